@@ -1,0 +1,120 @@
+// Inserting 100,000 rows in one transaction: through the data layer's prepared command
+// and through bare SQLite prepared statements. Prints the ratio of the two times.
+
+#include "platform/data/AdoConnection.h"
+#include "platform/data/Command.h"
+#include "platform/data/ConnectionState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kRows = 100000;
+const char *kCreate = "CREATE TABLE Ordini (IDOrdine INTEGER PRIMARY KEY AUTOINCREMENT, Cliente VARCHAR(100) COLLATE NOCASE, "
+                      "Importo DOUBLE, Quantita INTEGER)";
+
+QString freshFile(QTemporaryDir &dir, const char *name)
+{
+    const QString file = QDir(dir.path()).filePath(QString::fromLatin1(name));
+    QFile::remove(file);
+    return file;
+}
+
+void BM_DataLayerCommand(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AdoConnection connection;
+        connection.Create(freshFile(dir, "layer.mdb"));
+        connection.Execute(QString::fromLatin1(kCreate));
+        state.ResumeTiming();
+
+        connection.BeginTrans();
+        Command insert;
+        insert.setActiveConnection(connection);
+        insert.setCommandText(QStringLiteral("INSERT INTO Ordini (Cliente, Importo, Quantita) VALUES (?, ?, ?)"));
+        insert.parameters().Append(Command::CreateParameter(QStringLiteral("Cliente"), 200, QString()));
+        insert.parameters().Append(Command::CreateParameter(QStringLiteral("Importo"), 5, 0.0));
+        insert.parameters().Append(Command::CreateParameter(QStringLiteral("Quantita"), 3, 0));
+        const QString customer = QStringLiteral("Cliente di prova");
+        for (int i = 0; i < kRows; ++i) {
+            insert.parameters().item(0).setValue(customer);
+            insert.parameters().item(1).setValue(i * 1.5);
+            insert.parameters().item(2).setValue(i);
+            insert.Execute();
+        }
+        connection.CommitTrans();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_BareSqlite(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(freshFile(dir, "bare.mdb")).constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Ordini (Cliente, Importo, Quantita) VALUES (?, ?, ?)", -1, &stmt, nullptr);
+        const QByteArray customer = QStringLiteral("Cliente di prova").toUtf8();
+        for (int i = 0; i < kRows; ++i) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            sqlite3_bind_text(stmt, 1, customer.constData(), customer.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_double(stmt, 2, i * 1.5);
+            sqlite3_bind_int64(stmt, 3, i);
+            sqlite3_step(stmt);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+BENCHMARK(BM_DataLayerCommand)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Keeps the mean real time of each benchmark for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double layer = reporter.times["BM_DataLayerCommand"];
+    const double bare = reporter.times["BM_BareSqlite"];
+    if (layer > 0 && bare > 0)
+        std::printf("data layer / bare SQLite: %.2f (target at most 1.50)\n", layer / bare);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,28 @@
+#include "platform/common/CommonApplication.h"
+#include "platform/common/IManagerSettings.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/errors/KvError.h"
+
+CommonApplication &CommonApplication::instance()
+{
+    static CommonApplication application;
+    return application;
+}
+
+ErrorReporter &CommonApplication::errorReporter()
+{
+    return ErrorReporter::instance();
+}
+
+void CommonApplication::LoadSettings()
+{
+    if (!m_manager)
+        throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Gestore delle impostazioni non impostato."),
+                      QStringLiteral("CommonApplication.LoadSettings"));
+    m_manager->Init();
+    m_manager->LoadSettings();
+    m_environment.setSettings(m_manager->settings());
+    m_environment.ReadFolders();
+    m_databaseManager.setDictionaryPath(m_environment.dictionaryPath());
+}

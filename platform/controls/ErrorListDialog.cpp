@@ -1,0 +1,69 @@
+#include "platform/controls/ErrorListDialog.h"
+
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QString descriptionHtml(QString text)
+{
+    if (text.startsWith(QLatin1Char('#')))
+        text.remove(0, 1);
+    // A description may carry a link to a local file; any other text is shown as it is.
+    if (text.contains(QLatin1String("<a "), Qt::CaseInsensitive))
+        return text;
+    return text.toHtmlEscaped().replace(QLatin1String("\r\n"), QLatin1String("<br>")).replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
+} // namespace
+
+QString ErrorListDialog::toHtml(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how)
+{
+    QString html;
+    if (how == ErrorReporter::Presentation::ShowSave)
+        html += QStringLiteral("<p><b>Impossibile completare l'operazione per i seguenti motivi:</b></p>");
+    html += QStringLiteral("<ul>");
+    for (const ErrorEntry &entry : entries) {
+        html += QStringLiteral("<li><b>%1</b> %2</li>")
+                    .arg(entry.isError() ? QStringLiteral("Errore:") : QStringLiteral("Avviso:"),
+                         descriptionHtml(entry.description));
+    }
+    html += QStringLiteral("</ul>");
+    if (how == ErrorReporter::Presentation::AskContinue)
+        html += QStringLiteral("<p><b>Si desidera continuare?</b></p>");
+    return html;
+}
+
+ErrorListDialog::ErrorListDialog(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how,
+                                 const QString &title, QWidget *parent)
+    : QDialog(parent), m_text(new QTextBrowser(this))
+{
+    setWindowTitle(title);
+    setObjectName(QStringLiteral("ErrorListDialog"));
+    m_text->setOpenLinks(false);
+    m_text->setHtml(toHtml(entries, how));
+    connect(m_text, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
+        QDesktopServices::openUrl(url.isRelative() ? QUrl::fromLocalFile(url.toString()) : url);
+    });
+
+    auto *buttons = new QDialogButtonBox(this);
+    if (how == ErrorReporter::Presentation::AskContinue) {
+        QPushButton *yes = buttons->addButton(QStringLiteral("Sì"), QDialogButtonBox::AcceptRole);
+        QPushButton *no = buttons->addButton(QStringLiteral("No"), QDialogButtonBox::RejectRole);
+        yes->setAutoDefault(false);
+        no->setDefault(true);
+    } else {
+        buttons->addButton(QDialogButtonBox::Ok);
+    }
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_text);
+    layout->addWidget(buttons);
+    resize(520, 320);
+}

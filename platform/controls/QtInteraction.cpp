@@ -1,0 +1,129 @@
+#include "platform/controls/QtInteraction.h"
+#include "platform/controls/ErrorListDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QString titleOr(const QString &title)
+{
+    return title.isEmpty() ? Interaction::programTitle() : title;
+}
+
+} // namespace
+
+int QtInteraction::msgBox(const QString &prompt, int flags, const QString &title)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(titleOr(title));
+    box.setText(prompt);
+    switch (flags & 0x70) {
+    case Critical: box.setIcon(QMessageBox::Critical); break;
+    case Question: box.setIcon(QMessageBox::Question); break;
+    case Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Information: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct Choice { QMessageBox::StandardButton button; int result; };
+    QList<Choice> choices;
+    switch (flags & 0x7) {
+    case OkCancel: choices = {{QMessageBox::Ok, Ok}, {QMessageBox::Cancel, Cancel}}; break;
+    case AbortRetryIgnore: choices = {{QMessageBox::Abort, Abort}, {QMessageBox::Retry, Retry}, {QMessageBox::Ignore, Ignore}}; break;
+    case YesNoCancel: choices = {{QMessageBox::Yes, Yes}, {QMessageBox::No, No}, {QMessageBox::Cancel, Cancel}}; break;
+    case YesNo: choices = {{QMessageBox::Yes, Yes}, {QMessageBox::No, No}}; break;
+    case RetryCancel: choices = {{QMessageBox::Retry, Retry}, {QMessageBox::Cancel, Cancel}}; break;
+    default: choices = {{QMessageBox::Ok, Ok}}; break;
+    }
+    for (const Choice &choice : choices)
+        box.addButton(choice.button);
+    const int defaultIndex = (flags & DefaultButton3) ? 2 : (flags & DefaultButton2) ? 1 : 0;
+    if (defaultIndex < choices.size())
+        box.setDefaultButton(choices.at(defaultIndex).button);
+    if (flags & SystemModal)
+        box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    for (const Choice &choice : choices)
+        if (choice.button == pressed)
+            return choice.result;
+    return choices.size() == 1 ? choices.first().result : Cancel;
+}
+
+QString QtInteraction::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), titleOr(title), prompt,
+                                               QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+QString QtInteraction::chooseFolder(const QString &title, const QString &startFolder,
+                                    const std::function<bool(const QString &)> &accept)
+{
+    QFileDialog dialog(QApplication::activeWindow(), titleOr(title), startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (accept) {
+        // OK is enabled only while the folder under the cursor passes the test.
+        QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, [&dialog, &accept](const QString &path) {
+            const bool ok = QFileInfo(path).isDir() && accept(path);
+            for (QPushButton *button : dialog.findChildren<QPushButton *>())
+                if (button->isDefault())
+                    button->setEnabled(ok);
+        });
+    }
+    while (dialog.exec() == QDialog::Accepted) {
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty())
+            break;
+        if (!accept || accept(chosen.first()))
+            return chosen.first();
+    }
+    return QString();
+}
+
+QString QtInteraction::chooseOpenFile(const QString &title, const QString &startFolder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), titleOr(title), startFolder, filter);
+}
+
+QString QtInteraction::chooseSaveFile(const QString &title, const QString &startFolder, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), titleOr(title), startFolder, filter);
+}
+
+int QtInteraction::showErrors(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how, const QString &title)
+{
+    ErrorListDialog dialog(entries, how, titleOr(title), QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted || how != ErrorReporter::Presentation::AskContinue ? 1 : 2;
+}
+
+void QtInteraction::setMousePointer(int pointer)
+{
+    if (pointer == m_pointer)
+        return;
+    if (m_pointer == Hourglass)
+        QApplication::restoreOverrideCursor();
+    if (pointer == Hourglass)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_pointer = pointer;
+}
+
+void QtInteraction::doEvents()
+{
+    QApplication::processEvents();
+}
+
+void QtInteraction::endProgram(int exitCode)
+{
+    runEndHandlers();
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}

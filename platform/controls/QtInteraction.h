@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/controls/Interaction.h"
+
+// The interaction service of the running program: Qt dialogs.
+class QtInteraction : public Interaction
+{
+public:
+    int msgBox(const QString &prompt, int flags = OkOnly, const QString &title = QString()) override;
+    QString inputBox(const QString &prompt, const QString &title = QString(),
+                     const QString &defaultText = QString()) override;
+    QString chooseFolder(const QString &title, const QString &startFolder,
+                         const std::function<bool(const QString &)> &accept = {}) override;
+    QString chooseOpenFile(const QString &title, const QString &startFolder, const QString &filter) override;
+    QString chooseSaveFile(const QString &title, const QString &startFolder, const QString &filter) override;
+    int showErrors(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how,
+                   const QString &title = QString()) override;
+    void setMousePointer(int pointer) override;
+    int mousePointer() const override { return m_pointer; }
+    void doEvents() override;
+    void endProgram(int exitCode = 0) override;
+
+private:
+    int m_pointer = DefaultPointer;
+};

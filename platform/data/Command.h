@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/data/KvValue.h"
+#include "platform/data/Recordset.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class AdoConnection;
+class ConnectionState;
+struct sqlite3_stmt;
+
+// A parameter bound to a "?" of the command text, in the order appended.
+class Parameter
+{
+public:
+    Parameter(const QString &name, int type, const KvValue &value) : m_name(name), m_type(type), m_value(value) {}
+    const QString &name() const { return m_name; }
+    int type() const { return m_type; }
+    const KvValue &value() const { return m_value; }
+    void setValue(const KvValue &value) { m_value = value; }
+
+private:
+    QString m_name;
+    int m_type;
+    KvValue m_value;
+};
+
+class Parameters
+{
+public:
+    void Append(const Parameter &parameter) { m_items.push_back(parameter); }
+    int count() const { return static_cast<int>(m_items.size()); }
+    // 0-based position, or the name without regard to case.
+    Parameter &item(int index);
+    Parameter &item(const QString &name);
+    void Clear() { m_items.clear(); }
+
+private:
+    std::vector<Parameter> m_items;
+};
+
+// A statement with bound parameters. It stays prepared between runs, so that
+// executing it again only binds the new values.
+class Command
+{
+public:
+    Command() = default;
+    ~Command();
+    Command(const Command &) = delete;
+    Command &operator=(const Command &) = delete;
+
+    void setActiveConnection(const AdoConnection &connection);
+    void setCommandText(const QString &sql);
+    const QString &commandText() const { return m_sql; }
+    Parameters &parameters() { return m_parameters; }
+    static Parameter CreateParameter(const QString &name, int type, const KvValue &value) { return Parameter(name, type, value); }
+    // Runs the statement; a statement that yields rows gives its recordset.
+    std::shared_ptr<Recordset> Execute(int *recordsAffected = nullptr);
+
+private:
+    void finalize();
+
+    std::shared_ptr<ConnectionState> m_connection;
+    QString m_sql;
+    Parameters m_parameters;
+    sqlite3_stmt *m_statement = nullptr;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/data/Field.h"
+#include "platform/data/KvValue.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <memory>
+
+class ConnectionState;
+struct sqlite3_stmt;
+
+// A scrollable result of one SELECT. Rows are fetched on demand and kept, so that
+// bookmarks and backward moves work without reading a large list twice.
+class Recordset
+{
+public:
+    Recordset(std::shared_ptr<ConnectionState> connection, sqlite3_stmt *statement, const QString &sql);
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+
+    bool eof();
+    bool bof();
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    // Fetches every row.
+    int recordCount();
+    // 1-based ordinal of the current row.
+    int bookmark();
+    void setBookmark(int bookmark);
+
+    Fields &fields() { return m_fields; }
+    Field &field(const QString &name) { return m_fields.item(name); }
+    Field &field(int index) { return m_fields.item(index); }
+    // Shorthand for field(name).value().
+    KvValue value(const QString &name) { return m_fields.item(name).value(); }
+
+    // A new row, written by Update; the recordset must read one table.
+    void AddNew();
+    // Writes the changed fields of the current row to its table, found by its key column.
+    void Update();
+    void Close();
+    bool isOpen() const { return m_statement != nullptr || m_done; }
+
+private:
+    friend class Field;
+    friend class Fields;
+
+    struct Column
+    {
+        QString name;
+        QString qualifiedName;   // "q.c" when the select list wrote it so
+        int type = Field::VarChar;
+        int definedSize = 0;
+        bool declared = false;
+        QString database, table, origin;
+    };
+    struct Edit
+    {
+        QHash<int, KvValue> values;
+        QHash<int, int> chunkOffsets;
+        QHash<int, bool> chunked;
+    };
+
+    void readColumns(const QString &sql);
+    bool fetchRow();
+    void fetchAll();
+    bool hasRow(int position);
+    void requireOpen() const;
+    void requireCurrent();
+    KvValue currentValue(int column);
+    void setCurrentValue(int column, const KvValue &value);
+    int findColumn(const QString &name) const;
+    QString tableOfEdit(QString *database) const;
+
+    std::shared_ptr<ConnectionState> m_connection;
+    sqlite3_stmt *m_statement;
+    bool m_done = false;
+    bool m_closed = false;
+    QVector<Column> m_columns;
+    QVector<QVector<KvValue>> m_rows;
+    int m_position = 0;        // -1 before the first row, m_rows.size() past the last
+    bool m_adding = false;
+    QVector<KvValue> m_newRow;
+    Edit m_edit;
+    Fields m_fields;
+};

@@ -1,0 +1,1 @@
+INSERT INTO Versione (Versione) VALUES ('01.00.00');

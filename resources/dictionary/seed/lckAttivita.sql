@@ -1,0 +1,23 @@
+-- Occupations (natural persons) and sectors of activity (legal persons).
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (1, '01', 'Dipendente');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (2, '02', 'Lavoratore autonomo');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (3, '03', 'Libero professionista');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (4, '04', 'Imprenditore');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (5, '05', 'Pensionato');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (6, '06', 'Studente');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (7, '07', 'Casalinga/o');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (8, '08', 'Non occupato');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (9, '09', 'Agricoltura, silvicoltura e pesca');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (10, '10', 'Industria manifatturiera');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (11, '11', 'Costruzioni');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (12, '12', 'Commercio');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (13, '13', 'Trasporti e magazzinaggio');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (14, '14', 'Alberghi e ristorazione');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (15, '15', 'Attività immobiliari');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (16, '16', 'Attività finanziarie e assicurative');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (17, '17', 'Servizi professionali');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (18, '18', 'Sanità e assistenza sociale');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (19, '19', 'Istruzione');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (20, '20', 'Pubblica amministrazione');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (21, '21', 'Enti non commerciali');
+INSERT INTO lckAttivita (IDAttivita, Codice, Descrizione) VALUES (22, '99', 'Altro');

@@ -1,0 +1,21 @@
+-- Standard services of the firm (IDTipoDescrizione 1), at most 50 characters.
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (1, 'Tenuta della contabilità', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (2, 'Redazione del bilancio d''esercizio', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (3, 'Dichiarazioni fiscali', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (4, 'Consulenza tributaria', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (5, 'Consulenza societaria e contrattuale', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (6, 'Costituzione di società', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (7, 'Trasformazione, fusione e scissione di società', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (8, 'Liquidazione di società', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (9, 'Cessione o conferimento di azienda', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (10, 'Valutazione di aziende e partecipazioni', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (11, 'Assistenza nel contenzioso tributario', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (12, 'Revisione legale dei conti', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (13, 'Sindaco di società', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (14, 'Amministrazione di società ed enti', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (15, 'Elaborazione paghe e contributi', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (16, 'Consulenza del lavoro', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (17, 'Incarichi giudiziari e procedure concorsuali', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (18, 'Perizie e consulenze tecniche', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (19, 'Amministrazione di beni e patrimoni', 1);
+INSERT INTO lckDescrizioni (IDDescrizione, Descrizione, IDTipoDescrizione) VALUES (20, 'Assistenza in operazioni immobiliari', 1);

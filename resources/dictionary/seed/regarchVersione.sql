@@ -1,0 +1,1 @@
+INSERT INTO regarchVersione (Versione) VALUES ('01.00.00');

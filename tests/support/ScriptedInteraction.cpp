@@ -1,0 +1,82 @@
+#include "tests/support/ScriptedInteraction.h"
+
+#include <gtest/gtest.h>
+
+std::shared_ptr<ScriptedInteraction> ScriptedInteraction::install()
+{
+    auto service = std::make_shared<ScriptedInteraction>();
+    Interaction::install(service);
+    return service;
+}
+
+QStringList ScriptedInteraction::messages() const
+{
+    QStringList texts;
+    for (const Shown &shown : m_shown)
+        texts << shown.text;
+    return texts;
+}
+
+QVariant ScriptedInteraction::next(const QString &what)
+{
+    if (m_answers.isEmpty()) {
+        ADD_FAILURE() << "unexpected question: " << qPrintable(what);
+        return QVariant();
+    }
+    return m_answers.dequeue();
+}
+
+int ScriptedInteraction::msgBox(const QString &prompt, int flags, const QString &title)
+{
+    m_shown.append({QStringLiteral("msgbox"), prompt, flags, title, {}});
+    // A box with the OK button alone asks nothing.
+    if ((flags & 0x7) == OkOnly)
+        return Ok;
+    return next(prompt).toInt();
+}
+
+QString ScriptedInteraction::inputBox(const QString &prompt, const QString &title, const QString &)
+{
+    m_shown.append({QStringLiteral("input"), prompt, 0, title, {}});
+    return next(prompt).toString();
+}
+
+QString ScriptedInteraction::chooseFolder(const QString &title, const QString &, const std::function<bool(const QString &)> &accept)
+{
+    m_shown.append({QStringLiteral("folder"), title, 0, title, {}});
+    const QString chosen = next(title).toString();
+    if (!chosen.isEmpty() && accept && !accept(chosen))
+        ADD_FAILURE() << "the folder dialog would not accept " << qPrintable(chosen);
+    return chosen;
+}
+
+QString ScriptedInteraction::chooseOpenFile(const QString &title, const QString &, const QString &)
+{
+    m_shown.append({QStringLiteral("open"), title, 0, title, {}});
+    return next(title).toString();
+}
+
+QString ScriptedInteraction::chooseSaveFile(const QString &title, const QString &, const QString &)
+{
+    m_shown.append({QStringLiteral("save"), title, 0, title, {}});
+    return next(title).toString();
+}
+
+int ScriptedInteraction::showErrors(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how, const QString &title)
+{
+    QStringList texts;
+    for (const ErrorEntry &entry : entries)
+        texts << entry.description;
+    m_shown.append({QStringLiteral("errors"), texts.join(QLatin1Char('\n')), static_cast<int>(how), title, entries});
+    if (how != ErrorReporter::Presentation::AskContinue)
+        return 1;
+    return next(texts.join(QLatin1Char('\n'))).toInt();
+}
+
+void ScriptedInteraction::endProgram(int exitCode)
+{
+    m_ended = true;
+    m_exitCode = exitCode;
+    runEndHandlers();
+    throw ProgramEnded{exitCode};
+}

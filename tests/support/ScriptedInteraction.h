@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/controls/Interaction.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QVariant>
+
+// The interaction service of the tests: records what the program showed and answers
+// its questions from a queue. A question without a queued answer fails the test.
+class ScriptedInteraction : public Interaction
+{
+public:
+    struct Shown
+    {
+        QString kind;     // "msgbox", "input", "folder", "open", "save", "errors"
+        QString text;
+        int flags = 0;
+        QString title;
+        QList<ErrorEntry> entries;
+    };
+
+    // Installs a fresh service for the current test and returns it.
+    static std::shared_ptr<ScriptedInteraction> install();
+
+    void answer(const QVariant &reply) { m_answers.enqueue(reply); }
+    const QList<Shown> &shown() const { return m_shown; }
+    QStringList messages() const;
+    int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
+    bool ended() const { return m_ended; }
+    int exitCode() const { return m_exitCode; }
+
+    int msgBox(const QString &prompt, int flags = OkOnly, const QString &title = QString()) override;
+    QString inputBox(const QString &prompt, const QString &title = QString(),
+                     const QString &defaultText = QString()) override;
+    QString chooseFolder(const QString &title, const QString &startFolder,
+                         const std::function<bool(const QString &)> &accept = {}) override;
+    QString chooseOpenFile(const QString &title, const QString &startFolder, const QString &filter) override;
+    QString chooseSaveFile(const QString &title, const QString &startFolder, const QString &filter) override;
+    int showErrors(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how,
+                   const QString &title = QString()) override;
+    void setMousePointer(int pointer) override { m_pointer = pointer; }
+    int mousePointer() const override { return m_pointer; }
+    void doEvents() override {}
+    // Records the request and throws, so that the test sees where the program would end.
+    void endProgram(int exitCode = 0) override;
+
+    struct ProgramEnded { int exitCode; };
+
+private:
+    QVariant next(const QString &what);
+
+    QQueue<QVariant> m_answers;
+    QList<Shown> m_shown;
+    int m_pointer = DefaultPointer;
+    bool m_ended = false;
+    int m_exitCode = 0;
+};

@@ -1,0 +1,29 @@
+#include "tests/support/ScriptedInteraction.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every test starts with an empty error list and a scripted operator.
+class ResetEnvironment : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        ErrorReporter::instance().Clear();
+        ScriptedInteraction::install();
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetEnvironment);
+    return RUN_ALL_TESTS();
+}
