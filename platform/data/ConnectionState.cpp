@@ -119,6 +119,9 @@ void ConnectionState::attach(const QString &file, const QString &schema, bool cr
             throw KvError(ErrorNumbers::FileNotFound, message, kSource);
         }
         path = QDir::toNativeSeparators(QString(file).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        // The connection itself may not create files: the new one is made apart.
+        ConnectionState maker;
+        maker.open(path, true);
     }
     sqlite3_stmt *stmt = nullptr;
     const QByteArray sql = "ATTACH DATABASE ?1 AS " + schema.toUtf8();

@@ -65,7 +65,7 @@ bool toNumber(const QVariant &value, double &number)
 }
 
 // Half away from zero on the value as 15 significant digits show it, so that
-// 2.675 (stored as 2.67499...) gives 2.68 as the old pictures did.
+// 1.005 (stored as 1.00499...) gives 1.01 as the old pictures did.
 double roundTo(double number, int decimals)
 {
     const double scale = std::pow(10.0, decimals);

@@ -36,6 +36,11 @@ int skipQuoted(const QString &sql, int i)
     return i;
 }
 
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
 bool looksLikeFile(const QString &text)
 {
     return text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'))
@@ -47,7 +52,8 @@ bool looksLikeFile(const QString &text)
 QString rewrite(const QString &sql, const SchemaForFile &schemaForFile)
 {
     static const QLatin1String identity("@@identity");
-    if (!sql.contains(QLatin1Char('@')) && !sql.contains(QLatin1Char('[')))
+    if (!sql.contains(QLatin1Char('@')) && !sql.contains(QLatin1Char('['))
+        && !sql.contains(QLatin1String("left"), Qt::CaseInsensitive) && !sql.contains(QLatin1String("right"), Qt::CaseInsensitive))
         return sql;
 
     QString out;
@@ -66,6 +72,23 @@ QString rewrite(const QString &sql, const SchemaForFile &schemaForFile)
             out += QLatin1String("last_insert_rowid()");
             i += identity.size();
             continue;
+        }
+        // LEFT and RIGHT are join keywords to SQLite: as functions they are written as names.
+        if ((c == QLatin1Char('l') || c == QLatin1Char('L') || c == QLatin1Char('r') || c == QLatin1Char('R'))
+            && (i == 0 || !isWordChar(sql.at(i - 1)))) {
+            const int length = QStringView(sql).mid(i, 4).compare(QLatin1String("left"), Qt::CaseInsensitive) == 0 ? 4
+                             : QStringView(sql).mid(i, 5).compare(QLatin1String("right"), Qt::CaseInsensitive) == 0 ? 5
+                                                                                                              : 0;
+            if (length > 0 && (i + length >= n || !isWordChar(sql.at(i + length)))) {
+                int j = i + length;
+                while (j < n && sql.at(j).isSpace())
+                    ++j;
+                if (j < n && sql.at(j) == QLatin1Char('(')) {
+                    out += QLatin1Char('[') + sql.mid(i, length) + QLatin1Char(']');
+                    i += length;
+                    continue;
+                }
+            }
         }
         if (c == QLatin1Char('[')) {
             const int close = sql.indexOf(QLatin1Char(']'), i + 1);

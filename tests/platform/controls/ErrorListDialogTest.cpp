@@ -1,0 +1,41 @@
+#include "platform/controls/ErrorListDialog.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ErrorListDialog, MarksKindsKeepsLinksAndEscapesPlainText)
+{
+    ErrorEntry failure;
+    failure.kind = ErrorEntry::Failure;
+    failure.description = QStringLiteral("Errore nella creazione. (Click <a href=\"/tmp/log.TXT\" target='_blank'>qui</a>)  ");
+    ErrorEntry warning;
+    warning.kind = ErrorEntry::Warning;
+    warning.description = QStringLiteral("#Importo <15000> & più\r\nSoggetto: Rossi");
+
+    const QString html = ErrorListDialog::toHtml({failure, warning}, ErrorReporter::Presentation::AskContinue);
+    EXPECT_TRUE(html.contains(QStringLiteral("Errore:")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Avviso:")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"/tmp/log.TXT\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Importo &lt;15000&gt; &amp; più<br>Soggetto: Rossi")));
+    EXPECT_FALSE(html.contains(QStringLiteral("#Importo")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Si desidera continuare?")));
+}
+
+TEST(ErrorListDialog, AskingDefaultsToNo)
+{
+    ErrorEntry warning;
+    warning.kind = ErrorEntry::Warning;
+    warning.description = QStringLiteral("Avviso");
+    ErrorListDialog dialog({warning}, ErrorReporter::Presentation::AskContinue, QStringLiteral("Kestrova"));
+    QPushButton *byDefault = nullptr;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->isDefault())
+            byDefault = button;
+    ASSERT_NE(byDefault, nullptr);
+    EXPECT_EQ(byDefault->text(), QStringLiteral("No"));
+}
+
+} // namespace
