@@ -223,6 +223,15 @@ void Recordset::fetchAll()
     }
 }
 
+int Recordset::fetchMore(int rows)
+{
+    requireOpen();
+    int fetched = 0;
+    while (fetched < rows && fetchRow())
+        ++fetched;
+    return fetched;
+}
+
 bool Recordset::hasRow(int position)
 {
     if (position < 0)

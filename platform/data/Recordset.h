@@ -44,6 +44,16 @@ public:
     // Writes the changed fields of the current row to its table, found by its key column.
     void Update();
     void Close();
+
+    // Row access for views that show the result without moving the current row.
+    int fetchedCount() const { return m_rows.size(); }
+    bool allFetched() const { return m_done; }
+    // Reads up to rows further rows; answers how many arrived.
+    int fetchMore(int rows);
+    // 0-based row and column of the rows fetched so far.
+    KvValue valueAt(int row, int column) const { return m_rows.at(row).at(column); }
+    int columnCount() const { return m_columns.size(); }
+
     bool isOpen() const { return m_statement != nullptr || m_done; }
 
 private:

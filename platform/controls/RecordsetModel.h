@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/data/Recordset.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// A table model over a recordset that reads rows only as the view needs them, so
+// that a list of a hundred thousand rows opens at once.
+class RecordsetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // Text shown for a value of a column (pictures, value lists); the raw text when unset.
+    using DisplayText = std::function<QString(int column, const KvValue &value)>;
+
+    explicit RecordsetModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
+
+    void setRecordset(std::shared_ptr<Recordset> recordset);
+    const std::shared_ptr<Recordset> &recordset() const { return m_recordset; }
+    void setHeaders(const QStringList &headers) { m_headers = headers; }
+    void setDisplayText(DisplayText displayText) { m_displayText = std::move(displayText); }
+    // Rows read per fetch.
+    void setBatchSize(int rows) { m_batchSize = rows; }
+
+    KvValue value(int row, int column) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+    // Reads every row (before scrolling to the end, counting or sorting).
+    void fetchAll();
+
+private:
+    std::shared_ptr<Recordset> m_recordset;
+    QStringList m_headers;
+    DisplayText m_displayText;
+    int m_rows = 0;
+    int m_batchSize = 256;
+};

@@ -1,0 +1,1 @@
+// Operating-system services of the suite.
