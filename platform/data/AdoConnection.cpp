@@ -45,12 +45,12 @@ std::shared_ptr<Recordset> AdoConnection::Execute(const QString &sql, int *recor
         return nullptr;
     if (sqlite3_column_count(stmt) > 0)
         return std::make_shared<Recordset>(m_state, stmt, sql);
+    const qint64 before = m_state->totalChanges();
     const int rc = sqlite3_step(stmt);
-    const bool writes = sqlite3_stmt_readonly(stmt) == 0;
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         m_state->failFromHandle(sql);
-    const int changes = writes ? sqlite3_changes(m_state->handle()) : 0;
+    const int changes = m_state->changesSince(before);
     m_state->setLastChanges(changes);
     if (recordsAffected)
         *recordsAffected = changes;

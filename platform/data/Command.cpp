@@ -79,12 +79,12 @@ std::shared_ptr<Recordset> Command::Execute(int *recordsAffected)
         m_statement = nullptr;
         return std::make_shared<Recordset>(m_connection, rows, m_sql);
     }
+    const qint64 before = m_connection->totalChanges();
     const int rc = sqlite3_step(m_statement);
-    const bool writes = sqlite3_stmt_readonly(m_statement) == 0;
     sqlite3_reset(m_statement);
     if (rc != SQLITE_DONE)
         m_connection->failFromHandle(m_sql);
-    const int changes = writes ? sqlite3_changes(m_connection->handle()) : 0;
+    const int changes = m_connection->changesSince(before);
     m_connection->setLastChanges(changes);
     if (recordsAffected)
         *recordsAffected = changes;

@@ -59,7 +59,8 @@ void ConnectionState::open(const QString &file, bool create)
     QString path;
     if (create) {
         path = QDir::toNativeSeparators(QString(file).replace(QLatin1Char('\\'), QLatin1Char('/')));
-        if (QFileInfo::exists(path))
+        // Also in another case: files are found without regard to case.
+        if (!ConnectionText::resolveExisting(path).isEmpty())
             fail(QStringLiteral("Il database esiste già: ") + path);
     } else {
         path = ConnectionText::resolveExisting(file);
@@ -102,6 +103,7 @@ void ConnectionState::close()
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        ++m_generation;
     }
     m_attached.clear();
     m_mainFile.clear();
@@ -191,15 +193,25 @@ int ConnectionState::exec(const QString &sql)
     sqlite3_stmt *stmt = prepare(sql);
     if (!stmt)
         return 0;
+    const qint64 before = totalChanges();
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    const bool changes = sqlite3_stmt_readonly(stmt) == 0;
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
         failFromHandle(sql);
-    m_lastChanges = changes ? sqlite3_changes(m_db) : 0;
+    m_lastChanges = changesSince(before);
     return m_lastChanges;
+}
+
+qint64 ConnectionState::totalChanges() const
+{
+    return m_db ? sqlite3_total_changes64(m_db) : 0;
+}
+
+int ConnectionState::changesSince(qint64 totalBefore) const
+{
+    return m_db && sqlite3_total_changes64(m_db) != totalBefore ? sqlite3_changes(m_db) : 0;
 }
 
 void ConnectionState::fail(const QString &message, const QString &sql)

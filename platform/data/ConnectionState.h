@@ -24,6 +24,8 @@ public:
     void open(const QString &file, bool create);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // Changes at every close, so that what was read before knows it is stale.
+    quint64 generation() const { return m_generation; }
 
     sqlite3 *handle() const { return m_db; }
     const QString &mainFile() const { return m_mainFile; }
@@ -46,6 +48,11 @@ public:
     [[noreturn]] void fail(const QString &message, const QString &sql = QString());
     [[noreturn]] void failFromHandle(const QString &sql = QString());
 
+    // The rows changed by a statement run after total_changes was totalBefore: sqlite3_changes
+    // alone still answers the last INSERT, UPDATE or DELETE after any other statement.
+    int changesSince(qint64 totalBefore) const;
+    qint64 totalChanges() const;
+
     int lastChanges() const { return m_lastChanges; }
     void setLastChanges(int changes) { m_lastChanges = changes; }
 
@@ -62,4 +69,5 @@ private:
     DbErrors m_errors;
     int m_aliasCounter = 0;
     int m_lastChanges = 0;
+    quint64 m_generation = 0;
 };

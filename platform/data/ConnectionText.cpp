@@ -5,9 +5,33 @@
 
 namespace ConnectionText {
 
+namespace {
+
+// The pairs of a text; a ";" inside double quotes belongs to its value.
+QStringList splitPairs(const QString &text)
+{
+    QStringList pairs;
+    QString current;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (c == QLatin1Char(';') && !quoted) {
+            pairs << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    pairs << current;
+    return pairs;
+}
+
+} // namespace
+
 QString dataSource(const QString &connectionText)
 {
-    const QStringList pairs = connectionText.split(QLatin1Char(';'));
+    const QStringList pairs = splitPairs(connectionText);
     for (const QString &pair : pairs) {
         const int equal = pair.indexOf(QLatin1Char('='));
         if (equal < 0)

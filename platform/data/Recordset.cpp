@@ -5,6 +5,7 @@
 #include "platform/errors/KvError.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -121,7 +122,8 @@ void bind(sqlite3_stmt *stmt, int position, const KvValue &value)
 } // namespace SqliteValues
 
 Recordset::Recordset(std::shared_ptr<ConnectionState> connection, sqlite3_stmt *statement, const QString &sql)
-    : m_connection(std::move(connection)), m_statement(statement), m_fields(this)
+    : m_connection(std::move(connection)), m_statement(statement), m_generation(m_connection->generation()),
+      m_fields(this)
 {
     readColumns(sql);
     for (int i = 0; i < kPrefetchRows && fetchRow(); ++i) {
@@ -243,7 +245,7 @@ bool Recordset::hasRow(int position)
 
 void Recordset::requireOpen() const
 {
-    if (m_closed || !m_connection->isOpen())
+    if (m_closed || !m_connection->isOpen() || m_connection->generation() != m_generation)
         invalidCall(QStringLiteral("Operazione non consentita se l'oggetto è chiuso."));
 }
 
@@ -276,7 +278,10 @@ void Recordset::MoveFirst()
 
 void Recordset::MoveNext()
 {
-    requireCurrent();
+    requireOpen();
+    // Only EOF stops it: from BOF it comes to the first row.
+    if (!m_adding && eof())
+        invalidCall(QStringLiteral("BOF o EOF è True oppure il record corrente è stato eliminato."));
     m_adding = false;
     m_edit = Edit();
     ++m_position;
@@ -285,7 +290,7 @@ void Recordset::MoveNext()
 void Recordset::MovePrevious()
 {
     requireOpen();
-    if (m_position < 0)
+    if (!m_adding && bof())
         invalidCall(QStringLiteral("BOF o EOF è True oppure il record corrente è stato eliminato."));
     m_adding = false;
     m_edit = Edit();
@@ -390,27 +395,42 @@ void Recordset::Update()
     const QString table = tableOfEdit(&database);
     const QString qualifiedTable = bracket(database) + QLatin1Char('.') + bracket(table);
 
-    // The key column of the table.
-    QString keyColumn;
+    // The key columns of the table, in key order; a row is found only by all of them.
+    QStringList keyColumns;
+    bool integerKey = false;
     {
+        QMap<int, QString> byOrder;
         sqlite3_stmt *info = m_connection->prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(bracket(database), bracket(table)));
-        while (sqlite3_step(info) == SQLITE_ROW)
-            if (sqlite3_column_int(info, 5) == 1)
-                keyColumn = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 1)));
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            if (const int order = sqlite3_column_int(info, 5); order > 0) {
+                byOrder.insert(order, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 1))));
+                integerKey = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 2)))
+                                 .compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+            }
+        }
         sqlite3_finalize(info);
+        keyColumns = byOrder.values();
+        integerKey = integerKey && keyColumns.size() == 1;
     }
-    int keyIndex = -1;
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns.at(i).origin.compare(keyColumn, Qt::CaseInsensitive) == 0)
-            keyIndex = i;
-    if (!m_adding && (keyColumn.isEmpty() || keyIndex < 0))
+    QList<int> keyIndexes;
+    for (const QString &key : keyColumns) {
+        int keyIndex = -1;
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_columns.at(i).origin.compare(key, Qt::CaseInsensitive) == 0)
+                keyIndex = i;
+        keyIndexes << keyIndex;
+    }
+    if (!m_adding && (keyColumns.isEmpty() || keyIndexes.contains(-1)))
         invalidCall(QStringLiteral("Il recordset non contiene la chiave della tabella e non può essere aggiornato."));
 
     QList<int> changed = m_edit.values.keys();
     std::sort(changed.begin(), changed.end());
     QStringList names;
-    for (int column : changed)
+    for (int column : changed) {
+        if (m_columns.at(column).origin.isEmpty())
+            invalidCall(QStringLiteral("Il campo non è una colonna della tabella: ") + m_columns.at(column).name);
         names << bracket(m_columns.at(column).origin);
+    }
 
     QString sql;
     if (m_adding) {
@@ -419,15 +439,19 @@ void Recordset::Update()
             marks << QStringLiteral("?");
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(qualifiedTable, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     } else {
-        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                  .arg(qualifiedTable, names.join(QStringLiteral(" = ?, ")), bracket(keyColumn));
+        QStringList where;
+        for (const QString &key : keyColumns)
+            where << bracket(key) + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+                  .arg(qualifiedTable, names.join(QStringLiteral(" = ?, ")), where.join(QStringLiteral(" AND ")));
     }
     sqlite3_stmt *stmt = m_connection->prepare(sql);
     int position = 1;
     for (int column : changed)
         bindValue(stmt, position++, m_edit.values.value(column));
     if (!m_adding)
-        bindValue(stmt, position, m_rows.at(m_position).at(keyIndex));
+        for (int keyIndex : keyIndexes)
+            bindValue(stmt, position++, m_rows.at(m_position).at(keyIndex));
     const int rc = sqlite3_step(stmt);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
@@ -440,8 +464,9 @@ void Recordset::Update()
         QVector<KvValue> row(m_columns.size(), KvValue::null());
         for (int column : changed)
             row[column] = m_edit.values.value(column);
-        if (keyIndex >= 0 && !m_edit.values.contains(keyIndex))
-            row[keyIndex] = KvValue(static_cast<qint64>(sqlite3_last_insert_rowid(m_connection->handle())));
+        // A single INTEGER key is the rowid: the new row's key is the one SQLite gave it.
+        if (integerKey && keyIndexes.first() >= 0 && !m_edit.values.contains(keyIndexes.first()))
+            row[keyIndexes.first()] = KvValue(static_cast<qint64>(sqlite3_last_insert_rowid(m_connection->handle())));
         m_rows.append(row);
         m_position = m_rows.size() - 1;
     } else {

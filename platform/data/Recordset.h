@@ -89,6 +89,7 @@ private:
 
     std::shared_ptr<ConnectionState> m_connection;
     sqlite3_stmt *m_statement;
+    quint64 m_generation;
     bool m_done = false;
     bool m_closed = false;
     QVector<Column> m_columns;

@@ -161,7 +161,7 @@ QStringList qualifiedSelectItems(const QString &sql)
             itemStart = i + 1;
         } else if (depth == 0 && (c == QLatin1Char('f') || c == QLatin1Char('F'))
                    && QStringView(sql).mid(i, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) == 0
-                   && (i == 0 || !sql.at(i - 1).isLetterOrNumber())
+                   && (i == 0 || (!sql.at(i - 1).isLetterOrNumber() && sql.at(i - 1) != QLatin1Char('_')))
                    && (i + 4 >= n || (!sql.at(i + 4).isLetterOrNumber() && sql.at(i + 4) != QLatin1Char('_')))) {
             break;
         }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/navigator/ParameterCollection.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class DataFields;
+
+// What the navigator hands a data-entry form: caption, mode, the key fields of the
+// calling row and the parameters.
+class FormBase : public QObject
+{
+    Q_OBJECT
+public:
+    enum Mode { New = 0, Existing = 1 };
+
+    explicit FormBase(QObject *parent = nullptr) : QObject(parent) {}
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption) { m_caption = caption; }
+    int mode() const { return m_mode; }
+    void setMode(int mode) { m_mode = mode; }
+    DataFields *fields() const { return m_fields; }
+    void setFields(DataFields *fields) { m_fields = fields; }
+    std::shared_ptr<ParameterCollection> parameters() const { return m_parameters; }
+    void setParameters(std::shared_ptr<ParameterCollection> parameters) { m_parameters = std::move(parameters); }
+    // The shown value of the saved record.
+    QString description() const { return m_description; }
+    void setDescription(const QString &description) { m_description = description; }
+
+signals:
+    // F5 in a box of the form.
+    void FastInsert(const QString &controlName);
+    // F3 or F4 in a box of the form.
+    void Zoom(const QString &controlName);
+
+private:
+    friend class Navigator;
+    QString m_caption;
+    int m_mode = New;
+    DataFields *m_fields = nullptr;
+    std::shared_ptr<ParameterCollection> m_parameters;
+    QString m_description;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class IFormGridable;
+class IGridClass;
+class Navigator;
+class Recordset;
+#include <QWidget>
+
+// What the navigator hands a grid form: its class, its rows and the actions on them.
+class GridBase : public QObject
+{
+    Q_OBJECT
+public:
+    // Takes ownership of the class object.
+    GridBase(Navigator *navigator, IGridClass *gridClass, QObject *classObject, IFormGridable *gridForm,
+             QWidget *form);
+    ~GridBase() override;
+
+    IGridClass *gridClass() const { return m_class; }
+    QWidget *form() const { return m_form; }
+
+    bool NewRecord();
+    bool ModifyRecord();
+    bool DeleteRecord();
+    int selectedCount() const;
+    int recordCount() const;
+    // 0-based column of a field, hidden columns counted; -1 when none.
+    int ColumnIndex(const QString &fieldName) const;
+    void Refresh();
+    // "" runs the last statement again; any other text becomes the grid's statement.
+    void Requery(const QString &text = QString());
+    // Drops the filter and the filter row and runs the class's statement again.
+    void Reset();
+    void setDefaultAction(const QString &methodName) { m_defaultAction = methodName; }
+    QString defaultAction() const { return m_defaultAction; }
+    void FormClosing();
+
+    // The grid's data source: the rows in their present order.
+    std::shared_ptr<Recordset> recordset() const { return m_recordset; }
+    QString statement() const { return m_statement; }
+    QString filterText() const { return m_filterText; }
+
+    // Used by the navigator.
+    void start();
+    void applyFilter(const QString &filterText);
+    void clearFilter();
+    void toggleFilterRow();
+    // Copies the current row into the class's fields and the matching parameters.
+    bool fillFromCurrentRow();
+    void runDefaultAction();
+
+signals:
+    void BeforeQueryGrid();
+
+private:
+    void query(const QString &statement);
+    QString baseStatement() const;
+
+    Navigator *m_navigator;
+    IGridClass *m_class;
+    std::unique_ptr<QObject> m_classObject;
+    IFormGridable *m_gridForm;
+    QPointer<QWidget> m_form;
+    std::shared_ptr<Recordset> m_recordset;
+    QString m_statement;      // what the grid ran last
+    QString m_command;        // the statement a Requery with text set
+    QString m_filterText;
+    QString m_defaultAction;
+};

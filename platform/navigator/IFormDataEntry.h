@@ -1,0 +1,17 @@
+#pragma once
+
+class FormBase;
+
+// A data-entry form.
+class IFormDataEntry
+{
+public:
+    virtual ~IFormDataEntry() = default;
+    virtual bool Save() = 0;
+    // The navigator ignores the answers of Read and Delete.
+    virtual bool Read() = 0;
+    virtual bool Delete() = 0;
+    virtual void Init() = 0;
+    virtual void setBaseForm(FormBase *baseForm) = 0;
+    virtual FormBase *baseForm() = 0;
+};

@@ -1,0 +1,950 @@
+#include "platform/navigator/Navigator.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/errors/KvError.h"
+#include "platform/navigator/FilterBase.h"
+#include "platform/navigator/FormBase.h"
+#include "platform/navigator/GridBase.h"
+#include "platform/navigator/IFormClass.h"
+#include "platform/navigator/IFormDataEntry.h"
+#include "platform/navigator/IFormFiltrable.h"
+#include "platform/navigator/IFormGridable.h"
+#include "platform/navigator/IFormMenuable.h"
+#include "platform/navigator/IFormPrintable.h"
+#include "platform/navigator/IGridClass.h"
+#include "platform/navigator/INavigatorHost.h"
+#include "platform/navigator/IPressToolbarButton.h"
+#include "platform/navigator/IRefresh.h"
+#include "platform/navigator/IRequestToolbar.h"
+#include "platform/navigator/IResizable.h"
+#include "platform/navigator/IScrollable.h"
+#include "platform/navigator/ITextBox.h"
+#include "platform/navigator/MenuBase.h"
+#include "platform/navigator/NavigatorWindow.h"
+#include "platform/navigator/ResizeHelper.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+const QString Navigator::MenuToolbar = QStringLiteral("TM:");
+const QString Navigator::GridToolbar = QStringLiteral("TG:");
+const QString Navigator::DataEntryToolbar = QStringLiteral("TD:");
+const QString Navigator::FilterToolbar = QStringLiteral("TF:");
+const QString Navigator::PrintToolbar = QStringLiteral("TP:");
+
+namespace {
+
+const QString kSource = QStringLiteral("Navigator");
+
+QString buttonId(const QString &toolbar, const QString &button)
+{
+    return toolbar.toLower() + QLatin1Char('|') + button.toLower();
+}
+
+bool sameKey(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+void reportFailure(const KvError &error, const QString &where)
+{
+    ErrorReporter::instance().Report(error, kSource + QLatin1Char('.') + where);
+}
+
+// Runs a contract member; a member that throws is a failed call.
+template<class F> bool guarded(const QString &where, F &&call)
+{
+    try {
+        call();
+        return true;
+    } catch (const KvError &error) {
+        reportFailure(error, where);
+    } catch (const std::exception &error) {
+        ErrorReporter::instance().Report(ErrorNumbers::GenericMessage, 0, QString::fromLocal8Bit(error.what()),
+                                         kSource + QLatin1Char('.') + where);
+    }
+    return false;
+}
+
+// F5 asks for a fast insert, F3 and F4 for a zoom, in any box of a data-entry form.
+class FormKeys : public QObject
+{
+public:
+    FormKeys(FormBase *base, QWidget *form) : QObject(base), m_base(base) { form->installEventFilter(this); watch(form); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                watch(child);
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QString name = watched->objectName();
+        if (key == Qt::Key_F5) {
+            emit m_base->FastInsert(name);
+            return true;
+        }
+        if (key == Qt::Key_F3 || key == Qt::Key_F4) {
+            emit m_base->Zoom(name);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void watch(QWidget *widget)
+    {
+        for (QWidget *child : widget->findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+    FormBase *m_base;
+};
+
+} // namespace
+
+Navigator::Navigator(QObject *parent) : QObject(parent)
+{
+}
+
+Navigator::~Navigator() = default;
+
+void Navigator::setMainWindow(QMainWindow *window, INavigatorHost *host)
+{
+    m_mainWindow = window;
+    m_host = host;
+    m_mdiArea = qobject_cast<QMdiArea *>(window->centralWidget());
+    if (!m_mdiArea) {
+        m_mdiArea = new QMdiArea(window);
+        window->setCentralWidget(m_mdiArea);
+    }
+    m_mdiArea->setObjectName(QStringLiteral("MDIArea"));
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &Navigator::windowActivated);
+}
+
+void Navigator::setToolbar(QToolBar *toolbar)
+{
+    m_toolbar = toolbar;
+    rebuildToolbar();
+}
+
+void Navigator::setStatusBar(QStatusBar *statusBar)
+{
+    m_statusBar = statusBar;
+}
+
+QString Navigator::htmlFolder() const
+{
+    if (!m_htmlFolder.isEmpty())
+        return m_htmlFolder;
+    const QString folder = CommonApplication::instance().environment().htmlFolder();
+    return folder.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("html")) + QDir::separator()
+                            : folder;
+}
+
+void Navigator::AddCache(const QString &table, const QString &cacheName)
+{
+    m_caches.insert(cacheName.toLower(), table);
+}
+
+QString Navigator::cacheTable(const QString &cacheName) const
+{
+    return m_caches.value(cacheName.toLower());
+}
+
+void Navigator::ReleaseCaches()
+{
+    for (QWidget *form : forms())
+        if (NavigatorWindow *window = windowOf(form))
+            for (GridBase *grid : window->findChildren<GridBase *>())
+                grid->FormClosing();
+}
+
+// ---- windows -------------------------------------------------------------------------
+
+NavigatorWindow *Navigator::addWindow(QWidget *form, Kind kind, bool maximized)
+{
+    auto *window = new NavigatorWindow(this, form, static_cast<int>(kind));
+    const QSize design = form->size();
+    if (dynamic_cast<IScrollable *>(form)) {
+        // Smaller than its design size, the form scrolls instead of shrinking.
+        auto *area = new QScrollArea;
+        area->setWidgetResizable(true);
+        form->setMinimumSize(design);
+        area->setWidget(form);
+        window->setWidget(area);
+    } else {
+        window->setWidget(form);
+    }
+    window->setWindowTitle(form->windowTitle());
+    if (kind == Kind::Menu)
+        window->setWindowFlags(Qt::FramelessWindowHint);
+    m_mdiArea->addSubWindow(window);
+    if (maximized)
+        window->showMaximized();
+    else
+        window->show();
+    m_mdiArea->setActiveSubWindow(window);
+    if (m_activeForm != form)
+        windowActivated(window);
+    return window;
+}
+
+NavigatorWindow *Navigator::windowOf(QWidget *form) const
+{
+    if (!m_mdiArea || !form)
+        return nullptr;
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+        if (auto *window = qobject_cast<NavigatorWindow *>(sub); window && window->form() == form)
+            return window;
+    return nullptr;
+}
+
+QWidget *Navigator::activeForm() const
+{
+    return m_activeForm;
+}
+
+QList<QWidget *> Navigator::forms() const
+{
+    QList<QWidget *> list;
+    if (!m_mdiArea)
+        return list;
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+        if (auto *window = qobject_cast<NavigatorWindow *>(sub); window && window->form())
+            list << window->form();
+    return list;
+}
+
+bool Navigator::closeForm(QWidget *form)
+{
+    NavigatorWindow *window = windowOf(form);
+    if (!window)
+        return true;
+    const bool closed = window->close();
+    showCollectedErrors();
+    return closed;
+}
+
+bool Navigator::closeAll()
+{
+    for (QWidget *form : forms())
+        if (!closeForm(form))
+            return false;
+    return true;
+}
+
+void Navigator::windowClosed(NavigatorWindow *window)
+{
+    for (GridBase *grid : window->findChildren<GridBase *>())
+        grid->FormClosing();
+    if (window == m_menuWindow)
+        m_menuWindow = nullptr;
+    // The window that opened this one refreshes when it becomes active again.
+    if (NavigatorWindow *opener = windowOf(window->openerForm))
+        opener->refreshPending = true;
+    if (window->fromGrid && window->saved)
+        window->fromGrid->Refresh();
+    if (window->form() == m_activeForm) {
+        m_activeForm = nullptr;
+        m_shownToolbar.clear();
+        rebuildToolbar();
+    }
+}
+
+void Navigator::windowActivated(QMdiSubWindow *sub)
+{
+    auto *window = qobject_cast<NavigatorWindow *>(sub);
+    QWidget *form = window ? window->form() : nullptr;
+    if (!form || form == m_activeForm)
+        return;
+    QWidget *previous = m_activeForm;
+    m_buttons.erase(std::remove_if(m_buttons.begin(), m_buttons.end(),
+                                   [previous](const Button &button) {
+                                       return button.owner.isNull() ? false : button.owner == previous;
+                                   }),
+                    m_buttons.end());
+    m_hidden.clear();
+    m_disabled.clear();
+    m_activeForm = form;
+    m_shownToolbar = toolbarOf(static_cast<Kind>(window->kind()));
+    if (auto *toolbar = dynamic_cast<IRequestToolbar *>(form))
+        guarded(QStringLiteral("LoadToolbar"), [toolbar] { toolbar->LoadToolbar(); });
+    if (window->refreshPending) {
+        window->refreshPending = false;
+        if (auto *refresh = dynamic_cast<IRefresh *>(form))
+            guarded(QStringLiteral("Refresh"), [refresh] { refresh->Refresh(); });
+    }
+    rebuildToolbar();
+    showCollectedErrors();
+}
+
+QString Navigator::toolbarOf(Kind kind) const
+{
+    switch (kind) {
+    case Kind::Menu: return MenuToolbar;
+    case Kind::Grid: return GridToolbar;
+    case Kind::DataEntry: return DataEntryToolbar;
+    case Kind::Filter: return FilterToolbar;
+    case Kind::Print: return PrintToolbar;
+    default: return MenuToolbar;
+    }
+}
+
+void Navigator::showCollectedErrors()
+{
+    if (ErrorReporter::instance().errorCount() > 0)
+        ErrorReporter::instance().ShowErrors();
+}
+
+QObject *Navigator::create(const QString &factory, const QString &name)
+{
+    QObject *result = nullptr;
+    if (!m_host)
+        return nullptr;
+    guarded(QStringLiteral("Execute") + factory, [&] {
+        if (factory == QLatin1String("Class"))
+            m_host->ExecuteClass(name, result);
+        else if (factory == QLatin1String("Form"))
+            m_host->ExecuteForm(name, result);
+        else if (factory == QLatin1String("Grid"))
+            m_host->ExecuteGrid(name, result);
+        else
+            m_host->ExecuteMenu(name, result);
+    });
+    if (!result && ErrorReporter::instance().errorCount() == 0)
+        ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0,
+                                         QStringLiteral("Oggetto \"%1\" non disponibile.").arg(name),
+                                         kSource + QStringLiteral(".Execute") + factory, ErrorEntry::Failure, true, 0);
+    return result;
+}
+
+// ---- toolbars ------------------------------------------------------------------------
+
+QString Navigator::currentToolbar() const
+{
+    return m_shownToolbar.isEmpty() ? MenuToolbar : m_shownToolbar;
+}
+
+void Navigator::AddToolbarButton(const QString &toolbarKey, int, const QString &buttonKey, const QString &pictureKey,
+                                 const QString &tooltip, int number)
+{
+    QWidget *owner = m_activeForm;
+    for (const Button &button : std::as_const(m_buttons))
+        if (sameKey(button.toolbar, toolbarKey) && sameKey(button.key, buttonKey)
+            && (button.owner.isNull() || button.owner == owner))
+            return;
+    Button button{toolbarKey, buttonKey, pictureKey, tooltip, number, owner};
+    m_buttons.append(button);
+    rebuildToolbar();
+}
+
+void Navigator::ShowToolbar(const QString &toolbarKey, bool)
+{
+    m_shownToolbar = toolbarKey;
+    rebuildToolbar();
+}
+
+void Navigator::HideToolbarButton(const QString &toolbarKey, const QString &buttonKey)
+{
+    m_hidden.insert(buttonId(toolbarKey, buttonKey));
+    rebuildToolbar();
+}
+
+void Navigator::EnableButton(const QString &toolbarKey, const QString &buttonKey)
+{
+    m_disabled.remove(buttonId(toolbarKey, buttonKey));
+    rebuildToolbar();
+}
+
+void Navigator::DisableButton(const QString &toolbarKey, const QString &buttonKey)
+{
+    m_disabled.insert(buttonId(toolbarKey, buttonKey));
+    rebuildToolbar();
+}
+
+bool Navigator::isButtonEnabled(const QString &toolbarKey, const QString &buttonKey) const
+{
+    return !m_disabled.contains(buttonId(toolbarKey, buttonKey));
+}
+
+QStringList Navigator::shownButtons() const
+{
+    QStringList keys;
+    const QString shown = currentToolbar();
+    for (const Button &button : m_buttons)
+        if (sameKey(button.toolbar, shown) && (button.owner.isNull() || button.owner == m_activeForm)
+            && !m_hidden.contains(buttonId(shown, button.key)))
+            keys << button.key;
+    return keys;
+}
+
+void Navigator::rebuildToolbar()
+{
+    if (!m_toolbar)
+        return;
+    m_toolbar->clear();
+    const QString shown = currentToolbar();
+    const QDir images(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("images")));
+    for (const QString &key : shownButtons()) {
+        const auto found = std::find_if(m_buttons.cbegin(), m_buttons.cend(), [&](const Button &button) {
+            return sameKey(button.toolbar, shown) && sameKey(button.key, key);
+        });
+        QAction *action = m_toolbar->addAction(found->tooltip);
+        action->setObjectName(key);
+        action->setToolTip(found->tooltip);
+        for (const QString &file : images.entryList({QStringLiteral("*.png")}, QDir::Files))
+            if (sameKey(QFileInfo(file).completeBaseName(), found->picture))
+                action->setIcon(QIcon(images.filePath(file)));
+        action->setEnabled(isButtonEnabled(shown, key));
+        connect(action, &QAction::triggered, this, [this, shown, key] { PressButton(shown, key); });
+    }
+}
+
+void Navigator::PressButton(const QString &toolbarKey, const QString &buttonKey)
+{
+    if (!isButtonEnabled(toolbarKey, buttonKey) || m_hidden.contains(buttonId(toolbarKey, buttonKey)))
+        return;
+    bool cancel = false;
+    if (m_host)
+        guarded(QStringLiteral("BeforePressButton"), [&] { m_host->BeforePressButton(toolbarKey, buttonKey, cancel); });
+    if (cancel) {
+        showCollectedErrors();
+        return;
+    }
+    QPointer<QWidget> form = m_activeForm;
+    bool forward = false;
+    for (const Button &button : std::as_const(m_buttons))
+        if (!button.owner.isNull() && button.owner == form && sameKey(button.toolbar, toolbarKey)
+            && sameKey(button.key, buttonKey))
+            forward = true;
+    ownAction(toolbarKey, buttonKey, forward);
+    if (forward && form)
+        if (auto *press = dynamic_cast<IPressToolbarButton *>(form.data()))
+            guarded(QStringLiteral("PressButton"), [&] { press->PressButton(toolbarKey, buttonKey); });
+    if (m_host)
+        guarded(QStringLiteral("AfterPressButton"), [&] { m_host->AfterPressButton(toolbarKey, buttonKey); });
+    showCollectedErrors();
+}
+
+void Navigator::ownAction(const QString &toolbarKey, const QString &buttonKey, bool &forward)
+{
+    QWidget *form = m_activeForm;
+    NavigatorWindow *window = windowOf(form);
+    const auto kind = window ? static_cast<Kind>(window->kind()) : Kind::Menu;
+    GridBase *grid = window ? window->findChild<GridBase *>() : nullptr;
+    const auto is = [&](const char *key) { return sameKey(buttonKey, QLatin1String(key)); };
+
+    if (is("indietro")) {
+        if (kind == Kind::Menu) {
+            if (m_menuHistory.size() > 1) {
+                m_menuHistory.removeLast();
+                showMenu(m_menuHistory.last(), false);
+            }
+        } else if (form) {
+            closeForm(form);
+        }
+    } else if (is("web_home")) {
+        OpenMenuPage(QStringLiteral("Menu01.html"));
+    } else if (is("esci")) {
+        if (closeAll() && m_mainWindow)
+            m_mainWindow->close();
+    } else if (is("help")) {
+        if (m_host)
+            guarded(QStringLiteral("ExecuteHelp"), [this] { m_host->ExecuteHelp(); });
+    } else if (sameKey(toolbarKey, GridToolbar) && is("stampa") && grid) {
+        grid->fillFromCurrentRow();
+        IGridClass *gridClass = grid->gridClass();
+        guarded(QStringLiteral("PrinterCommand"), [gridClass] { gridClass->PrinterCommand(); });
+        forward = true;
+    } else if (sameKey(toolbarKey, GridToolbar) && is("filtro") && grid) {
+        if (!grid->gridClass()->formFilter().isEmpty())
+            openFilter(grid);
+        else
+            grid->toggleFilterRow();
+        forward = true;
+    } else if (is("Annulla Filtro") && grid) {
+        grid->Reset();
+        for (QWidget *other : forms())
+            if (auto *filter = dynamic_cast<IFormFiltrable *>(other); filter && filter->baseFilter()
+                && filter->baseFilter()->grid() == grid)
+                guarded(QStringLiteral("ClearFilter"), [filter] { filter->ClearFilter(); });
+    } else if (is("salva") && kind == Kind::DataEntry) {
+        auto *entry = dynamic_cast<IFormDataEntry *>(form);
+        bool saved = false;
+        if (entry && guarded(QStringLiteral("Save"), [&] { saved = entry->Save(); }) && saved) {
+            window->saved = true;
+            FormBase *base = entry->baseForm();
+            // A record made for another form goes back into the box it was asked from.
+            if (base && base->mode() == FormBase::New && window->openerControl) {
+                QWidget *control = window->openerControl;
+                if (auto *box = dynamic_cast<ITextBox *>(control))
+                    box->setText(base->description());
+                else if (auto *line = qobject_cast<QLineEdit *>(control))
+                    line->setText(base->description());
+                if (NavigatorWindow *opener = windowOf(window->openerForm))
+                    m_mdiArea->setActiveSubWindow(opener);
+                control->setFocus();
+            }
+        }
+    } else if (is("Applica Filtro") && kind == Kind::Filter) {
+        auto *filter = dynamic_cast<IFormFiltrable *>(form);
+        if (filter) {
+            const QString key = filter->baseFilter() && filter->baseFilter()->grid()
+                                    ? filter->baseFilter()->grid()->gridClass()->formFilter()
+                                    : QString();
+            if (filter->supportCacheFilter() && m_filterCaches.contains(key.toLower()))
+                guarded(QStringLiteral("SaveCacheFilter"), [&] { filter->SaveCacheFilter(m_filterCaches.value(key.toLower())); });
+            guarded(QStringLiteral("Applyfilter"), [filter] { filter->Applyfilter(); });
+        }
+    } else if (is("Visualizza Ricerche") && kind == Kind::Filter) {
+        auto *filter = dynamic_cast<IFormFiltrable *>(form);
+        if (filter && filter->baseFilter() && filter->baseFilter()->grid()) {
+            const QString key = filter->baseFilter()->grid()->gridClass()->formFilter().toLower();
+            if (m_filterCaches.contains(key))
+                guarded(QStringLiteral("ResetCacheFilter"), [&] { filter->ResetCacheFilter(m_filterCaches.value(key)); });
+        }
+    } else if ((is("stampa") || is("Anteprima")) && kind == Kind::Print) {
+        auto *print = dynamic_cast<IFormPrintable *>(form);
+        bool opened = false;
+        if (print && guarded(QStringLiteral("OpenReport"), [&] { opened = print->OpenReport(); }) && opened) {
+            QObject *report = print->reportObject();
+            const auto &show = is("stampa") ? m_reportOutput.print : m_reportOutput.preview;
+            if (show)
+                show(report);
+        }
+    }
+}
+
+// ---- menus ---------------------------------------------------------------------------
+
+void Navigator::OpenMenuPage(const QString &page)
+{
+    showMenu(page, true);
+}
+
+void Navigator::ShowPage(const QString &fileName)
+{
+    showMenu(fileName, true);
+}
+
+void Navigator::showMenu(const QString &page, bool remember)
+{
+    QObject *object = create(QStringLiteral("Menu"), page);
+    auto *menu = dynamic_cast<IFormMenuable *>(object);
+    QWidget *form = menu ? menu->form() : nullptr;
+    if (!form) {
+        delete object;
+        showCollectedErrors();
+        return;
+    }
+    if (m_menuWindow) {
+        NavigatorWindow *old = m_menuWindow;
+        m_menuWindow = nullptr;
+        old->close();
+    }
+    auto *base = new MenuBase(this, page);
+    auto *holder = new QObject(form);
+    QObject::connect(holder, &QObject::destroyed, [base] { delete base; });
+    menu->setBaseMenu(base);
+    if (!guarded(QStringLiteral("Init"), [menu] { menu->Init(); })) {
+        delete form;
+        showCollectedErrors();
+        return;
+    }
+    if (remember && (m_menuHistory.isEmpty() || m_menuHistory.last() != page))
+        m_menuHistory << page;
+    m_menuWindow = addWindow(form, Kind::Menu, true);
+    QObject *browser = form->findChild<QObject *>(QStringLiteral("WebMiddle"));
+    if (!browser)
+        for (QObject *child : form->findChildren<QObject *>())
+            if (child->metaObject()->indexOfMethod("Navigate2(QString)") >= 0) {
+                browser = child;
+                break;
+            }
+    if (browser)
+        QMetaObject::invokeMethod(browser, "Navigate2", Q_ARG(QString, QDir(htmlFolder()).filePath(page)));
+    emit menuPageShown(page);
+    showCollectedErrors();
+}
+
+bool Navigator::Start()
+{
+    if (m_mainWindow) {
+        m_mainWindow->showMaximized();
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+    }
+    return true;
+}
+
+bool Navigator::Activate()
+{
+    if (m_mainWindow) {
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+    }
+    return true;
+}
+
+void Navigator::openProgramFile(const QString &relativePath)
+{
+    // Only a file inside the program folder: no absolute paths and no way up.
+    const QString cleaned = QDir::cleanPath(QString(relativePath).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (cleaned.startsWith(QLatin1Char('/')) || cleaned == QLatin1String("..") || cleaned.startsWith(QLatin1String("../"))) {
+        ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0,
+                                         QStringLiteral("Il collegamento non indica un file del programma: ") + relativePath,
+                                         kSource + QStringLiteral(".ExecuteUrl"));
+        showCollectedErrors();
+        return;
+    }
+    const QString program = CommonApplication::instance().environment().programFolder();
+    const QString file = QDir(program.isEmpty() ? QCoreApplication::applicationDirPath() : program).filePath(cleaned);
+    if (!QFileInfo::exists(file)) {
+        ErrorReporter::instance().Report(ErrorNumbers::FileNotFound, 0, QStringLiteral("File non trovato: ") + file,
+                                         kSource + QStringLiteral(".ExecuteUrl"));
+    } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
+        ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0,
+                                         QStringLiteral("Nessun programma associato per aprire il file: ") + file,
+                                         kSource + QStringLiteral(".ExecuteUrl"));
+    }
+    showCollectedErrors();
+}
+
+// ---- grids, forms, classes ------------------------------------------------------------
+
+void Navigator::openGrid(const QString &gridClassName)
+{
+    QObject *object = create(QStringLiteral("Class"), gridClassName);
+    auto *gridClass = dynamic_cast<IGridClass *>(object);
+    if (!gridClass) {
+        delete object;
+        showCollectedErrors();
+        return;
+    }
+    gridClass->setCurrentNavigator(this);
+    auto properties = std::make_shared<ParameterCollection>();
+    properties->Add(QStringLiteral("SortCondition")).setValue(QString());
+    properties->Add(QStringLiteral("AllowSort")).setValue(false);
+    properties->Add(QStringLiteral("AllowMultipleSort")).setValue(false);
+    gridClass->setExtendedProperties(properties);
+    if (!guarded(QStringLiteral("InitMember"), [gridClass] { gridClass->InitMember(); })) {
+        delete object;
+        showCollectedErrors();
+        return;
+    }
+    QObject *formObject = create(QStringLiteral("Grid"), gridClassName);
+    auto *gridForm = dynamic_cast<IFormGridable *>(formObject);
+    auto *form = qobject_cast<QWidget *>(formObject);
+    if (!gridForm || !form) {
+        delete formObject;
+        delete object;
+        showCollectedErrors();
+        return;
+    }
+    auto *grid = new GridBase(this, gridClass, object, gridForm, form);
+    grid->setParent(form);
+    gridForm->setBaseGrid(grid);
+    if (auto *resizable = dynamic_cast<IResizable *>(form))
+        resizable->setResize(new ResizeHelper(form, form));
+    if (!guarded(QStringLiteral("Init"), [gridForm] { gridForm->Init(); })) {
+        delete form;
+        showCollectedErrors();
+        return;
+    }
+    grid->start();
+    addWindow(form, Kind::Grid, true);
+    showCollectedErrors();
+}
+
+void Navigator::openClass(const QString &className)
+{
+    QObject *object = create(QStringLiteral("Class"), className);
+    if (!object) {
+        showCollectedErrors();
+        return;
+    }
+    if (dynamic_cast<IGridClass *>(object)) {
+        delete object;
+        openGrid(className);
+    } else if (auto *formClass = dynamic_cast<IFormClass *>(object)) {
+        openFormClass(formClass, object);
+    } else if (dynamic_cast<IFormPrintable *>(object)) {
+        auto *print = dynamic_cast<IFormPrintable *>(object);
+        if (guarded(QStringLiteral("Init"), [print] { print->Init(); })) {
+            print->setBasePrint(new PrintBase(object));
+            runPrintForm(object, print->supportFormFilter());
+        } else {
+            delete object;
+        }
+    } else {
+        ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0,
+                                         QStringLiteral("Oggetto \"%1\" non utilizzabile dal menu.").arg(className),
+                                         kSource + QStringLiteral(".ExecuteClass"));
+        delete object;
+    }
+    showCollectedErrors();
+}
+
+void Navigator::openForm(const QString &formName)
+{
+    QObject *object = create(QStringLiteral("Form"), formName);
+    auto *form = qobject_cast<QWidget *>(object);
+    if (auto *entry = dynamic_cast<IFormDataEntry *>(object); entry && form) {
+        auto *base = new FormBase(form);
+        base->setMode(FormBase::New);
+        base->setParameters(std::make_shared<ParameterCollection>());
+        new FormKeys(base, form);
+        entry->setBaseForm(base);
+        if (auto *resizable = dynamic_cast<IResizable *>(form))
+            resizable->setResize(new ResizeHelper(form, form));
+        if (auto *scrollable = dynamic_cast<IScrollable *>(form))
+            scrollable->setScroll(new ScrollObject(form));
+        if (guarded(QStringLiteral("Init"), [entry] { entry->Init(); }))
+            addWindow(form, Kind::DataEntry, false);
+        else
+            delete form;
+    } else if (auto *filter = dynamic_cast<IFormFiltrable *>(object); filter && form) {
+        auto *base = new FilterBase(this, nullptr, form);
+        base->setPage(form);
+        filter->setBaseFilter(base);
+        if (auto *resizable = dynamic_cast<IResizable *>(form))
+            resizable->setResize(new ResizeHelper(form, form));
+        if (auto *scrollable = dynamic_cast<IScrollable *>(form))
+            scrollable->setScroll(new ScrollObject(form));
+        addWindow(form, Kind::Filter, false);
+    } else {
+        delete object;
+    }
+    showCollectedErrors();
+}
+
+bool Navigator::openFormClass(IFormClass *formClass, QObject *owned)
+{
+    QPointer<QWidget> opener = m_activeForm;
+    QPointer<QWidget> control = opener ? opener->focusWidget() : nullptr;
+    if (!guarded(QStringLiteral("InitMember"), [formClass] { formClass->InitMember(); })) {
+        delete owned;
+        return false;
+    }
+    QObject *object = create(QStringLiteral("Form"), formClass->formAction());
+    auto *entry = dynamic_cast<IFormDataEntry *>(object);
+    auto *form = qobject_cast<QWidget *>(object);
+    if (!entry || !form) {
+        delete object;
+        delete owned;
+        return false;
+    }
+    owned->setParent(form);
+    auto *base = new FormBase(form);
+    base->setCaption(formClass->formName());
+    base->setMode(FormBase::New);
+    base->setFields(formClass->fieldsClass());
+    base->setParameters(formClass->parametersClass() ? formClass->parametersClass() : std::make_shared<ParameterCollection>());
+    new FormKeys(base, form);
+    entry->setBaseForm(base);
+    if (auto *resizable = dynamic_cast<IResizable *>(form))
+        resizable->setResize(new ResizeHelper(form, form));
+    if (auto *scrollable = dynamic_cast<IScrollable *>(form))
+        scrollable->setScroll(new ScrollObject(form));
+    if (!guarded(QStringLiteral("Init"), [entry] { entry->Init(); })) {
+        delete form;
+        return false;
+    }
+    NavigatorWindow *window = addWindow(form, Kind::DataEntry, false);
+    window->openerForm = opener;
+    window->openerControl = control;
+    return true;
+}
+
+bool Navigator::RunFormClass(IFormClass *formClass)
+{
+    auto *object = dynamic_cast<QObject *>(formClass);
+    if (!object)
+        return false;
+    const bool opened = openFormClass(formClass, object);
+    showCollectedErrors();
+    return opened;
+}
+
+bool Navigator::RunDataEntryForm(int mode, IGridClass *gridClass)
+{
+    const bool opened = openDataEntry(gridClass, mode, nullptr);
+    showCollectedErrors();
+    return opened;
+}
+
+bool Navigator::openDataEntry(IGridClass *gridClass, int mode, GridBase *fromGrid)
+{
+    if (!gridClass || gridClass->formAction().trimmed().isEmpty())
+        return false;
+    QObject *object = create(QStringLiteral("Form"), gridClass->formAction());
+    auto *entry = dynamic_cast<IFormDataEntry *>(object);
+    auto *form = qobject_cast<QWidget *>(object);
+    if (!entry || !form) {
+        delete object;
+        return false;
+    }
+    auto *base = new FormBase(form);
+    base->setCaption(gridClass->formName());
+    base->setMode(mode);
+    base->setFields(gridClass->fieldsClass());
+    base->setParameters(gridClass->parametersClass());
+    new FormKeys(base, form);
+    entry->setBaseForm(base);
+    if (auto *resizable = dynamic_cast<IResizable *>(form))
+        resizable->setResize(new ResizeHelper(form, form));
+    if (auto *scrollable = dynamic_cast<IScrollable *>(form))
+        scrollable->setScroll(new ScrollObject(form));
+    if (!guarded(QStringLiteral("Init"), [entry] { entry->Init(); })) {
+        delete form;
+        return false;
+    }
+    if (mode == FormBase::Existing)
+        guarded(QStringLiteral("Read"), [entry] { entry->Read(); });
+    NavigatorWindow *window = addWindow(form, Kind::DataEntry, false);
+    window->fromGrid = fromGrid;
+    return true;
+}
+
+// ---- print forms and filters ----------------------------------------------------------
+
+PrintRequest Navigator::PrintObject(const QString &printFormName)
+{
+    QObject *object = create(QStringLiteral("Class"), printFormName);
+    auto *print = dynamic_cast<IFormPrintable *>(object);
+    if (!print) {
+        delete object;
+        showCollectedErrors();
+        return PrintRequest();
+    }
+    if (!guarded(QStringLiteral("Init"), [print] { print->Init(); })) {
+        delete object;
+        showCollectedErrors();
+        return PrintRequest();
+    }
+    print->setBasePrint(new PrintBase(object));
+    return PrintRequest(this, object);
+}
+
+bool Navigator::runPrintForm(QObject *printForm, bool showPage)
+{
+    auto *print = dynamic_cast<IFormPrintable *>(printForm);
+    if (!print) {
+        delete printForm;
+        return false;
+    }
+    if (showPage)
+        return showPrintPage(printForm);
+    bool opened = false;
+    guarded(QStringLiteral("OpenReport"), [&] { opened = print->OpenReport(); });
+    if (opened && m_reportOutput.preview)
+        m_reportOutput.preview(print->reportObject());
+    delete printForm;
+    showCollectedErrors();
+    return opened;
+}
+
+bool Navigator::showPrintPage(QObject *printForm)
+{
+    auto *print = dynamic_cast<IFormPrintable *>(printForm);
+    QWidget *form = print->form();
+    if (!form) {
+        delete printForm;
+        return false;
+    }
+    if (printForm != form)
+        printForm->setParent(form);
+    if (auto *resizable = dynamic_cast<IResizable *>(form))
+        resizable->setResize(new ResizeHelper(form, form));
+    if (auto *scrollable = dynamic_cast<IScrollable *>(form))
+        scrollable->setScroll(new ScrollObject(form));
+    addWindow(form, Kind::Print, false);
+    return true;
+}
+
+void Navigator::openFilter(GridBase *grid)
+{
+    const QString filterName = grid->gridClass()->formFilter();
+    QObject *object = create(QStringLiteral("Form"), filterName);
+    auto *filter = dynamic_cast<IFormFiltrable *>(object);
+    auto *form = qobject_cast<QWidget *>(object);
+    if (!filter || !form) {
+        delete object;
+        return;
+    }
+    auto *base = new FilterBase(this, grid, form);
+    base->setPage(form);
+    filter->setBaseFilter(base);
+    if (auto *resizable = dynamic_cast<IResizable *>(form))
+        resizable->setResize(new ResizeHelper(form, form));
+    if (auto *scrollable = dynamic_cast<IScrollable *>(form))
+        scrollable->setScroll(new ScrollObject(form));
+    if (filter->supportCacheFilter()) {
+        const QString key = filterName.toLower();
+        auto cache = m_filterCaches.value(key);
+        if (!cache) {
+            cache = std::make_shared<ParameterCollection>();
+            m_filterCaches.insert(key, cache);
+            guarded(QStringLiteral("InitCacheFilter"), [&] { filter->InitCacheFilter(cache); });
+        } else {
+            guarded(QStringLiteral("ResetCacheFilter"), [&] { filter->ResetCacheFilter(cache); });
+        }
+    }
+    addWindow(form, Kind::Filter, false);
+}
+
+void Navigator::closeFilterPage(QWidget *page)
+{
+    closeForm(page);
+}
+
+// ---- the print request and the filter's actions ----------------------------------------
+
+PrintRequest::PrintRequest(Navigator *navigator, QObject *form) : m_navigator(navigator), m_form(form)
+{
+}
+
+std::shared_ptr<ParameterCollection> PrintRequest::parameters() const
+{
+    auto *print = dynamic_cast<IFormPrintable *>(m_form);
+    return print ? print->parameters() : std::make_shared<ParameterCollection>();
+}
+
+bool PrintRequest::Run()
+{
+    auto *print = dynamic_cast<IFormPrintable *>(m_form);
+    if (!print || !m_navigator)
+        return false;
+    QObject *form = m_form;
+    m_form = nullptr;
+    return m_navigator->runPrintForm(form, print->supportFormFilter());
+}
+
+void FilterBase::Apply()
+{
+    if (m_grid)
+        m_grid->applyFilter(m_filterText);
+    if (m_page)
+        m_navigator->closeFilterPage(m_page);
+}
+
+void FilterBase::Cancel()
+{
+    if (m_page)
+        m_navigator->closeFilterPage(m_page);
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "platform/navigator/ParameterCollection.h"
+#include "platform/navigator/PrintBase.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class GridBase;
+class IFormClass;
+class IGridClass;
+class INavigatorHost;
+class NavigatorWindow;
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class QStatusBar;
+class QToolBar;
+class QWidget;
+
+// Shows the menu pages, the toolbars and the child windows of the main window, asks the
+// main window for the program's objects by name and drives them through their contracts.
+class Navigator : public QObject
+{
+    Q_OBJECT
+public:
+    // The five toolbars.
+    static const QString MenuToolbar;       // "TM:"
+    static const QString GridToolbar;       // "TG:"
+    static const QString DataEntryToolbar;  // "TD:"
+    static const QString FilterToolbar;     // "TF:"
+    static const QString PrintToolbar;      // "TP:"
+
+    // What fills or shows a report object of a print form.
+    struct ReportOutput
+    {
+        std::function<void(QObject *report)> preview;
+        std::function<void(QObject *report)> print;
+    };
+
+    explicit Navigator(QObject *parent = nullptr);
+    ~Navigator() override;
+
+    void setMainWindow(QMainWindow *window, INavigatorHost *host);
+    QMainWindow *mainWindow() const { return m_mainWindow; }
+    void setToolbar(QToolBar *toolbar);
+    void setStatusBar(QStatusBar *statusBar);
+    // The folder of the menu pages; the environment's HTML folder unless set.
+    void setHtmlFolder(const QString &folder) { m_htmlFolder = folder; }
+    QString htmlFolder() const;
+    void setReportOutput(ReportOutput output) { m_reportOutput = std::move(output); }
+
+    void AddCache(const QString &table, const QString &cacheName);
+    // The table of a cache; "" when no cache has that name.
+    QString cacheTable(const QString &cacheName) const;
+    void ReleaseCaches();
+
+    void OpenMenuPage(const QString &page);
+    void ShowPage(const QString &fileName);
+    bool Start();
+    bool Activate();
+
+    QString currentToolbar() const;
+    QString shownToolbar() const { return m_shownToolbar; }
+    void AddToolbarButton(const QString &toolbarKey, int position, const QString &buttonKey, const QString &pictureKey,
+                          const QString &tooltip, int number);
+    void ShowToolbar(const QString &toolbarKey, bool flag = false);
+    void HideToolbarButton(const QString &toolbarKey, const QString &buttonKey);
+    void EnableButton(const QString &toolbarKey, const QString &buttonKey);
+    void DisableButton(const QString &toolbarKey, const QString &buttonKey);
+    // The buttons shown now, in order (keys).
+    QStringList shownButtons() const;
+    bool isButtonEnabled(const QString &toolbarKey, const QString &buttonKey) const;
+
+    // Opens the class's form; the calling form and its focused control are remembered.
+    // The navigator owns the class from then on.
+    bool RunFormClass(IFormClass *formClass);
+    bool RunDataEntryForm(int mode, IGridClass *gridClass);
+    PrintRequest PrintObject(const QString &printFormName);
+
+    // What the menu links and the standard buttons do.
+    void openGrid(const QString &gridClassName);
+    void openClass(const QString &className);
+    void openForm(const QString &formName);
+    void openProgramFile(const QString &relativePath);
+    void PressButton(const QString &toolbarKey, const QString &buttonKey);
+
+    // Asks the form's AuthorizeAbandon; False keeps it open.
+    bool closeForm(QWidget *form);
+    bool closeAll();
+    QWidget *activeForm() const;
+    QList<QWidget *> forms() const;
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    INavigatorHost *host() const { return m_host; }
+
+    // Used by GridBase and the print requests.
+    bool openDataEntry(IGridClass *gridClass, int mode, GridBase *fromGrid);
+    bool runPrintForm(QObject *printForm, bool showPage);
+    void openFilter(GridBase *grid);
+    void closeFilterPage(QWidget *page);
+
+signals:
+    void menuPageShown(const QString &page);
+
+private:
+    enum class Kind { Menu, Grid, DataEntry, Filter, Print, Other };
+    struct Button
+    {
+        QString toolbar, key, picture, tooltip;
+        int number = 0;
+        QPointer<QWidget> owner;   // null for the standard buttons
+    };
+
+    NavigatorWindow *addWindow(QWidget *form, Kind kind, bool maximized);
+    NavigatorWindow *windowOf(QWidget *form) const;
+    void windowActivated(QMdiSubWindow *window);
+    void rebuildToolbar();
+    void ownAction(const QString &toolbarKey, const QString &buttonKey, bool &forward);
+    bool openFormClass(IFormClass *formClass, QObject *owned);
+    bool showPrintPage(QObject *printForm);
+    void showMenu(const QString &page, bool remember);
+    void showCollectedErrors();
+    QString toolbarOf(Kind kind) const;
+    QObject *create(const QString &factory, const QString &name);
+    void windowClosed(NavigatorWindow *window);
+
+    QMainWindow *m_mainWindow = nullptr;
+    INavigatorHost *m_host = nullptr;
+    QMdiArea *m_mdiArea = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QString m_htmlFolder;
+    ReportOutput m_reportOutput;
+    QHash<QString, QString> m_caches;   // lower-case cache name -> table
+    QList<Button> m_buttons;
+    QSet<QString> m_hidden, m_disabled;  // "toolbar|button"
+    QString m_shownToolbar;
+    QPointer<QWidget> m_activeForm;
+    QPointer<NavigatorWindow> m_menuWindow;
+    QStringList m_menuHistory;
+    // Filter caches per grid class and filter form, for the run.
+    QHash<QString, std::shared_ptr<ParameterCollection>> m_filterCaches;
+    friend class NavigatorWindow;
+};

@@ -1,0 +1,31 @@
+#include "platform/navigator/NavigatorWindow.h"
+#include "platform/navigator/IRequestAbandon.h"
+#include "platform/navigator/Navigator.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/errors/KvError.h"
+
+#include <QCloseEvent>
+
+NavigatorWindow::NavigatorWindow(Navigator *navigator, QWidget *form, int kind, QWidget *parent)
+    : QMdiSubWindow(parent), m_navigator(navigator), m_form(form), m_kind(kind)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void NavigatorWindow::closeEvent(QCloseEvent *event)
+{
+    if (auto *abandon = dynamic_cast<IRequestAbandon *>(m_form.data())) {
+        bool allowed = false;
+        try {
+            allowed = abandon->authorizeAbandon();
+        } catch (const KvError &error) {
+            ErrorReporter::instance().Report(error, QStringLiteral("Navigator.AuthorizeAbandon"));
+        }
+        if (!allowed) {
+            event->ignore();
+            return;
+        }
+    }
+    m_navigator->windowClosed(this);
+    QMdiSubWindow::closeEvent(event);
+}

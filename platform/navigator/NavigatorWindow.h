@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+class GridBase;
+class Navigator;
+
+// A child window of the main window as the navigator keeps it: the form it shows,
+// the form's kind and the objects handed to it.
+class NavigatorWindow : public QMdiSubWindow
+{
+    Q_OBJECT
+public:
+    NavigatorWindow(Navigator *navigator, QWidget *form, int kind, QWidget *parent = nullptr);
+
+    QWidget *form() const { return m_form; }
+    int kind() const { return m_kind; }
+
+    // The form and focused control that opened this window with RunFormClass.
+    QPointer<QWidget> openerForm;
+    QPointer<QWidget> openerControl;
+    // The grid whose row this data-entry window shows.
+    QPointer<GridBase> fromGrid;
+    // Set when a window opened from this one closed: the form is refreshed on activation.
+    bool refreshPending = false;
+    bool saved = false;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Navigator *m_navigator;
+    QPointer<QWidget> m_form;
+    int m_kind;
+};

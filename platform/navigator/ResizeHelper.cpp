@@ -1,0 +1,30 @@
+#include "platform/navigator/ResizeHelper.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+#include <QWidget>
+#include <cmath>
+
+ResizeHelper::ResizeHelper(QWidget *form, QObject *parent)
+    : QObject(parent), m_form(form), m_designSize(form->size())
+{
+    form->installEventFilter(this);
+}
+
+int ResizeHelper::Scale(double value, double factor)
+{
+    return static_cast<int>(std::lround(value * factor));
+}
+
+bool ResizeHelper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_form && event->type() == QEvent::Resize && m_mode == 1 && m_designSize.width() > 0
+        && m_designSize.height() > 0) {
+        const QSize size = static_cast<QResizeEvent *>(event)->size();
+        const double fx = double(size.width()) / m_designSize.width();
+        const double fy = double(size.height()) / m_designSize.height();
+        // After the form's own resize handling, so that the forms see their controls scaled.
+        QMetaObject::invokeMethod(this, [this, fx, fy] { emit CustomResize(fx, fy); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}

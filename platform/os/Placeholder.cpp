@@ -1,1 +1,0 @@
-// Operating-system services of the suite.

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The single-byte code page of the settings files, pages and letters. The five bytes the
+// code page leaves undefined map to the control characters of the same value, so that
+// any file reads and writes back unchanged.
+namespace Windows1252 {
+
+QString decode(const QByteArray &bytes);
+// A character outside the code page becomes "?".
+QByteArray encode(const QString &text);
+
+} // namespace Windows1252

@@ -1,0 +1,301 @@
+#include "DataFixtures.h"
+
+#include "platform/data/AdoConnection.h"
+#include "platform/data/Catalog.h"
+#include "platform/data/Command.h"
+
+#include <gtest/gtest.h>
+
+using namespace datatest;
+
+namespace {
+
+class CommandCatalogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        file = folder.file(QStringLiteral("001.mdb"));
+        makeDatabase(file, {QStringLiteral("CREATE TABLE Utenti (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                           "Nome TEXT(30) COLLATE NOCASE UNIQUE, Livello INTEGER)")});
+        connection.Open(QStringLiteral("Data Source=") + file);
+    }
+
+    TempFolder folder;
+    QString file;
+    AdoConnection connection;
+};
+
+TEST_F(CommandCatalogTest, ParametersAreBoundNeverSpliced)
+{
+    const QString hostile[] = {
+        QStringLiteral("x'); DROP TABLE Utenti; --"),
+        QStringLiteral("O'Brien"),
+        QStringLiteral("@@identity"),
+        QStringLiteral("[/etc/passwd].Utenti"),
+        QStringLiteral("? ; ?"),
+    };
+    Command command;
+    command.setActiveConnection(connection);
+    command.setCommandText(QStringLiteral("INSERT INTO Utenti (Nome, Livello) VALUES (?, ?)"));
+    command.parameters().Append(Command::CreateParameter(QStringLiteral("Nome"), 200, KvValue(QString())));
+    command.parameters().Append(Command::CreateParameter(QStringLiteral("Livello"), 3, KvValue(0)));
+    int level = 0;
+    for (const QString &value : hostile) {
+        command.parameters().item(QStringLiteral("NOME")).setValue(KvValue(value));
+        command.parameters().item(1).setValue(KvValue(++level));
+        int affected = 0;
+        EXPECT_EQ(command.Execute(&affected), nullptr);
+        EXPECT_EQ(affected, 1) << value.toStdString();
+    }
+    QStringList expected;
+    for (const QString &value : hostile)
+        expected << value;
+    EXPECT_EQ(column(connection, QStringLiteral("SELECT Nome FROM Utenti ORDER BY Livello")), expected);
+    EXPECT_EQ(scalar(connection, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'Utenti'")).toInt(), 1);
+}
+
+TEST_F(CommandCatalogTest, CommandRunsAgainWithNewValues)
+{
+    Command command;
+    command.setActiveConnection(connection);
+    command.setCommandText(QStringLiteral("INSERT INTO Utenti (Nome, Livello) VALUES (?, ?)"));
+    command.parameters().Append(Command::CreateParameter(QStringLiteral("Nome"), 200, KvValue(QStringLiteral("Admin"))));
+    command.parameters().Append(Command::CreateParameter(QStringLiteral("Livello"), 3, KvValue(9)));
+    command.Execute();
+    EXPECT_EQ(scalar(connection, QStringLiteral("select @@identity")).toInt(), 1);
+
+    // A failed run does not spoil the next one.
+    command.parameters().item(0).setValue(KvValue(QStringLiteral("ADMIN")));
+    const KvError duplicate = thrown([&] { command.Execute(); });
+    EXPECT_EQ(duplicate.number(), ErrorNumbers::DatabaseFailure);
+    EXPECT_EQ(duplicate.description(), QStringLiteral("UNIQUE constraint failed: Utenti.Nome"));
+    EXPECT_EQ(connection.errors().item(1).description, duplicate.description());
+
+    command.parameters().item(0).setValue(KvValue(QStringLiteral("Operatore")));
+    command.parameters().item(1).setValue(KvValue::null());
+    int affected = 0;
+    command.Execute(&affected);
+    EXPECT_EQ(affected, 1);
+    EXPECT_EQ(column(connection, QStringLiteral("SELECT Nome || ':' || ifnull(Livello, 'null') FROM Utenti ORDER BY Id")),
+              (QStringList{QStringLiteral("Admin:9"), QStringLiteral("Operatore:null")}));
+
+    // Values keep their kind in the table.
+    Command kinds;
+    kinds.setActiveConnection(connection);
+    kinds.setCommandText(QStringLiteral("SELECT typeof(?), typeof(?), typeof(?), typeof(?), typeof(?), ?"));
+    for (const KvValue &value : {KvValue(qint64(7)), KvValue(2.5), KvValue(true), KvValue::null(), KvValue(QString()),
+                                 KvValue(QStringLiteral("Agliè"))})
+        kinds.parameters().Append(Command::CreateParameter(QString(), 0, value));
+    const std::shared_ptr<Recordset> types = kinds.Execute();
+    ASSERT_NE(types, nullptr);
+    QStringList names;
+    for (int i = 0; i < 5; ++i)
+        names << types->field(i).value().toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("integer"), QStringLiteral("real"), QStringLiteral("integer"),
+                                  QStringLiteral("null"), QStringLiteral("text")}));
+    EXPECT_EQ(types->field(5).value().toString(), QStringLiteral("Agliè"));
+}
+
+TEST_F(CommandCatalogTest, CommandYieldingRowsGivesARecordsetAndCountsChanges)
+{
+    connection.Execute(QStringLiteral("INSERT INTO Utenti (Nome, Livello) VALUES ('a', 1), ('b', 2), ('c', 3)"));
+    Command select;
+    select.setActiveConnection(connection);
+    select.setCommandText(QStringLiteral("SELECT Nome FROM Utenti WHERE Livello >= ? ORDER BY Livello"));
+    select.parameters().Append(Command::CreateParameter(QStringLiteral("Da"), 3, KvValue(2)));
+    const std::shared_ptr<Recordset> first = select.Execute();
+    select.parameters().item(0).setValue(KvValue(3));
+    const std::shared_ptr<Recordset> second = select.Execute();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    // Each run is a result of its own.
+    QStringList a, b;
+    for (; !first->eof(); first->MoveNext())
+        a << first->field(0).value().toString();
+    for (; !second->eof(); second->MoveNext())
+        b << second->field(0).value().toString();
+    EXPECT_EQ(a, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(b, QStringList{QStringLiteral("c")});
+
+    Command update;
+    update.setActiveConnection(connection);
+    update.setCommandText(QStringLiteral("UPDATE Utenti SET Nome = Nome || ? WHERE Livello <= ?"));
+    update.parameters().Append(Command::CreateParameter(QStringLiteral("Suffisso"), 200, KvValue(QStringLiteral("!"))));
+    update.parameters().Append(Command::CreateParameter(QStringLiteral("Livello"), 3, KvValue(2)));
+    int affected = -1;
+    update.Execute(&affected);
+    EXPECT_EQ(affected, 2);
+
+    // The drop of a view, run through a command as the view builder does.
+    connection.Execute(QStringLiteral("CREATE VIEW Vista AS SELECT * FROM Utenti"));
+    Command drop;
+    drop.setActiveConnection(connection);
+    drop.setCommandText(QStringLiteral("drop view [Vista]"));
+    affected = -1;
+    drop.Execute(&affected);
+    EXPECT_EQ(affected, 0);
+    EXPECT_EQ(thrown([&] { drop.Execute(); }).number(), ErrorNumbers::DatabaseFailure);
+
+    // Without an open connection it is an invalid call.
+    Command lonely;
+    lonely.setCommandText(QStringLiteral("SELECT 1"));
+    EXPECT_EQ(thrown([&] { lonely.Execute(); }).number(), ErrorNumbers::InvalidCall);
+    connection.Close();
+    EXPECT_EQ(thrown([&] { update.Execute(); }).number(), ErrorNumbers::InvalidCall);
+
+    // A prepared command follows its connection when that opens again.
+    connection.Open(QStringLiteral("Data Source=") + file);
+    update.Execute(&affected);
+    EXPECT_EQ(affected, 2);
+    EXPECT_EQ(column(connection, QStringLiteral("SELECT Nome FROM Utenti ORDER BY Livello")),
+              (QStringList{QStringLiteral("a!!"), QStringLiteral("b!!"), QStringLiteral("c")}));
+}
+
+TEST_F(CommandCatalogTest, CatalogFindsTablesAndManagesViews)
+{
+    Catalog catalog;
+    EXPECT_EQ(thrown([&] { catalog.tables().count(); }).number(), ErrorNumbers::InvalidCall);
+    catalog.setActiveConnection(connection);
+
+    EXPECT_EQ(catalog.tables().item(QStringLiteral("UTENTI")).name, QStringLiteral("Utenti"));
+    EXPECT_EQ(catalog.tables().item(QStringLiteral("utenti")).type, QStringLiteral("TABLE"));
+    EXPECT_EQ(thrown([&] { catalog.tables().item(QStringLiteral("QXQuery")); }).number(), ErrorNumbers::InvalidCall);
+    const int tables = catalog.tables().count();
+
+    connection.Execute(QStringLiteral("INSERT INTO Utenti (Nome, Livello) VALUES ('Admin', 9), ('Ospite', 1)"));
+    catalog.views().Append(QStringLiteral("Utenti Esperti"), QStringLiteral("SELECT Nome FROM Utenti WHERE Livello > 5"));
+    EXPECT_EQ(column(connection, QStringLiteral("SELECT * FROM [Utenti Esperti]")), QStringList{QStringLiteral("Admin")});
+    EXPECT_EQ(catalog.tables().item(QStringLiteral("utenti esperti")).type, QStringLiteral("VIEW"));
+    EXPECT_EQ(catalog.tables().count(), tables + 1);
+    EXPECT_EQ(thrown([&] { catalog.views().Append(QStringLiteral("UTENTI ESPERTI"), QStringLiteral("SELECT 1")); }).number(),
+              ErrorNumbers::DatabaseFailure);
+
+    catalog.views().Delete(QStringLiteral("UTENTI ESPERTI"));
+    EXPECT_EQ(thrown([&] { connection.Execute(QStringLiteral("SELECT * FROM [Utenti Esperti]")); }).number(),
+              ErrorNumbers::DatabaseFailure);
+    EXPECT_EQ(thrown([&] { catalog.tables().item(QStringLiteral("Utenti Esperti")); }).number(), ErrorNumbers::InvalidCall);
+    EXPECT_EQ(catalog.tables().count(), tables);
+    EXPECT_EQ(thrown([&] { catalog.views().Delete(QStringLiteral("Utenti Esperti")); }).number(), ErrorNumbers::DatabaseFailure);
+
+    // A name cannot break out of its brackets.
+    EXPECT_EQ(thrown([&] { catalog.views().Append(QStringLiteral("x] AS SELECT 1; --"), QStringLiteral("SELECT 1")); }).number(),
+              ErrorNumbers::InvalidCall);
+    EXPECT_EQ(catalog.tables().count(), tables);
+}
+
+class CrossFileTest : public CommandCatalogTest
+{
+protected:
+    void SetUp() override
+    {
+        CommandCatalogTest::SetUp();
+        QDir(folder.path()).mkpath(QStringLiteral("Archivio Storico"));
+        other = folder.file(QStringLiteral("Archivio Storico/Regarch001.mdb"));
+        makeDatabase(other, {QStringLiteral("CREATE TABLE Operazioni (Id INTEGER PRIMARY KEY, IdUtente INTEGER, Importo REAL)"),
+                             QStringLiteral("INSERT INTO Operazioni VALUES (1, 1, 1000.5), (2, 1, 250), (3, 2, 99.5)")});
+        connection.Execute(QStringLiteral("INSERT INTO Utenti (Id, Nome, Livello) VALUES (1, 'Rossi', 1), (2, 'Bianchi', 2)"));
+    }
+
+    // The files attached to the connection, its own aside.
+    QStringList attached()
+    {
+        QStringList files;
+        const std::shared_ptr<Recordset> list = connection.Execute(QStringLiteral("PRAGMA database_list"));
+        for (; !list->eof(); list->MoveNext())
+            if (list->value(QStringLiteral("name")).toString() != QLatin1String("main")
+                && list->value(QStringLiteral("name")).toString() != QLatin1String("temp"))
+                files << list->value(QStringLiteral("file")).toString();
+        return files;
+    }
+
+    QString other;
+};
+
+TEST_F(CrossFileTest, QualifierReadsAnotherFile)
+{
+    QString bare = other;
+    bare.chop(4);
+    const QString qualifiers[] = {
+        QStringLiteral("[%1].Operazioni").arg(other),
+        QStringLiteral("[%1].[Operazioni]").arg(bare),
+        QStringLiteral("[%1].Operazioni").arg(backslashed(other)),
+        QStringLiteral("[%1].[Operazioni]").arg(backslashed(bare).toUpper()),
+    };
+    for (const QString &qualifier : qualifiers) {
+        const std::shared_ptr<Recordset> rows =
+            connection.Execute(QStringLiteral("SELECT count(*), sum(Importo) FROM %1").arg(qualifier));
+        EXPECT_EQ(rows->field(0).value().toInt(), 3) << qualifier.toStdString();
+        EXPECT_DOUBLE_EQ(rows->field(1).value().toDouble(), 1350.0);
+    }
+    // All of them name one file, attached once.
+    EXPECT_EQ(attached(), QStringList{other});
+
+    EXPECT_EQ(column(connection, QStringLiteral("SELECT U.Nome || '=' || sum(O.Importo) FROM Utenti U "
+                                                "JOIN [%1].Operazioni O ON O.IdUtente = U.Id GROUP BY U.Nome ORDER BY U.Nome")
+                                     .arg(backslashed(bare))),
+              (QStringList{QStringLiteral("Bianchi=99.5"), QStringLiteral("Rossi=1250.5")}));
+
+    // Writes reach the other file.
+    int affected = 0;
+    connection.Execute(QStringLiteral("DELETE FROM [%1].Operazioni WHERE Importo < 100").arg(other), &affected);
+    EXPECT_EQ(affected, 1);
+    AdoConnection direct;
+    direct.Open(QStringLiteral("Data Source=") + other);
+    EXPECT_EQ(scalar(direct, QStringLiteral("SELECT count(*) FROM Operazioni")).toInt(), 2);
+}
+
+TEST_F(CrossFileTest, OwnFileIsMainAndTextsAreLeftAlone)
+{
+    QString bare = file;
+    bare.chop(4);
+    for (const QString &qualifier : {QStringLiteral("[%1].Utenti").arg(file), QStringLiteral("[%1].[Utenti]").arg(bare.toUpper())})
+        EXPECT_EQ(scalar(connection, QStringLiteral("SELECT count(*) FROM %1").arg(qualifier)).toInt(), 2) << qualifier.toStdString();
+
+    // A view of the file may name the file itself.
+    connection.Execute(QStringLiteral("CREATE VIEW Nomi AS SELECT Nome FROM [%1].Utenti").arg(file));
+    EXPECT_EQ(column(connection, QStringLiteral("SELECT Nome FROM Nomi ORDER BY Nome")),
+              (QStringList{QStringLiteral("Bianchi"), QStringLiteral("Rossi")}));
+
+    const QString literal = QStringLiteral("[%1].Operazioni").arg(other);
+    EXPECT_EQ(scalar(connection, QStringLiteral("SELECT '%1' -- [%1].x\n").arg(literal)).toString(), literal);
+    EXPECT_EQ(attached(), QStringList());
+}
+
+TEST_F(CrossFileTest, MissingFileInAQualifierFailsAndCreatesNothing)
+{
+    const QString missing = folder.file(QStringLiteral("Archivio Storico/Regarch002.mdb"));
+    for (const QString &sql : {QStringLiteral("SELECT * FROM [%1].Operazioni").arg(missing),
+                               QStringLiteral("SELECT * FROM [%1].[Operazioni]").arg(missing.chopped(4))}) {
+        const KvError error = thrown([&] { connection.Execute(sql); });
+        EXPECT_NE(error.number(), 0) << sql.toStdString();
+        EXPECT_TRUE(error.description().contains(QStringLiteral("Regarch002"))) << error.description().toStdString();
+    }
+    EXPECT_EQ(contents(folder.file(QStringLiteral("Archivio Storico"))), QStringList{QStringLiteral("Regarch001.mdb")});
+    EXPECT_EQ(connection.errors().count(), 2);
+    EXPECT_EQ(attached(), QStringList());
+}
+
+TEST_F(CrossFileTest, FileReachedInsideATransactionCommitsAndRollsBackWithIt)
+{
+    auto totals = [&] {
+        AdoConnection direct;
+        direct.Open(QStringLiteral("Data Source=") + other);
+        return QStringLiteral("%1/%2").arg(scalar(connection, QStringLiteral("SELECT count(*) FROM Utenti")).toInt())
+            .arg(scalar(direct, QStringLiteral("SELECT count(*) FROM Operazioni")).toInt());
+    };
+    // The other file is first named inside the transaction, as a command file does.
+    connection.BeginTrans();
+    connection.Execute(QStringLiteral("INSERT INTO Utenti (Nome) VALUES ('Verdi')"));
+    connection.Execute(QStringLiteral("INSERT INTO [%1].Operazioni VALUES (9, 3, 10)").arg(other));
+    connection.RollbackTrans();
+    EXPECT_EQ(totals(), QStringLiteral("2/3"));
+
+    connection.BeginTrans();
+    connection.Execute(QStringLiteral("INSERT INTO Utenti (Nome) VALUES ('Verdi')"));
+    connection.Execute(QStringLiteral("INSERT INTO [%1].Operazioni VALUES (9, 3, 10)").arg(other));
+    connection.CommitTrans();
+    EXPECT_EQ(totals(), QStringLiteral("3/4"));
+}
+
+} // namespace
