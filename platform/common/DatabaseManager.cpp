@@ -53,6 +53,7 @@ bool DatabaseManager::OpenMain(const DatabaseInfo &info)
     try {
         Close();
         m_state->open(info.path, false);
+        m_users.hold(m_state->mainFile());
         m_names.clear();
         return true;
     } catch (const KvError &error) {
@@ -67,9 +68,12 @@ bool DatabaseManager::OpenRegarch(const DatabaseInfo &info)
     try {
         if (!m_state->isOpen())
             throw KvError(ErrorNumbers::DatabaseFailure, QStringLiteral("il database generale non è aperto."));
-        if (!m_state->fileOfSchema(RegarchSchema).isEmpty())
+        if (!m_state->fileOfSchema(RegarchSchema).isEmpty()) {
+            m_users.release(m_state->fileOfSchema(RegarchSchema));
             m_state->detach(RegarchSchema);
+        }
         m_state->attach(info.path, RegarchSchema);
+        m_users.hold(m_state->fileOfSchema(RegarchSchema));
         m_names.clear();
         return true;
     } catch (const KvError &error) {
@@ -107,6 +111,7 @@ void DatabaseManager::Close()
 {
     m_stack->abandon();
     m_state->close();
+    m_users.releaseAll();
     if (!m_tempFile.isEmpty()) {
         QFile::remove(m_tempFile);
         QFile::remove(m_tempFile + QStringLiteral("-journal"));

@@ -5,6 +5,7 @@
 #include "platform/common/SqlDialect.h"
 #include "platform/common/TransactionManager.h"
 #include "platform/data/DbErrors.h"
+#include "platform/os/LockFileUsers.h"
 
 #include <QHash>
 #include <QString>
@@ -80,4 +81,5 @@ private:
     QHash<QString, QString> m_names;   // lower-case name -> "schema.Name"
     QString m_dictionaryPath;
     QString m_tempFile;
+    LockFileUsers m_users;   // this workstation's lines in the firm files' registers
 };

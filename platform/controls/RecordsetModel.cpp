@@ -1,4 +1,5 @@
 #include "platform/controls/RecordsetModel.h"
+#include "platform/errors/ErrorReporter.h"
 
 #include <limits>
 
@@ -7,6 +8,8 @@ void RecordsetModel::setRecordset(std::shared_ptr<Recordset> recordset)
     beginResetModel();
     m_recordset = std::move(recordset);
     m_rows = m_recordset ? m_recordset->fetchedCount() : 0;
+    m_failed = false;
+    recordsetReset();
     endResetModel();
 }
 
@@ -49,17 +52,37 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
 bool RecordsetModel::canFetchMore(const QModelIndex &parent) const
 {
     return !parent.isValid() && m_recordset
-        && (m_rows < m_recordset->fetchedCount() || !m_recordset->allFetched());
+        && (m_rows < m_recordset->fetchedCount() || (!m_recordset->allFetched() && !m_failed));
 }
 
 void RecordsetModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || !m_recordset)
+    if (!parent.isValid())
+        fetchRows(m_batchSize);
+}
+
+void RecordsetModel::fetchRows(int rows)
+{
+    if (!m_recordset || rows <= 0)
         return;
-    if (m_rows == m_recordset->fetchedCount())
-        m_recordset->fetchMore(m_batchSize);
-    const int available = m_recordset->fetchedCount();
-    const int last = std::min(available, m_rows + m_batchSize);
+    const int wanted = m_rows + std::min(rows, std::numeric_limits<int>::max() - m_rows);
+    if (wanted > m_recordset->fetchedCount() && !m_recordset->allFetched() && !m_failed) {
+        try {
+            m_recordset->fetchMore(wanted - m_recordset->fetchedCount());
+        } catch (const KvError &error) {
+            readFailed(error);
+        }
+    }
+    showRows(std::min(wanted, m_recordset->fetchedCount()));
+}
+
+void RecordsetModel::fetchAll()
+{
+    fetchRows(std::numeric_limits<int>::max());
+}
+
+void RecordsetModel::showRows(int last)
+{
     if (last <= m_rows)
         return;
     beginInsertRows(QModelIndex(), m_rows, last - 1);
@@ -67,15 +90,8 @@ void RecordsetModel::fetchMore(const QModelIndex &parent)
     endInsertRows();
 }
 
-void RecordsetModel::fetchAll()
+void RecordsetModel::readFailed(const KvError &error)
 {
-    if (!m_recordset)
-        return;
-    m_recordset->fetchMore(std::numeric_limits<int>::max());
-    const int available = m_recordset->fetchedCount();
-    if (available <= m_rows)
-        return;
-    beginInsertRows(QModelIndex(), m_rows, available - 1);
-    m_rows = available;
-    endInsertRows();
+    m_failed = true;
+    ErrorReporter::instance().Report(error, QStringLiteral("Kestrova.RecordsetModel.fetchRows"));
 }

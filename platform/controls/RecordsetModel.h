@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/Recordset.h"
+#include "platform/errors/KvError.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -33,13 +34,24 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+    // Shows up to rows further rows, reading them as needed.
+    void fetchRows(int rows);
     // Reads every row (before scrolling to the end, counting or sorting).
     void fetchAll();
 
+protected:
+    // Called inside the model reset of setRecordset, once the new recordset is in place.
+    virtual void recordsetReset() {}
+
 private:
+    void showRows(int last);
+    // A read that failed is reported and ends the fetching, so that the views stop asking.
+    void readFailed(const KvError &error);
+
     std::shared_ptr<Recordset> m_recordset;
     QStringList m_headers;
     DisplayText m_displayText;
     int m_rows = 0;
     int m_batchSize = 256;
+    bool m_failed = false;
 };

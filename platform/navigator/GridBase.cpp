@@ -1,1 +1,295 @@
 #include "platform/navigator/GridBase.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/DataFields.h"
+#include "platform/controls/DataGrid.h"
+#include "platform/data/Recordset.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/errors/KvError.h"
+#include "platform/navigator/GridQuery.h"
+#include "platform/navigator/IFormGridable.h"
+#include "platform/navigator/IGridClass.h"
+#include "platform/navigator/Navigator.h"
+#include "platform/navigator/ParameterCollection.h"
+
+#include <QMetaMethod>
+
+namespace {
+
+const QString kSource = QStringLiteral("Navigator.GridBase");
+
+int gridAlignment(int fieldAlignment)
+{
+    // The field list says 0 left, 1 centre, 2 right; the grid 0 left, 1 right, 2 centre.
+    switch (fieldAlignment) {
+    case DataField::Centre: return GridColumn::Centre;
+    case DataField::Right: return GridColumn::Right;
+    default: return GridColumn::Left;
+    }
+}
+
+int columnOf(Recordset &rows, const QString &name)
+{
+    for (int i = 0; i < rows.columnCount(); ++i)
+        if (rows.fields().item(i).name().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+GridBase::GridBase(Navigator *navigator, IGridClass *gridClass, QObject *classObject, IFormGridable *gridForm,
+                   QWidget *form)
+    : m_navigator(navigator), m_class(gridClass), m_classObject(classObject), m_gridForm(gridForm), m_form(form)
+{
+}
+
+GridBase::~GridBase() = default;
+
+namespace {
+
+DataGrid *controlOf(IFormGridable *form)
+{
+    return form ? qobject_cast<DataGrid *>(form->controlGrid()) : nullptr;
+}
+
+} // namespace
+
+void GridBase::start()
+{
+    m_class->formName();
+    m_class->buttonsVisible();
+    DataFields *fields = m_class->fieldsClass();
+    m_classCommand = m_class->sqlCommand();
+    m_command = m_classCommand;
+    if (DataGrid *grid = controlOf(m_gridForm)) {
+        QVector<GridColumn> columns;
+        if (fields) {
+            for (const DataField &field : *fields) {
+                GridColumn column;
+                column.caption = field.caption();
+                column.dataField = field.sourceField();
+                column.width = field.width();
+                column.type = field.type();
+                column.alignment = gridAlignment(field.alignment());
+                for (int i = 1; i <= field.valueList().count(); ++i) {
+                    const ValueListItem &item = field.valueList().item(i);
+                    column.valueItems.append({item.value().toString().trimmed(), item.text(), item.picture()});
+                }
+                column.translate = field.translateValues();
+                column.showUnlisted = field.showUnlisted();
+                columns.append(column);
+            }
+        }
+        grid->setColumns(columns);
+        connect(grid, &DataGrid::DefaultAction, this, &GridBase::runDefaultAction, Qt::UniqueConnection);
+    }
+    query(GridQuery::build(m_command, m_filterText, sortCondition()));
+}
+
+QString GridBase::sortCondition() const
+{
+    const std::shared_ptr<ParameterCollection> properties = m_class->extendedProperties();
+    if (!properties || !properties->contains(QStringLiteral("SortCondition")))
+        return QString();
+    return properties->item(QStringLiteral("SortCondition")).value().toString();
+}
+
+void GridBase::query(const QString &statement)
+{
+    emit BeforeQueryGrid();
+    try {
+        m_statement = statement;
+        m_recordset = CommonApplication::instance().databaseManager().mainConnection().OpenRecordset(statement);
+        m_class->setSqlCommand(statement);
+        if (DataGrid *grid = controlOf(m_gridForm))
+            grid->setRecordset(m_recordset);
+    } catch (const KvError &error) {
+        ErrorReporter::instance().Report(error, kSource + QStringLiteral(".Query"));
+    }
+}
+
+void GridBase::Refresh()
+{
+    DataGrid *grid = controlOf(m_gridForm);
+    const KvValue current = grid ? grid->bookmark() : KvValue();
+    query(m_statement);
+    if (grid && current.hasValue()) {
+        try {
+            grid->setBookmark(current.toInt());
+        } catch (const KvError &) {
+            // The row is gone: the grid stays on its first row.
+        }
+    }
+}
+
+void GridBase::Requery(const QString &text)
+{
+    if (text.trimmed().isEmpty()) {
+        query(m_statement);
+        return;
+    }
+    m_command = text;
+    query(GridQuery::build(m_command, m_filterText, sortCondition()));
+}
+
+void GridBase::Reset()
+{
+    m_filterText.clear();
+    m_command = m_classCommand;
+    if (DataGrid *grid = controlOf(m_gridForm))
+        grid->setFilterBar(false);
+    query(GridQuery::build(m_command, QString(), sortCondition()));
+}
+
+void GridBase::applyFilter(const QString &filterText)
+{
+    m_filterText = filterText;
+    query(GridQuery::build(m_command, m_filterText, sortCondition()));
+}
+
+void GridBase::clearFilter()
+{
+    Reset();
+}
+
+void GridBase::toggleFilterRow()
+{
+    if (DataGrid *grid = controlOf(m_gridForm))
+        grid->setFilterBar(!grid->filterBar());
+}
+
+bool GridBase::fillFromCurrentRow()
+{
+    DataGrid *grid = controlOf(m_gridForm);
+    if (!grid || !m_recordset)
+        return false;
+    const KvValue bookmark = grid->bookmark();
+    if (!bookmark.hasValue())
+        return false;
+    const int row = bookmark.toInt() - 1;
+    if (row < 0 || row >= m_recordset->fetchedCount())
+        return false;
+    const std::shared_ptr<ParameterCollection> parameters = m_class->parametersClass();
+    if (DataFields *fields = m_class->fieldsClass()) {
+        for (DataField &field : *fields) {
+            const QString source = field.sourceField().isEmpty() ? field.name() : field.sourceField();
+            const int column = columnOf(*m_recordset, source);
+            if (column < 0)
+                continue;
+            const KvValue value = m_recordset->valueAt(row, column);
+            field.setValue(value);
+            if (parameters && parameters->contains(field.name()))
+                parameters->item(field.name()).setValue(value);
+        }
+    }
+    return true;
+}
+
+bool GridBase::NewRecord()
+{
+    if (DataFields *fields = m_class->fieldsClass())
+        for (DataField &field : *fields)
+            field.setValue(KvValue());
+    return m_navigator->openDataEntry(m_class, 0, this);
+}
+
+bool GridBase::ModifyRecord()
+{
+    if (!fillFromCurrentRow())
+        return false;
+    return m_navigator->openDataEntry(m_class, 1, this);
+}
+
+bool GridBase::DeleteRecord()
+{
+    if (!fillFromCurrentRow())
+        return false;
+    bool deleted = false;
+    try {
+        deleted = m_class->DeleteCommand();
+    } catch (const KvError &error) {
+        ErrorReporter::instance().Report(error, kSource + QStringLiteral(".DeleteRecord"));
+        return false;
+    }
+    if (deleted)
+        Requery();
+    return deleted;
+}
+
+int GridBase::selectedCount() const
+{
+    DataGrid *grid = controlOf(m_gridForm);
+    if (!grid)
+        return 0;
+    const int selected = static_cast<int>(grid->selBookmarks().size());
+    if (selected > 0)
+        return selected;
+    return grid->bookmark().hasValue() ? 1 : 0;
+}
+
+int GridBase::recordCount() const
+{
+    DataGrid *grid = controlOf(m_gridForm);
+    if (!grid || !grid->model())
+        return 0;
+    QAbstractItemModel *rows = grid->model();
+    while (rows->canFetchMore(QModelIndex()))
+        rows->fetchMore(QModelIndex());
+    return rows->rowCount();
+}
+
+int GridBase::ColumnIndex(const QString &fieldName) const
+{
+    DataFields *fields = m_class->fieldsClass();
+    if (!fields)
+        return -1;
+    int index = 0;
+    for (const DataField &field : *fields) {
+        if (field.name().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+void GridBase::runDefaultAction()
+{
+    if (m_defaultAction.isEmpty() || !m_form)
+        return;
+    // The form's own method first: the exact name, then the name in another case, from the
+    // most derived class down (QWidget's own update() must not answer to "Update").
+    const QMetaObject *meta = m_form->metaObject();
+    const QByteArray exact = m_defaultAction.toLatin1();
+    int found = -1;
+    for (int pass = 0; pass < 2 && found < 0; ++pass)
+        for (int i = meta->methodCount() - 1; i >= 0 && found < 0; --i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.parameterCount() != 0)
+                continue;
+            if (pass == 0 ? method.name() == exact
+                          : QString::fromLatin1(method.name()).compare(m_defaultAction, Qt::CaseInsensitive) == 0)
+                found = i;
+        }
+    if (found >= 0) {
+        try {
+            meta->method(found).invoke(m_form);
+        } catch (const KvError &error) {
+            ErrorReporter::instance().Report(error, kSource + QStringLiteral(".DefaultAction"));
+        }
+        if (ErrorReporter::instance().errorCount() > 0)
+            ErrorReporter::instance().ShowErrors();
+        return;
+    }
+    ErrorReporter::instance().Report(ErrorNumbers::InvalidCall, 0,
+                                     QStringLiteral("Operazione \"%1\" inesistente.").arg(m_defaultAction),
+                                     kSource + QStringLiteral(".DefaultAction"));
+    ErrorReporter::instance().ShowErrors();
+}
+
+void GridBase::FormClosing()
+{
+    if (DataGrid *grid = controlOf(m_gridForm))
+        grid->setRecordset(nullptr);
+    m_recordset.reset();
+}

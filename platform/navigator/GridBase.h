@@ -59,7 +59,7 @@ signals:
 
 private:
     void query(const QString &statement);
-    QString baseStatement() const;
+    QString sortCondition() const;
 
     Navigator *m_navigator;
     IGridClass *m_class;
@@ -68,6 +68,7 @@ private:
     QPointer<QWidget> m_form;
     std::shared_ptr<Recordset> m_recordset;
     QString m_statement;      // what the grid ran last
+    QString m_classCommand;   // the class's own statement
     QString m_command;        // the statement a Requery with text set
     QString m_filterText;
     QString m_defaultAction;

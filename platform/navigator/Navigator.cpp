@@ -1,5 +1,6 @@
 #include "platform/navigator/Navigator.h"
 #include "platform/common/CommonApplication.h"
+#include "platform/controls/WebBrowser.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
@@ -25,6 +26,9 @@
 #include "platform/navigator/ResizeHelper.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -115,7 +119,55 @@ private:
     FormBase *m_base;
 };
 
+// The resize helper, and the scroll object for the forms that scroll.
+void handOverHelpers(QWidget *form)
+{
+    if (auto *resizable = dynamic_cast<IResizable *>(form))
+        resizable->setResize(new ResizeHelper(form, form));
+    if (auto *scrollable = dynamic_cast<IScrollable *>(form))
+        scrollable->setScroll(new ScrollObject(form));
+}
+
 } // namespace
+
+// The picture of a button: images/<key>.png of the program folder when there is one, else a plain drawn one.
+QIcon Navigator::picture(const QString &pictureKey)
+{
+    const QDir images(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("images")));
+    for (const QString &file : images.entryList({QStringLiteral("*.png")}, QDir::Files))
+        if (sameKey(QFileInfo(file).completeBaseName(), pictureKey))
+            return QIcon(images.filePath(file));
+    static const QHash<QString, QStyle::StandardPixmap> standard{
+        {QStringLiteral("web_indietro"), QStyle::SP_ArrowBack},    {QStringLiteral("web_home"), QStyle::SP_DirHomeIcon},
+        {QStringLiteral("salva"), QStyle::SP_DialogSaveButton},    {QStringLiteral("esci"), QStyle::SP_DialogCloseButton},
+        {QStringLiteral("about"), QStyle::SP_MessageBoxInformation}, {QStringLiteral("help"), QStyle::SP_DialogHelpButton},
+        {QStringLiteral("stampaanteprima"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("visualizzatree"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("filtro_off"), QStyle::SP_DialogResetButton}, {QStringLiteral("filtro_on"), QStyle::SP_DialogApplyButton},
+    };
+    const auto found = standard.constFind(pictureKey.toLower());
+    if (found != standard.constEnd())
+        return QApplication::style()->standardIcon(found.value());
+    // A plain picture with the key's first letters.
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x2f, 0x5f, 0x8f));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(1, 1, 22, 22), 4, 4);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, pictureKey.left(2).toUpper());
+    return QIcon(pixmap);
+}
+
+namespace {
+QPointer<Navigator> g_current;
+}
 
 Navigator::Navigator(QObject *parent) : QObject(parent)
 {
@@ -123,16 +175,31 @@ Navigator::Navigator(QObject *parent) : QObject(parent)
 
 Navigator::~Navigator() = default;
 
+Navigator *Navigator::current()
+{
+    return g_current;
+}
+
+bool Navigator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_mdiArea && watched == m_mdiArea->viewport() && event->type() == QEvent::Resize && m_menuWindow
+        && !m_menuWindow->isMaximized())
+        m_menuWindow->setGeometry(m_mdiArea->viewport()->rect());
+    return QObject::eventFilter(watched, event);
+}
+
 void Navigator::setMainWindow(QMainWindow *window, INavigatorHost *host)
 {
     m_mainWindow = window;
     m_host = host;
+    g_current = this;
     m_mdiArea = qobject_cast<QMdiArea *>(window->centralWidget());
     if (!m_mdiArea) {
         m_mdiArea = new QMdiArea(window);
         window->setCentralWidget(m_mdiArea);
     }
     m_mdiArea->setObjectName(QStringLiteral("MDIArea"));
+    m_mdiArea->viewport()->installEventFilter(this);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &Navigator::windowActivated);
 }
 
@@ -191,13 +258,20 @@ NavigatorWindow *Navigator::addWindow(QWidget *form, Kind kind, bool maximized)
         window->setWidget(form);
     }
     window->setWindowTitle(form->windowTitle());
-    if (kind == Kind::Menu)
-        window->setWindowFlags(Qt::FramelessWindowHint);
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    window->setWindowIcon(form->windowIcon().isNull() ? QIcon(blank) : form->windowIcon());
     m_mdiArea->addSubWindow(window);
-    if (maximized)
-        window->showMaximized();
-    else
+    if (kind == Kind::Menu) {
+        // The menu page is the desk itself: borderless, filling the area behind the other windows.
+        window->setWindowFlags(Qt::FramelessWindowHint);
+        window->setGeometry(m_mdiArea->viewport()->rect());
         window->show();
+    } else if (maximized) {
+        window->showMaximized();
+    } else {
+        window->show();
+    }
     m_mdiArea->setActiveSubWindow(window);
     if (m_activeForm != form)
         windowActivated(window);
@@ -399,7 +473,6 @@ void Navigator::rebuildToolbar()
         return;
     m_toolbar->clear();
     const QString shown = currentToolbar();
-    const QDir images(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("images")));
     for (const QString &key : shownButtons()) {
         const auto found = std::find_if(m_buttons.cbegin(), m_buttons.cend(), [&](const Button &button) {
             return sameKey(button.toolbar, shown) && sameKey(button.key, key);
@@ -407,9 +480,7 @@ void Navigator::rebuildToolbar()
         QAction *action = m_toolbar->addAction(found->tooltip);
         action->setObjectName(key);
         action->setToolTip(found->tooltip);
-        for (const QString &file : images.entryList({QStringLiteral("*.png")}, QDir::Files))
-            if (sameKey(QFileInfo(file).completeBaseName(), found->picture))
-                action->setIcon(QIcon(images.filePath(file)));
+        action->setIcon(picture(found->picture));
         action->setEnabled(isButtonEnabled(shown, key));
         connect(action, &QAction::triggered, this, [this, shown, key] { PressButton(shown, key); });
     }
@@ -569,15 +640,11 @@ void Navigator::showMenu(const QString &page, bool remember)
     if (remember && (m_menuHistory.isEmpty() || m_menuHistory.last() != page))
         m_menuHistory << page;
     m_menuWindow = addWindow(form, Kind::Menu, true);
-    QObject *browser = form->findChild<QObject *>(QStringLiteral("WebMiddle"));
+    auto *browser = form->findChild<WebBrowser *>(QStringLiteral("WebMiddle"));
     if (!browser)
-        for (QObject *child : form->findChildren<QObject *>())
-            if (child->metaObject()->indexOfMethod("Navigate2(QString)") >= 0) {
-                browser = child;
-                break;
-            }
+        browser = form->findChild<WebBrowser *>();
     if (browser)
-        QMetaObject::invokeMethod(browser, "Navigate2", Q_ARG(QString, QDir(htmlFolder()).filePath(page)));
+        browser->Navigate2(QDir(htmlFolder()).filePath(page));
     emit menuPageShown(page);
     showCollectedErrors();
 }
@@ -659,14 +726,15 @@ void Navigator::openGrid(const QString &gridClassName)
     auto *grid = new GridBase(this, gridClass, object, gridForm, form);
     grid->setParent(form);
     gridForm->setBaseGrid(grid);
-    if (auto *resizable = dynamic_cast<IResizable *>(form))
-        resizable->setResize(new ResizeHelper(form, form));
+    handOverHelpers(form);
     if (!guarded(QStringLiteral("Init"), [gridForm] { gridForm->Init(); })) {
         delete form;
         showCollectedErrors();
         return;
     }
     grid->start();
+    if (form->windowTitle().isEmpty())
+        form->setWindowTitle(gridClass->formName());
     addWindow(form, Kind::Grid, true);
     showCollectedErrors();
 }
@@ -710,10 +778,7 @@ void Navigator::openForm(const QString &formName)
         base->setParameters(std::make_shared<ParameterCollection>());
         new FormKeys(base, form);
         entry->setBaseForm(base);
-        if (auto *resizable = dynamic_cast<IResizable *>(form))
-            resizable->setResize(new ResizeHelper(form, form));
-        if (auto *scrollable = dynamic_cast<IScrollable *>(form))
-            scrollable->setScroll(new ScrollObject(form));
+        handOverHelpers(form);
         if (guarded(QStringLiteral("Init"), [entry] { entry->Init(); }))
             addWindow(form, Kind::DataEntry, false);
         else
@@ -722,10 +787,7 @@ void Navigator::openForm(const QString &formName)
         auto *base = new FilterBase(this, nullptr, form);
         base->setPage(form);
         filter->setBaseFilter(base);
-        if (auto *resizable = dynamic_cast<IResizable *>(form))
-            resizable->setResize(new ResizeHelper(form, form));
-        if (auto *scrollable = dynamic_cast<IScrollable *>(form))
-            scrollable->setScroll(new ScrollObject(form));
+        handOverHelpers(form);
         addWindow(form, Kind::Filter, false);
     } else {
         delete object;
@@ -757,14 +819,13 @@ bool Navigator::openFormClass(IFormClass *formClass, QObject *owned)
     base->setParameters(formClass->parametersClass() ? formClass->parametersClass() : std::make_shared<ParameterCollection>());
     new FormKeys(base, form);
     entry->setBaseForm(base);
-    if (auto *resizable = dynamic_cast<IResizable *>(form))
-        resizable->setResize(new ResizeHelper(form, form));
-    if (auto *scrollable = dynamic_cast<IScrollable *>(form))
-        scrollable->setScroll(new ScrollObject(form));
+    handOverHelpers(form);
     if (!guarded(QStringLiteral("Init"), [entry] { entry->Init(); })) {
         delete form;
         return false;
     }
+    if (form->windowTitle().isEmpty())
+        form->setWindowTitle(base->caption());
     NavigatorWindow *window = addWindow(form, Kind::DataEntry, false);
     window->openerForm = opener;
     window->openerControl = control;
@@ -806,16 +867,15 @@ bool Navigator::openDataEntry(IGridClass *gridClass, int mode, GridBase *fromGri
     base->setParameters(gridClass->parametersClass());
     new FormKeys(base, form);
     entry->setBaseForm(base);
-    if (auto *resizable = dynamic_cast<IResizable *>(form))
-        resizable->setResize(new ResizeHelper(form, form));
-    if (auto *scrollable = dynamic_cast<IScrollable *>(form))
-        scrollable->setScroll(new ScrollObject(form));
+    handOverHelpers(form);
     if (!guarded(QStringLiteral("Init"), [entry] { entry->Init(); })) {
         delete form;
         return false;
     }
     if (mode == FormBase::Existing)
         guarded(QStringLiteral("Read"), [entry] { entry->Read(); });
+    if (form->windowTitle().isEmpty())
+        form->setWindowTitle(base->caption());
     NavigatorWindow *window = addWindow(form, Kind::DataEntry, false);
     window->fromGrid = fromGrid;
     return true;
@@ -869,10 +929,7 @@ bool Navigator::showPrintPage(QObject *printForm)
     }
     if (printForm != form)
         printForm->setParent(form);
-    if (auto *resizable = dynamic_cast<IResizable *>(form))
-        resizable->setResize(new ResizeHelper(form, form));
-    if (auto *scrollable = dynamic_cast<IScrollable *>(form))
-        scrollable->setScroll(new ScrollObject(form));
+    handOverHelpers(form);
     addWindow(form, Kind::Print, false);
     return true;
 }
@@ -890,10 +947,7 @@ void Navigator::openFilter(GridBase *grid)
     auto *base = new FilterBase(this, grid, form);
     base->setPage(form);
     filter->setBaseFilter(base);
-    if (auto *resizable = dynamic_cast<IResizable *>(form))
-        resizable->setResize(new ResizeHelper(form, form));
-    if (auto *scrollable = dynamic_cast<IScrollable *>(form))
-        scrollable->setScroll(new ScrollObject(form));
+    handOverHelpers(form);
     if (filter->supportCacheFilter()) {
         const QString key = filterName.toLower();
         auto cache = m_filterCaches.value(key);

@@ -18,6 +18,7 @@ class IFormClass;
 class IGridClass;
 class INavigatorHost;
 class NavigatorWindow;
+class QIcon;
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
@@ -47,6 +48,11 @@ public:
 
     explicit Navigator(QObject *parent = nullptr);
     ~Navigator() override;
+
+    // The navigator of the main window (the last one bound to a window).
+    static Navigator *current();
+    // The picture of a toolbar button by its key.
+    static QIcon picture(const QString &pictureKey);
 
     void setMainWindow(QMainWindow *window, INavigatorHost *host);
     QMainWindow *mainWindow() const { return m_mainWindow; }
@@ -108,6 +114,9 @@ public:
 
 signals:
     void menuPageShown(const QString &page);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class Kind { Menu, Grid, DataEntry, Filter, Print, Other };

@@ -1,3 +1,4 @@
+#include "platform/controls/WebBrowser.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ class ResetEnvironment : public ::testing::EmptyTestEventListener
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // The web engine renders on the offscreen platform as it is (software, no GPU).
+    WebBrowser::prepareProcess();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     ::testing::InitGoogleTest(&argc, argv);

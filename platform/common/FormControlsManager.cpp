@@ -1,0 +1,126 @@
+#include "platform/common/FormControlsManager.h"
+#include "platform/common/LookUp.h"
+#include "platform/common/Validator.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/errors/KvError.h"
+#include "platform/navigator/ITextBox.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace {
+
+QString nameOf(const QObject *form)
+{
+    if (!form)
+        return QString();
+    return form->objectName().isEmpty() ? QString::fromLatin1(form->metaObject()->className()) : form->objectName();
+}
+
+// Program, form and object, as the error list shows where a message comes from.
+QString sourceOf(const QObject *form, const QString &name)
+{
+    return QStringList{QCoreApplication::applicationName(), nameOf(form), name}.join(QLatin1Char('.'));
+}
+
+void reportFailure(const QString &message, int type, const QString &source)
+{
+    ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0, message, source,
+                                     type == Validator::Warning ? ErrorEntry::Warning : ErrorEntry::Failure, true, 0);
+}
+
+} // namespace
+
+void FormControlsManager::AddValidator(std::shared_ptr<Validator> validator)
+{
+    if (!validator)
+        throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Validatore mancante."),
+                      QStringLiteral("FormControlsManager.AddValidator"));
+    m_validators.append(std::move(validator));
+}
+
+void FormControlsManager::AddLookUp(std::shared_ptr<LookUp> lookUp)
+{
+    if (!lookUp)
+        throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Look-up mancante."),
+                      QStringLiteral("FormControlsManager.AddLookUp"));
+    m_lookUps.append(std::move(lookUp));
+}
+
+Validator &FormControlsManager::validator(const QString &name) const
+{
+    for (const auto &candidate : m_validators)
+        if (candidate->name().compare(name, Qt::CaseInsensitive) == 0)
+            return *candidate;
+    throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Validatore sconosciuto: %1").arg(name),
+                  QStringLiteral("FormControlsManager.Validator"));
+}
+
+LookUp &FormControlsManager::lookUp(const QString &name) const
+{
+    for (const auto &candidate : m_lookUps)
+        if (candidate->name().compare(name, Qt::CaseInsensitive) == 0)
+            return *candidate;
+    throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Look-up sconosciuto: %1").arg(name),
+                  QStringLiteral("FormControlsManager.LookUp"));
+}
+
+void FormControlsManager::Reset()
+{
+    for (const auto &candidate : m_validators)
+        candidate->setFailed(false);
+    for (const auto &candidate : m_lookUps)
+        candidate->setFailed(false);
+}
+
+void FormControlsManager::ResetValidator(const QString &name)
+{
+    validator(name).setFailed(false);
+}
+
+bool FormControlsManager::Validate(bool reportOnly)
+{
+    bool refused = false;
+    bool warned = false;
+    for (const auto &candidate : m_validators) {
+        if (!candidate->active())
+            continue;
+        const Validator::Outcome outcome = candidate->evaluate();
+        candidate->setFailed(!outcome.passed);
+        if (outcome.passed)
+            continue;
+        QString message = outcome.message;
+        if (message.trimmed().isEmpty())
+            message = QStringLiteral("Il valore del campo %1 non è valido.").arg(candidate->name());
+        reportFailure(message, outcome.validationType, sourceOf(candidate->form(), candidate->name()));
+        (outcome.validationType == Validator::Warning ? warned : refused) = true;
+    }
+    for (const auto &candidate : m_lookUps) {
+        if (candidate->requiredType() <= 0)
+            continue;
+        bool passed = false;
+        bool faulted = false;
+        QString message;
+        try {
+            passed = candidate->Revalidate(true);
+            message = candidate->requiredMessage().isEmpty() ? candidate->name() + QStringLiteral(" Non Inserito!")
+                                                              : candidate->requiredMessage();
+        } catch (const KvError &error) {
+            candidate->setFailed(true);
+            faulted = true;
+            message = QStringLiteral("Look-up \"%1\": %2").arg(candidate->name(), error.description());
+        }
+        if (passed)
+            continue;
+        const QWidget *box = candidate->textBox() ? candidate->textBox()->widget() : nullptr;
+        const int type = !faulted && candidate->requiredType() == Validator::Warning ? Validator::Warning : Validator::Refusal;
+        reportFailure(message, type, sourceOf(box ? box->window() : nullptr, candidate->name()));
+        (type == Validator::Warning ? warned : refused) = true;
+    }
+    if (refused)
+        return false;
+    if (warned && !reportOnly)
+        return ErrorReporter::instance().Answer() == 1;
+    return true;
+}

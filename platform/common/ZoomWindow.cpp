@@ -1,0 +1,219 @@
+#include "platform/common/ZoomWindow.h"
+#include "platform/common/BoundStatement.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/controls/RecordsetModel.h"
+#include "platform/controls/Twips.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/errors/KvError.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+ZoomWindow::Runner &runner()
+{
+    static ZoomWindow::Runner value;
+    return value;
+}
+
+} // namespace
+
+void ZoomWindow::setRunner(Runner value)
+{
+    runner() = std::move(value);
+}
+
+ZoomWindow::ZoomWindow(QWidget *parent) : QDialog(parent)
+{
+    setModal(true);
+    resize(640, 420);
+    auto *layout = new QVBoxLayout(this);
+    auto *prompt = new QLabel(QStringLiteral("Cerca:"), this);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("Search"));
+    prompt->setBuddy(m_search);
+    m_list = new QTableView(this);
+    m_list->setObjectName(QStringLiteral("List"));
+    m_model = new RecordsetModel(this);
+    m_list->setModel(m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->verticalHeader()->hide();
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    layout->addWidget(prompt);
+    layout->addWidget(m_search);
+    layout->addWidget(m_list);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ZoomWindow::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ZoomWindow::reject);
+    connect(m_list, &QAbstractItemView::doubleClicked, this, &ZoomWindow::accept);
+    connect(m_search, &QLineEdit::textEdited, this, [this] {
+        try {
+            requery();
+        } catch (const KvError &error) {
+            ErrorReporter::instance().Report(error, QStringLiteral("ZoomWindow.Cerca"));
+            ErrorReporter::instance().ShowErrors();
+        }
+    });
+    m_search->installEventFilter(this);
+}
+
+ZoomWindow::~ZoomWindow() = default;
+
+void ZoomWindow::AddColumn(const QString &name, const QString &table, const QString &field, const KvValue &defaultValue,
+                           int kind, int width, const QString &caption, const KvValue &, const KvValue &, const KvValue &)
+{
+    Column column;
+    column.name = name;
+    column.table = table.isEmpty() ? m_tableName : table;
+    column.field = field.isEmpty() ? name : field;
+    column.caption = caption.isEmpty() ? column.field : caption;
+    column.defaultValue = defaultValue;
+    column.kind = kind;
+    column.width = width;
+    m_columns.append(column);
+}
+
+int ZoomWindow::queryColumn(const QString &field) const
+{
+    return static_cast<int>(m_queryColumns.indexOf(field.toLower()));
+}
+
+QString ZoomWindow::searchField() const
+{
+    for (const Column &column : m_columns)
+        if (column.kind == Code && column.width > 0 && queryColumn(column.field) >= 0)
+            return column.field;
+    for (const Column &column : m_columns)
+        if (column.width > 0 && queryColumn(column.field) >= 0)
+            return column.field;
+    if (m_columns.isEmpty() && !m_queryColumns.isEmpty())
+        return m_queryColumns.first();
+    return QString();
+}
+
+void ZoomWindow::requery()
+{
+    if (m_tableName.trimmed().isEmpty() && m_sqlText.trimmed().isEmpty())
+        throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Elenco senza tabella né istruzione SQL."),
+                      QStringLiteral("ZoomWindow.Show"));
+    QString sql = QStringLiteral("SELECT * FROM %1 AS zoom")
+                      .arg(m_sqlText.trimmed().isEmpty() ? m_tableName : QStringLiteral("(%1)").arg(m_sqlText));
+    QStringList conditions;
+    QList<KvValue> values;
+    if (!m_filter.trimmed().isEmpty())
+        conditions << QStringLiteral("(%1)").arg(m_filter);
+    const QString typed = m_search->text();
+    const QString field = searchField();
+    if (!typed.isEmpty() && !field.isEmpty()) {
+        conditions << QStringLiteral("[%1] LIKE ? ESCAPE '\\'").arg(field);
+        values << KvValue(BoundStatement::likePrefix(typed));
+    }
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    DatabaseManager &manager = m_manager ? *m_manager : CommonApplication::instance().databaseManager();
+    std::shared_ptr<Recordset> rows = BoundStatement::open(manager.mainConnection(), sql, values);
+    m_queryColumns.clear();
+    for (int i = 0; i < rows->columnCount(); ++i)
+        m_queryColumns << rows->fields().item(i).name().toLower();
+    QStringList headers = m_queryColumns;
+    for (const Column &column : m_columns)
+        if (queryColumn(column.field) >= 0)
+            headers[queryColumn(column.field)] = column.caption;
+    m_model->setHeaders(m_columns.isEmpty() ? QStringList() : headers);
+    m_model->setRecordset(rows);
+    showColumns();
+    if (m_model->rowCount() > 0)
+        m_list->setCurrentIndex(m_model->index(0, std::max(0, m_list->horizontalHeader()->logicalIndex(0))));
+}
+
+void ZoomWindow::showColumns()
+{
+    QHeaderView *header = m_list->horizontalHeader();
+    if (m_columns.isEmpty())
+        return;
+    for (int i = 0; i < m_queryColumns.size(); ++i)
+        m_list->setColumnHidden(i, true);
+    int visual = 0;
+    for (const Column &column : m_columns) {
+        const int index = queryColumn(column.field);
+        if (index < 0 || column.width <= 0)
+            continue;
+        m_list->setColumnHidden(index, false);
+        header->moveSection(header->visualIndex(index), visual++);
+        m_list->setColumnWidth(index, std::max(20, Twips::toPixelsX(column.width)));
+    }
+}
+
+void ZoomWindow::Show()
+{
+    m_selected = false;
+    m_selectedRow.clear();
+    m_selectedColumns.clear();
+    requery();
+    m_search->setFocus();
+    if (runner())
+        runner()(*this);
+    else
+        exec();
+}
+
+bool ZoomWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The arrows move through the list while the search box keeps the focus.
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
+            QCoreApplication::sendEvent(m_list, event);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ZoomWindow::accept()
+{
+    int row = m_list->currentIndex().isValid() ? m_list->currentIndex().row() : 0;
+    if (row >= m_model->rowCount())
+        return;   // nothing to pick: the window stays open
+    m_selectedRow.clear();
+    for (int i = 0; i < m_queryColumns.size(); ++i)
+        m_selectedRow.insert(m_queryColumns.at(i), m_model->value(row, i));
+    m_selectedColumns.clear();
+    for (const Column &column : m_columns)
+        m_selectedColumns << m_selectedRow.value(column.field.toLower());
+    m_selected = true;
+    QDialog::accept();
+}
+
+KvValue ZoomWindow::SelectedFields(int position) const
+{
+    if (!m_selected || position < 1 || position > m_selectedColumns.size())
+        return KvValue();
+    return m_selectedColumns.at(position - 1);
+}
+
+KvValue ZoomWindow::SelectedFields(const QString &name) const
+{
+    if (!m_selected)
+        return KvValue();
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return m_selectedColumns.at(i);
+    return m_selectedRow.value(name.toLower());
+}

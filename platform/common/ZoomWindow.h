@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/data/KvValue.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class DatabaseManager;
+class QLineEdit;
+class QTableView;
+class RecordsetModel;
+
+// A modal pick list over a table or a SELECT: the rows are read as the list needs them,
+// typing narrows them to those whose search column begins with the typed text, and
+// Enter or a double click picks the current row.
+class ZoomWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    enum ColumnKind { Description = 0, Code = 2 };
+
+    // Runs the window in place of the modal loop (tests pick rows through it).
+    using Runner = std::function<void(ZoomWindow &)>;
+    static void setRunner(Runner runner);
+
+    explicit ZoomWindow(QWidget *parent = nullptr);
+    ~ZoomWindow() override;
+
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+    // The program's manager unless set.
+    void setDatabaseManager(DatabaseManager *manager) { m_manager = manager; }
+    const QString &tableName() const { return m_tableName; }
+    void setTableName(const QString &table) { m_tableName = table; }
+    const QString &filter() const { return m_filter; }
+    void setFilter(const QString &filter) { m_filter = filter; }
+    // A whole SELECT listed instead of the table.
+    const QString &sqlText() const { return m_sqlText; }
+    void setSqlText(const QString &sql) { m_sqlText = sql; }
+
+    // An empty table is the window's table, an empty field the name, an empty caption the
+    // field; a width of 0 or less (twips) hides the column; kind 2 marks the code column
+    // that typed text is matched against (else the first visible column). The default
+    // value and the last three values are kept by callers for their own use and ignored.
+    void AddColumn(const QString &name, const QString &table = QString(), const QString &field = QString(),
+                   const KvValue &defaultValue = KvValue(), int kind = Description, int width = 1500,
+                   const QString &caption = QString(), const KvValue & = KvValue(), const KvValue & = KvValue(),
+                   const KvValue & = KvValue());
+
+    // Lists the rows and waits for a pick; a statement that fails is thrown.
+    void Show();
+    bool selected() const { return m_selected; }
+    // The picked row's value of an added column (1-based), or of any query column by
+    // name; Empty when nothing was picked or there is no such column.
+    KvValue SelectedFields(int position) const;
+    KvValue SelectedFields(const QString &name) const;
+    // The picked row: every query column by its lower-case name.
+    const QHash<QString, KvValue> &selectedRow() const { return m_selectedRow; }
+
+    QLineEdit *searchBox() const { return m_search; }
+    QTableView *list() const { return m_list; }
+
+public slots:
+    void accept() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Column
+    {
+        QString name, table, field, caption;
+        KvValue defaultValue;
+        int kind = Description;
+        int width = 0;
+    };
+
+    void requery();
+    void showColumns();
+    int queryColumn(const QString &field) const;
+    QString searchField() const;
+
+    DatabaseManager *m_manager = nullptr;
+    QString m_tableName, m_filter, m_sqlText;
+    QList<Column> m_columns;
+    QStringList m_queryColumns;   // lower-case names of the last query's columns
+    QLineEdit *m_search = nullptr;
+    QTableView *m_list = nullptr;
+    RecordsetModel *m_model = nullptr;
+    bool m_selected = false;
+    QHash<QString, KvValue> m_selectedRow;
+    QList<KvValue> m_selectedColumns;
+};

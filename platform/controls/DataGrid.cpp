@@ -1,0 +1,423 @@
+#include "platform/controls/DataGrid.h"
+#include "platform/controls/CheckBoxDelegate.h"
+#include "platform/controls/DataGridModel.h"
+#include "platform/controls/FilterHeader.h"
+#include "platform/controls/GridFilterModel.h"
+#include "platform/controls/Twips.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/errors/KvError.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+const QString kSource = QStringLiteral("Kestrova.DataGrid");
+// Rows read per pass of the background fetch: the rest of a long list arrives
+// soon after it opens, so that the scroll bar covers it and its statement ends.
+constexpr int kBackgroundRows = 4000;
+
+int shiftOf(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+        | (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+int buttonOf(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// The key codes the forms test (letters and digits are their upper-case codes); 0 for others.
+int keyCodeOf(int key)
+{
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space)
+        return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+DataGrid::DataGrid(QWidget *parent)
+    : QTableView(parent), m_model(new DataGridModel(this)), m_rows(new GridFilterModel(m_model, this)),
+      m_header(new FilterHeader(this))
+{
+    setHorizontalHeader(m_header);
+    setModel(m_rows);
+    setItemDelegate(new CheckBoxDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setWordWrap(false);
+    m_header->setHighlightSections(false);
+    m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Fixed row heights keep a long list cheap to lay out.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fitRowsToFont();
+    verticalHeader()->setFixedWidth(14);
+
+    m_model->setUnboundFetch([this](int bookmark, int col, KvValue &value) {
+        try {
+            emit UnboundColumnFetch(bookmark, col, value);
+        } catch (const KvError &error) {
+            ErrorReporter::instance().Report(error, kSource + QStringLiteral(".UnboundColumnFetch"));
+        }
+    });
+    connect(m_header, &FilterHeader::filterChanged, this, &DataGrid::applyFilter);
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        // An operator's resize changes the column's width; ours keep the twips given.
+        if (size <= 0 || section >= m_model->columns().size())
+            return;
+        GridColumn column = m_model->columns().at(section);
+        if (Twips::toPixelsX(column.width) != size) {
+            column.width = Twips::fromPixelsX(size);
+            m_model->storeColumn(section, column);
+        }
+    });
+    m_fetchTimer.setInterval(0);
+    connect(&m_fetchTimer, &QTimer::timeout, this, &DataGrid::fetchInBackground);
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setColumns(const QVector<GridColumn> &columns)
+{
+    m_model->setColumns(columns);
+    applyColumnLayout();
+}
+
+void DataGrid::setRecordset(std::shared_ptr<Recordset> recordset)
+{
+    m_eof = false;
+    m_model->setRecordset(std::move(recordset));
+    applyColumnLayout();
+    applyFilter();
+    if (m_rows->rowCount() > 0)
+        moveTo(m_rows->index(0, firstVisibleColumn()));
+    m_fetchTimer.start();
+}
+
+std::shared_ptr<Recordset> DataGrid::recordset() const
+{
+    return m_model->recordset();
+}
+
+int DataGrid::columnCount() const
+{
+    return m_model->columnCount();
+}
+
+DataGridColumn DataGrid::column(int index)
+{
+    if (index < 0 || index >= columnCount())
+        throw KvError(ErrorNumbers::OutOfRange, QStringLiteral("Indice non valido."), kSource);
+    return DataGridColumn(this, index);
+}
+
+KvValue DataGrid::bookmark() const
+{
+    const QModelIndex current = currentIndex();
+    if (m_eof || !current.isValid())
+        return KvValue::null();
+    return KvValue(m_rows->mapToSource(current).row() + 1);
+}
+
+void DataGrid::setBookmark(int bookmark)
+{
+    const QModelIndex index = indexOfBookmark(bookmark, std::max(currentIndex().column(), firstVisibleColumn()));
+    if (!index.isValid())
+        throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Segnalibro non valido."), kSource);
+    moveTo(index);
+}
+
+int DataGrid::row() const
+{
+    const QModelIndex current = currentIndex();
+    return m_eof || !current.isValid() ? -1 : current.row();
+}
+
+int DataGrid::RowContaining(double y) const
+{
+    const int inViewport = Twips::toPixelsY(y) - viewport()->y();
+    if (inViewport < 0 || inViewport >= viewport()->height())
+        return -1;
+    return rowAt(inViewport);
+}
+
+int DataGrid::ColContaining(double x) const
+{
+    const int inViewport = Twips::toPixelsX(x) - viewport()->x();
+    if (inViewport < 0 || inViewport >= viewport()->width())
+        return -1;
+    return columnAt(inViewport);
+}
+
+KvValue DataGrid::RowBookmark(int row) const
+{
+    if (row < 0 || row >= m_rows->rowCount())
+        return KvValue::null();
+    return KvValue(m_rows->mapToSource(m_rows->index(row, 0)).row() + 1);
+}
+
+void DataGrid::MoveFirst()
+{
+    if (m_rows->rowCount() == 0) {
+        m_eof = true;
+        return;
+    }
+    moveTo(m_rows->index(0, std::max(currentIndex().column(), firstVisibleColumn())));
+    m_eof = false;
+}
+
+void DataGrid::MoveNext()
+{
+    if (m_eof)
+        return;
+    const QModelIndex current = currentIndex();
+    const int next = current.isValid() ? current.row() + 1 : 0;
+    while (next >= m_rows->rowCount() && m_rows->canFetchMore(QModelIndex()))
+        m_rows->fetchMore(QModelIndex());
+    if (next >= m_rows->rowCount()) {
+        m_eof = true;
+        return;
+    }
+    moveTo(m_rows->index(next, std::max(current.column(), firstVisibleColumn())));
+}
+
+QList<int> DataGrid::selBookmarks() const
+{
+    QSet<int> rows;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.insert(m_rows->mapToSource(m_rows->index(row, 0)).row() + 1);
+    QList<int> bookmarks(rows.begin(), rows.end());
+    std::sort(bookmarks.begin(), bookmarks.end());
+    return bookmarks;
+}
+
+void DataGrid::setMarqueeStyle(int style)
+{
+    m_marqueeStyle = style;
+    setSelectionBehavior(style == 2 ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void DataGrid::setFetchRowStyle(bool on)
+{
+    m_fetchRowStyle = on;
+    if (!on) {
+        m_model->setRowStyleFetch({});
+        return;
+    }
+    m_model->setRowStyleFetch([this](int bookmark, RowStyle &style) {
+        try {
+            emit FetchRowStyle(0, bookmark, style);
+        } catch (const KvError &error) {
+            style = RowStyle();
+            ErrorReporter::instance().Report(error, kSource + QStringLiteral(".FetchRowStyle"));
+        }
+    });
+}
+
+bool DataGrid::filterBar() const
+{
+    return m_header->filterVisible();
+}
+
+void DataGrid::setFilterBar(bool on)
+{
+    if (!on)
+        for (int i = 0; i < columnCount(); ++i)
+            m_header->setFilterText(i, QString());
+    m_header->setFilterVisible(on);
+}
+
+void DataGrid::Refresh()
+{
+    m_model->refresh();
+    viewport()->update();
+}
+
+void DataGrid::RefetchCol(int column)
+{
+    m_model->refetchColumn(column);
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    m_eof = false;
+    emit RowColChange(previous.isValid() ? previous.row() : -1, previous.isValid() ? previous.column() : -1);
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // Ctrl+End goes to the last row of the whole list, not of the rows read so far.
+    if (cursorAction == MoveEnd && (modifiers & Qt::ControlModifier))
+        m_model->fetchAll();
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void DataGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0)
+        m_header->placeEditors();
+}
+
+void DataGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint point = viewport()->mapTo(this, event->position().toPoint());
+    m_pressed = true;
+    emit MouseDown(buttonOf(event->button()), shiftOf(event->modifiers()), Twips::fromPixelsX(point.x()),
+                   Twips::fromPixelsY(point.y()));
+    QTableView::mousePressEvent(event);
+}
+
+void DataGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    const bool click = m_pressed && !m_doubleClicked;
+    m_pressed = false;
+    m_doubleClicked = false;
+    if (click)
+        emit Click();
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    m_doubleClicked = true;
+    emit DblClick();
+    if (indexAt(event->position().toPoint()).isValid())
+        emit DefaultAction();
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    int keyCode = keyCodeOf(event->key());
+    if (keyCode != 0) {
+        emit KeyDown(keyCode, shiftOf(event->modifiers()));
+        if (keyCode == 0) {
+            event->accept();
+            return;
+        }
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        event->accept();
+        emit DefaultAction();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    // The resize control scales the grid's font.
+    if (event->type() == QEvent::FontChange)
+        fitRowsToFont();
+}
+
+void DataGrid::fitRowsToFont()
+{
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+void DataGrid::applyColumnLayout()
+{
+    const QVector<GridColumn> &columns = m_model->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        const bool hidden = columns.at(i).width <= 0;
+        setColumnHidden(i, hidden);
+        if (!hidden)
+            setColumnWidth(i, Twips::toPixelsX(columns.at(i).width));
+    }
+}
+
+void DataGrid::applyFilter()
+{
+    const QStringList texts = m_header->filterTexts();
+    // Filtering needs every row; it is read only once a filter is typed.
+    if (std::any_of(texts.begin(), texts.end(), [](const QString &text) { return !text.trimmed().isEmpty(); }))
+        m_model->fetchAll();
+    m_rows->setFilters(texts);
+}
+
+void DataGrid::fetchInBackground()
+{
+    if (!m_model->canFetchMore(QModelIndex())) {
+        m_fetchTimer.stop();
+        return;
+    }
+    m_model->fetchRows(kBackgroundRows);
+}
+
+bool DataGrid::readUpTo(int bookmark) const
+{
+    if (bookmark < 1)
+        return false;
+    while (m_model->rowCount() < bookmark && m_model->canFetchMore(QModelIndex()))
+        m_model->fetchRows(bookmark - m_model->rowCount());
+    return bookmark <= m_model->rowCount();
+}
+
+QModelIndex DataGrid::indexOfBookmark(int bookmark, int column) const
+{
+    if (!readUpTo(bookmark))
+        return QModelIndex();
+    return m_rows->mapFromSource(m_model->index(bookmark - 1, std::max(column, 0)));
+}
+
+int DataGrid::requireRow(int bookmark) const
+{
+    if (!readUpTo(bookmark))
+        throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Segnalibro non valido."), kSource);
+    return bookmark - 1;
+}
+
+void DataGrid::moveTo(const QModelIndex &index)
+{
+    // Moving from code keeps the operator's selection.
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    scrollTo(index);
+}
+
+int DataGrid::firstVisibleColumn() const
+{
+    for (int i = 0; i < m_model->columnCount(); ++i)
+        if (!isColumnHidden(i))
+            return i;
+    return 0;
+}

@@ -1,0 +1,188 @@
+#include "platform/controls/WebBrowser.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <unistd.h>
+
+namespace {
+
+const QString kLinkScriptName = QStringLiteral("kestrova-links");
+const QString kLinkMessage = QStringLiteral("kestrova-link:");
+
+// The engine gives no navigation request for a same-document link: the script
+// takes such clicks over and tells the control, which asks its listeners first.
+// It runs in its own world, so that the page's scripts cannot reach it.
+const char *kLinkScript = R"JS(
+window.addEventListener('click', function (event) {
+    if (event.defaultPrevented || event.button !== 0)
+        return;
+    var link = event.target && event.target.closest ? event.target.closest('a[href], area[href]') : null;
+    if (!link)
+        return;
+    var target = link.getAttribute('target');
+    if (target && target !== '_self')
+        return;
+    var href = link.href;
+    if (href.indexOf('#') < 0 || href.split('#')[0] !== location.href.split('#')[0])
+        return;
+    event.preventDefault();
+    console.log('kestrova-link:' + href);
+}, false);
+)JS";
+
+const char *kMeasureScript = R"JS(
+(function () {
+    var element = document.scrollingElement || document.body;
+    return element ? [element.clientHeight, element.scrollHeight] : null;
+})()
+)JS";
+
+QString jsString(const QString &text)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+} // namespace
+
+class WebBrowserPage : public QWebEnginePage
+{
+public:
+    WebBrowserPage(WebBrowser *browser) : QWebEnginePage(browser), m_browser(browser) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (!isMainFrame)
+            return true;
+        return m_browser->navigationRequested(url, type == NavigationTypeFormSubmitted, type == NavigationTypeReload);
+    }
+
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                  const QString &source) override
+    {
+        if (source == QLatin1String("userscript:") + kLinkScriptName && message.startsWith(kLinkMessage)) {
+            m_browser->fragmentLinkFollowed(QUrl(message.mid(kLinkMessage.size())));
+            return;
+        }
+        QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+    }
+
+private:
+    WebBrowser *m_browser;
+};
+
+WebBrowser::WebBrowser(QWidget *parent) : QWebEngineView(parent), m_page(new WebBrowserPage(this))
+{
+    QWebEngineScript script;
+    script.setName(kLinkScriptName);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QString::fromUtf8(kLinkScript));
+    m_page->scripts().insert(script);
+    setPage(m_page);
+    connect(m_page, &QWebEnginePage::urlChanged, this, &WebBrowser::urlChangedTo);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        // A stopped load (a cancelled navigation) leaves the document as it was.
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
+            || info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            documentLoaded();
+    });
+}
+
+void WebBrowser::prepareProcess()
+{
+    if (!QCoreApplication::instance())
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() != 0)
+        return;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.split(' ').contains("--no-sandbox"))
+        return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
+}
+
+void WebBrowser::Navigate2(const QString &address)
+{
+    const QString scheme = QUrl(address).scheme().toLower();
+    if (scheme == QLatin1String("about") || scheme == QLatin1String("file"))
+        load(QUrl(address));
+    else
+        load(QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath()));
+}
+
+void WebBrowser::Refresh()
+{
+    m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+void WebBrowser::GoBack()
+{
+    m_page->triggerAction(QWebEnginePage::Back);
+}
+
+bool WebBrowser::navigationRequested(const QUrl &url, bool formSubmitted, bool reload)
+{
+    const QByteArray postData = formSubmitted ? url.query(QUrl::FullyEncoded).toLatin1() : QByteArray();
+    bool cancel = false;
+    emit BeforeNavigate2(url.toString(), postData, cancel);
+    if (cancel)
+        return false;
+    // A reload keeps its address and completes no navigation of its own.
+    m_completePending = !reload;
+    ++m_loadGeneration;
+    m_clientHeight.reset();
+    m_scrollHeight.reset();
+    return true;
+}
+
+void WebBrowser::fragmentLinkFollowed(const QUrl &url)
+{
+    bool cancel = false;
+    emit BeforeNavigate2(url.toString(), QByteArray(), cancel);
+    if (cancel)
+        return;
+    const bool sameAddress = url == m_page->url();
+    m_page->runJavaScript(QStringLiteral("location.href = %1;").arg(jsString(url.toString(QUrl::FullyEncoded))),
+                          QWebEngineScript::ApplicationWorld);
+    // The address does not change, so no urlChanged will tell.
+    if (sameAddress)
+        emit NavigateComplete2(url.toString());
+}
+
+void WebBrowser::urlChangedTo(const QUrl &url)
+{
+    m_completePending = false;
+    emit NavigateComplete2(url.toString());
+}
+
+void WebBrowser::documentLoaded()
+{
+    const QUrl url = m_page->url();
+    if (m_completePending) {
+        // The same address loaded again: no urlChanged came.
+        m_completePending = false;
+        emit NavigateComplete2(url.toString());
+    }
+    const int generation = m_loadGeneration;
+    QPointer<WebBrowser> self(this);
+    m_page->runJavaScript(QString::fromUtf8(kMeasureScript), QWebEngineScript::ApplicationWorld,
+                          [self, generation, url](const QVariant &result) {
+                              if (!self || self->m_loadGeneration != generation)
+                                  return;
+                              const QVariantList heights = result.toList();
+                              if (heights.size() == 2) {
+                                  self->m_clientHeight = heights.at(0).toInt();
+                                  self->m_scrollHeight = heights.at(1).toInt();
+                              }
+                              emit self->DocumentComplete(url.toString());
+                          });
+}

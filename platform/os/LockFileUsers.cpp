@@ -1,0 +1,171 @@
+#include "platform/os/LockFileUsers.h"
+#include "platform/data/ConnectionText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kLineSize = 128;
+constexpr int kMaxLines = 255;
+
+QString &operatorName()
+{
+    static QString name;
+    return name;
+}
+
+QString currentOperator()
+{
+    if (!operatorName().isEmpty())
+        return operatorName();
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? qEnvironmentVariable("LOGNAME") : user;
+}
+
+QByteArray lineFor(const QString &workstation, const QString &who)
+{
+    QString text = workstation + QStringLiteral(" - ") + who;
+    QByteArray line = text.toUtf8();
+    while (line.size() > kLineSize - 1) {
+        text.chop(1);
+        line = text.toUtf8();
+    }
+    line.append(QByteArray(kLineSize - 1 - line.size(), ' '));
+    line.append('\n');
+    return line;
+}
+
+struct flock rangeOf(int line, short type)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(line) * kLineSize;
+    lock.l_len = kLineSize;
+    return lock;
+}
+
+bool takeLine(int fd, int line)
+{
+    struct flock lock = rangeOf(line, F_WRLCK);
+    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Held through some open file other than the one asking.
+bool isHeld(int fd, int line)
+{
+    struct flock lock = rangeOf(line, F_RDLCK);
+    return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+} // namespace
+
+LockFileUsers::~LockFileUsers()
+{
+    releaseAll();
+}
+
+QString LockFileUsers::registerOf(const QString &databaseFile)
+{
+    QString path = ConnectionText::resolveExisting(databaseFile);
+    if (path.isEmpty())
+        path = QDir::toNativeSeparators(QString(databaseFile).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    const QFileInfo info(path);
+    const QString name = info.suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0 ? info.completeBaseName()
+                                                                                               : info.fileName();
+    return QDir::toNativeSeparators(QFileInfo(info.absolutePath(), name + QStringLiteral(".ldb")).absoluteFilePath());
+}
+
+void LockFileUsers::setOperatorName(const QString &name)
+{
+    operatorName() = name;
+}
+
+bool LockFileUsers::hold(const QString &databaseFile)
+{
+    const QString path = registerOf(databaseFile);
+    if (m_held.contains(path))
+        return true;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const QByteArray line = lineFor(QSysInfo::machineHostName(), currentOperator());
+    for (int slot = 0; slot < kMaxLines; ++slot) {
+        if (!takeLine(fd, slot))
+            continue;
+        if (pwrite(fd, line.constData(), line.size(), static_cast<off_t>(slot) * kLineSize) != line.size())
+            break;
+        m_held.insert(path, {fd, slot});
+        return true;
+    }
+    ::close(fd);
+    return false;
+}
+
+void LockFileUsers::release(const QString &databaseFile)
+{
+    releaseRegister(registerOf(databaseFile));
+}
+
+void LockFileUsers::releaseRegister(const QString &path)
+{
+    const auto found = m_held.constFind(path);
+    if (found == m_held.constEnd())
+        return;
+    // Blanked while still locked, so that nobody takes the line half written; should the
+    // write fail, the line goes stale with the lock below.
+    const QByteArray blank = QByteArray(kLineSize - 1, ' ') + '\n';
+    const ssize_t written = pwrite(found->fd, blank.constData(), blank.size(), static_cast<off_t>(found->line) * kLineSize);
+    Q_UNUSED(written);
+    ::close(found->fd);
+    m_held.remove(path);
+}
+
+void LockFileUsers::releaseAll()
+{
+    const QStringList paths = m_held.keys();
+    for (const QString &path : paths)
+        releaseRegister(path);
+}
+
+int LockFileUsers::GetUsers(QStringList &users, const QString &databaseFile, int options)
+{
+    users.clear();
+    if (options != AllUsers && options != ConnectedUsers)
+        return InvalidOptions;
+    const QString path = registerOf(databaseFile);
+    if (!QFileInfo::exists(path))
+        return NoRegister;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return ReadFailed;
+    QFile file;
+    QByteArray content;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        content = file.readAll();
+    file.close();
+    for (int line = 0; line * kLineSize < content.size() && line < kMaxLines; ++line) {
+        const QString text = QString::fromUtf8(content.mid(line * kLineSize, kLineSize)).trimmed();
+        if (text.isEmpty())
+            continue;
+        if (options == ConnectedUsers && !isHeld(fd, line))
+            continue;
+        users << text;
+    }
+    ::close(fd);
+    return static_cast<int>(users.size());
+}
+
+QString LockFileUsers::GetError(int code)
+{
+    switch (code) {
+    case InvalidOptions: return QStringLiteral("Opzioni non valide.");
+    case NoRegister: return QStringLiteral("Il registro delle connessioni del database non esiste.");
+    case ReadFailed: return QStringLiteral("Impossibile leggere il registro delle connessioni del database.");
+    default: return QStringLiteral("Errore %1 del registro delle connessioni.").arg(code);
+    }
+}

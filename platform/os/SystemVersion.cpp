@@ -1,0 +1,6 @@
+#include "platform/os/SystemVersion.h"
+
+SystemVersion SystemVersion::query()
+{
+    return SystemVersion();
+}

@@ -1,0 +1,193 @@
+#include "shared/system/ManageSettings.h"
+#include "platform/common/SettingsCollection.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/KvError.h"
+#include "platform/os/FileSystemObject.h"
+#include "shared/system/INIWrapper.h"
+#include "shared/system/Registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+const QString ManageSettings::RegistryKey = QStringLiteral("SOFTWARE\\\\VB AND VBA PROGRAM SETTINGS\\\\KESTROVA.KFS\\\\PATH");
+const QString ManageSettings::SettingsFile = QStringLiteral("Kestrova.ini");
+
+namespace {
+
+const QString kSource = QStringLiteral("ManagerSettings.LoadSettings");
+
+struct Declared
+{
+    const char *name;
+    int kind;
+};
+
+// In the order the settings are declared.
+constexpr Declared kSettings[] = {
+    {"FullPathDictionary", Setting::DictionaryFile}, {"PathBin", Setting::ProgramPath},
+    {"PathMaster", Setting::MasterPath}, {"PathMaster503", Setting::Ordinary},
+    {"PathReports", Setting::ReportPath}, {"PathLayouts", Setting::LayoutPath},
+    {"PathTemp", Setting::TempPath}, {"PathDatabase", Setting::Ordinary},
+    {"User", Setting::Ordinary}, {"Password", Setting::Ordinary},
+    {"ServerName", Setting::Ordinary}, {"PathIcon", Setting::IconPath},
+    {"PathDBStudioMdb", Setting::Ordinary}, {"PathNormativa", Setting::Ordinary},
+    {"PathModelli", Setting::Ordinary}, {"PathModelliOriginali", Setting::Ordinary},
+    {"PathOmnigest", Setting::Ordinary}, {"PathDBRegarchMdb", Setting::Ordinary},
+    {"CodiceStudio", Setting::Ordinary}, {"NomeStudio", Setting::Ordinary},
+    {"Operatore", Setting::Ordinary}, {"IDStudio", Setting::Ordinary},
+    {"INIConfigFile", Setting::Ordinary}, {"IsClient", Setting::Ordinary},
+    {"IsServer", Setting::Ordinary}, {"PathOrvaldaSystem", Setting::Ordinary},
+    {"PathOrvaldaCommon", Setting::Ordinary}, {"AutoComplete", Setting::Ordinary},
+};
+
+QString withSeparator(const QString &folder)
+{
+    return folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
+}
+
+} // namespace
+
+ManageSettings::ManageSettings(const QString &programFolder)
+    : m_errors(&ErrorReporter::instance()), m_keyRegistry(QStringLiteral("KESTROVA.KFS")),
+      m_programFolder(programFolder)
+{
+}
+
+QString ManageSettings::AggiungiSeparatore(const QString &folder)
+{
+    QString text = FileSystemObject::native(folder.trimmed());
+    if (text.isEmpty())
+        return text;
+    while (text.size() > 1 && text.endsWith(QDir::separator()))
+        text.chop(1);
+    return withSeparator(text);
+}
+
+void ManageSettings::Init()
+{
+    m_errors->Clear();
+    m_settings = std::make_unique<SettingsCollection>();
+    for (const Declared &setting : kSettings)
+        m_settings->Add(QString::fromLatin1(setting.name), setting.kind);
+}
+
+void ManageSettings::SaveSettings()
+{
+    m_errors->Clear();
+}
+
+void ManageSettings::LoadSettings()
+{
+    m_errors->Clear();
+    m_loadErrors.clear();
+    try {
+        load();
+    } catch (const KvError &error) {
+        m_errors->Report(error, kSource, ErrorEntry::Failure, true);
+        m_loadErrors = m_errors->entries();
+    } catch (const std::exception &error) {
+        m_errors->Report(ErrorNumbers::GenericMessage, 0, QString::fromLocal8Bit(error.what()), kSource,
+                         ErrorEntry::Failure, true, 0);
+        m_loadErrors = m_errors->entries();
+    }
+}
+
+void ManageSettings::ShowLoadErrors()
+{
+    if (m_loadErrors.isEmpty())
+        return;
+    // What was cleared from the list meanwhile is put back before it is shown.
+    for (const ErrorEntry &entry : std::as_const(m_loadErrors)) {
+        bool present = false;
+        for (const ErrorEntry &listed : m_errors->entries())
+            present = present || (listed.number == entry.number && listed.description == entry.description
+                                  && listed.source == entry.source);
+        if (!present)
+            m_errors->entries().append(entry);
+    }
+    m_loadErrors.clear();
+    m_errors->ShowErrors();
+}
+
+void ManageSettings::load()
+{
+    if (!m_settings)
+        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("#Funzione Init in IManagerSettings non chiamata!"));
+    if (m_settings->count() == 0)
+        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("#Collection Settings non valorizzata!"));
+    if (m_keyRegistry.isEmpty())
+        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("#Parametro KeyRegistry non impostato!"));
+
+    const QString programFolder = AggiungiSeparatore(
+        m_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_programFolder);
+    const QFileInfo parent(QFileInfo(programFolder.chopped(1)).absolutePath());
+    const QString baseFolder = AggiungiSeparatore(parent.exists() ? parent.canonicalFilePath() : parent.absoluteFilePath());
+
+    Registry registry;
+    if (registry.ReadRegString(Registry::HKEY_LOCAL_MACHINE, RegistryKey, QStringLiteral("Master"), QString()).isEmpty())
+        registry.SaveRegString(Registry::HKEY_LOCAL_MACHINE, RegistryKey, QStringLiteral("Master"), baseFolder);
+    const QString master503 = registry.ReadRegString(Registry::HKEY_LOCAL_MACHINE, RegistryKey, QStringLiteral("Master503"), QString());
+    SettingsCollection &settings = *m_settings;
+    settings.item(QStringLiteral("PathOrvaldaSystem"))
+        .setValue(registry.ReadRegString(Registry::HKEY_LOCAL_MACHINE, RegistryKey, QStringLiteral("OrvaldaSystem"), QString()));
+    settings.item(QStringLiteral("PathOrvaldaCommon"))
+        .setValue(registry.ReadRegString(Registry::HKEY_LOCAL_MACHINE, RegistryKey, QStringLiteral("OrvaldaCommon"), QString()));
+
+    // A program folder that may not be written (an installation shared by every user)
+    // leaves the settings file to the user's configuration folder.
+    QString settingsFolder = programFolder;
+    if (!QFileInfo(programFolder).isWritable()) {
+        settingsFolder = AggiungiSeparatore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                            + QStringLiteral("/Kestrova"));
+        QDir().mkpath(settingsFolder);
+    }
+    INIWrapper ini;
+    ini.setFilename(settingsFolder + SettingsFile);
+    if (ini.ReadSection(QStringLiteral("Path")).isEmpty()) {
+        ini.WriteValue(QStringLiteral("Path"), QStringLiteral("PathReports"), baseFolder + QStringLiteral("reports") + QDir::separator());
+        ini.WriteValue(QStringLiteral("Path"), QStringLiteral("PathLayouts"), baseFolder + QStringLiteral("layouts") + QDir::separator());
+        ini.WriteValue(QStringLiteral("Path"), QStringLiteral("FullPathDictionary"), programFolder + QStringLiteral("dictionary.mdb"));
+        ini.WriteValue(QStringLiteral("Path"), QStringLiteral("PathDatabase"), QString());
+        ini.WriteValue(QStringLiteral("Path"), QStringLiteral("PathOmnigest"), QString());
+    }
+    if (ini.ReadSection(QStringLiteral("Installation")).isEmpty()) {
+        ini.WriteValue(QStringLiteral("Installation"), QStringLiteral("Client"), QStringLiteral("1"));
+        ini.WriteValue(QStringLiteral("Installation"), QStringLiteral("Server"), QStringLiteral("0"));
+    }
+    if (ini.ReadSection(QStringLiteral("Options")).isEmpty())
+        ini.WriteValue(QStringLiteral("Options"), QStringLiteral("AutoComplete"), QStringLiteral("1"));
+
+    auto set = [&](const char *name, const KvValue &value) { settings.item(QString::fromLatin1(name)).setValue(value); };
+    auto read = [&](const char *section, const char *key) {
+        return ini.ReadValue(QString::fromLatin1(section), QString::fromLatin1(key));
+    };
+    set("INIConfigFile", ini.filename());
+    set("IsClient", read("Installation", "Client") == QLatin1String("1"));
+    set("IsServer", read("Installation", "Server") == QLatin1String("1"));
+    set("PathMaster", baseFolder);
+    set("PathMaster503", master503);
+    set("PathBin", programFolder);
+    set("PathReports", read("Path", "PathReports").trimmed());
+    set("PathLayouts", read("Path", "PathLayouts").trimmed());
+    set("FullPathDictionary", read("Path", "FullPathDictionary"));
+    set("PathTemp", baseFolder + QStringLiteral("Temp") + QDir::separator());
+    // The folder the settings file names is used with one separator at its end, however
+    // it was typed.
+    const QString database = AggiungiSeparatore(read("Path", "PathDatabase"));
+    set("PathDatabase", database);
+    set("PathNormativa", baseFolder + QStringLiteral("normativa") + QDir::separator());
+    const QString models = database + QStringLiteral("ModelliRTF");
+    set("PathModelli", models);
+    set("PathModelliOriginali", FileSystemObject::BuildPath(models, QStringLiteral("Originali")));
+    set("AutoComplete", read("Options", "AutoComplete") == QLatin1String("1"));
+    set("PathOmnigest", read("Path", "PathOmnigest").trimmed());
+
+    const QString temp = settings.item(QStringLiteral("PathTemp")).value().toString();
+    if (!FileSystemObject::FolderExists(temp))
+        FileSystemObject::CreateFolder(temp);
+    set("PathIcon", settings.item(QStringLiteral("PathLayouts")).value().toString() + QStringLiteral("IconeMenu") + QDir::separator());
+    set("IDStudio", 1);
+    ini.CloseFile();
+}

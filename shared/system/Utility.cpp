@@ -1,0 +1,262 @@
+#include "shared/system/Utility.h"
+#include "platform/controls/Interaction.h"
+#include "platform/data/AdoConnection.h"
+#include "platform/data/Field.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/errors/KvError.h"
+#include "platform/os/FileSystemObject.h"
+#include "platform/os/Process.h"
+#include "platform/os/Shell.h"
+#include "platform/os/SpecialFolders.h"
+#include "shared/system/LDBTools.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kMemoPiece = 255;
+const QString kNoVersion = QStringLiteral("impossibile determinare");
+
+void collect(const KvError &error, const QString &procedure, int kind = ErrorEntry::Failure, bool flag = true)
+{
+    ErrorReporter::instance().Report(error.number(), 0, error.description(), Utility::ErrorSource(procedure), kind,
+                                     flag, 0);
+}
+
+bool shellExecute(const QString &procedure, const QString &operation, const QString &file, const QString &parameters,
+                  const QString &directory, QString &errorText)
+{
+    try {
+        const int result = Shell::execute(operation, file, Process::splitArguments(parameters), directory);
+        const QString reason = Utility::ShellErrorText(result);
+        if (reason.isEmpty())
+            return true;
+        errorText = reason;
+        return false;
+    } catch (const KvError &error) {
+        collect(error, procedure);
+        return false;
+    }
+}
+
+} // namespace
+
+namespace Utility {
+
+QString ProgramName()
+{
+    const QString program = QCoreApplication::applicationName();
+    return program.isEmpty() ? QStringLiteral("Kestrova") : program;
+}
+
+QString ErrorSource(const QString &procedure)
+{
+    return ProgramName() + QStringLiteral(".Utility.") + procedure;
+}
+
+QString ShellErrorText(int result)
+{
+    static const QHash<int, QString> texts{
+        {0, QStringLiteral("The operating system is out of memory or resources.")},
+        {2, QStringLiteral("The specified file was not found.")},
+        {3, QStringLiteral("The specified path was not found.")},
+        {5, QStringLiteral("The operating system denied access to the specified file.")},
+        {6, QStringLiteral("Library required separate data segments for each task.")},
+        {8, QStringLiteral("There was not enough memory to complete the operation.")},
+        {10, QStringLiteral("Windows version was incorrect.")},
+        {11, QStringLiteral("The .exe file is invalid (non-Win32® .exe or error in .exe image).")},
+        {12, QStringLiteral("Application was designed for a different operating system.")},
+        {13, QStringLiteral("Application was designed for MS-DOS 4.0.")},
+        {14, QStringLiteral("Type of executable file was unknown.")},
+        {15, QStringLiteral("Attempt was made to load a real-mode application (developed for an earlier version of Windows).")},
+        {16, QStringLiteral("Attempt was made to load a second instance of an executable file containing multiple data segments that were not marked read-only.")},
+        {19, QStringLiteral("Attempt was made to load a compressed executable file. The file must be decompressed before it can be loaded.")},
+        {20, QStringLiteral("Dynamic-link library (DLL) file was invalid. One of the DLLs required to run this application was corrupt.")},
+        {21, QStringLiteral("Application requires Microsoft Windows 32-bit extensions.")},
+        {26, QStringLiteral("A sharing violation occurred.")},
+        {27, QStringLiteral("The file name association is incomplete or invalid.")},
+        {28, QStringLiteral("The DDE transaction could not be completed because the request timed out.")},
+        {29, QStringLiteral("The DDE transaction failed.")},
+        {30, QStringLiteral("The DDE transaction could not be completed because other DDE transactions were being processed.")},
+        {31, QStringLiteral("There is no application associated with the given file name extension. This error will also be returned if you attempt to print a file that is not printable.")},
+        {32, QStringLiteral("The specified dynamic-link library was not found.")}};
+    if (result > 32)
+        return QString();
+    // Every result up to 32 is a failure, listed or not.
+    return texts.value(result, QStringLiteral("Impossibile eseguire l'operazione sul file (errore %1 della shell).").arg(result));
+}
+
+bool MyShellExecute(QWidget *, const QString &operation, const QString &file, const QString &parameters,
+                    const QString &directory, int, QString &errorText)
+{
+    return shellExecute(QStringLiteral("MyShellExecute"), operation, file, parameters, directory, errorText);
+}
+
+bool ShellExecuteCustom(QWidget *, const QString &operation, const QString &file, const QString &parameters,
+                        const QString &directory, int, QString &errorText)
+{
+    return shellExecute(QStringLiteral("ShellExecuteCustom"), operation, file, parameters, directory, errorText);
+}
+
+bool EseguiProcesso(const QString &commandLine, int)
+{
+    try {
+        Process process;
+        if (process.start(commandLine) == 0)
+            throw KvError(process.errorNumber(), process.errorString());
+        process.waitForEnd(50, [] { Interaction::instance().doEvents(); });
+        return true;
+    } catch (const KvError &error) {
+        collect(error, QStringLiteral("EseguiProcesso"));
+        return false;
+    }
+}
+
+bool Main(QString &document, QString &program)
+{
+    try {
+        QString found;
+        const int result = Shell::findExecutable(document, found);
+        switch (result) {
+        case Shell::NoAssociation:
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Nessuna applicazione risulta associata al file: ") + document);
+        case Shell::FileNotFound:
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("File non trovato: ") + document);
+        case Shell::PathNotFound:
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Percorso non trovato: ") + document);
+        case 11:
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Formato errato"));
+        default:
+            break;
+        }
+        if (result <= 32)
+            return false;
+        program = GetLongPath(found);
+        return !program.isEmpty();
+    } catch (const KvError &error) {
+        collect(error, QStringLiteral("Main"));
+        return false;
+    }
+}
+
+QString GetLongPath(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString found = FileSystemObject::resolve(path);
+    return found.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(found).canonicalFilePath());
+}
+
+void LaunchPDF(QString &file, QString &switches)
+{
+    try {
+        QString program;
+        QString document = file;
+        if (!Main(document, program))
+            throw KvError(ErrorNumbers::UserMessage, QString());
+        const QString base = FileSystemObject::GetBaseName(program).toUpper();
+        // The file goes to the viewer as one argument of its own, whatever its name holds.
+        QStringList arguments;
+        if (base == QLatin1String("ACROBAT") || base == QLatin1String("ACRORD32"))
+            arguments = Process::splitArguments(switches.trimmed());
+        arguments << QFileInfo(FileSystemObject::resolve(file)).absoluteFilePath();
+        Shell::execute(QStringLiteral("OPEN"), program, arguments);
+    } catch (const KvError &error) {
+        // An empty description means the reason was collected already.
+        if (!error.description().isEmpty())
+            collect(error, QStringLiteral("LaunchPDF"), ErrorEntry::LaunchFailure, false);
+        ErrorReporter::instance().ShowErrors();
+    }
+}
+
+QString GetSpecialFolder(int id)
+{
+    QString folder;
+    switch (id) {
+    case 12: folder = SpecialFolders::temporary(); break;
+    case 36: folder = SpecialFolders::windowsFolder(); break;
+    case 37: folder = SpecialFolders::systemFolder(); break;
+    default: folder = SpecialFolders::special(id); break;
+    }
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return QString();
+    return folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
+}
+
+std::optional<QStringList> UtentiConnessiAlDB(const QString &path)
+{
+    try {
+        LDBTools tools;
+        tools.setMDBPath(path);
+        int options = 2;
+        const auto users = tools.GetUsers(options);
+        if (!users)
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("LDBTools.GetUsers: ") + tools.LastErrorMessage());
+        return users;
+    } catch (const KvError &error) {
+        collect(error, QStringLiteral("UtentiConnessiAlDB"));
+        return std::nullopt;
+    }
+}
+
+QString GetDBVersion(const QString &path, const QString &table)
+{
+    try {
+        // The table's name goes into the statement: only a plain name is taken.
+        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (!plainName.match(table).hasMatch())
+            throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Nome di tabella non valido: ") + table);
+        AdoConnection connection;
+        connection.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path, QString(), QString());
+        auto rows = connection.Execute(QStringLiteral("Select * From ") + table);
+        if (!rows || rows->eof())
+            throw KvError(ErrorNumbers::DatabaseFailure, QStringLiteral("La tabella %1 di %2 non contiene la versione.").arg(table, path));
+        const KvValue version = rows->value(QStringLiteral("Versione"));
+        if (!version.hasValue())
+            throw KvError(ErrorNumbers::DatabaseFailure, QStringLiteral("La versione della tabella %1 di %2 è vuota.").arg(table, path));
+        const QString text = version.toString();
+        rows->Close();
+        connection.Close();
+        return text;
+    } catch (const KvError &error) {
+        collect(error, QStringLiteral("GetDBVersion"));
+        return kNoVersion;
+    }
+}
+
+void ReadTextToMemo(Field &field, QString &text)
+{
+    try {
+        const qint64 length = field.actualSize() / 2;
+        qint64 read = 0;
+        while (read < length) {
+            const KvValue piece = field.GetChunk(static_cast<int>(std::min<qint64>(kMemoPiece, length - read)));
+            if (!piece.hasValue())
+                break;
+            const QString chunk = piece.toString();
+            if (chunk.isEmpty())
+                break;
+            text += chunk;
+            read += chunk.size();
+        }
+    } catch (const KvError &error) {
+        collect(error, QStringLiteral("ReadTextToMemo"));
+    }
+}
+
+void WriteTextToMemo(Field &field, const QString &text)
+{
+    try {
+        for (qsizetype start = 0; start < text.size(); start += kMemoPiece)
+            field.AppendChunk(text.mid(start, kMemoPiece));
+    } catch (const KvError &error) {
+        collect(error, QStringLiteral("WriteTextToMemo"));
+    }
+}
+
+} // namespace Utility

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Field;
+class QWidget;
+
+// Documents, programs, special folders and database helpers shared by the suite.
+// Failures are collected by the error reporter (source: program.Utility.procedure);
+// the caller decides whether to show them.
+namespace Utility {
+
+// The shell's operation on a file. False with the reason in errorText, for every result
+// of 32 or less.
+bool MyShellExecute(QWidget *owner, const QString &operation, const QString &file, const QString &parameters,
+                    const QString &directory, int showCommand, QString &errorText);
+bool ShellExecuteCustom(QWidget *owner, const QString &operation, const QString &file, const QString &parameters,
+                        const QString &directory, int showCommand, QString &errorText);
+// The reason of a shell result; "" for a success (above 32).
+QString ShellErrorText(int result);
+// Runs the command line and waits for its end, keeping the user interface alive.
+bool EseguiProcesso(const QString &commandLine, int windowStyle);
+// The program associated with a document.
+bool Main(QString &document, QString &program);
+// The path as it is really spelt, without a final separator; "" when a part is missing.
+QString GetLongPath(const QString &path);
+// Opens a PDF file with its associated program; failures are shown at once.
+void LaunchPDF(QString &file, QString &switches);
+// With a final separator; "" for a folder that does not exist here.
+QString GetSpecialFolder(int id);
+
+// Nothing on failure.
+std::optional<QStringList> UtentiConnessiAlDB(const QString &path);
+// The first row's Versione of the table; "impossibile determinare" on failure.
+QString GetDBVersion(const QString &path, const QString &table);
+// Appends the memo's whole text, read in pieces of 255 characters.
+void ReadTextToMemo(Field &field, QString &text);
+// Writes the text in pieces of 255 characters, the first replacing what the field held.
+void WriteTextToMemo(Field &field, const QString &text);
+
+// The running program's name, which error sources begin with.
+QString ProgramName();
+// "program.Utility.procedure"
+QString ErrorSource(const QString &procedure);
+
+} // namespace Utility

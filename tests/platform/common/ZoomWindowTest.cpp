@@ -1,0 +1,146 @@
+#include "platform/common/ZoomWindow.h"
+#include "platform/errors/ErrorReporter.h"
+#include "tests/support/FirmDatabase.h"
+#include "tests/support/UserInput.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The pick list run by a script of the operator's actions instead of a modal loop.
+class ScriptedZoom
+{
+public:
+    explicit ScriptedZoom(std::function<void(ZoomWindow &)> actions)
+    {
+        ZoomWindow::setRunner([actions = std::move(actions), this](ZoomWindow &window) {
+            ++shown;
+            window.show();
+            QCoreApplication::processEvents();
+            actions(window);
+        });
+    }
+    ~ScriptedZoom() { ZoomWindow::setRunner({}); }
+    int shown = 0;
+};
+
+QString cell(const ZoomWindow &window, int row, const QString &column)
+{
+    const QAbstractItemModel *model = window.list()->model();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == column)
+            return model->index(row, c).data().toString();
+    return QStringLiteral("<no column %1>").arg(column);
+}
+
+// The provinces with the code searched first.
+void provinces(ZoomWindow &window)
+{
+    window.setCaption(QStringLiteral("Province"));
+    window.setTableName(QStringLiteral("lckProvince"));
+    window.AddColumn(QStringLiteral("Sigla"), QString(), QStringLiteral("SiglaProvincia"), KvValue(), ZoomWindow::Code, 1000);
+    window.AddColumn(QStringLiteral("NomeProvincia"), QString(), QString(), KvValue(), ZoomWindow::Description, 3000,
+                     QStringLiteral("Provincia"));
+}
+
+class PickList : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { firm = new FirmDatabase; }
+    static void TearDownTestSuite()
+    {
+        delete firm;
+        firm = nullptr;
+    }
+    static FirmDatabase *firm;
+};
+FirmDatabase *PickList::firm = nullptr;
+
+TEST_F(PickList, TypingNarrowsTheRowsAndEnterPicks)
+{
+    int rowsForM = 0;
+    QString firstForMi, header, hiddenShown;
+    ScriptedZoom zoom([&](ZoomWindow &window) {
+        QTableView *list = window.list();
+        header = list->model()->headerData(list->horizontalHeader()->logicalIndex(1), Qt::Horizontal).toString();
+        UserInput::type(window.searchBox(), QStringLiteral("m"));
+        rowsForM = list->model()->rowCount();
+        for (int row = 0; row < rowsForM; ++row)
+            EXPECT_TRUE(cell(window, row, QStringLiteral("SiglaProvincia")).startsWith(QLatin1Char('M')));
+        UserInput::type(window.searchBox(), QStringLiteral("i"));
+        firstForMi = cell(window, 0, QStringLiteral("Provincia"));
+        UserInput::press(window.searchBox(), Qt::Key_Return);
+    });
+    ZoomWindow window;
+    provinces(window);
+    window.Show();
+    EXPECT_EQ(zoom.shown, 1);
+    EXPECT_EQ(rowsForM, 8);
+    EXPECT_EQ(header, QStringLiteral("Provincia"));
+    EXPECT_EQ(firstForMi, QStringLiteral("Milano"));
+    ASSERT_TRUE(window.selected());
+    EXPECT_EQ(window.SelectedFields(1).toString(), QStringLiteral("MI"));
+    EXPECT_EQ(window.SelectedFields(2).toString(), QStringLiteral("Milano"));
+    EXPECT_EQ(window.SelectedFields(QStringLiteral("sigla")).toString(), QStringLiteral("MI"));
+    EXPECT_EQ(window.SelectedFields(QStringLiteral("nomeprovincia")).toString(), QStringLiteral("Milano"));
+    EXPECT_TRUE(window.SelectedFields(3).isEmpty());
+}
+
+TEST_F(PickList, DoubleClickPicksThatRowAndCancelPicksNothing)
+{
+    QString clicked;
+    ScriptedZoom zoom([&](ZoomWindow &window) {
+        QTableView *list = window.list();
+        UserInput::press(window.searchBox(), Qt::Key_Down);
+        const QModelIndex second = list->currentIndex();
+        clicked = cell(window, second.row(), QStringLiteral("SiglaProvincia"));
+        UserInput::doubleClick(list, second);
+    });
+    ZoomWindow window;
+    provinces(window);
+    window.setFilter(QStringLiteral("SiglaProvincia LIKE 'M%'"));
+    window.Show();
+    ASSERT_TRUE(window.selected());
+    EXPECT_EQ(clicked, QStringLiteral("MC"));   // the second row of the filtered list
+    EXPECT_EQ(window.SelectedFields(1).toString(), clicked);
+
+    ScriptedZoom cancel([](ZoomWindow &window) { UserInput::press(window.searchBox(), Qt::Key_Escape); });
+    ZoomWindow again;
+    provinces(again);
+    again.Show();
+    EXPECT_FALSE(again.selected());
+    EXPECT_TRUE(again.SelectedFields(1).isEmpty());
+}
+
+TEST_F(PickList, TypedTextIsMatchedLiterally)
+{
+    int percent = -1, quote = -1, underscore = -1;
+    ScriptedZoom zoom([&](ZoomWindow &window) {
+        UserInput::type(window.searchBox(), QStringLiteral("%"));
+        percent = window.list()->model()->rowCount();
+        window.searchBox()->clear();
+        UserInput::type(window.searchBox(), QStringLiteral("'"));
+        quote = window.list()->model()->rowCount();
+        window.searchBox()->clear();
+        UserInput::type(window.searchBox(), QStringLiteral("_"));
+        underscore = window.list()->model()->rowCount();
+        UserInput::press(window.searchBox(), Qt::Key_Return);   // nothing to pick: the window stays
+        EXPECT_TRUE(window.isVisible());
+        window.reject();
+    });
+    ZoomWindow window;
+    window.setSqlText(QStringLiteral("SELECT SiglaProvincia, NomeProvincia FROM lckProvince"));
+    window.Show();
+    EXPECT_EQ(percent, 0);
+    EXPECT_EQ(quote, 0);
+    EXPECT_EQ(underscore, 0);
+    EXPECT_FALSE(window.selected());
+    EXPECT_EQ(ErrorReporter::instance().errorCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,292 @@
+#include "platform/common/CommonApplication.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/navigator/IFormClass.h"
+#include "platform/navigator/MainWindowShell.h"
+#include "platform/navigator/Navigator.h"
+#include "platform/navigator/NavigatorWindow.h"
+#include "tests/support/FirmFiles.h"
+#include "tests/support/NavigatorFixtures.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TempFolder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &condition, int milliseconds = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+class NavigatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        files.open(manager());
+        for (int i = 1; i <= 3; ++i)
+            manager().mainConnection().Execute(QStringLiteral("INSERT INTO Ordini VALUES (%1, 'Cliente %1')").arg(i));
+        window.resize(1000, 700);
+        toolbar = window.addToolBar(QStringLiteral("Toolbar1"));
+        toolbar->setObjectName(QStringLiteral("Toolbar1"));
+        navigator.setMainWindow(&window, &host);
+        navigator.setToolbar(toolbar);
+        navigator.setHtmlFolder(pages.path() + QLatin1Char('/'));
+        const std::pair<QString, QStringList> standard[] = {
+            {Navigator::MenuToolbar, {"indietro", "web_home", "about", "help", "esci"}},
+            {Navigator::GridToolbar, {"indietro", "web_home", "stampa", "filtro", "Annulla Filtro", "esci"}},
+            {Navigator::DataEntryToolbar, {"indietro", "salva", "help"}},
+        };
+        for (const auto &[key, buttons] : standard)
+            for (const QString &button : buttons)
+                navigator.AddToolbarButton(key, 1, button, button, button, 2);
+        host.classes[QStringLiteral("ORDINI_C")] = [] { return new TestGridClass; };
+        host.grids[QStringLiteral("ORDINI_C")] = [] { return new TestGridForm; };
+        host.forms[QStringLiteral("ORDINEFORM")] = [this] { return lastEntry = new TestEntryForm; };
+        host.menus[QStringLiteral("MENU01.HTML")] = [] { return new TestMenuForm; };
+        window.show();
+        TestGridClass::deleted.clear();
+        desk = ScriptedInteraction::install();
+    }
+    void TearDown() override
+    {
+        for (QWidget *form : navigator.forms())
+            if (auto *entry = dynamic_cast<TestEntryForm *>(form))
+                entry->allowClose = true;
+        navigator.closeAll();
+        manager().Close();
+    }
+
+    static DatabaseManager &manager() { return CommonApplication::instance().databaseManager(); }
+    TestGridForm *openOrders()
+    {
+        navigator.openGrid(QStringLiteral("Ordini_C"));
+        return qobject_cast<TestGridForm *>(navigator.activeForm());
+    }
+
+    OrderFiles files;
+    TempFolder pages;
+    QMainWindow window;
+    QToolBar *toolbar = nullptr;
+    TestHost host;
+    Navigator navigator;
+    TestEntryForm *lastEntry = nullptr;
+    std::shared_ptr<ScriptedInteraction> desk;
+};
+
+TEST_F(NavigatorTest, MenuLinkOpensTheFormThroughExecuteForm)
+{
+    QFile page(pages.file(QStringLiteral("Menu01.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><a id='nuovo' href='#kv:form:OrdineForm'>Nuovo ordine</a></body></html>");
+    page.close();
+
+    navigator.OpenMenuPage(QStringLiteral("Menu01.html"));
+    auto *menu = qobject_cast<TestMenuForm *>(navigator.activeForm());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(navigator.currentToolbar(), Navigator::MenuToolbar);
+    ASSERT_TRUE(waitFor([&] { return menu->browser()->documentScrollHeight().has_value(); }));
+    menu->browser()->page()->runJavaScript(QStringLiteral("document.getElementById('nuovo').click();"));
+    ASSERT_TRUE(waitFor([&] { return lastEntry != nullptr; }));
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("Form:OrdineForm")));
+    EXPECT_EQ(navigator.activeForm(), lastEntry);
+    EXPECT_EQ(lastEntry->calls.value(0), QStringLiteral("Init"));
+    EXPECT_FALSE(lastEntry->calls.join(QLatin1Char(' ')).contains(QStringLiteral("Read"))) << "a new record is not read";
+}
+
+TEST_F(NavigatorTest, GridActionsReachTheClassWithTheSelectedRow)
+{
+    TestGridForm *form = openOrders();
+    ASSERT_NE(form, nullptr);
+    GridBase *grid = form->baseGrid();
+    auto *gridClass = dynamic_cast<TestGridClass *>(grid->gridClass());
+    EXPECT_EQ(gridClass->initMemberCalls, 1);
+    EXPECT_EQ(navigator.currentToolbar(), Navigator::GridToolbar);
+    EXPECT_EQ(gridClass->extendedProperties()->item(QStringLiteral("AllowSort")).value().toBool(), false);
+    EXPECT_EQ(grid->recordCount(), 3);
+    EXPECT_EQ(grid->ColumnIndex(QStringLiteral("cliente")), 1);
+    EXPECT_EQ(grid->ColumnIndex(QStringLiteral("Altro")), -1);
+
+    form->grid()->setBookmark(2);
+    ASSERT_TRUE(grid->ModifyRecord());
+    ASSERT_NE(lastEntry, nullptr);
+    EXPECT_EQ(lastEntry->baseForm()->mode(), FormBase::Existing);
+    EXPECT_EQ(lastEntry->baseForm()->caption(), QStringLiteral("Ordine"));
+    EXPECT_TRUE(lastEntry->calls.contains(QStringLiteral("Read:2")));
+    EXPECT_EQ(gridClass->parametersClass()->item(QStringLiteral("numero")).value().toInt(), 2);
+    navigator.closeForm(lastEntry);
+
+    lastEntry = nullptr;
+    ASSERT_TRUE(grid->NewRecord());
+    EXPECT_EQ(lastEntry->baseForm()->mode(), FormBase::New);
+    EXPECT_TRUE(lastEntry->baseForm()->fields()->item(QStringLiteral("Numero")).value().isEmpty());
+    navigator.closeForm(lastEntry);
+
+    form->grid()->setBookmark(3);
+    ASSERT_TRUE(grid->DeleteRecord());
+    EXPECT_EQ(TestGridClass::deleted, QList<int>{3});
+    EXPECT_EQ(grid->recordCount(), 2) << "a deletion requeries the grid";
+
+    // The double click runs the form's default action.
+    lastEntry = nullptr;
+    form->grid()->setBookmark(1);
+    emit form->grid()->DefaultAction();
+    ASSERT_NE(lastEntry, nullptr) << qPrintable(desk->messages().join(QLatin1Char('|')));
+    EXPECT_TRUE(lastEntry->calls.contains(QStringLiteral("Read:1")));
+}
+
+TEST_F(NavigatorTest, FormThatRefusesToBeAbandonedStaysOpen)
+{
+    navigator.openForm(QStringLiteral("OrdineForm"));
+    ASSERT_NE(lastEntry, nullptr);
+    lastEntry->allowClose = false;
+    navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("indietro"));
+    EXPECT_TRUE(navigator.forms().contains(lastEntry));
+    EXPECT_FALSE(navigator.closeAll());
+    lastEntry->allowClose = true;
+    navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("indietro"));
+    EXPECT_TRUE(waitFor([&] { return navigator.forms().isEmpty(); }));
+}
+
+TEST_F(NavigatorTest, ToolbarFollowsTheActiveFormAndPressesRunInOrder)
+{
+    navigator.openForm(QStringLiteral("OrdineForm"));
+    TestEntryForm *entry = lastEntry;
+    EXPECT_EQ(navigator.shownButtons(), (QStringList{QStringLiteral("indietro"), QStringLiteral("salva"),
+                                                     QStringLiteral("help"), QStringLiteral("conferma")}));
+    navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("conferma"));
+    EXPECT_TRUE(entry->calls.contains(QStringLiteral("Press:TD:conferma")));
+    EXPECT_EQ(host.calls.mid(host.calls.size() - 2),
+              (QStringList{QStringLiteral("Before:TD:conferma"), QStringLiteral("After:TD:conferma")}));
+
+    navigator.DisableButton(Navigator::DataEntryToolbar, QStringLiteral("conferma"));
+    entry->calls.clear();
+    navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("conferma"));
+    EXPECT_TRUE(entry->calls.isEmpty()) << "a disabled button does not fire";
+
+    host.cancelButton = QStringLiteral("salva");
+    navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+    EXPECT_FALSE(entry->calls.contains(QStringLiteral("Save"))) << "BeforePressButton cancelled it";
+    host.cancelButton.clear();
+    navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+    EXPECT_TRUE(entry->calls.contains(QStringLiteral("Save")));
+    EXPECT_TRUE(navigator.forms().contains(entry)) << "the window stays open after a save";
+
+    // Another window: the form's own button goes, the grid's standard ones come.
+    openOrders();
+    EXPECT_EQ(navigator.shownButtons(),
+              (QStringList{QStringLiteral("indietro"), QStringLiteral("web_home"), QStringLiteral("stampa"),
+                           QStringLiteral("filtro"), QStringLiteral("Annulla Filtro"), QStringLiteral("esci")}));
+    EXPECT_EQ(toolbar->actions().size(), 6);
+}
+
+TEST_F(NavigatorTest, FactoryErrorsAreShownNotLost)
+{
+    host.classes[QStringLiteral("GUASTO_C")] = [] {
+        ErrorReporter::instance().Report(-1, 0, QStringLiteral("Tabella mancante"), QStringLiteral("Kestrova.MDIMain.ExecuteClass"));
+        return nullptr;
+    };
+    navigator.openGrid(QStringLiteral("Guasto_C"));
+    ASSERT_EQ(desk->shown().size(), 1);
+    EXPECT_TRUE(desk->shown().first().text.contains(QStringLiteral("Tabella mancante")));
+
+    navigator.openForm(QStringLiteral("Inesistente"));
+    ASSERT_EQ(desk->shown().size(), 2);
+    EXPECT_TRUE(desk->shown().last().text.contains(QStringLiteral("Inesistente")));
+    EXPECT_TRUE(navigator.forms().isEmpty());
+}
+
+TEST_F(NavigatorTest, RecordMadeForAnotherFormGoesBackIntoItsBox)
+{
+    navigator.openForm(QStringLiteral("OrdineForm"));
+    TestEntryForm *caller = lastEntry;
+    caller->box->setFocus();
+    QApplication::processEvents();
+    struct Descriptor : QObject, IFormClass {
+        std::shared_ptr<ParameterCollection> parametersClass() override { return nullptr; }
+        QString formName() const override { return QStringLiteral("Nuovo cliente"); }
+        DataFields *fieldsClass() override { return &fields; }
+        QString formAction() const override { return QStringLiteral("OrdineForm"); }
+        void InitMember() override {}
+        DataFields fields;
+    };
+    ASSERT_TRUE(navigator.RunFormClass(new Descriptor));
+    TestEntryForm *made = lastEntry;
+    ASSERT_NE(made, caller);
+    navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+    EXPECT_EQ(caller->box->text(), QStringLiteral("Nuovo cliente"));
+}
+
+} // namespace
+
+namespace {
+
+// The main window with a menu page and a grid; KV_SCREENSHOT=<file.png> keeps a picture of it.
+TEST(MainWindowShell, ShowsAMenuPageAndAGridTogether)
+{
+    OrderFiles files;
+    DatabaseManager &manager = CommonApplication::instance().databaseManager();
+    files.open(manager);
+    manager.mainTransactions().BeginTrans();
+    for (int i = 1; i <= 200; ++i)
+        manager.mainConnection().Execute(QStringLiteral("INSERT INTO Ordini VALUES (%1, 'Cliente numero %1')").arg(i));
+    manager.mainTransactions().CommitTrans();
+    TempFolder pages;
+    QFile page(pages.file(QStringLiteral("Menu01.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body style='font-family:sans-serif;background:#f4f6f8'><h2>Kestrova</h2><ul>"
+               "<li><a href='#kv:grid:Ordini_C'>Ordini</a></li><li><a href='#kv:form:OrdineForm'>Nuovo ordine</a></li>"
+               "</ul></body></html>");
+    page.close();
+
+    MainWindowShell window;
+    TestHost host;
+    host.classes[QStringLiteral("ORDINI_C")] = [] { return new TestGridClass; };
+    host.grids[QStringLiteral("ORDINI_C")] = [] { return new TestGridForm; };
+    host.menus[QStringLiteral("MENU01.HTML")] = [] { return new TestMenuForm; };
+    Navigator navigator;
+    navigator.setMainWindow(&window, &host);
+    navigator.setToolbar(window.toolbar1());
+    navigator.setHtmlFolder(pages.path() + QLatin1Char('/'));
+    for (const char *key : {"indietro", "web_home", "about", "help", "esci"})
+        navigator.AddToolbarButton(Navigator::MenuToolbar, 1, QString::fromLatin1(key), QString::fromLatin1(key),
+                                   QString::fromLatin1(key), 2);
+    for (const char *key : {"indietro", "web_home", "stampa", "filtro", "esci"})
+        navigator.AddToolbarButton(Navigator::GridToolbar, 1, QString::fromLatin1(key), QString::fromLatin1(key),
+                                   QString::fromLatin1(key), 2);
+    window.setPanelText(1, QStringLiteral("Studio 001 - Demo"));
+    window.setPanelText(2, QStringLiteral("Professionista"));
+    window.show();
+    navigator.OpenMenuPage(QStringLiteral("Menu01.html"));
+    auto *menu = qobject_cast<TestMenuForm *>(navigator.activeForm());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitFor([&] { return menu->browser()->documentScrollHeight().has_value(); }));
+    navigator.openGrid(QStringLiteral("Ordini_C"));
+    if (QMdiSubWindow *sub = window.mdiArea()->activeSubWindow()) {
+        sub->showNormal();
+        sub->setGeometry(260, 40, 640, 420);
+    }
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(window.toolbar1()->actions().size(), 5);
+    EXPECT_EQ(window.panelText(2), QStringLiteral("Professionista"));
+
+    const QString shot = qEnvironmentVariable("KV_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        waitFor([] { return false; }, 1500);
+        window.grab().save(shot);
+    }
+    navigator.closeAll();
+    manager.Close();
+}
+
+} // namespace

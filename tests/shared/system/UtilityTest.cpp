@@ -1,0 +1,283 @@
+#include "platform/common/DatabaseManager.h"
+#include "platform/data/AdoConnection.h"
+#include "platform/data/ConnectionText.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/os/LockFileUsers.h"
+#include "platform/os/Shell.h"
+#include "shared/system/LDBTools.h"
+#include "shared/system/Utility.h"
+#include "tests/shared/system/SystemFixtures.h"
+#include "tests/support/FirmFiles.h"
+#include "tests/support/ScriptedInteraction.h"
+
+#include <QElapsedTimer>
+#include <QSysInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+ErrorReporter &reporter()
+{
+    return ErrorReporter::instance();
+}
+
+QByteArray waitForLine(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        const QByteArray content = readFile(path);
+        if (content.endsWith('\n'))
+            return content;
+        QThread::msleep(20);
+    }
+    return QByteArray();
+}
+
+TEST(Utility, EveryShellResultUpTo32IsAFailure)
+{
+    struct Case { int result; const char *text; } cases[] = {
+        {2, "The specified file was not found."},
+        {3, "The specified path was not found."},
+        {32, "The specified dynamic-link library was not found."},
+        {0, "The operating system is out of memory or resources."},
+        {1, nullptr}, {4, nullptr}, {7, nullptr}, {9, nullptr}, {17, nullptr}, {18, nullptr}, {22, nullptr}, {25, nullptr},
+        {33, ""}, {42, ""},
+    };
+    for (const Case &c : cases) {
+        const QString text = Utility::ShellErrorText(c.result);
+        if (c.text)
+            EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.result;
+        else
+            EXPECT_EQ(text, QStringLiteral("Impossibile eseguire l'operazione sul file (errore %1 della shell).").arg(c.result));
+    }
+    EXPECT_TRUE(Utility::ShellErrorText(31).startsWith(QStringLiteral("There is no application associated")));
+}
+
+// A desktop of the test's own: PDF files open with a viewer whose name the test chooses;
+// the viewer and the opener write down what they were given.
+class Documents : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        base = QDir(folder.path()).canonicalPath();
+        calls = base + QStringLiteral("/chiamate.txt");
+        const QByteArray record = "#!/bin/sh\nprintf '%s|' \"$@\" >> \"" + calls.toUtf8() + "\"; echo >> \"" + calls.toUtf8() + "\"\n";
+        writeFile(base + QStringLiteral("/bin/apri"), record, true);
+        Shell::setOpener(base + QStringLiteral("/bin/apri"));
+        Shell::setAssociationFolders({base + QStringLiteral("/config")}, {base + QStringLiteral("/data")});
+        pdf = base + QStringLiteral("/doc/Guida rapida.pdf");
+        writeFile(pdf, "%PDF-1.4\n");
+        writeFile(base + QStringLiteral("/doc/dati.kvx"), QByteArray("\x00\x01", 2));
+        desk = ScriptedInteraction::install();
+    }
+    void TearDown() override
+    {
+        Shell::setOpener(QStringLiteral("xdg-open"));
+        Shell::setAssociationFolders({}, {});
+    }
+    // PDF files open with the program of that name.
+    void associate(const QString &program)
+    {
+        writeFile(base + QStringLiteral("/bin/") + program, readFile(base + QStringLiteral("/bin/apri")), true);
+        writeFile(base + QStringLiteral("/data/applications/viewer.desktop"),
+                  "[Desktop Entry]\nExec=" + base.toUtf8() + "/bin/" + program.toUtf8() + " %f\n");
+        writeFile(base + QStringLiteral("/config/mimeapps.list"), "[Default Applications]\napplication/pdf=viewer.desktop\n");
+    }
+
+    TempFolder folder;
+    QString base, calls, pdf;
+    std::shared_ptr<ScriptedInteraction> desk;
+};
+
+TEST_F(Documents, OpensDocumentsAndReportsWhatCannotBeOpened)
+{
+    associate(QStringLiteral("visore"));
+    QString error = QStringLiteral("invariato");
+    EXPECT_TRUE(Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"), pdf, QString(), QString(), 5, error));
+    EXPECT_EQ(error, QStringLiteral("invariato"));
+    EXPECT_EQ(waitForLine(calls), pdf.toUtf8() + "|\n");
+
+    EXPECT_FALSE(Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"), base + QStringLiteral("/doc/manca.pdf"), QString(), QString(), 5, error));
+    EXPECT_EQ(error, QStringLiteral("The specified file was not found."));
+    EXPECT_FALSE(Utility::ShellExecuteCustom(nullptr, QStringLiteral("OPEN"), base + QStringLiteral("/doc/dati.kvx"), QString(), QString(), 5, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("There is no application")));
+    EXPECT_EQ(reporter().errorCount(), 0) << "the reasons are for the caller";
+
+    QString document = pdf, program;
+    ASSERT_TRUE(Utility::Main(document, program));
+    EXPECT_EQ(program, base + QStringLiteral("/bin/visore"));
+    document = base + QStringLiteral("/doc/dati.kvx");
+    EXPECT_FALSE(Utility::Main(document, program));
+    ASSERT_EQ(reporter().errorCount(), 1);
+    EXPECT_EQ(reporter().item(1).description, QStringLiteral("Nessuna applicazione risulta associata al file: ") + document);
+    EXPECT_EQ(reporter().item(1).source, QCoreApplication::applicationName() + QStringLiteral(".Utility.Main"));
+}
+
+TEST_F(Documents, LaunchesPdfFilesWithTheViewersSwitches)
+{
+    struct Case { const char *viewer; const char *switches; QByteArray arguments; } cases[] = {
+        {"AcroRd32", "  /A page=2  ", "/A|page=2|" + pdf.toUtf8() + "|\n"},
+        {"Acrobat", "", pdf.toUtf8() + "|\n"},
+        {"evince", "/A page=2", pdf.toUtf8() + "|\n"},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(calls);
+        associate(QString::fromLatin1(c.viewer));
+        QString file = pdf, switches = QString::fromLatin1(c.switches);
+        Utility::LaunchPDF(file, switches);
+        EXPECT_EQ(waitForLine(calls), c.arguments) << c.viewer;
+    }
+    EXPECT_TRUE(desk->shown().isEmpty());
+
+    QString other = base + QStringLiteral("/doc/dati.kvx"), none;
+    Utility::LaunchPDF(other, none);
+    ASSERT_EQ(desk->shown().size(), 1);
+    ASSERT_EQ(desk->shown().first().entries.size(), 1);
+    EXPECT_EQ(desk->shown().first().entries.first().description, QStringLiteral("Nessuna applicazione risulta associata al file: ") + other);
+    EXPECT_EQ(reporter().errorCount(), 0);
+}
+
+TEST_F(Documents, RunsAProgramAndWaitsForItsEnd)
+{
+    const QString out = base + QStringLiteral("/fatto.txt");
+    writeFile(base + QStringLiteral("/bin/Converti.sh"), "#!/bin/sh\nsleep 0.2\necho \"$1\" > \"$2\"\n", true);
+    EXPECT_TRUE(Utility::EseguiProcesso(QStringLiteral("\"%1/bin/converti.bat\" \"lettera 1.rtf\" \"%2\"").arg(base, out), 1));
+    EXPECT_EQ(readFile(out), QByteArray("lettera 1.rtf\n")) << "the program had ended";
+
+    EXPECT_FALSE(Utility::EseguiProcesso(base + QStringLiteral("/bin/manca.exe"), 1));
+    ASSERT_EQ(reporter().errorCount(), 1);
+    EXPECT_EQ(reporter().item(1).number, 53);
+    EXPECT_EQ(reporter().item(1).source, QCoreApplication::applicationName() + QStringLiteral(".Utility.EseguiProcesso"));
+}
+
+TEST(Utility, LongPathsAndSpecialFolders)
+{
+    TempFolder folder;
+    const QString base = QDir(folder.path()).canonicalPath();
+    QDir().mkpath(base + QStringLiteral("/Dati/Modelli"));
+    struct Case { QString path, expected; } cases[] = {
+        {base + QStringLiteral("/dati/MODELLI/"), base + QStringLiteral("/Dati/Modelli")},
+        {base + QStringLiteral("/Dati"), base + QStringLiteral("/Dati")},
+        {base + QStringLiteral("/Dati/manca/Modelli"), QString()},
+        {QString(), QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Utility::GetLongPath(c.path), c.expected) << qPrintable(c.path);
+
+    EXPECT_EQ(Utility::GetSpecialFolder(12), QDir::tempPath() + QLatin1Char('/'));
+    EXPECT_EQ(Utility::GetSpecialFolder(36), QString());
+    EXPECT_EQ(Utility::GetSpecialFolder(37), QString());
+    EXPECT_EQ(Utility::GetSpecialFolder(9999), QString());
+}
+
+// A database file with version tables of several kinds.
+QString versionFile(const TempFolder &folder)
+{
+    const QString file = folder.file(QStringLiteral("001.mdb"));
+    AdoConnection connection;
+    connection.Create(file);
+    for (const char *sql : {"CREATE TABLE Versione (Versione VARCHAR(8) COLLATE NOCASE)",
+                            "INSERT INTO Versione VALUES ('02.01.00')", "INSERT INTO Versione VALUES ('01.00.00')",
+                            "CREATE TABLE regarchVersione (Versione INTEGER)", "INSERT INTO regarchVersione VALUES (120)",
+                            "CREATE TABLE Reale (Versione REAL)", "INSERT INTO Reale VALUES (1.5)",
+                            "CREATE TABLE Vuota (Versione TEXT)", "CREATE TABLE Nulla (Versione TEXT)",
+                            "INSERT INTO Nulla VALUES (NULL)"})
+        connection.Execute(QString::fromLatin1(sql));
+    connection.Close();
+    return file;
+}
+
+TEST(Utility, GetDBVersionReadsTheFirstRow)
+{
+    TempFolder folder;
+    const QString file = versionFile(folder);
+    struct Case { QString path; const char *table; const char *version; } cases[] = {
+        {file, "Versione", "02.01.00"},
+        {file, "regarchVersione", "120"},
+        {file, "Reale", "1.5"},
+        {folder.file(QStringLiteral("001.MDB")), "VERSIONE", "02.01.00"},
+        {file, "Vuota", "impossibile determinare"},
+        {file, "Nulla", "impossibile determinare"},
+        {file, "Manca", "impossibile determinare"},
+        {file, "Versione; DROP TABLE Versione", "impossibile determinare"},
+        {folder.file(QStringLiteral("manca.mdb")), "Versione", "impossibile determinare"},
+    };
+    int failures = 0;
+    for (const Case &c : cases) {
+        EXPECT_EQ(Utility::GetDBVersion(c.path, QString::fromLatin1(c.table)), QString::fromLatin1(c.version)) << c.table;
+        if (QByteArray(c.version) == "impossibile determinare") {
+            ++failures;
+            ASSERT_EQ(reporter().errorCount(), failures) << c.table << ": the reason is collected";
+            EXPECT_EQ(reporter().item(failures).source, QCoreApplication::applicationName() + QStringLiteral(".Utility.GetDBVersion"));
+        }
+    }
+    EXPECT_EQ(Utility::GetDBVersion(file, QStringLiteral("Versione")), QStringLiteral("02.01.00")) << "the table is still there";
+}
+
+TEST(Utility, MemoTextsOfAnyLengthGoAndComeBack)
+{
+    TempFolder folder;
+    const QString file = folder.file(QStringLiteral("note.mdb"));
+    AdoConnection connection;
+    connection.Create(file);
+    connection.Execute(QStringLiteral("CREATE TABLE Note (Id INTEGER PRIMARY KEY, Testo TEXT)"));
+    connection.Execute(QStringLiteral("INSERT INTO Note VALUES (1, 'vecchio')"));
+
+    QString sample;
+    for (int i = 0; sample.size() < 100000; ++i)
+        sample += QStringLiteral("Operazione n. %1 - importo à è € ").arg(i);
+    for (const int length : {255, 256, 100000}) {
+        const QString text = sample.left(length);
+        {
+            auto rows = connection.Execute(QStringLiteral("SELECT Id, Testo FROM Note WHERE Id = 1"));
+            Utility::WriteTextToMemo(rows->field(QStringLiteral("Testo")), text);
+            rows->Update();
+        }
+        auto rows = connection.Execute(QStringLiteral("SELECT Id, Testo FROM Note WHERE Id = 1"));
+        QString read = QStringLiteral("prima: ");
+        Utility::ReadTextToMemo(rows->field(QStringLiteral("Testo")), read);
+        EXPECT_EQ(read, QStringLiteral("prima: ") + text) << length;
+    }
+    EXPECT_EQ(reporter().errorCount(), 0);
+
+    auto rows = connection.Execute(QStringLiteral("SELECT Id, Testo FROM Note WHERE Id = 1"));
+    Utility::WriteTextToMemo(rows->field(QStringLiteral("Testo")), QString());
+    EXPECT_EQ(rows->value(QStringLiteral("Testo")).toString(), sample.left(100000)) << "an empty text writes nothing";
+    connection.Execute(QStringLiteral("UPDATE Note SET Testo = NULL"));
+    auto empty = connection.Execute(QStringLiteral("SELECT Id, Testo FROM Note"));
+    QString nothing;
+    Utility::ReadTextToMemo(empty->field(QStringLiteral("Testo")), nothing);
+    EXPECT_EQ(nothing, QString());
+}
+
+TEST(Utility, TheUsersConnectedToTheFirmsDatabase)
+{
+    OrderFiles files;
+    EXPECT_EQ(Utility::UtentiConnessiAlDB(files.mainFile()), QStringList()) << "no register: nobody";
+    LockFileUsers::setOperatorName(QStringLiteral("Professionista"));
+    {
+        DatabaseManager manager;
+        files.open(manager);
+        LockFileUsers::setOperatorName(QString());
+        const QString me = QSysInfo::machineHostName() + QStringLiteral(" - Professionista");
+        EXPECT_EQ(Utility::UtentiConnessiAlDB(files.mainFile()), QStringList{me});
+        EXPECT_EQ(Utility::UtentiConnessiAlDB(files.regarchFile()), QStringList{me});
+        manager.Close();
+        EXPECT_EQ(Utility::UtentiConnessiAlDB(files.mainFile()), QStringList());
+    }
+    EXPECT_EQ(reporter().errorCount(), 0);
+
+    LDBTools tools;
+    tools.setMDBPath(files.mainFile());
+    int options = 7;
+    EXPECT_FALSE(tools.GetUsers(options));
+    EXPECT_EQ(tools.LastErrorMessage(), QStringLiteral("Opzioni non valide."));
+    options = 2;
+    EXPECT_TRUE(tools.GetUsers(options));
+    EXPECT_EQ(tools.LastErrorMessage(), QStringLiteral("Opzioni non valide.")) << "a success leaves it";
+}
+
+} // namespace

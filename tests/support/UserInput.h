@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractItemView;
+class QModelIndex;
+class QWidget;
+
+// What an operator does with keyboard and mouse, sent straight to the widgets.
+namespace UserInput {
+
+void type(QWidget *widget, const QString &text);
+void press(QWidget *widget, int key);
+void click(QWidget *widget);
+void doubleClick(QAbstractItemView *view, const QModelIndex &index);
+
+} // namespace UserInput
