@@ -12,6 +12,8 @@
 #include "platform/navigator/Navigator.h"
 #include "platform/navigator/ParameterCollection.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QMetaMethod>
 
 namespace {
@@ -83,6 +85,8 @@ void GridBase::start()
         }
         grid->setColumns(columns);
         connect(grid, &DataGrid::DefaultAction, this, &GridBase::runDefaultAction, Qt::UniqueConnection);
+        connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this](int section) { sortByColumn(section, QApplication::keyboardModifiers() & Qt::ShiftModifier); });
     }
     query(GridQuery::build(m_command, m_filterText, sortCondition()));
 }
@@ -107,6 +111,37 @@ void GridBase::query(const QString &statement)
     } catch (const KvError &error) {
         ErrorReporter::instance().Report(error, kSource + QStringLiteral(".Query"));
     }
+}
+
+void GridBase::sortByColumn(int column, bool addToSort)
+{
+    const std::shared_ptr<ParameterCollection> properties = m_class->extendedProperties();
+    DataFields *fields = m_class->fieldsClass();
+    if (!properties || !fields || column < 0 || column >= fields->count()
+        || !properties->contains(QStringLiteral("AllowSort"))
+        || !properties->item(QStringLiteral("AllowSort")).value().toBool())
+        return;
+    const QString source = fields->item(column + 1).sourceField();
+    if (source.isEmpty() || source.contains(QLatin1Char(']')))
+        return;
+    const QString name = QLatin1Char('[') + source + QLatin1Char(']');
+    const bool multiple = addToSort && properties->contains(QStringLiteral("AllowMultipleSort"))
+                          && properties->item(QStringLiteral("AllowMultipleSort")).value().toBool();
+    QStringList terms = multiple ? sortCondition().split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
+    // A second click on the same column turns its order round.
+    QString direction = QStringLiteral(" ASC");
+    const QStringList before = sortCondition().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &term : before)
+        if (term.trimmed().compare(name + QStringLiteral(" ASC"), Qt::CaseInsensitive) == 0)
+            direction = QStringLiteral(" DESC");
+    terms.erase(std::remove_if(terms.begin(), terms.end(),
+                               [&](const QString &term) { return term.trimmed().startsWith(name, Qt::CaseInsensitive); }),
+                terms.end());
+    terms << name + direction;
+    for (QString &term : terms)
+        term = term.trimmed();
+    properties->item(QStringLiteral("SortCondition")).setValue(terms.join(QStringLiteral(", ")));
+    query(GridQuery::build(m_command, m_filterText, sortCondition()));
 }
 
 void GridBase::Refresh()

@@ -53,6 +53,9 @@ public:
     // Copies the current row into the class's fields and the matching parameters.
     bool fillFromCurrentRow();
     void runDefaultAction();
+    // A click on a column header, where the class allows sorting; addToSort keeps the
+    // columns sorted before (Shift, with multiple sorting allowed).
+    void sortByColumn(int column, bool addToSort);
 
 signals:
     void BeforeQueryGrid();

@@ -1,9 +1,9 @@
 #include "platform/navigator/ResizeHelper.h"
+#include "platform/controls/ResizeControl.h"
 
 #include <QEvent>
 #include <QResizeEvent>
 #include <QWidget>
-#include <cmath>
 
 ResizeHelper::ResizeHelper(QWidget *form, QObject *parent)
     : QObject(parent), m_form(form), m_designSize(form->size())
@@ -13,7 +13,7 @@ ResizeHelper::ResizeHelper(QWidget *form, QObject *parent)
 
 int ResizeHelper::Scale(double value, double factor)
 {
-    return static_cast<int>(std::lround(value * factor));
+    return ResizeControl::Scale(value, factor);
 }
 
 bool ResizeHelper::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,10 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/errors/ErrorReporter.h"
+#include "platform/navigator/FilterBase.h"
 #include "platform/navigator/IFormClass.h"
+#include "platform/navigator/IFormFiltrable.h"
+#include "platform/navigator/IFormPrintable.h"
+#include "platform/navigator/PrintBase.h"
 #include "platform/navigator/MainWindowShell.h"
 #include "platform/navigator/Navigator.h"
 #include "platform/navigator/NavigatorWindow.h"
@@ -225,6 +229,143 @@ TEST_F(NavigatorTest, RecordMadeForAnotherFormGoesBackIntoItsBox)
     ASSERT_NE(made, caller);
     navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
     EXPECT_EQ(caller->box->text(), QStringLiteral("Nuovo cliente"));
+}
+
+// A print form whose report is a plain object; it records what the navigator asks.
+class TestPrintForm : public QWidget, public IFormPrintable
+{
+public:
+    explicit TestPrintForm(bool page) : m_page(page) { m_report.setObjectName(QStringLiteral("Report")); }
+    std::shared_ptr<ParameterCollection> parameters() override { return m_parameters; }
+    void Init() override { m_parameters->Add(QStringLiteral("Anno")); }
+    bool OpenReport() override { ++opened; return m_parameters->item(QStringLiteral("Anno")).value().toInt() > 0; }
+    QObject *reportObject() override { return &m_report; }
+    bool supportFormFilter() const override { return m_page; }
+    PrintBase *basePrint() override { return m_base; }
+    void setBasePrint(PrintBase *base) override { m_base = base; }
+    QWidget *form() override { return this; }
+    static inline int opened = 0;
+
+private:
+    bool m_page;
+    QObject m_report;
+    PrintBase *m_base = nullptr;
+    std::shared_ptr<ParameterCollection> m_parameters = std::make_shared<ParameterCollection>();
+};
+
+// A filter page of the orders grid.
+class TestFilterForm : public QWidget, public IFormFiltrable
+{
+public:
+    void ClearFilter() override { ++cleared; }
+    FilterBase *baseFilter() override { return m_base; }
+    void setBaseFilter(FilterBase *base) override { m_base = base; }
+    void Applyfilter() override
+    {
+        m_base->setFilterText(QStringLiteral("Numero >= 2"));
+        m_base->Apply();
+    }
+    void Cancelfilter() override { m_base->Cancel(); }
+    bool supportCacheFilter() const override { return true; }
+    void InitCacheFilter(const std::shared_ptr<ParameterCollection> &cache) override { cache->Add(QStringLiteral("Da")); calls << QStringLiteral("Init"); }
+    void ResetCacheFilter(const std::shared_ptr<ParameterCollection> &) override { calls << QStringLiteral("Reset"); }
+    bool SaveCacheFilter(const std::shared_ptr<ParameterCollection> &) override { calls << QStringLiteral("Save"); return false; }
+    static inline QStringList calls;
+    int cleared = 0;
+
+private:
+    FilterBase *m_base = nullptr;
+};
+
+class FilteredGridClass : public TestGridClass
+{
+public:
+    QString formFilter() const override { return QStringLiteral("OrdiniFiltro"); }
+};
+
+TEST_F(NavigatorTest, PrintFormsPreviewTheirReport)
+{
+    QList<QObject *> previewed;
+    navigator.setReportOutput({[&](QObject *report) { previewed << report; }, [](QObject *) {}});
+    host.classes[QStringLiteral("REGISTRO_PRN")] = [] { return new TestPrintForm(false); };
+    host.classes[QStringLiteral("SCHEDA_PRN")] = [] { return new TestPrintForm(true); };
+    TestPrintForm::opened = 0;
+
+    PrintRequest request = navigator.PrintObject(QStringLiteral("Registro_prn"));
+    ASSERT_TRUE(request.isValid());
+    request.parameters()->item(QStringLiteral("Anno")).setValue(2026);
+    EXPECT_TRUE(request.Run());
+    EXPECT_EQ(TestPrintForm::opened, 1);
+    ASSERT_EQ(previewed.size(), 1);
+
+    // OpenReport False: nothing is previewed.
+    PrintRequest empty = navigator.PrintObject(QStringLiteral("Registro_prn"));
+    EXPECT_FALSE(empty.Run());
+    EXPECT_EQ(previewed.size(), 1);
+
+    // A print page waits for the print toolbar.
+    navigator.openClass(QStringLiteral("Scheda_prn"));
+    auto *page = dynamic_cast<TestPrintForm *>(navigator.activeForm());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(navigator.currentToolbar(), Navigator::PrintToolbar);
+    page->parameters()->item(QStringLiteral("Anno")).setValue(2025);
+    navigator.PressButton(Navigator::PrintToolbar, QStringLiteral("Anteprima"));
+    EXPECT_EQ(previewed.size(), 2);
+}
+
+TEST_F(NavigatorTest, FilterPageRequeriesItsGridAndKeepsItsCriteria)
+{
+    host.classes[QStringLiteral("ORDINIF_C")] = [] { return new FilteredGridClass; };
+    host.grids[QStringLiteral("ORDINIF_C")] = [] { return new TestGridForm; };
+    host.forms[QStringLiteral("ORDINIFILTRO")] = [] { return new TestFilterForm; };
+    TestFilterForm::calls.clear();
+    navigator.openGrid(QStringLiteral("OrdiniF_C"));
+    auto *gridForm = qobject_cast<TestGridForm *>(navigator.activeForm());
+    ASSERT_NE(gridForm, nullptr);
+    GridBase *grid = gridForm->baseGrid();
+
+    navigator.PressButton(Navigator::GridToolbar, QStringLiteral("filtro"));
+    auto *filter = dynamic_cast<TestFilterForm *>(navigator.activeForm());
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(navigator.currentToolbar(), Navigator::FilterToolbar);
+    navigator.PressButton(Navigator::FilterToolbar, QStringLiteral("Applica Filtro"));
+    EXPECT_EQ(TestFilterForm::calls, (QStringList{QStringLiteral("Init"), QStringLiteral("Save")}))
+        << "a False from SaveCacheFilter does not stop the filter";
+    EXPECT_EQ(grid->recordCount(), 2);
+    EXPECT_TRUE(waitFor([&] { return !navigator.forms().contains(filter); }));
+
+    // The second time the page gets the criteria kept for the run.
+    navigator.PressButton(Navigator::GridToolbar, QStringLiteral("filtro"));
+    EXPECT_EQ(TestFilterForm::calls.last(), QStringLiteral("Reset"));
+    auto *again = dynamic_cast<TestFilterForm *>(navigator.activeForm());
+    ASSERT_NE(again, nullptr);
+    navigator.closeForm(again);
+
+    navigator.PressButton(Navigator::GridToolbar, QStringLiteral("Annulla Filtro"));
+    EXPECT_EQ(grid->recordCount(), 3);
+}
+
+TEST_F(NavigatorTest, HeaderClickSortsOnlyWhereTheClassAllowsIt)
+{
+    TestGridForm *form = openOrders();
+    GridBase *grid = form->baseGrid();
+    const std::shared_ptr<ParameterCollection> properties = grid->gridClass()->extendedProperties();
+    grid->sortByColumn(0, false);
+    EXPECT_EQ(properties->item(QStringLiteral("SortCondition")).value().toString(), QString());
+
+    properties->item(QStringLiteral("AllowSort")).setValue(true);
+    grid->sortByColumn(0, false);
+    EXPECT_EQ(properties->item(QStringLiteral("SortCondition")).value().toString(), QStringLiteral("[Numero] ASC"));
+    grid->sortByColumn(0, false);
+    EXPECT_EQ(properties->item(QStringLiteral("SortCondition")).value().toString(), QStringLiteral("[Numero] DESC"));
+    EXPECT_EQ(form->grid()->column(0).cellValue(1).toInt(), 3);
+    EXPECT_TRUE(grid->statement().endsWith(QStringLiteral("ORDER BY [Numero] DESC")));
+
+    grid->sortByColumn(1, true);   // without multiple sorting Shift starts again
+    EXPECT_EQ(properties->item(QStringLiteral("SortCondition")).value().toString(), QStringLiteral("[Cliente] ASC"));
+    properties->item(QStringLiteral("AllowMultipleSort")).setValue(true);
+    grid->sortByColumn(0, true);
+    EXPECT_EQ(properties->item(QStringLiteral("SortCondition")).value().toString(), QStringLiteral("[Cliente] ASC, [Numero] ASC"));
 }
 
 } // namespace
