@@ -1,6 +1,6 @@
 #include "platform/controls/ErrorListDialog.h"
+#include "platform/os/Shell.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -46,8 +46,11 @@ ErrorListDialog::ErrorListDialog(const QList<ErrorEntry> &entries, ErrorReporter
     setObjectName(QStringLiteral("ErrorListDialog"));
     m_text->setOpenLinks(false);
     m_text->setHtml(toHtml(entries, how));
+    // A link names a local file (a log); it opens with the shell, anything else is ignored.
     connect(m_text, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
-        QDesktopServices::openUrl(url.isRelative() ? QUrl::fromLocalFile(url.toString()) : url);
+        const QString file = url.isLocalFile() ? url.toLocalFile() : url.scheme().isEmpty() ? url.toString() : QString();
+        if (!file.isEmpty())
+            Shell::execute(QStringLiteral("open"), file, {});
     });
 
     auto *buttons = new QDialogButtonBox(this);

@@ -9,8 +9,8 @@ class QWidget;
 class ITextBox
 {
 public:
-    // Format 2 is a date box (dd/mm/yyyy on screen, yyyymmdd stored).
-    enum Format { Text = 0, Number = 1, Date = 2 };
+    // The value formats; a date box shows dd/mm/yyyy and stores yyyymmdd.
+    enum Format { Integer = 0, Text = 1, Date = 2, Number = 3 };
 
     virtual ~ITextBox() = default;
     virtual int format() const = 0;

@@ -1,6 +1,8 @@
 #include "platform/navigator/Navigator.h"
 #include "platform/common/CommonApplication.h"
+#include "platform/common/TableRecord.h"
 #include "platform/controls/WebBrowser.h"
+#include "platform/os/Shell.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
@@ -30,7 +32,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -193,6 +194,13 @@ void Navigator::setMainWindow(QMainWindow *window, INavigatorHost *host)
     m_mainWindow = window;
     m_host = host;
     g_current = this;
+    // Records of the forms read the caches' tables and the key of the row being opened.
+    TableRecord::setNavigatorLink({[this](const QString &cacheName) { return cacheTable(cacheName); },
+                                   [this]() -> const DataFields * {
+                                       FormBase *base = m_drivenBase ? m_drivenBase.data()
+                                                        : m_activeForm ? m_activeForm->findChild<FormBase *>() : nullptr;
+                                       return base ? base->fields() : nullptr;
+                                   }});
     m_mdiArea = qobject_cast<QMdiArea *>(window->centralWidget());
     if (!m_mdiArea) {
         m_mdiArea = new QMdiArea(window);
@@ -684,7 +692,7 @@ void Navigator::openProgramFile(const QString &relativePath)
     if (!QFileInfo::exists(file)) {
         ErrorReporter::instance().Report(ErrorNumbers::FileNotFound, 0, QStringLiteral("File non trovato: ") + file,
                                          kSource + QStringLiteral(".ExecuteUrl"));
-    } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
+    } else if (Shell::execute(QStringLiteral("open"), file, {}) <= 32) {
         ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0,
                                          QStringLiteral("Nessun programma associato per aprire il file: ") + file,
                                          kSource + QStringLiteral(".ExecuteUrl"));
@@ -779,10 +787,12 @@ void Navigator::openForm(const QString &formName)
         new FormKeys(base, form);
         entry->setBaseForm(base);
         handOverHelpers(form);
+        m_drivenBase = base;
         if (guarded(QStringLiteral("Init"), [entry] { entry->Init(); }))
             addWindow(form, Kind::DataEntry, false);
         else
             delete form;
+        m_drivenBase = nullptr;
     } else if (auto *filter = dynamic_cast<IFormFiltrable *>(object); filter && form) {
         auto *base = new FilterBase(this, nullptr, form);
         base->setPage(form);
@@ -820,13 +830,16 @@ bool Navigator::openFormClass(IFormClass *formClass, QObject *owned)
     new FormKeys(base, form);
     entry->setBaseForm(base);
     handOverHelpers(form);
+    m_drivenBase = base;
     if (!guarded(QStringLiteral("Init"), [entry] { entry->Init(); })) {
+        m_drivenBase = nullptr;
         delete form;
         return false;
     }
     if (form->windowTitle().isEmpty())
         form->setWindowTitle(base->caption());
     NavigatorWindow *window = addWindow(form, Kind::DataEntry, false);
+    m_drivenBase = nullptr;
     window->openerForm = opener;
     window->openerControl = control;
     return true;
@@ -868,7 +881,9 @@ bool Navigator::openDataEntry(IGridClass *gridClass, int mode, GridBase *fromGri
     new FormKeys(base, form);
     entry->setBaseForm(base);
     handOverHelpers(form);
+    m_drivenBase = base;
     if (!guarded(QStringLiteral("Init"), [entry] { entry->Init(); })) {
+        m_drivenBase = nullptr;
         delete form;
         return false;
     }
@@ -877,6 +892,7 @@ bool Navigator::openDataEntry(IGridClass *gridClass, int mode, GridBase *fromGri
     if (form->windowTitle().isEmpty())
         form->setWindowTitle(base->caption());
     NavigatorWindow *window = addWindow(form, Kind::DataEntry, false);
+    m_drivenBase = nullptr;
     window->fromGrid = fromGrid;
     return true;
 }

@@ -152,6 +152,7 @@ private:
     QSet<QString> m_hidden, m_disabled;  // "toolbar|button"
     QString m_shownToolbar;
     QPointer<QWidget> m_activeForm;
+    QPointer<class FormBase> m_drivenBase;   // the form being opened, before its window shows
     QPointer<NavigatorWindow> m_menuWindow;
     QStringList m_menuHistory;
     // Filter caches per grid class and filter form, for the run.
