@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/common/DataFields.h"
 #include "platform/navigator/ParameterCollection.h"
 
 #include <QObject>
 #include <QString>
 #include <memory>
-
-class DataFields;
 
 // What the navigator hands a data-entry form: caption, mode, the key fields of the
 // calling row and the parameters.
@@ -22,7 +21,8 @@ public:
     void setCaption(const QString &caption) { m_caption = caption; }
     int mode() const { return m_mode; }
     void setMode(int mode) { m_mode = mode; }
-    DataFields *fields() const { return m_fields; }
+    // The key fields of the calling row; an empty list for a form opened by name.
+    DataFields *fields() const { return m_fields ? m_fields : &m_noFields; }
     void setFields(DataFields *fields) { m_fields = fields; }
     std::shared_ptr<ParameterCollection> parameters() const { return m_parameters; }
     void setParameters(std::shared_ptr<ParameterCollection> parameters) { m_parameters = std::move(parameters); }
@@ -41,6 +41,7 @@ private:
     QString m_caption;
     int m_mode = New;
     DataFields *m_fields = nullptr;
+    mutable DataFields m_noFields;
     std::shared_ptr<ParameterCollection> m_parameters;
     QString m_description;
 };

@@ -780,19 +780,8 @@ void Navigator::openForm(const QString &formName)
 {
     QObject *object = create(QStringLiteral("Form"), formName);
     auto *form = qobject_cast<QWidget *>(object);
-    if (auto *entry = dynamic_cast<IFormDataEntry *>(object); entry && form) {
-        auto *base = new FormBase(form);
-        base->setMode(FormBase::New);
-        base->setParameters(std::make_shared<ParameterCollection>());
-        new FormKeys(base, form);
-        entry->setBaseForm(base);
-        handOverHelpers(form);
-        m_drivenBase = base;
-        if (guarded(QStringLiteral("Init"), [entry] { entry->Init(); }))
-            addWindow(form, Kind::DataEntry, false);
-        else
-            delete form;
-        m_drivenBase = nullptr;
+    if (dynamic_cast<IFormDataEntry *>(object) && form) {
+        showDataEntry(object, QString(), FormBase::New, nullptr, std::make_shared<ParameterCollection>());
     } else if (auto *filter = dynamic_cast<IFormFiltrable *>(object); filter && form) {
         auto *base = new FilterBase(this, nullptr, form);
         base->setPage(form);
@@ -814,32 +803,15 @@ bool Navigator::openFormClass(IFormClass *formClass, QObject *owned)
         return false;
     }
     QObject *object = create(QStringLiteral("Form"), formClass->formAction());
-    auto *entry = dynamic_cast<IFormDataEntry *>(object);
-    auto *form = qobject_cast<QWidget *>(object);
-    if (!entry || !form) {
-        delete object;
+    if (auto *form = qobject_cast<QWidget *>(object); form && dynamic_cast<IFormDataEntry *>(object))
+        owned->setParent(form);
+    else
         delete owned;
+    NavigatorWindow *window =
+        showDataEntry(object, formClass->formName(), FormBase::New, formClass->fieldsClass(),
+                      formClass->parametersClass() ? formClass->parametersClass() : std::make_shared<ParameterCollection>());
+    if (!window)
         return false;
-    }
-    owned->setParent(form);
-    auto *base = new FormBase(form);
-    base->setCaption(formClass->formName());
-    base->setMode(FormBase::New);
-    base->setFields(formClass->fieldsClass());
-    base->setParameters(formClass->parametersClass() ? formClass->parametersClass() : std::make_shared<ParameterCollection>());
-    new FormKeys(base, form);
-    entry->setBaseForm(base);
-    handOverHelpers(form);
-    m_drivenBase = base;
-    if (!guarded(QStringLiteral("Init"), [entry] { entry->Init(); })) {
-        m_drivenBase = nullptr;
-        delete form;
-        return false;
-    }
-    if (form->windowTitle().isEmpty())
-        form->setWindowTitle(base->caption());
-    NavigatorWindow *window = addWindow(form, Kind::DataEntry, false);
-    m_drivenBase = nullptr;
     window->openerForm = opener;
     window->openerControl = control;
     return true;
@@ -867,34 +839,45 @@ bool Navigator::openDataEntry(IGridClass *gridClass, int mode, GridBase *fromGri
     if (!gridClass || gridClass->formAction().trimmed().isEmpty())
         return false;
     QObject *object = create(QStringLiteral("Form"), gridClass->formAction());
+    NavigatorWindow *window = showDataEntry(object, gridClass->formName(), mode, gridClass->fieldsClass(),
+                                            gridClass->parametersClass());
+    if (!window)
+        return false;
+    window->fromGrid = fromGrid;
+    return true;
+}
+
+NavigatorWindow *Navigator::showDataEntry(QObject *object, const QString &caption, int mode, DataFields *fields,
+                                          std::shared_ptr<ParameterCollection> parameters)
+{
     auto *entry = dynamic_cast<IFormDataEntry *>(object);
     auto *form = qobject_cast<QWidget *>(object);
     if (!entry || !form) {
         delete object;
-        return false;
+        return nullptr;
     }
     auto *base = new FormBase(form);
-    base->setCaption(gridClass->formName());
+    base->setCaption(caption);
     base->setMode(mode);
-    base->setFields(gridClass->fieldsClass());
-    base->setParameters(gridClass->parametersClass());
+    base->setFields(fields);
+    base->setParameters(std::move(parameters));
     new FormKeys(base, form);
     entry->setBaseForm(base);
     handOverHelpers(form);
     m_drivenBase = base;
-    if (!guarded(QStringLiteral("Init"), [entry] { entry->Init(); })) {
-        m_drivenBase = nullptr;
-        delete form;
-        return false;
-    }
-    if (mode == FormBase::Existing)
+    const bool ready = guarded(QStringLiteral("Init"), [entry] { entry->Init(); });
+    if (ready && mode == FormBase::Existing)
         guarded(QStringLiteral("Read"), [entry] { entry->Read(); });
-    if (form->windowTitle().isEmpty())
-        form->setWindowTitle(base->caption());
-    NavigatorWindow *window = addWindow(form, Kind::DataEntry, false);
+    NavigatorWindow *window = nullptr;
+    if (ready) {
+        if (form->windowTitle().isEmpty())
+            form->setWindowTitle(caption);
+        window = addWindow(form, Kind::DataEntry, false);
+    } else {
+        delete form;
+    }
     m_drivenBase = nullptr;
-    window->fromGrid = fromGrid;
-    return true;
+    return window;
 }
 
 // ---- print forms and filters ----------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class DataFields;
 class GridBase;
 class IFormClass;
 class IGridClass;
@@ -133,6 +134,10 @@ private:
     void rebuildToolbar();
     void ownAction(const QString &toolbarKey, const QString &buttonKey, bool &forward);
     bool openFormClass(IFormClass *formClass, QObject *owned);
+    // Hands a data-entry form its FormBase and helpers, runs Init (and Read for an
+    // existing row) and shows it; null when the object is no data-entry form or Init failed.
+    NavigatorWindow *showDataEntry(QObject *object, const QString &caption, int mode, DataFields *fields,
+                                   std::shared_ptr<ParameterCollection> parameters);
     bool showPrintPage(QObject *printForm);
     void showMenu(const QString &page, bool remember);
     void showCollectedErrors();
