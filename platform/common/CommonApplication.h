@@ -24,7 +24,7 @@ public:
     ErrorReporter &errorReporter();
 
 private:
-    CommonApplication() = default;
+    CommonApplication();
 
     IManagerSettings *m_manager = nullptr;
     DatabaseManager m_databaseManager;

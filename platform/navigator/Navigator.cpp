@@ -1,6 +1,7 @@
 #include "platform/navigator/Navigator.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/TableRecord.h"
+#include "platform/controls/ReportPreview.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/os/Shell.h"
 #include "platform/errors/ErrorNumbers.h"
@@ -88,7 +89,7 @@ template<class F> bool guarded(const QString &where, F &&call)
 class FormKeys : public QObject
 {
 public:
-    FormKeys(FormBase *base, QWidget *form) : QObject(base), m_base(base) { form->installEventFilter(this); watch(form); }
+    FormKeys(FormBase *base, QWidget *form) : QObject(base), m_base(base), m_form(form) { form->installEventFilter(this); watch(form); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -99,15 +100,20 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
-        const QString name = watched->objectName();
-        if (key == Qt::Key_F5) {
-            emit m_base->FastInsert(name);
-            return true;
-        }
-        if (key == Qt::Key_F3 || key == Qt::Key_F4) {
-            emit m_base->Zoom(name);
-            return true;
-        }
+        if (key != Qt::Key_F5 && key != Qt::Key_F3 && key != Qt::Key_F4)
+            return false;
+        // The box the key was typed in, not the edit inside it.
+        QObject *control = watched;
+        for (QObject *up = watched; up && up != m_form; up = up->parent())
+            if (dynamic_cast<ITextBox *>(up)) {
+                control = up;
+                break;
+            }
+        if (key == Qt::Key_F5)
+            emit m_base->FastInsert(control->objectName());
+        else
+            emit m_base->Zoom(control->objectName());
+        // The box's own key handling still sees the key.
         return false;
     }
 
@@ -118,6 +124,7 @@ private:
             child->installEventFilter(this);
     }
     FormBase *m_base;
+    QWidget *m_form;
 };
 
 // The resize helper, and the scroll object for the forms that scroll.
@@ -170,11 +177,16 @@ namespace {
 QPointer<Navigator> g_current;
 }
 
-Navigator::Navigator(QObject *parent) : QObject(parent)
+Navigator::Navigator(QObject *parent)
+    : QObject(parent), m_reportOutput{ReportPreview::preview, ReportPreview::print}
 {
 }
 
-Navigator::~Navigator() = default;
+Navigator::~Navigator()
+{
+    if (g_current == this)
+        TableRecord::setNavigatorLink({});
+}
 
 Navigator *Navigator::current()
 {

@@ -1,0 +1,446 @@
+#include "archive_engine/Common.h"
+#include "platform/common/CommonUtility.h"
+#include "platform/common/DatabaseConnection.h"
+#include "platform/common/DatabaseManager.h"
+#include "platform/common/SqlDialect.h"
+#include "platform/common/TransactionManager.h"
+#include "platform/data/Recordset.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+
+#include <QRegularExpression>
+
+const QString Common::LibraryName = QStringLiteral("Regarch");
+int Common::operationKind = Common::NoOperation;
+int Common::rowRole = Common::PlainRow;
+std::shared_ptr<Recordset> Common::workingSet;
+int Common::s_failures = 0;
+
+namespace {
+
+const QString kUpdateFailed = QStringLiteral("La modifica dell'archivio non è riuscita!");
+
+// A part of a statement being expanded.
+struct Piece
+{
+    enum Kind { Template, Sql, Data, Text };
+    QString text;
+    Kind kind = Template;
+};
+using Pieces = QList<Piece>;
+
+QString delimiter()
+{
+    return Common::context().dialect ? Common::context().dialect->textDelimiter() : QStringLiteral("'");
+}
+
+// Plain text replacement, confined to the template text.
+Pieces replaceInTemplate(const Pieces &pieces, const QString &needle, const Piece &replacement)
+{
+    Pieces result;
+    for (const Piece &piece : pieces) {
+        if (piece.kind != Piece::Template || !piece.text.contains(needle)) {
+            result.append(piece);
+            continue;
+        }
+        const QStringList parts = piece.text.split(needle);
+        for (int i = 0; i < parts.size(); ++i) {
+            if (!parts.at(i).isEmpty())
+                result.append({parts.at(i), Piece::Template});
+            if (i + 1 < parts.size())
+                result.append(replacement);
+        }
+    }
+    return result;
+}
+
+QString tableName(const QString &name)
+{
+    try {
+        return Common::context().databases->TableName(name, -1, 0);
+    } catch (const KvError &error) {
+        // A name the manager does not know is written as it stands.
+        if (error.number() == ErrorNumbers::InvalidCall)
+            return name;
+        throw;
+    }
+}
+
+Pieces expandTables(Pieces pieces)
+{
+    static const QString marker = QStringLiteral(":otp");
+    for (;;) {
+        QString token;
+        for (const Piece &piece : pieces) {
+            const int start = piece.kind == Piece::Template ? piece.text.indexOf(marker) : -1;
+            if (start < 0)
+                continue;
+            const int blank = piece.text.indexOf(QLatin1Char(' '), start);
+            token = piece.text.mid(start, blank < 0 ? -1 : blank - start);
+            break;
+        }
+        if (token.isEmpty())
+            return pieces;
+        pieces = replaceInTemplate(pieces, token, {tableName(token.mid(marker.size()).trimmed()), Piece::Sql});
+    }
+}
+
+bool endsToken(QChar c, const QString &delimiter)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char(')') || delimiter.contains(c);
+}
+
+Pieces expandValues(const Pieces &pieces, QString (*tokenValue)(QString &, bool *))
+{
+    const QString quote = delimiter();
+    Pieces result;
+    for (const Piece &piece : pieces) {
+        if (piece.kind != Piece::Template) {
+            result.append(piece);
+            continue;
+        }
+        const QString &text = piece.text;
+        int done = 0;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i) != QLatin1Char(':') || (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\\')))
+                continue;
+            int end = i + 1;
+            while (end < text.size() && !endsToken(text.at(end), quote))
+                ++end;
+            if (i > done)
+                result.append({text.mid(done, i - done), Piece::Template});
+            QString name = text.mid(i + 1, end - i - 1);
+            bool sql = false;
+            const QString value = tokenValue(name, &sql);
+            result.append({value, sql ? Piece::Sql : Piece::Data});
+            done = end;
+            i = end - 1;
+        }
+        if (done < text.size())
+            result.append({text.mid(done), Piece::Template});
+    }
+    return result;
+}
+
+bool isNumberText(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?\\s*$"));
+    return number.match(text).hasMatch();
+}
+
+QString assemble(const Pieces &pieces)
+{
+    const QString quote = delimiter();
+    QString sql;
+    bool inLiteral = false;
+    for (const Piece &piece : pieces) {
+        switch (piece.kind) {
+        case Piece::Template:
+        case Piece::Sql:
+            sql += piece.text;
+            inLiteral = (piece.text.count(quote) % 2 == 1) != inLiteral;
+            break;
+        case Piece::Data:
+        case Piece::Text: {
+            QString doubled = piece.text;
+            doubled.replace(quote, quote + quote);
+            // Data outside a literal is a number or becomes a literal: it never turns into SQL.
+            if (inLiteral || (piece.kind == Piece::Data && isNumberText(piece.text)))
+                sql += doubled;
+            else
+                sql += quote + doubled + quote;
+            break;
+        }
+        }
+    }
+    return sql;
+}
+
+QString namesRule(QString text)
+{
+    text.replace(QStringLiteral("à"), QStringLiteral("a´"));
+    text.replace(QStringLiteral("è"), QStringLiteral("e´"));
+    text.replace(QStringLiteral("é"), QStringLiteral("e´"));
+    text.replace(QStringLiteral("ì"), QStringLiteral("i´"));
+    text.replace(QStringLiteral("ò"), QStringLiteral("o´"));
+    text.replace(QStringLiteral("ù"), QStringLiteral("u´"));
+    return Common::Apici(text);
+}
+
+bool isName(const QString &name)
+{
+    for (const char *part : {".Nome", ".Cognome", ".Denominazione"})
+        if (name.contains(QLatin1String(part)))
+            return true;
+    if (Common::rowRole != Common::PlainRow)
+        return false;
+    for (const char *start : {"Nome", "Cognome", "Denominazione"})
+        if (name.startsWith(QLatin1String(start)))
+            return true;
+    return false;
+}
+
+const char *const kStates[] = {"TSt_Nuovo", "TSt_VariatoNuovo", "TSt_Eliminato", "TSt_VariatoVecchio",
+                               "TSt_VariatoNuovoRagSoc"};
+
+// The value of a token; sql tells that the text is statement text (":spc"), not data.
+QString tokenValue(QString &name, bool *sql)
+{
+    *sql = name.startsWith(QLatin1String("spc"));
+    return Common::value(name);
+}
+
+} // namespace
+
+Common::EngineContext &Common::context()
+{
+    static EngineContext value;
+    return value;
+}
+
+QString Common::preProcessSql(const QString &sqlTemplate, const Placeholders &placeholders)
+{
+    try {
+        Pieces pieces{{sqlTemplate, Piece::Template}};
+        for (const Placeholder &placeholder : placeholders) {
+            const Piece::Kind kind = placeholder.kind == Placeholder::Token ? Piece::Template
+                                     : placeholder.kind == Placeholder::Text ? Piece::Text
+                                                                             : Piece::Data;
+            pieces = replaceInTemplate(pieces, placeholder.name, {placeholder.text, kind});
+        }
+        const QString quote = delimiter();
+        for (Piece &piece : pieces)
+            if (piece.kind == Piece::Template)
+                piece.text.replace(QLatin1Char('@'), quote);
+        pieces = expandTables(pieces);
+        pieces = expandValues(pieces, tokenValue);
+        return assemble(pieces);
+    } catch (...) {
+        reportCurrent(QStringLiteral(".Common.preProcessSql"));
+        return QString();
+    }
+}
+
+QString Common::value(const QString &name)
+{
+    QString copy = name;
+    return value(copy);
+}
+
+QString Common::value(QString &name)
+{
+    try {
+        if (name.startsWith(QLatin1String("spc"))) {
+            const QString quote = delimiter();
+            return quote + QString(name.mid(3).toInt(), QLatin1Char(' ')) + quote;
+        }
+        if (name == QLatin1String("pro"))
+            return nextNumber();
+        for (int state = 0; state < 5; ++state)
+            if (name == QLatin1String(kStates[state]))
+                return QString::number(state);
+
+        if (rowRole == ClientRow)
+            name.replace(QLatin1String("CL."), QLatin1String("C."));
+        else if (rowRole == LinkedRow)
+            name.replace(QLatin1String("CL."), QLatin1String("L."));
+        else
+            name.replace(QLatin1String("CL."), QString());
+
+        Recordset *set = workingSet.get();
+        if (!set || !set->fields().contains(name))
+            return QLatin1Char(' ') + name;
+        Field &field = set->field(name);
+        const KvValue read = context().dialect->FieldValue(field);
+        QString text = read.toString().toLower();
+        if (text.isEmpty())
+            text = QStringLiteral(" ");
+        if (field.type() == Field::VarChar && text.trimmed().isEmpty())
+            text = QString(field.actualSize(), QLatin1Char(' '));
+        static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+        text.replace(blanks, QStringLiteral(" "));
+        if (isName(name))
+            text = namesRule(text);
+        if (field.type() == Field::Double) {
+            const double number = read.toDouble();
+            text = QString::number(number, 'g', 15);
+            if (number >= 0)
+                text.prepend(QLatin1Char(' '));
+        }
+        return text.toUpper();
+    } catch (...) {
+        reportCurrent(QStringLiteral(".Common.value"));
+        return QString();
+    }
+}
+
+QString Common::nextNumber()
+{
+    const QString date = value(QStringLiteral("DataRegistrazione"));
+    if (date.trimmed().isEmpty())
+        return QStringLiteral(" ");
+    const QString year = date.left(4);
+    const Placeholders anno{{QStringLiteral(":Anno"), year}};
+    // One statement raises the counter inside the write-locked transaction, so that two
+    // workstations never draw the same number.
+    if (executeArchive(QStringLiteral("UPDATE :otpregarchProgressivi SET Progressivo=Progressivo+1 WHERE Tabella=1 AND Anno=:Anno"),
+                       anno) == 0) {
+        bool isYear = false;
+        const int number = year.toInt(&isYear);
+        if (!isYear || number < 2006)
+            throw KvError(ErrorNumbers::UserMessage,
+                          QStringLiteral("Non è possibile inserire una registrazione per anni precedenti il 2006!"));
+        // The first registration of a year opens its counter.
+        if (executeArchive(QStringLiteral("INSERT INTO :otpregarchProgressivi (Tabella, Anno, Serie, idStudioRegarch, Progressivo)"
+                                          " VALUES (1, :Anno, @@, 0, 1)"),
+                           anno) == 0)
+            throw KvError(ErrorNumbers::UserMessage, kUpdateFailed);
+    }
+    auto counter = openArchive(QStringLiteral("SELECT Serie, Progressivo FROM :otpregarchProgressivi WHERE Tabella=1 AND Anno=:Anno"),
+                               anno);
+    const QString serie = counter->value(QStringLiteral("Serie")).toString();
+    const qint64 progressivo = counter->value(QStringLiteral("Progressivo")).toLongLong();
+    return (serie + QStringLiteral("%1").arg(progressivo, 6, 10, QLatin1Char('0'))).toUpper();
+}
+
+KvValue Common::lookup(const QString &table, const QString &tokenName, const QString &column)
+{
+    try {
+        QString key = table;
+        key.replace(QLatin1String("regarchlck"), QLatin1String("id"));
+        key.replace(QLatin1String("lck"), QLatin1String("id"));
+        const QString code = QString::number(Val(value(tokenName)), 'g', 15);
+        auto rows = openArchive(QStringLiteral("SELECT * FROM :otp%1 WHERE %2=%3").arg(table, key, code));
+        return rows->value(column);
+    } catch (...) {
+        reportCurrent(QStringLiteral(".Common.lookup"));
+        return KvValue();
+    }
+}
+
+bool Common::beginTrans()
+{
+    try {
+        context().regarchTransactions->BeginTrans();
+    } catch (...) {
+        reportCurrent(QStringLiteral(".Common.beginTrans"));
+        return false;
+    }
+    try {
+        context().mainTransactions->BeginTrans();
+    } catch (...) {
+        reportCurrent(QStringLiteral(".Common.beginTrans"));
+        context().regarchTransactions->RollbackTrans();
+        return false;
+    }
+    return true;
+}
+
+bool Common::commitTrans()
+{
+    try {
+        context().mainTransactions->CommitTrans();
+        context().regarchTransactions->CommitTrans();
+        return true;
+    } catch (...) {
+        reportCurrent(QStringLiteral(".Common.commitTrans"));
+        return false;
+    }
+}
+
+void Common::rollbackTrans()
+{
+    context().mainTransactions->RollbackTrans();
+    context().regarchTransactions->RollbackTrans();
+}
+
+QString Common::Apici(const QString &text)
+{
+    QString result = text;
+    result.replace(QLatin1Char('\''), QStringLiteral("´"));
+    return result;
+}
+
+double Common::Val(const QString &text)
+{
+    QString compact = text;
+    compact.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
+    static const QRegularExpression leading(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][-+]?\\d+)?"));
+    const QRegularExpressionMatch match = leading.match(compact);
+    if (!match.hasMatch())
+        return 0.0;
+    QString number = match.captured(0);
+    number.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
+    return number.toDouble();
+}
+
+bool Common::hasCurrentRow()
+{
+    return workingSet && workingSet->isOpen() && !workingSet->bof() && !workingSet->eof();
+}
+
+namespace {
+
+// A template that could not be expanded must not run as an empty statement.
+QString expanded(const QString &sqlTemplate, const Common::Placeholders &placeholders)
+{
+    const QString sql = Common::preProcessSql(sqlTemplate, placeholders);
+    if (sql.trimmed().isEmpty())
+        throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("L'istruzione non è stata preparata: ") + sqlTemplate);
+    return sql;
+}
+
+} // namespace
+
+std::shared_ptr<Recordset> Common::openArchive(const QString &sqlTemplate, const Placeholders &placeholders)
+{
+    return context().regarchConnection->OpenRecordset(expanded(sqlTemplate, placeholders), 2, 0, 100, 0, 0, 0);
+}
+
+std::shared_ptr<Recordset> Common::openMain(const QString &sqlTemplate, const Placeholders &placeholders)
+{
+    return context().mainConnection->OpenRecordset(expanded(sqlTemplate, placeholders), 2, 0, 100, 0, 0, 0);
+}
+
+int Common::executeArchive(const QString &sqlTemplate, const Placeholders &placeholders)
+{
+    context().regarchConnection->Execute(expanded(sqlTemplate, placeholders), 6, 0);
+    return context().regarchConnection->recordsAffected();
+}
+
+int Common::executeMain(const QString &sqlTemplate, const Placeholders &placeholders)
+{
+    context().mainConnection->Execute(expanded(sqlTemplate, placeholders), 6, 0);
+    return context().mainConnection->recordsAffected();
+}
+
+int Common::identity()
+{
+    auto rows = context().regarchConnection->OpenRecordset(QStringLiteral("select @@identity"), 2, 0, 100, 0, 0, 0);
+    return rows->field(0).value().toInt();
+}
+
+KvError Common::currentError()
+{
+    try {
+        throw;
+    } catch (const KvError &error) {
+        return error;
+    } catch (const std::exception &error) {
+        return KvError(ErrorNumbers::DatabaseFailure, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        return KvError(ErrorNumbers::DatabaseFailure, QStringLiteral("Errore imprevisto."));
+    }
+}
+
+void Common::reportCurrent(const QString &suffix, int line)
+{
+    report(currentError(), suffix, line);
+}
+
+void Common::report(const KvError &error, const QString &suffix, int line)
+{
+    ++s_failures;
+    ErrorReporter *errors = context().errors ? context().errors : &ErrorReporter::instance();
+    errors->Report(error.number(), line, error.description(), LibraryName + suffix, ErrorEntry::Failure, true, 0);
+}

@@ -1,0 +1,7 @@
+#include "archive_engine/Regarch.h"
+#include "archive_engine/RegarchManager_C.h"
+
+std::unique_ptr<_RegarchManager_C> Regarch::createManager()
+{
+    return std::make_unique<RegarchManager_C>();
+}

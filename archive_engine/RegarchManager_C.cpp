@@ -1,0 +1,408 @@
+#include "archive_engine/RegarchManager_C.h"
+#include "archive_engine/Common.h"
+#include "platform/common/DatabaseManager.h"
+#include "platform/controls/Interaction.h"
+#include "platform/data/Recordset.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+
+namespace {
+
+const QString kNotDone = QStringLiteral("L'operazione sull'archivio non è stata eseguita.");
+const QString kInForce = QStringLiteral(" AND idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)");
+
+const char *const kSubjectColumns[] = {
+    "DataIdentificazione", "TipoSoggetto", "CodiceFiscale", "PartitaIVA", "Cognome", "Nome", "Denominazione",
+    "lnkTipoDocumento", "lnkNaturaGiuridica", "TipoIdentificazione", "AttivitaLavorativa", "AutoritàRilascio",
+    "CapResidenza", "ComuneResidenza", "ComuneNascita", "DataRilascio", "DataNascita", "Sesso", "IDSoggetto",
+    "IndirizzoResidenza", "NumeroDocumento", "PaeseEsteroResidenza", "ProvinciaResidenza", "DataCostituzione",
+    "SiglaProvinciaNascita", "Sigla", "idSoggettoRegarch", "IndirizzoDomicilioSedeLegale", "CAPSedeLegale",
+    "ComuneSedeLegale", "PaeseEsteroSedeLegale", "ProvinciaSedeLegale", "SiglaProvinciaSedeLegale",
+    "IDRappresentanteLegale"};
+
+// The service with its persons, their titles, their clients (C) and the persons the
+// clients act for (L).
+QString registrationSet(int idPrestazione)
+{
+    QString sql = QStringLiteral(" SELECT P.IDPrestazione, P.Descrizione, P.idValute, P.ImportoEuro, P.DataRegistrazione,"
+                                 " P.DataFinePrestazione, P.NumeroRegistrazione");
+    for (const char *alias : {"C", "L"})
+        for (const char *column : kSubjectColumns)
+            sql += QStringLiteral(", %1.%2").arg(QLatin1String(alias), QString::fromUtf8(column));
+    sql += QStringLiteral(", D.idCliente, D.idSoggetto AS idRappresentato, T.Codice"
+                          " FROM ((((:otpPrestazioni P LEFT JOIN :otpDettaglioPrestazioni D ON P.IDPrestazione = D.IDPrestazione)"
+                          " LEFT JOIN :otpTitoloRappresentanza T ON T.IDTitoloRappresentanza = D.IDTitoloRappresentanza)"
+                          " LEFT JOIN :otpSoggetto C ON D.IDCliente = C.IDSoggetto)"
+                          " LEFT JOIN :otpSoggetto L ON D.IDSoggetto = L.IDSoggetto)"
+                          " WHERE P.IDPrestazione = %1 order by IDDettaglioPrestazione")
+               .arg(idPrestazione);
+    return sql;
+}
+
+ErrorReporter &reporter()
+{
+    return *Common::context().errors;
+}
+
+// The registration of an archive row, its rows in force.
+const QString kGroup = QStringLiteral(" SELECT idPrestazione,idProgressivo,Multipla FROM :otpregarchPrestazioni"
+                                      " WHERE idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)"
+                                      " AND idProgressivo=(SELECT idProgressivo FROM :otpregarchPrestazioni"
+                                      " WHERE idPrestazione=:idPrestazioneRegarch)");
+
+struct GroupRow
+{
+    int idPrestazione;
+    KvValue multipla;
+};
+
+QList<GroupRow> groupRows(const QString &sqlTemplate, int idPrestazioneRegarch)
+{
+    QList<GroupRow> rows;
+    auto read = Common::openArchive(sqlTemplate, {{QStringLiteral(":idPrestazioneRegarch"), QString::number(idPrestazioneRegarch)}});
+    for (; !read->eof(); read->MoveNext())
+        rows.append({read->value(QStringLiteral("idPrestazione")).toInt(), read->value(QStringLiteral("Multipla"))});
+    return rows;
+}
+
+} // namespace
+
+bool RegarchManager_C::frame(const QString &suffix, const std::function<void(Call &)> &steps)
+{
+    // A group's single calls count towards the group's outcome.
+    if (m_depth++ == 0)
+        m_lastCallFailed = false;
+    Call call;
+    try {
+        steps(call);
+    } catch (...) {
+        call.pending = Common::currentError();
+    }
+    const bool failed = chiusura(call, suffix) || call.declined;
+    if (failed)
+        m_lastCallFailed = true;
+    --m_depth;
+    return failed;
+}
+
+void RegarchManager_C::beginOperation(Call &call)
+{
+    reporter().BeginOperation();
+    call.operation = true;
+}
+
+void RegarchManager_C::beginTrans(Call &call)
+{
+    // Work outside the transaction could not be rolled back.
+    if (!Common::beginTrans())
+        throw KvError(ErrorNumbers::AlreadyReported, kNotDone);
+    call.began = true;
+}
+
+void RegarchManager_C::commitTrans(Call &call)
+{
+    const bool committed = Common::commitTrans();
+    call.began = false;
+    if (!committed)
+        throw KvError(ErrorNumbers::AlreadyReported, kNotDone);
+}
+
+void RegarchManager_C::askWarnings()
+{
+    if (!m_verifica.vediWarning())
+        throw KvError(ErrorNumbers::Abandoned, QString());
+}
+
+void RegarchManager_C::reading(const QString &suffix, const std::function<void()> &steps)
+{
+    // A question fails when the library reported anything while answering it.
+    const int failures = Common::failuresReported();
+    try {
+        steps();
+    } catch (...) {
+        Common::reportCurrent(suffix);
+    }
+    m_lastCallFailed = Common::failuresReported() != failures;
+}
+
+bool RegarchManager_C::chiusura(const Call &call, const QString &suffix)
+{
+    if (call.operation)
+        reporter().EndOperation();
+    if (!call.pending)
+        return false;
+    // What was collected has been shown or declined.
+    if (call.pending->number() == ErrorNumbers::Abandoned)
+        reporter().Clear();
+    if (call.began) {
+        try {
+            Common::rollbackTrans();
+        } catch (...) {
+            Common::reportCurrent(suffix);
+        }
+    }
+    Common::report(*call.pending, suffix);
+    return true;
+}
+
+void RegarchManager_C::leggiRegistrazioneAO(int idPrestazione, bool copia)
+{
+    try {
+        QString sql = registrationSet(idPrestazione);
+        if (copia) {
+            sql.replace(QLatin1String(":otpPrestazioni"), QLatin1String(":otptmpPrestazioni"));
+            sql.replace(QLatin1String(":otpDettaglioPrestazioni"), QLatin1String(":otptmpDettaglioPrestazioni"));
+            sql.replace(QLatin1String(":otpTitoloRappresentanza"), QLatin1String(":otptmpTitoloRappresentanza"));
+            Common::workingSet = Common::openArchive(sql);
+        } else {
+            Common::workingSet = Common::openMain(sql);
+        }
+    } catch (...) {
+        Common::reportCurrent(QStringLiteral(".RegarchManager_C.leggiRegistrazioneAO"));
+    }
+}
+
+bool RegarchManager_C::eliminaRegistrazioneAO(int idPrestazione)
+{
+    try {
+        Common::executeMain(QStringLiteral("DELETE FROM :otpPrestazioni WHERE IDPrestazione=%1").arg(idPrestazione));
+        Common::executeMain(QStringLiteral("DELETE FROM :otpDettaglioPrestazioni WHERE IDPrestazione=%1").arg(idPrestazione));
+        return true;
+    } catch (...) {
+        Common::reportCurrent(QStringLiteral(".RegarchManager_C.eliminaRegistrazioneAO"));
+        return false;
+    }
+}
+
+void RegarchManager_C::SalvaRegistrazione(int idPrestazione)
+{
+    frame(QStringLiteral(".RegarchManager_C.SalvaRegistrazione"), [&](Call &call) {
+        Common::operationKind = Common::Registering;
+        beginOperation(call);
+        leggiRegistrazioneAO(idPrestazione, false);
+        beginTrans(call);
+        m_engine.SalvaRegistrazione();
+        if (m_vediWarningSingolo)
+            askWarnings();
+        // A registration whose working service stays would be registered twice.
+        if (!eliminaRegistrazioneAO(idPrestazione))
+            throw KvError(ErrorNumbers::AlreadyReported, kNotDone);
+        commitTrans(call);
+    });
+}
+
+void RegarchManager_C::SalvaRegistrazioni(const QList<int> &IDPrestazioni, bool frazionata)
+{
+    frame(QStringLiteral(".RegarchManager_C.SalvaRegistrazioni"), [&](Call &call) {
+        Common::operationKind = Common::Registering;
+        beginOperation(call);
+        m_engine.setFrazionata(frazionata);
+        beginTrans(call);
+        m_vediWarningSingolo = false;
+        for (const int idPrestazione : IDPrestazioni)
+            SalvaRegistrazione(idPrestazione);
+        askWarnings();
+        commitTrans(call);
+    });
+    m_vediWarningSingolo = true;
+}
+
+int RegarchManager_C::RecuperaPrestazione(int idPrestazioneRegarch)
+{
+    int copia = 0;
+    const bool failed = frame(QStringLiteral(".RegarchManager_C.RecuperaRegistrazione"), [&](Call &call) {
+        DatabaseManager &databases = *Common::context().databases;
+        databases.CreateTempTable(QStringLiteral("Prestazioni"), QStringLiteral("tmpPrestazioni"), true);
+        databases.CreateTempTable(QStringLiteral("DettaglioPrestazioni"), QStringLiteral("tmpDettaglioPrestazioni"), true);
+        databases.CreateTempTable(QStringLiteral("TitoloRappresentanza"), QStringLiteral("tmpTitoloRappresentanza"), true);
+        for (const char *table : {"tmpPrestazioni", "tmpDettaglioPrestazioni", "tmpTitoloRappresentanza"})
+            databases.tempConnection().Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table), 0, 0);
+        beginTrans(call);
+
+        const QString ultima = Common::openArchive(QStringLiteral("SELECT MAX(idPrestazione) AS ID FROM :otpregarchPrestazioni"))
+                                   ->field(0)
+                                   .value()
+                                   .toString();
+        const QString stessaPrestazione =
+            QStringLiteral(" WHERE idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)"
+                           " AND idProgressivo=(SELECT idProgressivo FROM :otpregarchPrestazioni WHERE idPrestazione=:idPrestazioneRegarch)"
+                           " AND Multipla     =(SELECT Multipla      FROM :otpregarchPrestazioni WHERE idPrestazione=:idPrestazioneRegarch)");
+        const Common::Placeholder regarch{QStringLiteral(":idPrestazioneRegarch"), QString::number(idPrestazioneRegarch)};
+        Common::executeArchive(
+            QStringLiteral("INSERT INTO :otptmpPrestazioni (IDPrestazione,DataRegistrazione,Descrizione,idValute,importoindeterminato,"
+                           "ImportoEuro,DataFinePrestazione) SELECT :idPrestazione,Data,Descrizione,iif(importo=0,0,idValute) as idvalute,"
+                           "iif(importo=0,1,0) as importoindeterminato,Importo,DataFinePrestazione FROM :otpregarchPrestazioni"
+                           " LEFT JOIN :otplckValute ON lckValute.Sigla=regarchPrestazioni.Divisa")
+                + stessaPrestazione + QStringLiteral(" LIMIT 1"),
+            {regarch, {QStringLiteral(":idPrestazione"), ultima}});
+
+        const KvValue servizio = Common::openArchive(QStringLiteral("SELECT MAX(idPrestazione) AS ID FROM :otptmpPrestazioni"))->field(0).value();
+        if (!servizio.hasValue())
+            throw KvError(94, QStringLiteral("Uso non valido di Null"));
+        const int idCopia = servizio.toInt();
+
+        struct Persona
+        {
+            QString codice;
+            QString cliente;
+            QString soggetto;
+        };
+        QList<Persona> persone;
+        auto righe = Common::openArchive(QStringLiteral(" SELECT DISTINCT CodiceLegame,idCliente,idSoggetto FROM :otpregarchPrestazioni")
+                                             + stessaPrestazione,
+                                         {regarch});
+        for (; !righe->eof(); righe->MoveNext())
+            persone.append({righe->value(QStringLiteral("CodiceLegame")).toString(), righe->value(QStringLiteral("idCliente")).toString(),
+                            righe->value(QStringLiteral("idSoggetto")).toString()});
+        for (const Persona &persona : persone) {
+            Common::executeArchive(QStringLiteral("INSERT INTO :otptmpTitoloRappresentanza (Codice,Descrizione,Documentazione)VALUES(@:Codice@,' ',' ')"),
+                                   {{QStringLiteral(":Codice"), persona.codice}});
+            const int titolo = Common::identity();
+            Common::executeArchive(QStringLiteral("INSERT INTO :otptmpDettaglioPrestazioni(idPrestazione,idTitoloRappresentanza,idCliente,idSoggetto)"
+                                                  "VALUES(%1,%2,%3,%4)")
+                                       .arg(idCopia)
+                                       .arg(titolo)
+                                       .arg(QString::number(Common::Val(persona.cliente), 'g', 15),
+                                            QString::number(Common::Val(persona.soggetto), 'g', 15)));
+        }
+        commitTrans(call);
+        copia = idCopia;
+    });
+    return failed ? 0 : copia;
+}
+
+void RegarchManager_C::ModificaPrestazione(int idPrestazioneAO, int idPrestazioneRegarch, const QString &DataRettifica)
+{
+    frame(QStringLiteral(".RegarchManager_C.ModificaPrestazione"), [&](Call &call) {
+        Common::operationKind = Common::Changing;
+        beginOperation(call);
+        beginTrans(call);
+        leggiRegistrazioneAO(idPrestazioneAO, true);
+        m_engine.ModificaPrestazione(idPrestazioneRegarch, DataRettifica);
+        if (m_vediWarningSingolo)
+            askWarnings();
+        commitTrans(call);
+    });
+}
+
+void RegarchManager_C::ModificaFrazionata(int idPrestazioneAO, int idPrestazioneRegarch, const QString &DataRettifica)
+{
+    frame(QStringLiteral(".RegarchManager_C.ModificaFrazionata"), [&](Call &call) {
+        Common::operationKind = Common::Changing;
+        const QList<GroupRow> gruppo = groupRows(kGroup + QStringLiteral(" ORDER BY idFrazione"), idPrestazioneRegarch);
+        const KvValue multipla =
+            Common::openArchive(QStringLiteral("SELECT Multipla FROM :otpregarchPrestazioni where idPrestazione=%1").arg(idPrestazioneRegarch))
+                ->field(0)
+                .value();
+        beginOperation(call);
+        beginTrans(call);
+        m_vediWarningSingolo = false;
+        ModificaPrestazione(idPrestazioneAO, idPrestazioneRegarch, DataRettifica);
+
+        int frazione = 1;
+        for (const GroupRow &riga : gruppo) {
+            if (riga.idPrestazione == idPrestazioneRegarch || riga.multipla == multipla)
+                continue;
+            // The other services of the group are stated again unchanged, end date included.
+            Common::executeArchive(
+                QStringLiteral("INSERT INTO :otpregarchPrestazioni (Data, DataFinePrestazione, DataRettifica, Descrizione, Divisa, "
+                               "idCliente, idFrazione, idProgressivo, idProfessionista, idRettificato, idSoggetto, idStato, idStudio, "
+                               "Importo, TipoRegistrazione, CodiceLegame, Multipla) SELECT Data, DataFinePrestazione, @:DataRettifica@, "
+                               "Descrizione, Divisa, idCliente, :idFrazione, idProgressivo, idProfessionista, :idRettificato, idSoggetto, "
+                               "@:TSt_VariatoNuovo@, idStudio, Importo, TipoRegistrazione, CodiceLegame, Multipla "
+                               "FROM :otpregarchPrestazioni WHERE idPrestazione=%1")
+                    .arg(riga.idPrestazione),
+                {{QStringLiteral(":DataRettifica"), DataRettifica},
+                 {QStringLiteral(":idFrazione"), QString::number(frazione)},
+                 {QStringLiteral(":idRettificato"), QString::number(idPrestazioneRegarch)}});
+            ++frazione;
+        }
+        for (const GroupRow &riga : groupRows(kGroup + QStringLiteral(" AND idFrazione=0"), idPrestazioneRegarch)) {
+            Common::executeArchive(
+                QStringLiteral("UPDATE :otpregarchPrestazioni SET idFrazione=:idFrazione, TipoRegistrazione=1 WHERE idPrestazione=:idPrestazione"),
+                {{QStringLiteral(":idFrazione"), QString::number(frazione)},
+                 {QStringLiteral(":idPrestazione"), QString::number(riga.idPrestazione)}});
+            ++frazione;
+        }
+        askWarnings();
+        commitTrans(call);
+    });
+    m_vediWarningSingolo = true;
+}
+
+bool RegarchManager_C::EliminaPrestazione(int idPrestazioneRegarch, const QString &DataRettifica)
+{
+    return !frame(QStringLiteral(".RegarchManager_C.EliminaPrestazione"), [&](Call &call) {
+        Common::operationKind = Common::Cancelling;
+        const KvValue tipo =
+            Common::openMain(QStringLiteral("SELECT TipoRegistrazione FROM :otpregarchPrestazioni WHERE IDPrestazione=%1").arg(idPrestazioneRegarch))
+                ->field(0)
+                .value();
+        if (tipo.toInt() == 1
+            && Interaction::instance().msgBox(QStringLiteral("Tutte le frazionate collegate a questa saranno eliminate!\r\nSi desidera proseguire?"),
+                                              static_cast<int>(Interaction::YesNo) + Interaction::Exclamation + Interaction::DefaultButton2,
+                                              Common::LibraryName)
+                   != Interaction::Yes) {
+            call.declined = true;
+            return;
+        }
+        beginOperation(call);
+        beginTrans(call);
+        m_engine.EliminaPrestazione(idPrestazioneRegarch, DataRettifica);
+        askWarnings();
+        commitTrans(call);
+    });
+}
+
+void RegarchManager_C::ModificaSoggetto(int idSoggettoAO, const QString &DataRettifica)
+{
+    frame(QStringLiteral(".RegarchManager_C.ModificaSoggetto"), [&](Call &call) {
+        Common::operationKind = Common::Changing;
+        beginOperation(call);
+        beginTrans(call);
+        Common::workingSet = Common::openMain(QStringLiteral("SELECT * FROM :otpSoggetto WHERE IDSoggetto=%1").arg(idSoggettoAO));
+        m_engine.ModificaSoggetto(DataRettifica);
+        askWarnings();
+        commitTrans(call);
+    });
+}
+
+void RegarchManager_C::EliminaSoggetto(int idSoggettoAO, const QString &DataRettifica)
+{
+    frame(QStringLiteral(".RegarchManager_C.EliminaSoggetto"), [&](Call &call) {
+        Common::operationKind = Common::Cancelling;
+        beginOperation(call);
+        beginTrans(call);
+        const int versione = Common::openMain(QStringLiteral("SELECT idSoggetto FROM :otpregarchSoggetti WHERE idCodice=@:id@") + kInForce,
+                                              {{QStringLiteral(":id"), QString::number(idSoggettoAO)}})
+                                 ->value(QStringLiteral("idSoggetto"))
+                                 .toInt();
+        m_engine.EliminaSoggetto(versione, DataRettifica);
+        askWarnings();
+        commitTrans(call);
+    });
+}
+
+bool RegarchManager_C::EsisteSoggetto(int idSoggettoAO)
+{
+    bool esiste = false;
+    reading(QStringLiteral(".RegarchManager_C.EsisteSoggetto"), [&] {
+        Common::workingSet = Common::openMain(QStringLiteral("SELECT * FROM :otpSoggetto WHERE idSoggetto=%1").arg(idSoggettoAO));
+        esiste = m_engine.EsisteSoggetto();
+    });
+    return esiste;
+}
+
+bool RegarchManager_C::SoggettoEliminabile(int idSoggettoAO)
+{
+    bool eliminabile = false;
+    reading(QStringLiteral(".RegarchManager_C.SoggettoEliminabile"), [&] {
+        const QString codice = Common::openMain(QStringLiteral("SELECT idCodice FROM :otpregarchSoggetti WHERE idCodice=@:id@ ") + kInForce,
+                                                {{QStringLiteral(":id"), QString::number(idSoggettoAO)}})
+                                   ->field(0)
+                                   .value()
+                                   .toString();
+        eliminabile = m_engine.SoggettoEliminabile(codice);
+    });
+    return eliminabile;
+}

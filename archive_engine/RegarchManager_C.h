@@ -1,0 +1,58 @@
+#pragma once
+
+#include "archive_engine/RegarchEngine_C.h"
+#include "archive_engine/Verifica_C.h"
+#include "archive_engine/_RegarchManager_C.h"
+#include "platform/errors/KvError.h"
+
+#include <functional>
+#include <optional>
+
+// The archive manager: every writing method runs in its own pair of transactions (archive,
+// then main) nested in the caller's, asks the warnings once and commits or rolls back.
+class RegarchManager_C : public _RegarchManager_C
+{
+public:
+    RegarchManager_C() = default;
+
+    void SalvaRegistrazione(int idPrestazione) override;
+    void SalvaRegistrazioni(const QList<int> &IDPrestazioni, bool frazionata) override;
+    int RecuperaPrestazione(int idPrestazioneRegarch) override;
+    void ModificaPrestazione(int idPrestazioneAO, int idPrestazioneRegarch, const QString &DataRettifica) override;
+    void ModificaFrazionata(int idPrestazioneAO, int idPrestazioneRegarch, const QString &DataRettifica) override;
+    bool EliminaPrestazione(int idPrestazioneRegarch, const QString &DataRettifica) override;
+    void ModificaSoggetto(int idSoggettoAO, const QString &DataRettifica) override;
+    void EliminaSoggetto(int idSoggettoAO, const QString &DataRettifica) override;
+    bool EsisteSoggetto(int idSoggettoAO) override;
+    bool SoggettoEliminabile(int idSoggettoAO) override;
+
+    bool lastCallFailed() const override { return m_lastCallFailed; }
+
+private:
+    // The state of one writing call between its steps and its closing.
+    struct Call
+    {
+        std::optional<KvError> pending;
+        bool operation = false;
+        bool began = false;
+        bool declined = false;   // the operator said No before anything began
+    };
+
+    void leggiRegistrazioneAO(int idPrestazione, bool copia);
+    bool eliminaRegistrazioneAO(int idPrestazione);
+    void beginOperation(Call &call);
+    void beginTrans(Call &call);
+    void commitTrans(Call &call);
+    void askWarnings();
+    // Runs the steps of a call and its closing; true when the call failed.
+    bool frame(const QString &suffix, const std::function<void(Call &)> &steps);
+    bool chiusura(const Call &call, const QString &suffix);
+    // The frame of the two questions: no transaction, no warnings.
+    void reading(const QString &suffix, const std::function<void()> &steps);
+
+    bool m_vediWarningSingolo = true;
+    RegarchEngine_C m_engine;
+    Verifica_C m_verifica;
+    int m_depth = 0;
+    bool m_lastCallFailed = false;
+};

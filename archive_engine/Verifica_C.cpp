@@ -1,0 +1,327 @@
+#include "archive_engine/Verifica_C.h"
+#include "archive_engine/Common.h"
+#include "platform/common/CommonUtility.h"
+#include "platform/common/DatabaseConnection.h"
+#include "platform/data/Command.h"
+#include "platform/data/Recordset.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+ErrorReporter &reporter()
+{
+    return *Common::context().errors;
+}
+
+void add(int number, const QString &text, int kind = ErrorEntry::Failure, const QString &source = Common::LibraryName)
+{
+    reporter().Add(number, text, source, kind, QString());
+}
+
+// A missing value is neither blank nor filled.
+bool blank(const KvValue &value)
+{
+    return value.hasValue() && value.toString().trimmed().isEmpty();
+}
+
+bool filled(const KvValue &value)
+{
+    return value.hasValue() && !value.toString().trimmed().isEmpty();
+}
+
+bool notOneBlank(const KvValue &value)
+{
+    return value.hasValue() && value.toString() != QLatin1String(" ");
+}
+
+bool isText(const KvValue &value, const QString &text)
+{
+    return value.hasValue() && value.toString() == text;
+}
+
+bool differs(const KvValue &value, const QString &text)
+{
+    return value.hasValue() && value.toString() != text;
+}
+
+// A missing value read as a number ends the check.
+double number(const KvValue &value)
+{
+    if (!value.hasValue())
+        throw KvError(94, QStringLiteral("Uso non valido di Null"));
+    return Common::Val(value.toString());
+}
+
+QString text(const KvValue &value)
+{
+    if (!value.hasValue())
+        throw KvError(94, QStringLiteral("Uso non valido di Null"));
+    return value.toString();
+}
+
+bool isDate(const QString &shown)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    const QRegularExpressionMatch match = form.match(shown.trimmed());
+    return match.hasMatch() && QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt()).isValid();
+}
+
+QString display(const QString &stored)
+{
+    return Common::context().utility->DateToDisplay(stored);
+}
+
+// Appends a line to the entries of one number added since position first.
+void appendLine(int first, int number, const QString &line)
+{
+    for (int i = first + 1; i <= reporter().count(); ++i)
+        if (reporter().item(i).number == number)
+            reporter().item(i).description += QStringLiteral("\r\n") + line;
+}
+
+} // namespace
+
+std::shared_ptr<Recordset> Verifica_C::query(const QString &sqlTemplate, const QList<KvValue> &values)
+{
+    Command command;
+    command.setActiveConnection(Common::context().regarchConnection->adoConnection());
+    command.setCommandText(Common::preProcessSql(sqlTemplate));
+    for (const KvValue &value : values)
+        command.parameters().Append(Command::CreateParameter(QString(), 200, value));
+    auto rows = command.Execute();
+    if (!rows)
+        throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("La verifica non ha potuto leggere l'archivio: ") + sqlTemplate);
+    return rows;
+}
+
+void Verifica_C::verificaDataRettifica(int numero)
+{
+    try {
+        const KvValue data = m_riga->value(QStringLiteral("DataRettifica"));
+        if (!filled(data))
+            return;
+        struct
+        {
+            const char *sql;
+            const char *message;
+        } const tests[] = {
+            {"SELECT DataRettifica FROM :otpregarchSoggetti WHERE DataRettifica>? ORDER BY DataRettifica DESC LIMIT 1",
+             "La data immessa è inferiore alla data dell'ultima variazione inserita in anagrafica. Ultima variazione: "},
+            {"SELECT DataRettifica FROM :otpregarchPrestazioni WHERE DataRettifica>? ORDER BY DataRettifica DESC LIMIT 1",
+             "La data immessa è inferiore alla data dell'ultima variazione inserita nell'Regarch. Ultima variazione: "},
+            {"SELECT Data FROM :otpregarchPrestazioni WHERE Data>? ORDER BY Data DESC LIMIT 1",
+             "La data immessa è inferiore alla data dell'ultima prestazione inserita nell'Regarch. Ultima prestazione: "},
+        };
+        for (const auto &test : tests) {
+            auto later = query(QString::fromUtf8(test.sql), {data});
+            if (later->eof())
+                continue;
+            add(numero, QString::fromUtf8(test.message) + display(later->field(0).value().toString()) + QLatin1Char('!'),
+                ErrorEntry::Warning);
+            return;
+        }
+    } catch (...) {
+        Common::reportCurrent(QStringLiteral(".Verifica_C.verificaDataRettifica"));
+    }
+}
+
+void Verifica_C::verificaSoggetto(int idSoggetto)
+{
+    try {
+        m_riga = query(QStringLiteral("SELECT * FROM :otpregarchSoggetti WHERE idSoggetto=%1").arg(idSoggetto));
+        if (m_riga->eof())
+            return;
+        const int first = reporter().count();
+        verificaDataRettifica(SubjectEntry);
+        const auto v = [this](const char *column) { return m_riga->value(QLatin1String(column)); };
+        const auto fail = [](const QString &message) { add(SubjectEntry, message); };
+        const KvValue sesso = v("idSesso");
+        const bool naturale = notOneBlank(sesso);
+        const bool diretta = filled(sesso) && isText(v("idIdentificazione"), QStringLiteral("A"));
+
+        if (sesso.hasValue() && !QStringList{QStringLiteral(" "), QStringLiteral("1"), QStringLiteral("2")}.contains(sesso.toString()))
+            fail(QStringLiteral("Il campo {Sesso} non può essere: ") + sesso.toString());
+        if (std::nearbyint(number(v("idCodice"))) <= -2)
+            fail(QStringLiteral("Il campo {Codice} non accetta il valore: ") + v("idCodice").toString());
+        if (naturale && blank(v("CodiceFiscale")))
+            fail(QStringLiteral("Il campo {Codice} non può essere vuoto!"));
+        if (blank(v("Denominazione")))
+            fail(QStringLiteral("Il campo {Denominazione} non può essere vuoto!"));
+        if (blank(v("AttivitaLavorativa")))
+            fail(QStringLiteral("Il campo {Attività Lavorativa} non può essere vuoto!"));
+        if (naturale && blank(v("DataNascita")))
+            fail(QStringLiteral("Il campo {Data di Nascita} non può essere vuoto!"));
+        if (naturale && blank(v("ComuneNascita")))
+            fail(QStringLiteral("Il campo {Comune di Nascita} non può essere vuoto!"));
+        if (blank(v("Indirizzo")))
+            fail(QStringLiteral("Il campo {Indirizzo di residenza} non può essere vuoto!"));
+        if (blank(v("Comune")))
+            fail(QStringLiteral("Il campo {Indirizzo di residenza} non può essere vuoto!"));
+        if (v("PaeseEstero").hasValue() && v("PaeseEstero").toString().toUpper() == QLatin1String("ITALIA"))
+            fail(QStringLiteral("Il campo {Paese estero} deve essere popolato solo per i non residenti!"));
+        if (blank(v("PaeseEstero")) && blank(v("Provincia")))
+            fail(QStringLiteral("Il campo {Provincia di residenza} non può essere vuoto!"));
+        const double stato = number(v("idStato"));
+        if (stato != 0 && stato != 1 && stato != 2 && stato != 3 && stato != 4)
+            fail(QStringLiteral("Il campo {idSato registrazione} non accetta il valore: ") + v("idStato").toString());
+        if (stato > 0 && blank(v("DataRettifica")))
+            fail(QStringLiteral("Il campo {Data rettifica} non può essere vuoto!"));
+        if (filled(v("DataRettifica")) && !isDate(display(v("DataRettifica").toString())))
+            fail(QStringLiteral("La data di rettifica non è formalmente corretta."));
+        if (differs(v("idStudio"), QString(11, QLatin1Char(' '))))
+            fail(QStringLiteral("Il campo {idStudio} deve contenere solo spazi!"));
+        if (differs(v("idProfessionista"), QString(4, QLatin1Char(' '))))
+            fail(QStringLiteral("Il campo {idProfessionista} deve essere vuoto!"));
+        if (naturale && blank(v("idIdentificazione")))
+            fail(QStringLiteral("Il campo {Tipo identificazione} non può essere vuoto!"));
+        if (blank(v("DataIdentificazione")))
+            fail(QStringLiteral("Il campo {Data identificazione} non può essere vuoto!"));
+        static const QStringList documents{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
+                                           QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06")};
+        if (diretta && v("idDocumento").hasValue() && !documents.contains(v("idDocumento").toString()))
+            fail(QStringLiteral("Il campo {Tipo documento} non può essere vuoto!"));
+        if (diretta && blank(v("DataDocumento")))
+            fail(QStringLiteral("Il campo {Data documento} non può essere vuoto!"));
+        if (diretta && blank(v("NumeroDocumento")))
+            fail(QStringLiteral("Il campo {Numero documento} non può essere vuoto!"));
+        if (diretta && blank(v("AutoritaRilascioDocumento")))
+            fail(QStringLiteral("Il campo {Autorità di rilascio del documento} non può essere vuoto!"));
+
+        appendLine(first, SubjectEntry, QStringLiteral("Soggetto: ") + v("Denominazione").toString());
+    } catch (...) {
+        Common::reportCurrent(QStringLiteral(".Verifica_C.verificaSoggetto"));
+    }
+}
+
+void Verifica_C::verificaPrestazione(int idPrestazione)
+{
+    try {
+        m_riga = query(QStringLiteral("SELECT * FROM :otpregarchPrestazioni WHERE idPrestazione=%1").arg(idPrestazione));
+        if (m_riga->eof())
+            return;
+        const int first = reporter().count();
+        verificaDataRettifica(ServiceEntry);
+        const auto v = [this](const char *column) { return m_riga->value(QLatin1String(column)); };
+        const auto fail = [](const QString &message) { add(ServiceEntry, message); };
+
+        const double legame = number(v("CodiceLegame"));
+        const double soggetto = number(v("idSoggetto"));
+        if (legame == 0 && soggetto != 0)
+            fail(QStringLiteral("Il campo {Legame} non può essere vuoto!"));
+        if (blank(v("Data")))
+            fail(QStringLiteral("Il campo {Data} non può essere vuoto!"));
+        if (!isDate(display(text(v("Data")))))
+            fail(QStringLiteral("La data di registrazione non è formalmente corretta."));
+        const double stato = number(v("idStato"));
+        if (stato > 0 && blank(v("DataRettifica")))
+            fail(QStringLiteral("Il campo {DataRettifica} non può essere vuoto!"));
+        if (filled(v("DataRettifica")) && !isDate(display(v("DataRettifica").toString())))
+            fail(QStringLiteral("La data di rettifica non è formalmente corretta."));
+        if (blank(v("Descrizione")))
+            fail(QStringLiteral("Il campo {Descrizione} non può essere vuoto!"));
+        const double importo = number(v("Importo"));
+        if (importo != 0 && blank(v("Divisa")))
+            fail(QStringLiteral("Il campo {Divisa} non può essere vuoto!"));
+        if (importo == 0 && filled(v("Divisa")))
+            fail(QStringLiteral("Il campo {Divisa} deve essere vuoto!"));
+        if (number(v("idCliente")) == 0)
+            fail(QStringLiteral("Il campo {Cliente} non può essere vuoto!"));
+        if (soggetto <= 0 && filled(v("idSoggetto")))
+            fail(QStringLiteral("Se nessun soggetto è stato selezionato il campo {Soggetto} non accetta valori diversi da vuoto!"));
+        const double tipo = number(v("TipoRegistrazione"));
+        if (number(v("idFrazione")) == 0 && tipo == 1)
+            fail(QStringLiteral("Il campo {idFrazione} non può essere vuoto!"));
+        if (differs(v("idProfessionista"), QString(4, QLatin1Char(' '))))
+            fail(QStringLiteral("Il campo {idProfessionista} deve essere vuoto!"));
+        if (blank(v("idProgressivo")))
+            fail(QStringLiteral("Il campo {idProgressivo} non può essere vuoto!"));
+        if (number(v("idRettificato")) == 0 && (stato == 1 || stato == 3 || stato == 4))
+            fail(QStringLiteral("Il campo {idRettificato} non può essere 0!"));
+        if (stato < 0 || stato > 4)
+            fail(QStringLiteral("Il campo {idStato} è errato!"));
+        if (differs(v("idStudio"), QString(11, QLatin1Char(' '))))
+            fail(QStringLiteral("Il campo {idStudio} deve essere vuoto!"));
+        if (importo < 0)
+            fail(QStringLiteral("Il campo {Importo} non può essere essere negativo!"));
+        if (tipo < 0 || tipo > 2)
+            fail(QStringLiteral("Il campo {TipoRegistrazione} è errato!"));
+
+        // The parties are matched on their working code alone, whatever their state.
+        const QString subjectQuery = QStringLiteral("SELECT * FROM :otpregarchSoggetti WHERE idCodice=?");
+        const KvValue cliente = v("idCliente");
+        if (query(subjectQuery, {cliente})->eof())
+            add(ServiceEntry, QStringLiteral("Il cliente con codice {") + cliente.toString() + QStringLiteral("} non esiste!"),
+                ErrorEntry::Warning, QStringLiteral("1"));
+        if (soggetto != 0 && query(subjectQuery, {v("idSoggetto")})->eof())
+            add(ServiceEntry, QStringLiteral("Il soggetto con codice {") + v("idSoggetto").toString() + QStringLiteral("} non esiste!"),
+                ErrorEntry::Warning, QStringLiteral("1"));
+
+        if (Common::operationKind != Common::Cancelling) {
+            const KvValue data = v("Data");
+            const auto earlier = [&data](const std::shared_ptr<Recordset> &latest) {
+                if (latest->eof() || !data.hasValue())
+                    return QString();
+                const KvValue date = latest->field(0).value();
+                return date.hasValue() && data.toString() < date.toString() ? date.toString() : QString();
+            };
+            if (!earlier(query(QStringLiteral("SELECT Data FROM :otpregarchPrestazioni ORDER BY Data DESC LIMIT 1"))).isEmpty())
+                add(ErrorNumbers::EngineWarnings,
+                    QStringLiteral("Il campo {DataRegistrazione} risulta essere precedente all'ultima registrazione effettuata nell'Regarch!"),
+                    ErrorEntry::Warning);
+            if (!earlier(query(QStringLiteral("SELECT DataRettifica FROM :otpregarchPrestazioni WHERE idProgressivo<>?"
+                                              " ORDER BY DataRettifica DESC LIMIT 1"),
+                               {v("idProgressivo")}))
+                     .isEmpty())
+                add(ErrorNumbers::EngineWarnings,
+                    QStringLiteral("Il campo {DataRegistrazione} risulta essere precedente all'ultima rettifica effettuata nell'Regarch!"),
+                    ErrorEntry::Warning);
+            const QString rettifica =
+                earlier(query(QStringLiteral("SELECT DataRettifica FROM :otpregarchSoggetti ORDER BY DataRettifica DESC LIMIT 1")));
+            if (!rettifica.isEmpty())
+                add(ErrorNumbers::EngineWarnings,
+                    QStringLiteral("Il campo {DataRegistrazione} risulta essere precedente all'ultima rettifica effettuata nell'Regarch in data ")
+                        + display(rettifica) + QLatin1Char('!'),
+                    ErrorEntry::Warning);
+        }
+
+        if (number(cliente) > 0 && cliente.toString() == v("idSoggetto").toString()) {
+            auto name = query(QStringLiteral("SELECT Denominazione FROM :otpregarchSoggetti WHERE idCodice=?"), {cliente});
+            add(ErrorNumbers::EngineWarnings,
+                QStringLiteral("Il cliente {") + (name->eof() ? QString() : name->field(0).value().toString())
+                    + QStringLiteral("} rappresenta se stesso!"),
+                ErrorEntry::Warning);
+        }
+
+        // A cancellation may find the working set of an earlier operation, or none.
+        QString numero;
+        if (Common::hasCurrentRow() && Common::workingSet->fields().contains(QStringLiteral("NumeroRegistrazione")))
+            numero = Common::value(QStringLiteral("NumeroRegistrazione"));
+        appendLine(first, ServiceEntry, QStringLiteral("Prestazione n.: ") + numero);
+    } catch (...) {
+        Common::reportCurrent(QStringLiteral(".Verifica_C.verificaPrestazione"));
+    }
+}
+
+bool Verifica_C::vediWarning()
+{
+    bool answer = false;
+    try {
+        if (reporter().hasErrors()) {
+            reporter().ShowErrors();
+            answer = false;
+        } else if (reporter().hasWarnings()) {
+            answer = reporter().Answer() == 1;
+        } else {
+            answer = true;
+        }
+        reporter().Clear();
+    } catch (...) {
+        Common::reportCurrent(QStringLiteral(".Verifica_C.vediWarning"));
+    }
+    return answer;
+}

@@ -1,0 +1,21 @@
+#include "main/startup/MDIMain.h"
+#include "platform/controls/Interaction.h"
+#include "platform/controls/WebBrowser.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    // Before the application exists: the web engine needs its switches then.
+    WebBrowser::prepareProcess();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    Interaction::setProgramTitle(QStringLiteral("Kestrova.kfs"));
+
+    MDIMain window;
+    window.MDIForm_Load();
+    // A start-up that stopped leaves the window open, empty, until the operator closes it.
+    if (!window.isVisible())
+        window.show();
+    return application.exec();
+}

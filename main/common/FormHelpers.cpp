@@ -1,0 +1,292 @@
+#include "main/common/FormHelpers.h"
+#include "main/common/ModuleErrors.h"
+#include "platform/common/BoundControl.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/DataField.h"
+#include "platform/common/LocaleNumber.h"
+#include "platform/common/TableRecord.h"
+#include "platform/controls/Interaction.h"
+#include "platform/controls/OleColor.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/KvError.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <cmath>
+
+namespace {
+
+const QString Module = QStringLiteral("ModuloMain");
+
+constexpr quint32 FocusedBack = 0x00FFFF;        // yellow
+constexpr quint32 WindowBack = 0x80000005;       // the system's window background
+constexpr quint32 DifferenceFore = 192;          // dark red
+
+QWidget *present(QWidget *control, const QString &role)
+{
+    if (!control)
+        throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Manca il controllo: %1.").arg(role));
+    return control;
+}
+
+void warn(const QString &message)
+{
+    Interaction::instance().msgBox(message, Interaction::Exclamation);
+}
+
+double number(const QString &text)
+{
+    double value = 0;
+    if (!LocaleNumber::read(text, &value))
+        throw KvError(ErrorNumbers::TypeMismatch, QStringLiteral("Tipo non corrispondente: \"%1\" non è un numero.").arg(text),
+                      ModuleErrors::source(Module, QStringLiteral("sbVerificaIntervallo")));
+    return value;
+}
+
+void setForeColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+namespace ModuloCommon {
+
+QString s2sql(const QString &text)
+{
+    const QString delimiter = CommonApplication::instance().databaseManager().driver().sqlDialect().textDelimiter();
+    QString doubled = text;
+    return doubled.replace(delimiter, delimiter + delimiter);
+}
+
+} // namespace ModuloCommon
+
+namespace ModuloMain {
+
+QString vValoreIniziale;
+bool bDatiModificati = false;
+QString sDelimitatoreTesto = QStringLiteral("'");
+
+void sbMemorizzaValore(const QString &text)
+{
+    vValoreIniziale = text.toUpper().trimmed();
+}
+
+void sbVerificaModifica(const QString &text)
+{
+    if (vValoreIniziale != text.toUpper().trimmed())
+        bDatiModificati = true;
+}
+
+bool fnAutorizzaAbbandono()
+{
+    if (!bDatiModificati)
+        return true;
+    return Interaction::instance().msgBox(QStringLiteral("Proseguendo con l'operazione andranno perdute le modifiche apportate.")
+                                              + QStringLiteral("\r\n\r\n") + QStringLiteral("Si desidera abbandonare la gestione?"),
+                                          static_cast<int>(Interaction::YesNo) + Interaction::Exclamation + Interaction::DefaultButton2)
+           == Interaction::Yes;
+}
+
+void sbAzzeraModifiche()
+{
+    vValoreIniziale.clear();
+    bDatiModificati = false;
+}
+
+void sbFillColor(QWidget *box, bool focused)
+{
+    try {
+        QPalette palette = present(box, QStringLiteral("casella di testo"))->palette();
+        palette.setColor(QPalette::Base, OleColor::toColor(focused ? FocusedBack : WindowBack));
+        box->setPalette(palette);
+    } catch (const KvError &error) {
+        ModuleErrors::collect(error, Module, QStringLiteral("sbFillColor"));
+    }
+}
+
+void sbSelectionControl(QWidget *box)
+{
+    try {
+        present(box, QStringLiteral("casella di testo"));
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            line->setSelection(0, line->text().size());
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(box))
+            memo->selectAll();
+        else if (auto *rich = qobject_cast<QTextEdit *>(box))
+            rich->selectAll();
+        else
+            throw KvError(ErrorNumbers::InvalidCall,
+                          QStringLiteral("Il controllo %1 non è una casella di testo.").arg(box->objectName()));
+    } catch (const KvError &error) {
+        ModuleErrors::collect(error, Module, QStringLiteral("sbSelectionControl"));
+    }
+}
+
+void RemoveReturn(QWidget *box)
+{
+    try {
+        const BoundControl control = BoundControl::fromObject(present(box, QStringLiteral("casella di testo")));
+        QString text = control.text();
+        if (text.size() < 2)
+            return;
+        // The memo boxes hold line feeds alone; a pasted text may still end with CR LF.
+        if (text.endsWith(QLatin1String("\r\n")))
+            text.chop(2);
+        else if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        else
+            return;
+        control.setText(text);
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            line->end(false);
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(box))
+            memo->moveCursor(QTextCursor::End);
+        else if (auto *rich = qobject_cast<QTextEdit *>(box))
+            rich->moveCursor(QTextCursor::End);
+    } catch (const KvError &error) {
+        ModuleErrors::collect(error, Module, QStringLiteral("RemoveReturn"));
+    }
+}
+
+void sbAttivaDate(bool enabled, QWidget *label1, QWidget *label2, QWidget *box1, QWidget *box2, QWidget *frame)
+{
+    try {
+        present(label1, QStringLiteral("etichetta della prima data"))->setEnabled(enabled);
+        present(label2, QStringLiteral("etichetta della seconda data"))->setEnabled(enabled);
+        present(box1, QStringLiteral("prima data"))->setEnabled(enabled);
+        present(box2, QStringLiteral("seconda data"))->setEnabled(enabled);
+        present(frame, QStringLiteral("riquadro delle date"))->setEnabled(enabled);
+        if (!enabled) {
+            BoundControl::fromObject(box1).setText(QString());
+            BoundControl::fromObject(box2).setText(QString());
+        }
+    } catch (const KvError &error) {
+        ModuleErrors::collect(error, Module, QStringLiteral("sbAttivaDate"));
+    }
+}
+
+void sbDisattivaCampi(bool disable, QWidget *label, QWidget *box)
+{
+    try {
+        present(label, QStringLiteral("etichetta"))->setEnabled(!disable);
+        present(box, QStringLiteral("casella"))->setEnabled(!disable);
+        if (disable)
+            BoundControl::fromObject(box).setText(QString());
+    } catch (const KvError &error) {
+        ModuleErrors::collect(error, Module, QStringLiteral("sbDisattivaCampi"));
+    }
+}
+
+QString fnCreaCondizioneCompresa(const QString &from, const QString &to, const QString &field, bool textMode, bool convert)
+{
+    try {
+        const SettingsEnvironment &environment = CommonApplication::instance().environment();
+        const SqlDialect &dialect = CommonApplication::instance().databaseManager().driver().sqlDialect();
+        // In number mode 0 stands for no bound.
+        auto given = [&](const QString &bound) {
+            return textMode ? !bound.trimmed().isEmpty() : environment.SqlValue(bound).toDouble() != 0;
+        };
+        // Texts are quoted and numbers rewritten, so that a bound is always one SQL value.
+        auto literal = [&](const QString &bound) {
+            return convert || !textMode ? environment.SqlValue(bound) : dialect.Quote(bound);
+        };
+        QStringList parts;
+        if (given(from))
+            parts << field + QStringLiteral(" >= ") + literal(from);
+        if (given(to))
+            parts << field + QStringLiteral(" <= ") + literal(to);
+        return parts.join(QStringLiteral(" and "));
+    } catch (const KvError &error) {
+        ModuleErrors::collect(error, Module, QStringLiteral("fnCreaCondizioneCompresa"));
+        return QString();
+    }
+}
+
+void sbVerificaIntervalloDate(const QString &label, const QString &fromDate, const QString &toDate)
+{
+    const CommonUtility &utility = CommonApplication::instance().utility();
+    const QString from = utility.DateToStorage(fromDate).trimmed();
+    const QString to = utility.DateToStorage(toDate).trimmed();
+    if (!from.isEmpty() && !to.isEmpty() && from > to)
+        warn(QStringLiteral("L'intervallo di Data ") + label
+             + QStringLiteral(" (da ... a) è stato specificato male. Invertire i valori dei campi."));
+}
+
+void sbVerificaIntervalloNumero(const QString &label, const QString &from, const QString &to)
+{
+    if (from.trimmed().isEmpty() || to.trimmed().isEmpty())
+        return;
+    if (std::nearbyint(number(from)) > std::nearbyint(number(to)))
+        warn(QStringLiteral("L'intervallo di Numero ") + label
+             + QStringLiteral(" (da ... a) è stato specificato male. Invertire i valori dei campi."));
+}
+
+void sbVerificaIntervalloImporti(const QString &from, const QString &to)
+{
+    if (from.trimmed().isEmpty() || to.trimmed().isEmpty())
+        return;
+    const double low = number(from);
+    const double high = number(to);
+    if (low != 0 && high != 0 && low > high)
+        warn(QStringLiteral("L'intervallo di Importi della Prestazione (da ... a) è stato specificato male. Invertire i valori dei campi."));
+}
+
+void sbCreateNavField(DataField &field, const QString &caption, qint32 type, bool key, double width,
+                      std::optional<bool> option, bool translateValues, const ValueList &valueItems)
+{
+    field.setCaption(caption.isEmpty() ? field.name() : caption);
+    field.setKey(key);
+    field.setType(type);
+    field.setWidth(static_cast<int>(std::nearbyint(width)));
+    field.setTranslateValues(translateValues);
+    field.setValueList(valueItems);
+    if (option) {
+        field.setShowUnlisted(*option);
+    } else if (type == DataField::Amount) {
+        field.setAlignment(DataField::Right);
+    } else if (type == DataField::Date) {
+        field.setAlignment(DataField::Centre);
+    }
+}
+
+void UnderlineControls(const Differences *differences, QObject *, TableRecord &dataManager)
+{
+    if (!differences || differences->isEmpty())
+        return;
+    try {
+        for (const auto &[name, value] : *differences) {
+            DataField &field = dataManager.fields().item(name);
+            field.setValue(value);
+            // A look-up's widget is the box it serves.
+            QWidget *marked = field.control().widget();
+            if (!marked)
+                continue;
+            setForeColor(marked, OleColor::toColor(DifferenceFore));
+            QFont font = marked->font();
+            font.setBold(true);
+            marked->setFont(font);
+        }
+        dataManager.ShowValues();
+    } catch (const KvError &error) {
+        ModuleErrors::collect(error, Module, QStringLiteral("UnderlineControls"));
+    }
+}
+
+QString SistemaNomeFile(const QString &fileName)
+{
+    static const QRegularExpression pathCharacters(QStringLiteral("[\\\\/:*?\"<>|]"));
+    QString name = fileName;
+    name.remove(pathCharacters);
+    // A leading dot would make the name ".." or a hidden file.
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    return name;
+}
+
+} // namespace ModuloMain

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/common/ValueList.h"
+#include "platform/data/KvValue.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <optional>
+
+class DataField;
+class QObject;
+class QWidget;
+class TableRecord;
+
+namespace ModuloCommon {
+
+// The text with every SQL text delimiter doubled.
+QString s2sql(const QString &text);
+
+} // namespace ModuloCommon
+
+namespace ModuloMain {
+
+// Change tracking, shared by the data-entry forms: only one has the focus at a time.
+// The text of the focused control as it was on entry, trimmed and upper-cased.
+extern QString vValoreIniziale;
+// A control of the open data-entry form was left changed; forms also set and clear it.
+extern bool bDatiModificati;
+// The SQL text delimiter, refreshed from the dialect by every data-entry form's Init.
+extern QString sDelimitatoreTesto;
+
+// Got focus of a tracked control, with its text.
+void sbMemorizzaValore(const QString &text);
+// Lost focus of the same control: marks the form changed when the text differs.
+void sbVerificaModifica(const QString &text);
+// True when nothing changed or the operator agrees to lose the changes.
+bool fnAutorizzaAbbandono();
+void sbAzzeraModifiche();
+
+// Plain line, memo and password boxes.
+void sbFillColor(QWidget *box, bool focused);
+void sbSelectionControl(QWidget *box);
+// Removes one line break that ends a memo box's text.
+void RemoveReturn(QWidget *box);
+
+// Filter fields: a pair of date boxes with their labels and frame, or one box.
+void sbAttivaDate(bool enabled, QWidget *label1, QWidget *label2, QWidget *box1, QWidget *box2, QWidget *frame);
+void sbDisattivaCampi(bool disable, QWidget *label, QWidget *box);
+// "field >= from and field <= to" for the bounds given; "" when none is.
+QString fnCreaCondizioneCompresa(const QString &from, const QString &to, const QString &field, bool textMode,
+                                 bool convert);
+// Warnings for a range whose bounds are swapped; they change nothing.
+void sbVerificaIntervalloDate(const QString &label, const QString &fromDate, const QString &toDate);
+void sbVerificaIntervalloNumero(const QString &label, const QString &from, const QString &to);
+void sbVerificaIntervalloImporti(const QString &from, const QString &to);
+
+// A column of a navigator field list. Without the option the alignment follows the type.
+void sbCreateNavField(DataField &field, const QString &caption, qint32 type, bool key, double width,
+                      std::optional<bool> option = std::nullopt, bool translateValues = false,
+                      const ValueList &valueItems = ValueList());
+
+// Field name -> value, in the order the integrated software gives them.
+using Differences = QList<QPair<QString, KvValue>>;
+// Writes the values into the data manager and marks their controls; the form is not used.
+void UnderlineControls(const Differences *differences, QObject *form, TableRecord &dataManager);
+
+// The name without the characters that would change a path.
+QString SistemaNomeFile(const QString &fileName);
+
+} // namespace ModuloMain

@@ -1,0 +1,730 @@
+#include "main/controls/QXTextBox.h"
+#include "main/controls/KeyCodes.h"
+#include "main/controls/VT_Controls_Module.h"
+#include "platform/controls/OleColor.h"
+#include "platform/controls/Twips.h"
+
+#include <QDate>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTimer>
+#include <algorithm>
+
+namespace VT = VT_Controls_Module;
+
+namespace {
+
+constexpr quint32 WindowBackground = 0x80000005u;
+constexpr quint32 WindowText = 0x80000008u;
+constexpr quint32 GreyText = 0x80000011u;
+
+enum Shift { ShiftMask = 1, CtrlMask = 2 };
+
+bool isBreak(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+} // namespace
+
+// The inner edit: hands its keys, focus changes and clicks to the box.
+class QXTextBox::Edit : public QPlainTextEdit
+{
+public:
+    explicit Edit(QXTextBox *box) : QPlainTextEdit(box), m_box(box)
+    {
+        setObjectName(QStringLiteral("Txt"));
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setTabChangesFocus(true);
+        document()->setDocumentMargin(1);
+    }
+
+    // The text with its line breaks as CR LF.
+    QString text() const
+    {
+        QString raw = document()->toRawText();
+        for (qsizetype i = raw.size() - 1; i >= 0; --i)
+            if (isBreak(raw.at(i)))
+                raw.replace(i, 1, QStringLiteral("\r\n"));
+        return raw;
+    }
+    void setText(const QString &text)
+    {
+        QString plain = text;
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        setPlainText(plain);
+    }
+    // Positions in the CR LF text and in the document.
+    int toBox(int position) const
+    {
+        const QString raw = document()->toRawText();
+        int breaks = 0;
+        for (int i = 0; i < position && i < raw.size(); ++i)
+            breaks += isBreak(raw.at(i));
+        return position + breaks;
+    }
+    int fromBox(int position) const
+    {
+        const QString raw = document()->toRawText();
+        int counted = 0;
+        for (int i = 0; i < raw.size(); ++i) {
+            if (counted >= position)
+                return i;
+            counted += isBreak(raw.at(i)) ? 2 : 1;
+        }
+        return static_cast<int>(raw.size());
+    }
+    void select(int anchor, int position)
+    {
+        QTextCursor cursor = textCursor();
+        const int end = static_cast<int>(document()->characterCount() - 1);
+        cursor.setPosition(std::clamp(fromBox(anchor), 0, end));
+        cursor.setPosition(std::clamp(fromBox(position), 0, end), QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                m_box->m_lastKey = 9;
+        }
+        return QPlainTextEdit::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        int code = KeyCodes::keyCode(event);
+        const int shift = KeyCodes::shiftState(event->modifiers());
+        const bool homeOrEnd = code == 35 || code == 36;
+        m_box->editKeyDown(code, shift);
+        const int typed = KeyCodes::typedCharacter(event);
+        if (typed != 0) {
+            const int ascii = m_box->editKeyPress(typed);
+            if (ascii == 8)
+                QPlainTextEdit::keyPressEvent(event);
+            else if (ascii == 13)
+                insert(QStringLiteral("\n"), 2);
+            else if (ascii >= 32)
+                insert(QString(QChar(ascii)), 1);
+            // Esc still reaches the window (a dialog's cancel).
+            event->setAccepted(typed != 27);
+        } else if (code != 0 && !homeOrEnd) {
+            QPlainTextEdit::keyPressEvent(event);
+        } else {
+            event->accept();
+        }
+    }
+
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        int code = KeyCodes::keyCode(event);
+        m_box->editKeyUp(code, KeyCodes::shiftState(event->modifiers()));
+        QPlainTextEdit::keyReleaseEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QPlainTextEdit::focusInEvent(event);
+        if (realFocusChange(event))
+            m_box->editFocusIn();
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QPlainTextEdit::focusOutEvent(event);
+        if (realFocusChange(event))
+            m_box->editFocusOut();
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QPlainTextEdit::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton)
+            m_box->editClicked();
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        QPlainTextEdit::mouseDoubleClickEvent(event);
+        emit m_box->DblClick();
+    }
+
+    // A password box shows one masking character per character and gives nothing away.
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (m_box->m_passwordChar.isEmpty()) {
+            QPlainTextEdit::paintEvent(event);
+            return;
+        }
+        QPainter painter(viewport());
+        const QString shown(document()->toRawText().size(), m_box->m_passwordChar.at(0));
+        const qreal margin = document()->documentMargin();
+        const QRectF area = QRectF(viewport()->rect()).adjusted(margin, margin, -margin, -margin);
+        const QFontMetricsF metrics(font());
+        const qreal width = metrics.horizontalAdvance(shown);
+        qreal left = area.left();
+        if (m_box->m_alignment == 1)
+            left = area.right() - width;
+        else if (m_box->m_alignment == 2)
+            left = area.left() + (area.width() - width) / 2;
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(QPointF(left, area.top() + metrics.ascent()), shown);
+        if (hasFocus()) {
+            const qreal x = left + metrics.horizontalAdvance(shown.left(textCursor().position()));
+            painter.fillRect(QRectF(x, area.top(), 1, metrics.height()), palette().color(QPalette::Text));
+        }
+    }
+
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        if (!m_box->m_passwordChar.isEmpty())
+            return new QMimeData;
+        QMimeData *data = new QMimeData;
+        data->setText(textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n")));
+        return data;
+    }
+
+    // Pasting respects the typing limit.
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (isReadOnly() || !source->hasText())
+            return;
+        QString text = source->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (m_box->m_maxLength > 0) {
+            const int room = std::max(0, m_box->m_maxLength - freeLength());
+            QString kept;
+            int length = 0;
+            for (const QChar c : text) {
+                length += c == QLatin1Char('\n') ? 2 : 1;
+                if (length > room)
+                    break;
+                kept += c;
+            }
+            text = kept;
+        }
+        textCursor().insertText(text);
+    }
+
+private:
+    static bool realFocusChange(const QFocusEvent *event)
+    {
+        // A menu opening or another window taking over is no move to another control.
+        return event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+    }
+
+    // Characters the text keeps when the selection is replaced.
+    int freeLength() const
+    {
+        const QTextCursor cursor = textCursor();
+        const int selected = toBox(cursor.selectionEnd()) - toBox(cursor.selectionStart());
+        return static_cast<int>(text().size()) - selected;
+    }
+
+    void insert(const QString &text, int length)
+    {
+        if (isReadOnly() || (m_box->m_maxLength > 0 && freeLength() + length > m_box->m_maxLength))
+            return;
+        textCursor().insertText(text);
+        ensureCursorVisible();
+    }
+
+    QXTextBox *m_box;
+};
+
+QXTextBox::QXTextBox(QWidget *parent)
+    : QFrame(parent), m_edit(new Edit(this)), m_backColor(WindowBackground), m_foreColor(WindowText),
+      m_fillColor(WindowBackground)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_edit);
+    setAutoFillBackground(true);
+    applyBorder();
+    applyColor(m_backColor);
+    applyTextColor();
+    connect(m_edit, &QPlainTextEdit::textChanged, this, &QXTextBox::editChanged);
+    ReadDecimalSeparator();
+}
+
+QXTextBox::~QXTextBox()
+{
+    // The edit goes first, so that its last signals find no box half destroyed.
+    disconnect(m_edit, nullptr, this, nullptr);
+}
+
+QPlainTextEdit *QXTextBox::edit() const
+{
+    return m_edit;
+}
+
+void QXTextBox::ReadDecimalSeparator()
+{
+    const QString separator = QLocale().decimalPoint();
+    VT::DecimalSeparator = separator.isEmpty() ? QStringLiteral(",") : separator;
+}
+
+// --- design properties
+
+void QXTextBox::ReadProperties(const QVariantMap &bag)
+{
+    const auto read = [&bag](const char *name, QMetaType::Type type, const QVariant &fallback) {
+        const QVariant value = bag.value(QString::fromLatin1(name), fallback);
+        QVariant converted = value;
+        return converted.convert(QMetaType(type)) ? converted : QVariant();
+    };
+    const auto apply = [](const QVariant &value, const auto &use) {
+        if (value.isValid())
+            use(value);
+    };
+    apply(read("Formato", QMetaType::Int, 1), [this](const QVariant &v) { m_format = v.toInt(); });
+    const bool date = m_format == ITextBox::Date;
+    apply(read("Appearance", QMetaType::Int, 0), [this](const QVariant &v) {
+        m_appearance = v.toInt();
+        applyBorder();
+    });
+    apply(read("PasswordChar", QMetaType::QString, QString()), [this](const QVariant &v) { setPasswordChar(v.toString()); });
+    apply(read("MaxLength", QMetaType::Int, date ? 10 : 0), [this](const QVariant &v) { m_maxLength = v.toInt(); });
+    apply(read("Enabled", QMetaType::Bool, true), [this](const QVariant &v) { setEnabled(v.toBool()); });
+    apply(read("Alignment", QMetaType::Int, 0), [this](const QVariant &v) { setAlignment(v.toInt()); });
+    apply(read("BackColor", QMetaType::UInt, WindowBackground), [this](const QVariant &v) { setBackColor(v.toUInt()); });
+    apply(read("ForeColor", QMetaType::UInt, WindowText), [this](const QVariant &v) { setForeColor(v.toUInt()); });
+    apply(read("FillColor", QMetaType::UInt, WindowBackground), [this](const QVariant &v) { m_fillColor = v.toUInt(); });
+    apply(read("Bordo", QMetaType::Int, 1), [this](const QVariant &v) { setBordo(v.toInt()); });
+    // Only the display pattern: a designed box keeps its value as it is shown until
+    // Mask or Format is assigned (stored data of the forms relies on it).
+    apply(read("Mask", QMetaType::QString, date ? QStringLiteral("dd/mm/yyyy") : QString()),
+          [this](const QVariant &v) { m_mask = v.toString(); });
+    apply(read("Hint", QMetaType::QString, QString()), [this](const QVariant &v) { setHint(v.toString()); });
+    apply(read("Locked", QMetaType::Bool, false), [this](const QVariant &v) { setLocked(v.toBool()); });
+    apply(read("Text", QMetaType::QString, date ? VT::DatePlaceholder : QString()),
+          [this](const QVariant &v) { setText(v.toString()); });
+    if (bag.value(QStringLiteral("Font")).canConvert<QFont>())
+        setFont(bag.value(QStringLiteral("Font")).value<QFont>());
+    apply(read("ExcludedChars", QMetaType::QString, QStringLiteral("@:")),
+          [this](const QVariant &v) { m_excludedChars = v.toString(); });
+}
+
+QVariantMap QXTextBox::WriteProperties() const
+{
+    QVariantMap bag;
+    if (m_format != ITextBox::Text)
+        bag.insert(QStringLiteral("Formato"), m_format);
+    bag.insert(QStringLiteral("Appearance"), m_appearance);
+    bag.insert(QStringLiteral("PasswordChar"), m_passwordChar);
+    bag.insert(QStringLiteral("MaxLength"), m_maxLength);
+    bag.insert(QStringLiteral("Enabled"), isEnabled());
+    bag.insert(QStringLiteral("Alignment"), m_alignment);
+    bag.insert(QStringLiteral("BackColor"), m_backColor);
+    bag.insert(QStringLiteral("ForeColor"), m_foreColor);
+    bag.insert(QStringLiteral("FillColor"), m_fillColor);
+    bag.insert(QStringLiteral("Bordo"), m_bordo);
+    bag.insert(QStringLiteral("Mask"), m_mask);
+    bag.insert(QStringLiteral("Hint"), hint());
+    bag.insert(QStringLiteral("Locked"), locked());
+    bag.insert(QStringLiteral("Font"), font());
+    bag.insert(QStringLiteral("Text"), m_value);
+    bag.insert(QStringLiteral("ExcludedChars"), m_excludedChars);
+    return bag;
+}
+
+// --- properties
+
+void QXTextBox::setFormat(int format)
+{
+    m_format = format;
+    setMask(QString());
+}
+
+void QXTextBox::setAppearance(int appearance)
+{
+    m_appearance = appearance;
+    if (appearance == 1)
+        m_bordo = 1;
+    applyBorder();
+    setBackColor(m_backColor);
+}
+
+void QXTextBox::setPasswordChar(const QString &character)
+{
+    m_passwordChar = character.left(1);
+    m_edit->setInputMethodHints(m_passwordChar.isEmpty() ? Qt::ImhNone
+                                                         : Qt::ImhHiddenText | Qt::ImhNoPredictiveText);
+    m_edit->viewport()->update();
+}
+
+QString QXTextBox::tag() const
+{
+    return property("Tag").toString();
+}
+
+void QXTextBox::setTag(const QString &tag)
+{
+    setProperty("Tag", tag);
+}
+
+QString QXTextBox::textMaskered() const
+{
+    return editText();
+}
+
+void QXTextBox::setAlignment(int alignment)
+{
+    m_alignment = alignment;
+    const Qt::Alignment flag = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    QTextOption option = m_edit->document()->defaultTextOption();
+    option.setAlignment(flag);
+    m_edit->document()->setDefaultTextOption(option);
+}
+
+void QXTextBox::setBackColor(quint32 color)
+{
+    m_backColor = color;
+    applyColor(color);
+}
+
+void QXTextBox::setForeColor(quint32 color)
+{
+    m_foreColor = color;
+    applyTextColor();
+}
+
+void QXTextBox::setBordo(int border)
+{
+    m_bordo = border;
+    applyBorder();
+}
+
+void QXTextBox::setMask(const QString &mask)
+{
+    m_mask = mask;
+    m_storageMask = VT::StorageMask(mask);
+    setText(text());
+}
+
+QString QXTextBox::hint() const
+{
+    return m_edit->toolTip();
+}
+
+void QXTextBox::setHint(const QString &hint)
+{
+    m_edit->setToolTip(hint);
+}
+
+bool QXTextBox::locked() const
+{
+    return m_edit->isReadOnly();
+}
+
+void QXTextBox::setLocked(bool locked)
+{
+    m_edit->setReadOnly(locked);
+    // Read-only or not, the caret stays and the keys reach the box.
+    m_edit->setTextInteractionFlags(locked ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                           : Qt::TextEditorInteraction);
+}
+
+int QXTextBox::selStart() const
+{
+    return m_edit->toBox(m_edit->textCursor().selectionStart());
+}
+
+void QXTextBox::setSelStart(int start)
+{
+    m_edit->select(start, start);
+}
+
+int QXTextBox::selLength() const
+{
+    const QTextCursor cursor = m_edit->textCursor();
+    return m_edit->toBox(cursor.selectionEnd()) - m_edit->toBox(cursor.selectionStart());
+}
+
+void QXTextBox::setSelLength(int length)
+{
+    const int start = selStart();
+    m_edit->select(start, start + std::max(0, length));
+}
+
+// --- value
+
+QString QXTextBox::ConvertValue(const QString &text, const QString &pattern, bool toStorage) const
+{
+    switch (m_format) {
+    case ITextBox::Integer:
+    case ITextBox::Text:
+        return text;
+    case ITextBox::Date: {
+        QString date = text;
+        if ((date.size() == 6 || date.size() == 8) && !date.contains(QLatin1Char('/')))
+            date = date.left(2) + QLatin1Char('/') + date.mid(2, 2) + QLatin1Char('/') + date.mid(4);
+        QString result = VT::FormatDate(date, pattern);
+        if (!toStorage && result.trimmed().isEmpty())
+            result = VT::DatePlaceholder;
+        return result;
+    }
+    case ITextBox::Number: {
+        QString result = VT::FormatNumber(text, pattern);
+        const bool negative = result.contains(QLatin1Char('-'));
+        if (negative)
+            result.remove(0, 1);
+        const QString &separator = VT::DecimalSeparator;
+        if (!result.isEmpty() && result.contains(separator)) {
+            if (result.startsWith(separator))
+                result.prepend(QLatin1Char('0'));
+            if (result.endsWith(separator))
+                result.chop(separator.size());
+        }
+        if (negative && !result.isEmpty())
+            result.prepend(QLatin1Char('-'));
+        return result;
+    }
+    default:
+        return QString();
+    }
+}
+
+QString QXTextBox::storageForm(const QString &text) const
+{
+    return ConvertValue(text, m_storageMask, true);
+}
+
+QString QXTextBox::displayForm(const QString &text) const
+{
+    return ConvertValue(text, m_mask, false);
+}
+
+QString QXTextBox::text() const
+{
+    QString result = storageForm(m_value);
+    if (m_format == ITextBox::Number && result.isEmpty())
+        result = QStringLiteral("0");
+    if (m_format == ITextBox::Date) {
+        if (result == VT::DatePlaceholder)
+            result.clear();
+        if (!VT::IsDate(editText())) {
+            emit const_cast<QXTextBox *>(this)->DateError();
+            result.clear();
+        }
+    }
+    return result;
+}
+
+void QXTextBox::setText(const QString &text)
+{
+    m_value = storageForm(text);
+    m_restore.clear();
+    setEditText(displayForm(text));
+    emit Change();
+}
+
+QString QXTextBox::editText() const
+{
+    return m_edit->text();
+}
+
+void QXTextBox::setEditText(const QString &text)
+{
+    m_edit->setText(text);
+}
+
+void QXTextBox::RestoreLastValue()
+{
+    setEditText(displayForm(m_restore));
+    m_edit->selectAll();
+}
+
+int QXTextBox::FilterKey(int keyAscii)
+{
+    if (locked())
+        return 0;
+    if (m_excludedChars.contains(QChar(keyAscii)))
+        return 0;
+    if (keyAscii == 27) {
+        RestoreLastValue();
+        return keyAscii;
+    }
+    if (keyAscii == 8)
+        return keyAscii;
+    const QChar c(keyAscii);
+    switch (m_format) {
+    case ITextBox::Integer:
+        if (!QStringView(u"+-0123456789").contains(c))
+            return 0;
+        break;
+    case ITextBox::Text:
+        break;
+    case ITextBox::Date:
+        if (!QStringView(u"/-0123456789").contains(c))
+            return 0;
+        break;
+    case ITextBox::Number:
+        if (!QStringView(u"+-.,0123456789").contains(c))
+            return 0;
+        break;
+    default:
+        return 0;
+    }
+    return keyAscii == '"' ? '\'' : keyAscii;
+}
+
+// --- what the edit reports
+
+void QXTextBox::editKeyDown(int &keyCode, int shift)
+{
+    m_lastKey = keyCode;
+    if (keyCode == 36) {
+        keyCode = 0;
+        const int caret = selStart();
+        m_edit->select(shift == ShiftMask ? caret : 0, 0);
+        return;
+    }
+    if (keyCode == 35) {
+        keyCode = 0;
+        const int end = static_cast<int>(editText().size());
+        m_edit->select(shift == ShiftMask ? selStart() : end, end);
+        return;
+    }
+    if (m_format == ITextBox::Date)
+        VT::DateKeyDown(m_edit, keyCode);
+    else if (m_format == ITextBox::Number)
+        VT::NumberKeyDown(m_edit, keyCode);
+    if (m_format == ITextBox::Date && keyCode == 68 && shift == CtrlMask)
+        setEditText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    emit KeyDown(keyCode, shift);
+}
+
+int QXTextBox::editKeyPress(int keyAscii)
+{
+    keyAscii = FilterKey(keyAscii);
+    if (m_format == ITextBox::Date)
+        keyAscii = 0;
+    else if (m_format == ITextBox::Number)
+        VT::NumberKeyPress(m_edit, keyAscii);
+    emit KeyPress(keyAscii);
+    return keyAscii;
+}
+
+void QXTextBox::editKeyUp(int &keyCode, int shift)
+{
+    emit KeyUp(keyCode, shift);
+}
+
+void QXTextBox::editChanged()
+{
+    const QString shown = editText();
+    if (shown == displayForm(m_value))
+        return;
+    if (m_lastKey == 9 && !m_hasFocus)
+        m_lastKey = 0;
+    if (m_lastKey != 0) {
+        m_value = storageForm(shown);
+        if (m_format == ITextBox::Number && !VT::ReformatBusy)
+            VT::NumberReformat(m_edit, m_mask);
+    } else {
+        // Not typed in the box (a mouse paste before any key): undone.
+        setEditText(displayForm(m_value));
+    }
+    emit Change();
+}
+
+void QXTextBox::editFocusIn()
+{
+    // Back after a refused Validate: the box never gave the focus up.
+    if (m_keepFocus)
+        return;
+    m_hasFocus = true;
+    applyColor(m_fillColor);
+    setEditText(displayForm(m_value));
+    m_edit->selectAll();
+    emit EnterFocus();
+    emit GotFocus();
+}
+
+void QXTextBox::editFocusOut()
+{
+    bool cancel = false;
+    emit Validate(cancel);
+    if (cancel) {
+        m_keepFocus = true;
+        QTimer::singleShot(0, m_edit, [this] {
+            m_edit->setFocus(Qt::OtherFocusReason);
+            m_keepFocus = false;
+        });
+        return;
+    }
+    m_hasFocus = false;
+    applyColor(m_backColor);
+    m_value = storageForm(editText());
+    setEditText(displayForm(m_value));
+    m_restore = m_value;
+    if (m_format == ITextBox::Date && !VT::IsDate(editText()))
+        emit DateError();
+    if (m_format == ITextBox::Number && m_value.isEmpty())
+        setText(QStringLiteral("0"));
+    emit LeaveFocus();
+    emit LostFocus();
+}
+
+void QXTextBox::editClicked()
+{
+    if (m_format == ITextBox::Date)
+        VT::DateClickCaret(m_edit);
+    emit Click();
+}
+
+// --- look
+
+void QXTextBox::applyColor(quint32 color)
+{
+    const QColor shown = OleColor::toColor(color);
+    QPalette own = palette();
+    own.setColor(QPalette::Window, shown);
+    setPalette(own);
+    QPalette inner = m_edit->palette();
+    inner.setColor(QPalette::Base, shown);
+    inner.setColor(QPalette::Window, shown);
+    m_edit->setPalette(inner);
+}
+
+void QXTextBox::applyTextColor()
+{
+    QPalette inner = m_edit->palette();
+    inner.setColor(QPalette::Text, OleColor::toColor(isEnabled() ? m_foreColor : GreyText));
+    m_edit->setPalette(inner);
+}
+
+void QXTextBox::applyBorder()
+{
+    if (m_bordo == 0)
+        setFrameStyle(QFrame::NoFrame);
+    else if (m_appearance == 1)
+        setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    else
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+}
+
+void QXTextBox::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    const QRect inside = contentsRect();
+    m_edit->setGeometry(inside.x(), inside.y(), std::max(0, inside.width() - Twips::toPixelsX(45)), inside.height());
+}
+
+void QXTextBox::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        applyTextColor();
+}

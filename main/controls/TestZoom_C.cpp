@@ -1,0 +1,1 @@
+#include "main/controls/TestZoom_C.h"

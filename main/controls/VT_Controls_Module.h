@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QPlainTextEdit;
+
+// Editing rules of the masked text box for dates and numbers, over the box's inner
+// edit. Date and number texts are single lines; caret positions count from 0 before
+// the first character.
+namespace VT_Controls_Module {
+
+// The user's decimal separator, read again whenever a box is created.
+inline QString DecimalSeparator = QStringLiteral(",");
+// Set while NumberReformat puts its text into the edit, so that the box's change
+// handling does not start a second reformat from inside the first.
+inline bool ReformatBusy = false;
+
+// The text of an empty date box.
+inline const QString DatePlaceholder = QStringLiteral("  /  /    ");
+
+void DateKeyDown(QPlainTextEdit *edit, int &keyCode);
+void DateClickCaret(QPlainTextEdit *edit);
+void DateTypeDigit(int keyAscii, QPlainTextEdit *edit);
+void DateClearPart(QPlainTextEdit *edit);
+void NumberKeyPress(QPlainTextEdit *edit, int &keyAscii);
+void NumberReformat(QPlainTextEdit *edit, const QString &mask);
+void NumberKeyDown(QPlainTextEdit *edit, int &keyCode);
+// Characters after the first "." of a pattern.
+int MaskDecimals(const QString &mask);
+// The pattern a value is kept in: the digits and point of a number pattern, the
+// d, m and y of a date pattern.
+QString StorageMask(const QString &mask);
+
+// A text as the user's locale reads a date: d/m/yyyy or d/m/yy ("-" also separates;
+// two-digit years from 1930 to 2029). Invalid when it is no date.
+QDate ReadDate(const QString &text);
+bool IsDate(const QString &text);
+// A text as the user's locale reads a number, grouping symbols anywhere.
+bool ReadNumber(const QString &text, double *number);
+// The text in a date pattern (dd, mm, yyyy, yy and literal characters) or in a number
+// pattern (0, #, "." and ","); a text that does not read as a date or a number, and
+// any text under an empty pattern, comes back unchanged.
+QString FormatDate(const QString &text, const QString &pattern);
+QString FormatNumber(const QString &text, const QString &pattern);
+
+} // namespace VT_Controls_Module

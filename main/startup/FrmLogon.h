@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class Operatore;
+class Operatori;
+class QFrame;
+class QLabel;
+class QTimer;
+class QToolButton;
+class Studi;
+class WebBrowser;
+class WebParameters;
+class studio;
+
+// The login window: the operator chooses the firm and logs in as one of its users on
+// HTML pages that send their commands back as addresses "…#COMMAND#" with the form's
+// fields. On the first run it creates the firm "Demo" by itself; it also creates further
+// firms. The caller calls Init, shows it modally and reads the public fields.
+class FrmLogon : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FrmLogon(QWidget *parent = nullptr);
+    ~FrmLogon() override;
+
+    // The operator chose to leave: the program is to end.
+    bool Annullato = false;
+    // The login ended on a failure whose errors are collected.
+    bool VerificatiErrori = false;
+    // The firm whose page was shown last, or the one just created.
+    std::shared_ptr<studio> StudioSelezionato;
+    // The user who logged in (its Password is the stored hash).
+    std::shared_ptr<Operatore> OperatoreSelezionato;
+
+    // Prepares the first page; True when the window may be shown.
+    bool Init();
+    // Creates a firm without any page; its code, or "" when the creation failed.
+    QString CreaStudioDaConsole(const QString &nome, const QString &pwd);
+    // The first user by name of the current firm; null when it cannot be read.
+    std::shared_ptr<Operatore> PrimoOperatore();
+
+    // How long the wait page may take to load, in milliseconds.
+    int attesaMassima = 15000;
+    // The login page generated for this window.
+    const QString &paginaLogin() const { return m_paginaLogin; }
+
+    // The first user's password on the first run: this key of [Options] in the
+    // workstation settings file, empty when not set.
+    static const QString FirstPasswordKey;
+
+public slots:
+    void Web_BeforeNavigate2(const QString &url, const QByteArray &postData, bool &cancel);
+    void Web_DocumentComplete(const QString &url);
+    void TimerEvent_Timer();
+    void ImgOff_Click();
+    // Closing the window asks as the exit picture does.
+    void reject() override;
+
+private:
+    bool DeterminaCaso();
+    bool ApriPaginaCaso1(bool primaVolta);
+    bool ApriPaginaCaso4();
+    bool CreaHTMLLogin(const QString &codice);
+    bool LeggiElencoOperatori(const QString &path, bool forzato);
+    bool VerificaLogin();
+    void ApriPaginaAttesa();
+    bool CreaStudio();
+    // Creates the firm's folder and everything in it, then its section; throws.
+    void creaStudioCompleto(const QString &nome, const QString &password, QString &codice, QString &cartella);
+    void creaDatabase(const QString &cartella, const QString &nome, const QString &logico);
+    // Ends the window on a failure.
+    void terminaConErrore();
+    QString campo(const QString &nome) const;
+    int numeroAnnulla() const;
+
+    QLabel *Image1;
+    QFrame *Picture1;
+    WebBrowser *Web;
+    QLabel *LblInfo;
+    QLabel *lblIntro;
+    QToolButton *ImgOff;
+    QTimer *TimerEvent;
+
+    std::unique_ptr<Studi> m_studi;
+    std::unique_ptr<Operatori> m_operatori;
+    std::unique_ptr<WebParameters> m_parametri;
+    int m_caso = -1;
+    int m_comando = 0;
+    bool m_paginaAttesa = false;
+    int m_larghezzaScrollBar = 0;
+    QString m_paginaLogin;
+};

@@ -1,0 +1,621 @@
+#include "main/startup/MDIMain.h"
+#include "main/common/Progressivi.h"
+#include "main/controls/HTMLEditor.h"
+#include "main/controls/Repeater.h"
+#include "main/controls/TestZoom_C.h"
+#include "main/controls/TestZoom_F.h"
+#include "main/controls/frmGenericGrid.h"
+#include "main/firm/studio.h"
+#include "main/startup/ControlloVersioni.h"
+#include "main/startup/FrmLogon.h"
+#include "main/startup/Versionatore.h"
+#include "main/startup/frmMenuHtml.h"
+#include "main/users/Operatore.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/SettingsCollection.h"
+#include "platform/components/RestorePointManager.h"
+#include "platform/controls/Interaction.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/navigator/IFormPrintable.h"
+#include "platform/navigator/Navigator.h"
+#include "platform/navigator/ParameterCollection.h"
+#include "platform/os/FileSystemObject.h"
+#include "platform/os/FileVersionInfo.h"
+#include "platform/os/LockFileUsers.h"
+#include "shared/system/FileManager.h"
+#include "shared/system/FrmSceltaServer.h"
+#include "shared/system/INIWrapper.h"
+#include "shared/system/ManageSettings.h"
+#include "shared/system/Utility.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+const QString MDIMain::NonDisponibile = QStringLiteral("Funzione non ancora disponibile.");
+
+namespace {
+
+// ---- the names of the navigator ---------------------------------------------------------
+
+using Crea = QObject *(*)();
+
+// A name whose object comes with a later subsystem has no maker yet.
+struct Voce
+{
+    const char *nome;
+    Crea crea;
+};
+
+template<class T> QObject *crea()
+{
+    return new T;
+}
+
+const Voce kClassi[] = {
+    {"frazionate_c", nullptr},
+    {"prestazione_C", nullptr},
+    {"consolida_c", nullptr},
+    {"regarch_c", nullptr},
+    {"regarchsoggetti_c", nullptr},
+    {"inserimentosegnalazioni_c", nullptr},
+    {"ConferimentoIncarico_prn", nullptr},
+    {"AutoCertificazione_Prn", nullptr},
+    {"RifiutoPrestazione_Prn", nullptr},
+    {"TitolareEffettivo_prn", nullptr},
+    {"ValutazioneRischio_Prn", nullptr},
+    {"soggetti_c", nullptr},
+    {"studio_c", nullptr},
+    {"testzoom_C", crea<TestZoom_C>},
+    {"segnalazioniEffettuate_C", nullptr},
+    {"segnalazioni_prn", nullptr},
+    {"modificaeliminaregarch_c", nullptr},
+    {"stamparegarch", nullptr},
+    {"stampacronologiche", nullptr},
+    {"stampaeliminatevariate", nullptr},
+    {"stampacliente", nullptr},
+    {"stampasoggettiregarch", nullptr},
+    {"incaricoresponsabile_prn", nullptr},
+    {"schedaprestazione_prn", nullptr},
+    {"schedasoggetto_prn", nullptr},
+    {"schedasoggettoRegarch_prn", nullptr},
+    {"informativa_prn", nullptr},
+    {"NonConsolidati_Prn", nullptr},
+    {"normativa_c", nullptr},
+    {"modificamodelli_c", nullptr},
+    {"puntidiripristino_c", nullptr},
+    {"inserimentomef_c", nullptr},
+    {"mefeffettuate_c", nullptr},
+    {"comunicazionimef_prn", nullptr},
+    {"operatori_c", nullptr},
+    {"formazione_C", nullptr},
+    {"omnigest_c", nullptr},
+    {"f24_c", nullptr},
+    {"EliminaRegarch_C", nullptr},
+    {"Errori_Prn", nullptr},
+    {"sosSegnalazioniNuova_C", nullptr},
+    {"sosSegnalazioni_C", nullptr},
+    {"grdSegnalazioniXBRL_C", nullptr},
+    {"grdAvvenutaFormazione_C", nullptr},
+    {"grdStampaSegnalazioni_C", nullptr},
+    {"incaricato_c", nullptr},
+    {"incaricato_prn", nullptr},
+    {"formazione_prn", nullptr},
+    {"valutazionerischio_c", nullptr},
+    {"duplicastudio_c", nullptr},
+};
+
+const Voce kForm[] = {
+    {"anagraficapf_f", nullptr},
+    {"anagraficapg_f", nullptr},
+    {"prestazione_f", nullptr},
+    {"prestazionefiltro_f", nullptr},
+    {"filtroricerca_f", nullptr},
+    {"studio_f", nullptr},
+    {"incaricato_f", nullptr},
+    {"segnalazioni_f", nullptr},
+    {"comunicazionimef_f", nullptr},
+    {"operatori_f", nullptr},
+    {"formazione_f", nullptr},
+    {"FiltroRicercaSogg_F", nullptr},
+    {"WizSegnalazioneUIF_F", nullptr},
+    {"testzoom_f", crea<TestZoom_F>},
+    {"valutazionerischio_f", nullptr},
+    {"duplicastudio_f", nullptr},
+};
+
+const Voce kGriglie[] = {
+    {"modificaeliminaregarch_c", nullptr},
+    {"inserimentosegnalazioni_c", nullptr},
+    {"regarch_c", nullptr},
+    {"regarchsoggetti_c", nullptr},
+    {"soggetti_c", nullptr},
+    {"prestazione_c", nullptr},
+    {"consolida_c", nullptr},
+    {"frazionate_c", nullptr},
+    {"segnalazionieffettuate_c", nullptr},
+    {"inserimentomef_c", nullptr},
+    {"omnigest_c", nullptr},
+    {"f24_c", nullptr},
+    {"sosSegnalazioni_C", nullptr},
+    {"puntidiripristino_c", nullptr},
+    {"grdSegnalazioniXBRL_C", nullptr},
+    {"grdAvvenutaFormazione_C", nullptr},
+    {"grdStampaSegnalazioni_C", nullptr},
+    {"modificamodelli_c", nullptr},
+};
+
+// The grid form of the grid classes without one of their own.
+const Crea kGrigliaGenerica = crea<frmGenericGrid>;
+
+// The archive registers: one print form, the register named by the command.
+const char *const kRegistri[] = {"stamparegarch", "stampacronologiche", "stampaeliminatevariate", "stampacliente"};
+
+template<std::size_t N> const Voce *cerca(const Voce (&tabella)[N], const QString &nome)
+{
+    const QString chiave = nome.toUpper();
+    for (const Voce &voce : tabella)
+        if (QString::fromLatin1(voce.nome).toUpper() == chiave)
+            return &voce;
+    return nullptr;
+}
+
+QObject *creaOppureAvvisa(Crea crea)
+{
+    if (!crea)
+        throw KvError(ErrorNumbers::UserMessage, MDIMain::NonDisponibile);
+    return crea();
+}
+
+QString sorgente(const char *handler)
+{
+    return Utility::ProgramName() + QStringLiteral(".MDIMain.") + QString::fromLatin1(handler);
+}
+
+// ---- settings -------------------------------------------------------------------------------
+
+Setting &impostazione(const char *name)
+{
+    return CommonApplication::instance().environment().settings()->item(QString::fromLatin1(name));
+}
+
+QString valore(const char *name)
+{
+    return impostazione(name).value().toString();
+}
+
+// The number a name begins with; 0 when it begins with no digit.
+int numeroIniziale(const QString &nome)
+{
+    int i = 0;
+    while (i < nome.size() && nome.at(i).isDigit() && nome.at(i).unicode() < 128)
+        ++i;
+    return nome.left(i).toInt();
+}
+
+// ---- toolbars -------------------------------------------------------------------------------
+
+struct Pulsante
+{
+    const char *chiave;
+    const char *immagine;
+    const char *descrizione;
+    int numero;
+};
+
+const Pulsante kIndietro{"indietro", "web_indietro", "Indietro", 2};
+const Pulsante kSalva{"salva", "salva", "salva", 3};
+const Pulsante kStampa{"stampa", "stampa", "stampa", 4};
+const Pulsante kAnteprima{"Anteprima", "stampaanteprima", "Anteprima", 5};
+const Pulsante kFiltro{"filtro", "filtro", "filtro", 6};
+const Pulsante kEsci{"esci", "esci", "Exit", 7};
+const Pulsante kHome{"web_home", "web_home", "Home", 8};
+const Pulsante kApplicaFiltro{"Applica Filtro", "filtro_on", "Applica Filtro", 11};
+const Pulsante kAnnullaFiltro{"Annulla Filtro", "filtro_off", "Annulla Filtro", 12};
+const Pulsante kVisualizzaRicerche{"Visualizza Ricerche", "visualizzatree", "Visualizza Ricerca", 13};
+const Pulsante kAbout{"about", "about", "Info", 14};
+const Pulsante kHelp{"help", "help", "help", 16};
+
+void aggiungi(Navigator &navigator, const QString &toolbar, std::initializer_list<const Pulsante *> pulsanti)
+{
+    for (const Pulsante *p : pulsanti)
+        navigator.AddToolbarButton(toolbar, 1, QString::fromLatin1(p->chiave), QString::fromLatin1(p->immagine),
+                                   QString::fromLatin1(p->descrizione), p->numero);
+}
+
+// ---- the about page -------------------------------------------------------------------------
+
+// One row per component file of a shared folder; no folder, no list.
+void elencoFile(HTMLEditor &editor, const QString &blocco, const QString &token, const QString &cartella,
+                const QString &nonDeterminato)
+{
+    const Repeater riga(editor.RecuperaRepeater(blocco));
+    if (cartella.isEmpty()) {
+        editor.SingoloReplace(token, nonDeterminato);
+        editor.SostituisciRepeater(blocco, QString());
+        return;
+    }
+    if (!QFileInfo(cartella).isDir())
+        throw KvError(FileSystemObject::PathNotFound, QStringLiteral("Percorso non trovato: ") + cartella);
+    editor.SingoloReplace(token, HTMLEditor::escaped(cartella));
+    QString righe;
+    for (const QFileInfo &file : QDir(cartella).entryInfoList(QDir::Files, QDir::Name)) {
+        const QString path = file.absoluteFilePath();
+        if (!path.contains(QLatin1String(".ocx"), Qt::CaseInsensitive) && !path.contains(QLatin1String(".dll"), Qt::CaseInsensitive))
+            continue;
+        righe += riga.Riga({{QStringLiteral("%filexxx%"), HTMLEditor::escaped(file.fileName())},
+                            {QStringLiteral("%versionexxx%"), HTMLEditor::escaped(FileManager::VersioneFile(path))}})
+                 + QStringLiteral("\r\n");
+    }
+    editor.SostituisciRepeater(blocco, righe);
+}
+
+} // namespace
+
+MDIMain::MDIMain(const QString &programFolder, QWidget *parent)
+    : MainWindowShell(parent), m_programFolder(programFolder), m_navigator(new Navigator(this))
+{
+    setObjectName(QStringLiteral("MDIMain"));
+}
+
+MDIMain::~MDIMain()
+{
+    if (!m_paginaAbout.isEmpty())
+        QFile::remove(m_paginaAbout);
+    CommonApplication &application = CommonApplication::instance();
+    if (m_settings && application.settingsManager() == m_settings.get()) {
+        application.SetSettingsManager(nullptr);
+        if (application.environment().settings() == m_settings->settings())
+            application.environment().setSettings(nullptr);
+    }
+}
+
+// ---- start-up -------------------------------------------------------------------------------
+
+void MDIMain::MDIForm_Load()
+{
+    m_stato = Stato::Caricamento;
+    try {
+        ErrorReporter::instance().Clear();
+        const FileVersion own = FileVersionInfo::build();
+        setWindowTitle(QStringLiteral("Kestrova.kfs rel. %1.%2.%3").arg(own.major).arg(own.minor).arg(own.build));
+
+        CaricaImpostazioni();
+        CercaCartellaDatabase();
+        CreaPuntiRipristinoAutomatici();
+        Accedi();
+        ControlloVersioni::Esegui();
+        ApriDatabase();
+
+        CreaToolbarMenu();
+        CreaToolbarGriglia();
+        CreaToolbarDataEntry();
+        CreaToolbarFiltro();
+        CreaToolbarStampa();
+        ModuloMain::SetIDStudio();
+
+        m_nav = m_navigator;
+        m_nav->setMainWindow(this, this);
+        m_nav->setToolbar(toolbar1());
+        m_nav->setStatusBar(statusBar());
+        m_nav->AddCache(QStringLiteral("Prestazioni"), QStringLiteral("CachePrestazioni"));
+        m_nav->AddCache(QStringLiteral("DettaglioPrestazioni"), QStringLiteral("CacheDettaglioPrestazioni"));
+        m_nav->AddCache(QStringLiteral("TitoloRappresentanza"), QStringLiteral("CacheTitoloRappresentanza"));
+        m_nav->OpenMenuPage(QStringLiteral("Menu01.html"));
+        m_nav->Start();
+        m_nav->Activate();
+
+        setPanelText(1, valore("NomeStudio"));
+        setPanelText(2, valore("PathDatabase") + valore("CodiceStudio"));
+        m_stato = Stato::InEsecuzione;
+    } catch (const KvError &error) {
+        m_stato = Stato::Fermo;
+        ErrorReporter::instance().Report(error.number(), 0, error.description(), QStringLiteral("MdiForm.Load"),
+                                         ErrorEntry::Failure, false, 0);
+        ErrorReporter::instance().ShowErrors();
+    } catch (const std::exception &error) {
+        m_stato = Stato::Fermo;
+        ErrorReporter::instance().Report(ErrorNumbers::GenericMessage, 0, QString::fromLocal8Bit(error.what()),
+                                         QStringLiteral("MdiForm.Load"), ErrorEntry::Failure, false, 0);
+        ErrorReporter::instance().ShowErrors();
+    }
+}
+
+void MDIMain::CaricaImpostazioni()
+{
+    CommonApplication &application = CommonApplication::instance();
+    m_settings = std::make_unique<ManageSettings>(m_programFolder);
+    application.SetSettingsManager(m_settings.get());
+    application.LoadSettings();
+    m_settings->ShowLoadErrors();
+}
+
+// The settings file, else the company edition's, else the operator's choice; the folder
+// found is written back.
+void MDIMain::CercaCartellaDatabase()
+{
+    if (!valore("PathDatabase").isEmpty())
+        return;
+    QString cartella;
+    const QString master503 = valore("PathMaster503");
+    if (!master503.isEmpty()) {
+        INIWrapper azienda;
+        azienda.setFilename(FileSystemObject::BuildPath(FileSystemObject::BuildPath(master503, QStringLiteral("Bin")),
+                                                        QStringLiteral("Kestrova.ini")));
+        // A value that is no number marks no server.
+        bool numero = false;
+        const double server = azienda.ReadValue(QStringLiteral("Installation"), QStringLiteral("Server")).trimmed().toDouble(&numero);
+        if (numero && server == 1)
+            cartella = azienda.ReadValue(QStringLiteral("Path"), QStringLiteral("PathDatabase"));
+        azienda.CloseFile();
+    }
+    if (cartella.trimmed().isEmpty()) {
+        FrmSceltaServer scelta(this);
+        scelta.P_NomeApplicazione = QStringLiteral("Kestrova.kfs");
+        const int risposta = scelta.exec();
+        // A dialog closed any other way than by its OK chose nothing either.
+        if (scelta.P_Annulla || risposta != QDialog::Accepted || scelta.P_PercorsoServerSelezionato.trimmed().isEmpty())
+            throw KvError(ErrorNumbers::UserMessage,
+                          QStringLiteral("Attenzione! Nessun server di Kestrova.kfs è stato selezionato. Impossibile continuare."));
+        cartella = scelta.P_PercorsoServerSelezionato;
+    }
+    cartella = ManageSettings::AggiungiSeparatore(cartella);
+    INIWrapper ini;
+    ini.setFilename(valore("INIConfigFile"));
+    ini.WriteValue(QStringLiteral("Path"), QStringLiteral("PathDatabase"), cartella);
+    ini.CloseFile();
+    impostazione("PathDatabase").setValue(cartella);
+}
+
+// The login, then the firm settings. Leaving it, or failing in it, ends the program.
+void MDIMain::Accedi()
+{
+    auto logon = std::make_unique<FrmLogon>(this);
+    if (!logon->Init()) {
+        logon.reset();
+        ErrorReporter::instance().ShowErrors();
+        Interaction::instance().endProgram();
+        return;
+    }
+    logon->exec();
+    if (logon->Annullato) {
+        logon.reset();
+        Interaction::instance().endProgram();
+        return;
+    }
+    if (logon->VerificatiErrori) {
+        logon.reset();
+        ErrorReporter::instance().ShowErrors();
+        Interaction::instance().endProgram();
+        return;
+    }
+    const studio &scelto = *logon->StudioSelezionato;
+    const QString database = valore("PathDatabase");
+    impostazione("CodiceStudio").setValue(scelto.Codice);
+    impostazione("NomeStudio").setValue(scelto.Nome);
+    impostazione("Operatore").setValue(logon->OperatoreSelezionato->descrizione);
+    impostazione("PathDBStudioMdb").setValue(FileSystemObject::native(scelto.percorsoDatabase(database)));
+    impostazione("PathDBRegarchMdb").setValue(FileSystemObject::native(scelto.percorsoRegarch(database)));
+    logon.reset();
+    // The register of connections names the operator.
+    LockFileUsers::setOperatorName(valore("Operatore"));
+}
+
+void MDIMain::ApriDatabase()
+{
+    DatabaseManager &manager = CommonApplication::instance().databaseManager();
+    if (!manager.OpenMain({QStringLiteral("Kestrova"), 1, QStringLiteral("Kestrova"), valore("PathDBStudioMdb")}))
+        throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Impossibile aprire il database principale dello studio."));
+    if (!manager.OpenTemp(QStringLiteral("DITTATMP")))
+        throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Impossibile aprire il database temporaneo."));
+    if (!manager.OpenRegarch({QStringLiteral("Regarch"), 1, QStringLiteral("Regarch"), valore("PathDBRegarchMdb")}))
+        throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Impossibile aprire il database regarch dello studio."));
+}
+
+// ---- restore points -------------------------------------------------------------------------
+
+// Nothing is shown: a firm whose point fails gets it at a later start, the others now.
+void MDIMain::CreaPuntiRipristinoAutomatici()
+{
+    const QString cartella = valore("PathDatabase");
+    RestorePointManager manager;
+    manager.SetFolder(cartella);
+    QStringList sottocartelle;
+    try {
+        sottocartelle = FileSystemObject::SubFolders(cartella);
+    } catch (const KvError &) {
+        return;
+    }
+    ErrorReporter &reporter = ErrorReporter::instance();
+    const int segnalati = reporter.errorCount();
+    for (const QString &sottocartella : sottocartelle) {
+        const QString codice = QFileInfo(sottocartella).fileName();
+        if (numeroIniziale(codice) == 0 || !PuntoRipristinoScaduto(codice))
+            continue;
+        // The firm list's paths, forced ones included.
+        const RestorePointManager::FirmFiles files = manager.firmFiles(codice);
+        RestorePoint punto;
+        punto.DateTime = QDateTime::currentDateTime();
+        punto.Description = QStringLiteral("Automatico 30gg");
+        punto.FirmCode = codice;
+        punto.Kind = RestorePoint::Automatic;
+        punto.Version = Utility::GetDBVersion(files.main, QStringLiteral("Versione")) + QStringLiteral(" ; ")
+                        + Utility::GetDBVersion(files.regarch, QStringLiteral("regarchVersione"));
+        manager.CreatePoint(punto);
+    }
+    // A version that could not be read is not reported either.
+    while (reporter.errorCount() > segnalati)
+        reporter.Remove(reporter.errorCount());
+}
+
+bool MDIMain::PuntoRipristinoScaduto(const QString &codice)
+{
+    RestorePointManager manager;
+    if (!manager.SetFolder(valore("PathDatabase")))
+        return false;
+    QDateTime ultimo(QDate(1899, 12, 30), QTime(0, 0));
+    for (const RestorePoint &punto : manager.ListPoints(codice))
+        if (punto.DateTime > ultimo)
+            ultimo = punto.DateTime;
+    return ultimo.date().daysTo(QDate::currentDate()) > 30;
+}
+
+// ---- toolbars -------------------------------------------------------------------------------
+
+void MDIMain::CreaToolbarMenu()
+{
+    aggiungi(*m_navigator, Navigator::MenuToolbar, {&kIndietro, &kHome, &kAbout, &kHelp, &kEsci});
+}
+
+void MDIMain::CreaToolbarGriglia()
+{
+    aggiungi(*m_navigator, Navigator::GridToolbar, {&kIndietro, &kHome, &kStampa, &kFiltro, &kAnnullaFiltro, &kEsci});
+}
+
+void MDIMain::CreaToolbarDataEntry()
+{
+    aggiungi(*m_navigator, Navigator::DataEntryToolbar, {&kIndietro, &kSalva, &kHelp});
+}
+
+void MDIMain::CreaToolbarFiltro()
+{
+    aggiungi(*m_navigator, Navigator::FilterToolbar, {&kIndietro, &kApplicaFiltro, &kVisualizzaRicerche});
+}
+
+void MDIMain::CreaToolbarStampa()
+{
+    aggiungi(*m_navigator, Navigator::PrintToolbar, {&kIndietro, &kStampa, &kAnteprima});
+}
+
+// ---- the about page -------------------------------------------------------------------------
+
+void MDIMain::MostraAbout()
+{
+    try {
+        SettingsEnvironment &environment = CommonApplication::instance().environment();
+        const QString cartella = environment.htmlFolder();
+        if (m_paginaAbout.isEmpty())
+            m_paginaAbout = HTMLEditor::paginaPropria(cartella + QStringLiteral("About.htm"));
+        HTMLEditor editor;
+        editor.HTMLTemplate = cartella + QStringLiteral("_About.htm");
+        editor.HTMLDefinitivo = m_paginaAbout;
+        if (!editor.Init())
+            return;
+
+        const QString database = valore("PathDBStudioMdb");
+        const QStringList utenti = Utility::UtentiConnessiAlDB(database).value_or(QStringList());
+        const QString connessi = QString::number(utenti.size()) + QStringLiteral(" (") + utenti.join(QStringLiteral(", "))
+                                 + QLatin1Char(')');
+        const auto e = &HTMLEditor::escaped;
+        const std::pair<const char *, QString> tokens[] = {
+            {"%versioneexe%", Versionatore::VersioneProgramma(false, false)},
+            {"%versioneregarch%", FileManager::VersioneFile(environment.programFolder() + QStringLiteral("libRegarch.so"))},
+            {"%codicestudio%", valore("CodiceStudio")},
+            {"%descrizionestudio%", valore("NomeStudio")},
+            {"%operatore%", valore("Operatore")},
+            {"%percorsodizionario%", valore("FullPathDictionary")},
+            {"%versionedizionario%", Utility::GetDBVersion(valore("FullPathDictionary"), QStringLiteral("Versione"))},
+            {"%percorsodatabase%", database},
+            {"%versionedatabasegen%", Utility::GetDBVersion(database, QStringLiteral("Versione"))},
+            {"%versionedatabaseregarch%", Utility::GetDBVersion(valore("PathDBRegarchMdb"), QStringLiteral("regarchVersione"))},
+            {"%utenticonnessi%", connessi},
+        };
+        for (const auto &[token, testo] : tokens)
+            editor.SingoloReplace(QString::fromLatin1(token), e(testo));
+        elencoFile(editor, QStringLiteral("rigasystem"), QStringLiteral("%pathorvaldasystem%"), valore("PathOrvaldaSystem"),
+                   QStringLiteral("(System non determinato)"));
+        elencoFile(editor, QStringLiteral("rigacommon"), QStringLiteral("%pathorvaldacommon%"), valore("PathOrvaldaCommon"),
+                   QStringLiteral("(Common non determinato)"));
+        if (editor.CreaDefinitivo())
+            m_navigator->ShowPage(QFileInfo(m_paginaAbout).fileName());
+    } catch (const KvError &error) {
+        ErrorReporter::instance().Report(error.number(), 0, error.description(), sorgente("MostraAbout"),
+                                         ErrorEntry::Failure, false, 0);
+        ErrorReporter::instance().ShowErrors();
+    }
+}
+
+// ---- the navigator's events -----------------------------------------------------------------
+
+void MDIMain::ExecuteClass(const QString &name, QObject *&result)
+{
+    try {
+        const QString chiave = name.toUpper();
+        if (chiave == QLatin1String("INSERIMENTOSEGNALAZIONI_C") || chiave == QLatin1String("INSERIMENTOMEF_C")) {
+            if (!ModuloMain::DatiStudioInseriti())
+                throw KvError(ErrorNumbers::GenericMessage,
+                              (chiave == QLatin1String("INSERIMENTOMEF_C")
+                                   ? QStringLiteral("Per compilare una comunicazione è indispensabile inserire l'anagrafica studio")
+                                   : QStringLiteral("Per compilare una segnalazione è indispensabile inserire l'anagrafica studio"))
+                                  + QStringLiteral(" (Menu Lavori di servizio > Anagrafica studio)"));
+        }
+        const Voce *voce = cerca(kClassi, name);
+        if (!voce)
+            return;
+        result = creaOppureAvvisa(voce->crea);
+        for (const char *registro : kRegistri)
+            if (chiave == QString::fromLatin1(registro).toUpper())
+                if (auto *stampa = dynamic_cast<IFormPrintable *>(result))
+                    stampa->parameters()->item(name).setValue(true);
+    } catch (const KvError &error) {
+        ErrorReporter::instance().Report(error.number(), 0, error.description(), sorgente("Nav_ExecuteClass"),
+                                         ErrorEntry::Failure, error.number() != ErrorNumbers::GenericMessage, 0);
+    }
+}
+
+void MDIMain::ExecuteForm(const QString &name, QObject *&result)
+{
+    try {
+        if (const Voce *voce = cerca(kForm, name))
+            result = creaOppureAvvisa(voce->crea);
+    } catch (const KvError &error) {
+        ErrorReporter::instance().Report(error.number(), 0, error.description(), sorgente("Nav_ExecuteForm"),
+                                         ErrorEntry::Failure, true, 0);
+    }
+}
+
+void MDIMain::ExecuteGrid(const QString &name, QObject *&result)
+{
+    try {
+        const Voce *voce = cerca(kGriglie, name);
+        result = creaOppureAvvisa(voce ? voce->crea : kGrigliaGenerica);
+    } catch (const KvError &error) {
+        ErrorReporter::instance().Report(error.number(), 0, error.description(), sorgente("Nav_ExecuteGrid"),
+                                         ErrorEntry::Failure, true, 0);
+    }
+}
+
+void MDIMain::ExecuteMenu(const QString &, QObject *&result)
+{
+    try {
+        result = new frmMenuHtml;
+    } catch (const KvError &error) {
+        ErrorReporter::instance().Report(error.number(), 0, error.description(), QStringLiteral("ExecuteMenu"),
+                                         ErrorEntry::Failure, true, 0);
+    }
+}
+
+void MDIMain::ExecuteHelp()
+{
+    try {
+        QString errore;
+        // A missing file or reader is collected by the shell helper and shown by the navigator.
+        Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"),
+                                CommonApplication::instance().environment().programFolder() + QStringLiteral("help.pdf"),
+                                QString(), QString(), 5, errore);
+    } catch (const KvError &error) {
+        ErrorReporter::instance().Report(error.number(), 0, error.description(), sorgente("Nav_ExecuteHelp"),
+                                         ErrorEntry::Failure, true, 0);
+    }
+}
+
+void MDIMain::BeforePressButton(const QString &, const QString &, bool &)
+{
+}
+
+void MDIMain::AfterPressButton(const QString &keyToolbar, const QString &keyButton)
+{
+    if (keyToolbar == Navigator::MenuToolbar && keyButton == QLatin1String("about"))
+        MostraAbout();
+}

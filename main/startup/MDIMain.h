@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/navigator/INavigatorHost.h"
+#include "platform/navigator/MainWindowShell.h"
+
+#include <QString>
+#include <memory>
+
+class ManageSettings;
+class Navigator;
+
+// The main window. Its load handler is the start-up of the whole program; from then on
+// it answers the navigator's requests for the program's objects by name.
+class MDIMain : public MainWindowShell, public INavigatorHost
+{
+    Q_OBJECT
+public:
+    enum class Stato { Caricamento, InEsecuzione, Fermo };
+
+    // What a name answers while its subsystem is not there yet.
+    static const QString NonDisponibile;
+
+    // The program folder is the running program's unless one is given.
+    explicit MDIMain(const QString &programFolder = QString(), QWidget *parent = nullptr);
+    ~MDIMain() override;
+
+    // The start-up sequence; a failure leaves the window open without its content.
+    void MDIForm_Load();
+    Stato stato() const { return m_stato; }
+
+    // Steps of the start-up.
+    void CaricaImpostazioni();
+    // Only while the settings name no database folder.
+    void CercaCartellaDatabase();
+    void ApriDatabase();
+    void CreaPuntiRipristinoAutomatici();
+    bool PuntoRipristinoScaduto(const QString &codice);
+
+    void CreaToolbarMenu();
+    void CreaToolbarGriglia();
+    void CreaToolbarDataEntry();
+    void CreaToolbarFiltro();
+    void CreaToolbarStampa();
+
+    void MostraAbout();
+    // The about page of this window, in the HTML folder.
+    QString paginaAbout() const { return m_paginaAbout; }
+
+    // The run's navigator; Nav is set once the start-up binds it to the window.
+    Navigator *navigator() const { return m_navigator; }
+    Navigator *Nav() const { return m_nav; }
+
+    // The navigator's events.
+    void ExecuteClass(const QString &name, QObject *&result) override;
+    void ExecuteForm(const QString &name, QObject *&result) override;
+    void ExecuteGrid(const QString &name, QObject *&result) override;
+    void ExecuteMenu(const QString &page, QObject *&result) override;
+    void ExecuteHelp() override;
+    void BeforePressButton(const QString &keyToolbar, const QString &keyButton, bool &cancel) override;
+    void AfterPressButton(const QString &keyToolbar, const QString &keyButton) override;
+
+private:
+    void Accedi();
+
+    QString m_programFolder;
+    std::unique_ptr<ManageSettings> m_settings;
+    Navigator *m_navigator;
+    Navigator *m_nav = nullptr;
+    Stato m_stato = Stato::Caricamento;
+    QString m_paginaAbout;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/controls/ReportExpression.h"
+#include "platform/controls/ReportSection.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+#include <vector>
+
+// A report as its layout file describes it. Lengths are twips.
+struct ReportDesign
+{
+    QString file;
+    QString name;
+    QString recordSource;
+    // The records are sorted by these, in order, and a group begins where one changes.
+    std::vector<ReportExpression> groups;
+    QPageSize pageSize = QPageSize(QPageSize::A4);
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins = QMarginsF(850, 850, 850, 850);
+    std::vector<std::unique_ptr<ReportSection>> sections;
+
+    QSizeF pageTwips() const
+    {
+        const QSizeF points = pageSize.size(QPageSize::Point) * 20;
+        return orientation == QPageLayout::Landscape ? points.transposed() : points;
+    }
+    // The paper without margins: the report draws its own.
+    QPageLayout pageLayout() const { return QPageLayout(pageSize, orientation, QMarginsF()); }
+};

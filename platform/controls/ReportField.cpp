@@ -1,0 +1,134 @@
+#include "platform/controls/ReportField.h"
+#include "platform/controls/ReportControl.h"
+#include "platform/controls/ReportScope.h"
+#include "platform/data/Format.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/KvError.h"
+
+#include <QFontMetricsF>
+
+#include <cmath>
+
+namespace {
+
+int wholeTwips(double twips)
+{
+    // The default rounding mode rounds halves to even.
+    return static_cast<int>(std::nearbyint(twips));
+}
+
+// An empty date through a day/month/year picture shows its two slashes, as the
+// print forms expect when they test for an empty date.
+KvValue throughPicture(const KvValue &value, const QString &picture)
+{
+    if (picture.isEmpty())
+        return value;
+    const QString lower = picture.toLower();
+    if (value.isBlank() && (lower == u"dd/mm/yyyy" || lower == u"dd/mm/yy"))
+        return KvValue(QStringLiteral("//"));
+    return KvValue(Format::apply(value.variant(), picture));
+}
+
+} // namespace
+
+ReportField::ReportField(const QString &name, Kind kind, const ReportScope *scope)
+    : m_name(name), m_kind(kind), m_scope(scope)
+{
+}
+
+void ReportField::setText(const QString &text)
+{
+    if (m_kind == Value || m_kind == Subreport) {
+        ReportExpression expression = ReportExpression::parse(text);
+        if (m_scope && m_scope->rendering) {
+            const QString missing = expression.bind(m_scope->columnOf);
+            if (!missing.isEmpty())
+                throw KvError(ErrorNumbers::InvalidCall,
+                              QStringLiteral("Il campo «%1» usa «%2», che non è una colonna dell'origine dei dati del report.")
+                                  .arg(m_name, missing),
+                              QStringLiteral("Kestrova.ReportField"));
+        }
+        m_expression = std::move(expression);
+        m_valueSerial = 0;
+    } else {
+        m_value = KvValue(text);
+    }
+    m_text = text;
+}
+
+KvValue ReportField::value() const
+{
+    if (m_kind == Value && m_scope && m_scope->rendering && m_valueSerial != m_scope->serial) {
+        m_value = throughPicture(m_expression.evaluate(*m_scope), m_picture);
+        m_valueSerial = m_scope->serial;
+    }
+    return m_value;
+}
+
+void ReportField::setValue(const KvValue &value)
+{
+    m_value = value;
+    if (m_scope)
+        m_valueSerial = m_scope->serial;
+}
+
+QString ReportField::shownText() const
+{
+    if (m_kind != Label && m_kind != Value)
+        return QString();
+    QString text = ReportExpression::textOf(value());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+void ReportField::setLeft(double twips)
+{
+    m_left = wholeTwips(twips);
+}
+
+void ReportField::setTop(double twips)
+{
+    m_top = wholeTwips(twips);
+}
+
+void ReportField::setWidth(double twips)
+{
+    m_width = wholeTwips(twips);
+}
+
+void ReportField::setHeight(double twips)
+{
+    m_height = wholeTwips(twips);
+}
+
+ReportControl *ReportField::subreport() const
+{
+    return m_subreport.data();
+}
+
+void ReportField::setSubreport(ReportControl *report)
+{
+    m_subreport = report;
+}
+
+int ReportField::textFlags() const
+{
+    return int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap;
+}
+
+double ReportField::neededHeight() const
+{
+    if (m_kind != Label && m_kind != Value)
+        return m_height;
+    const QString text = shownText();
+    if (text.isEmpty())
+        return 0;
+    const QFontMetricsF metrics(m_font);
+    return metrics.boundingRect(QRectF(0, 0, std::max(m_width, 1), 1e9), textFlags(), text).height();
+}
+
+int ReportField::contentHeight() const
+{
+    return wholeTwips(neededHeight());
+}

@@ -1,0 +1,188 @@
+#include "platform/controls/ReportPreview.h"
+#include "platform/controls/Interaction.h"
+#include "platform/controls/ReportControl.h"
+#include "platform/controls/Twips.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/errors/KvError.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+const int kZooms[] = {50, 75, 100, 125, 150, 200};
+
+} // namespace
+
+ReportPreview::ReportPreview(ReportControl *report, QWidget *parent) : QDialog(parent), m_report(report)
+{
+    setWindowTitle(QStringLiteral("Anteprima di stampa - %1").arg(report->reportName()));
+    m_pageCount = report->PageCount();
+
+    auto *first = new QPushButton(QStringLiteral("|<"), this);
+    auto *previous = new QPushButton(QStringLiteral("<"), this);
+    auto *next = new QPushButton(QStringLiteral(">"), this);
+    auto *last = new QPushButton(QStringLiteral(">|"), this);
+    m_pageBox = new QSpinBox(this);
+    m_pageBox->setObjectName(QStringLiteral("pageNumber"));
+    m_pageBox->setRange(1, std::max(m_pageCount, 1));
+    m_pageBox->setPrefix(QStringLiteral("Pagina "));
+    m_pageBox->setSuffix(QStringLiteral(" di %1").arg(m_pageCount));
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName(QStringLiteral("zoom"));
+    for (int zoom : kZooms)
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(zoom), zoom);
+    m_zoomBox->setCurrentIndex(m_zoomBox->findData(m_zoom));
+    auto *printButton = new QPushButton(QStringLiteral("Stampa..."), this);
+    auto *saveButton = new QPushButton(QStringLiteral("Salva PDF..."), this);
+    auto *closeButton = new QPushButton(QStringLiteral("Chiudi"), this);
+
+    auto *bar = new QHBoxLayout;
+    for (QWidget *widget : std::initializer_list<QWidget *>{first, previous, m_pageBox, next, last, m_zoomBox})
+        bar->addWidget(widget);
+    bar->addStretch();
+    bar->addWidget(printButton);
+    bar->addWidget(saveButton);
+    bar->addWidget(closeButton);
+
+    m_image = new QLabel(this);
+    m_image->setObjectName(QStringLiteral("pageImage"));
+    m_image->setAlignment(Qt::AlignCenter);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(m_image);
+    scroll->setWidgetResizable(true);
+    scroll->setBackgroundRole(QPalette::Dark);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(scroll, 1);
+    resize(900, 750);
+
+    connect(first, &QPushButton::clicked, this, [this] { showPage(1); });
+    connect(previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
+    connect(next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(last, &QPushButton::clicked, this, [this] { showPage(m_pageCount); });
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) { showPage(page); });
+    connect(m_zoomBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setZoom(m_zoomBox->itemData(index).toInt()); });
+    connect(printButton, &QPushButton::clicked, this, [this] { printReport(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { savePdf(); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    refresh();
+}
+
+void ReportPreview::showPage(int page)
+{
+    page = std::clamp(page, 1, std::max(m_pageCount, 1));
+    if (page == m_page)
+        return;
+    m_page = page;
+    refresh();
+}
+
+void ReportPreview::setZoom(int percent)
+{
+    percent = std::clamp(percent, 10, 400);
+    if (percent == m_zoom)
+        return;
+    m_zoom = percent;
+    refresh();
+}
+
+void ReportPreview::refresh()
+{
+    const QSignalBlocker pageBlocker(m_pageBox);
+    const QSignalBlocker zoomBlocker(m_zoomBox);
+    m_pageBox->setValue(m_page);
+    m_zoomBox->setCurrentIndex(m_zoomBox->findData(m_zoom));
+    if (m_pageCount > 0)
+        m_image->setPixmap(QPixmap::fromImage(m_report->pageImage(m_page, Twips::dpiX() * m_zoom / 100.0)));
+}
+
+bool ReportPreview::savePdf()
+{
+    Interaction &interaction = Interaction::instance();
+    QString path = interaction.chooseSaveFile(QStringLiteral("Salva come PDF"), QDir::homePath(),
+                                              QStringLiteral("Documenti PDF (*.pdf)"));
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QLatin1String(".pdf");
+    try {
+        m_report->ExportPdf(path);
+        return true;
+    } catch (const KvError &error) {
+        interaction.msgBox(error.description(), Interaction::Critical);
+        return false;
+    }
+}
+
+bool ReportPreview::printReport()
+{
+    return printWithDialog(m_report, this);
+}
+
+bool ReportPreview::printWithDialog(ReportControl *report, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(report->pageLayout());
+    printer.setDocName(report->reportName());
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, std::max(report->PageCount(), 1));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    try {
+        report->Print(&printer);
+        return true;
+    } catch (const KvError &error) {
+        Interaction::instance().msgBox(error.description(), Interaction::Critical);
+        return false;
+    }
+}
+
+ReportControl *ReportPreview::rendered(QObject *object, const QString &procedure)
+{
+    const QString source = QStringLiteral("Kestrova.ReportPreview.") + procedure;
+    auto *report = qobject_cast<ReportControl *>(object);
+    if (!report) {
+        ErrorReporter::instance().Report(ErrorNumbers::InvalidCall, 0,
+                                         QStringLiteral("L'oggetto da stampare non è un report."), source);
+        return nullptr;
+    }
+    Interaction &interaction = Interaction::instance();
+    interaction.setMousePointer(Interaction::Hourglass);
+    try {
+        report->Render();
+    } catch (const KvError &error) {
+        interaction.setMousePointer(Interaction::DefaultPointer);
+        ErrorReporter::instance().Report(error, source);
+        return nullptr;
+    }
+    interaction.setMousePointer(Interaction::DefaultPointer);
+    return report;
+}
+
+void ReportPreview::preview(QObject *object)
+{
+    if (ReportControl *report = rendered(object, QStringLiteral("preview"))) {
+        ReportPreview dialog(report, QApplication::activeWindow());
+        dialog.exec();
+    }
+}
+
+void ReportPreview::print(QObject *object)
+{
+    if (ReportControl *report = rendered(object, QStringLiteral("print")))
+        printWithDialog(report, QApplication::activeWindow());
+}

@@ -1,0 +1,570 @@
+#include "platform/controls/ReportRenderer.h"
+#include "platform/controls/ReportControl.h"
+#include "platform/data/AdoConnection.h"
+#include "platform/data/Recordset.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/KvError.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+const QString kSource = QStringLiteral("Kestrova.ReportRenderer");
+constexpr int kFetchRows = 256;
+
+// Empty and Null first, numbers by value, texts without regard to case.
+int compareKeys(const KvValue &left, const KvValue &right)
+{
+    if (!left.hasValue() || !right.hasValue())
+        return int(right.hasValue()) - int(left.hasValue());
+    if (left.isNumber() && right.isNumber()) {
+        const double a = left.toDouble(), b = right.toDouble();
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    return QString::compare(ReportExpression::textOf(left), ReportExpression::textOf(right), Qt::CaseInsensitive);
+}
+
+QString withoutTrailingSemicolons(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(u';'))
+        sql = sql.chopped(1).trimmed();
+    return sql;
+}
+
+QRectF rowsFrom(double top, double bottom)
+{
+    return QRectF(-1e7, top, 2e7, bottom - top);
+}
+
+// The whole lines of a text that fit in a field that does not grow: what is cut off
+// is left out of the page rather than hidden on it.
+QString fittingLines(const QString &text, const QFont &font, const QRectF &rect)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    QString shown;
+    double y = 0;
+    const QStringList paragraphs = text.split(u'\n');
+    for (int p = 0; p < paragraphs.size(); ++p) {
+        QTextLayout layout(paragraphs[p], font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool firstLine = true;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(rect.width());
+            if (y > 0 && y + line.height() > rect.height()) {
+                layout.endLayout();
+                return shown;
+            }
+            if (firstLine && p > 0)
+                shown += u'\n';
+            shown += paragraphs[p].mid(line.textStart(), line.textLength());
+            y += line.height();
+            firstLine = false;
+        }
+        layout.endLayout();
+    }
+    return shown;
+}
+
+void clipTo(ReportItem &item, const QRectF &limit)
+{
+    item.clip = item.clip.isNull() ? limit : item.clip & limit;
+}
+
+} // namespace
+
+ReportRenderer::ReportRenderer(ReportControl &report)
+    : m_report(report), m_design(report.m_design), m_scope(report.m_scope)
+{
+    const int groups = int(m_design.groups.size());
+    m_groupHeaders.resize(groups);
+    m_groupFooters.resize(groups);
+    for (int i = 0; i < int(m_design.sections.size()); ++i) {
+        const ReportSection &section = *m_design.sections[i];
+        switch (section.kind()) {
+        case ReportSection::ReportHeader: m_reportHeaders.push_back(i); break;
+        case ReportSection::ReportFooter: m_reportFooters.push_back(i); break;
+        case ReportSection::PageHeader: m_pageHeaders.push_back(i); break;
+        case ReportSection::PageFooter:
+            m_pageFooters.push_back(i);
+            if (section.visible())
+                m_footerRoom += section.height();
+            break;
+        case ReportSection::GroupHeader: m_groupHeaders[section.group()].push_back(i); break;
+        case ReportSection::GroupFooter: m_groupFooters[section.group()].push_back(i); break;
+        case ReportSection::Detail: m_details.push_back(i); break;
+        }
+    }
+}
+
+ReportRenderer::~ReportRenderer()
+{
+    m_scope.columnOf = nullptr;
+}
+
+void ReportRenderer::open(const QString &condition)
+{
+    const QString source = withoutTrailingSemicolons(m_report.m_dataSource.recordSource());
+    if (!source.isEmpty()) {
+        QStringList conditions;
+        for (const QString &part : {condition, m_report.m_dataSource.filter()})
+            if (!part.trimmed().isEmpty())
+                conditions << QLatin1Char('(') + part + QLatin1Char(')');
+        // Line breaks keep a comment at the end of the source from eating the rest.
+        const QString sql = conditions.isEmpty()
+                                ? source
+                                : QStringLiteral("SELECT * FROM (\n%1\n) WHERE %2").arg(source, conditions.join(QLatin1String(" AND ")));
+        m_rows = m_report.connection().Execute(sql);
+        if (!m_rows)
+            throw KvError(ErrorNumbers::InvalidCall,
+                          QStringLiteral("L'origine dei dati del report «%1» non restituisce righe: %2").arg(m_design.name, sql),
+                          kSource);
+        m_columns = m_rows->columnCount();
+    }
+    std::shared_ptr<Recordset> rows = m_rows;
+    m_scope.columnOf = [rows](const QString &name) {
+        return rows && rows->fields().contains(name) ? rows->fields().item(name).index() : -1;
+    };
+    m_scope.row = QVector<KvValue>(m_columns);
+
+    m_totals.clear();
+    for (const auto &section : m_design.sections) {
+        for (int i = 0; i < section->fieldCount(); ++i) {
+            ReportField &field = section->field(i);
+            if (field.kind() != ReportField::Value && field.kind() != ReportField::Subreport)
+                continue;
+            const QString missing = field.expression().bind(m_scope.columnOf);
+            if (!missing.isEmpty())
+                throw KvError(ErrorNumbers::InvalidCall,
+                              QStringLiteral("Il campo «%1» della sezione «%2» del report «%3» usa «%4», che non è una "
+                                             "colonna dell'origine dei dati.")
+                                  .arg(field.name(), section->name(), m_design.name, missing),
+                              kSource);
+            if (field.kind() == ReportField::Value && field.expression().hasTotals()) {
+                const bool grouped = section->kind() == ReportSection::GroupHeader
+                                     || section->kind() == ReportSection::GroupFooter;
+                m_totals.push_back({grouped ? section->group() : -1, &field});
+            }
+        }
+    }
+    for (ReportExpression &group : m_design.groups) {
+        const QString missing = group.bind(m_scope.columnOf);
+        if (!missing.isEmpty())
+            throw KvError(ErrorNumbers::InvalidCall,
+                          QStringLiteral("Il raggruppamento «%1» del report «%2» usa «%3», che non è una colonna "
+                                         "dell'origine dei dati.")
+                              .arg(group.text(), m_design.name, missing),
+                          kSource);
+    }
+
+    m_grouped = !m_design.groups.empty() && m_rows;
+    if (m_grouped) {
+        while (m_rows->fetchMore(kFetchRows * 16) > 0) {
+        }
+        const int count = m_rows->fetchedCount();
+        m_keys.resize(count);
+        for (int row = 0; row < count; ++row) {
+            makeCurrent(row);
+            for (const ReportExpression &group : m_design.groups)
+                m_keys[row].push_back(group.evaluate(m_scope));
+        }
+        m_order.resize(count);
+        for (int row = 0; row < count; ++row)
+            m_order[row] = row;
+        // Stable, so that the record source's own order holds inside a group.
+        std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
+            for (size_t g = 0; g < m_keys[a].size(); ++g) {
+                const int order = compareKeys(m_keys[a][g], m_keys[b][g]);
+                if (order != 0)
+                    return order < 0;
+            }
+            return false;
+        });
+    }
+}
+
+bool ReportRenderer::nextRow(int &row)
+{
+    if (!m_rows)
+        return false;
+    if (m_grouped) {
+        if (m_next >= m_order.size())
+            return false;
+        row = m_order[m_next++];
+        return true;
+    }
+    if (int(m_next) >= m_rows->fetchedCount() && m_rows->fetchMore(kFetchRows) == 0)
+        return false;
+    row = int(m_next++);
+    return true;
+}
+
+void ReportRenderer::makeCurrent(int row)
+{
+    for (int column = 0; column < m_columns; ++column)
+        m_scope.row[column] = row < 0 ? KvValue() : m_rows->valueAt(row, column);
+    ++m_scope.serial;
+}
+
+int ReportRenderer::breakLevel(int previous, int row) const
+{
+    const int groups = int(m_design.groups.size());
+    for (int g = 0; g < groups; ++g)
+        if (compareKeys(m_keys[previous][g], m_keys[row][g]) != 0)
+            return g;
+    return groups;
+}
+
+void ReportRenderer::resetTotals(int level)
+{
+    for (const Total &total : m_totals)
+        if (level < 0 || total.level >= level)
+            total.field->expression().resetTotals();
+}
+
+void ReportRenderer::walk(const Place &place)
+{
+    const int groups = int(m_design.groups.size());
+    int row = -1;
+    bool more = nextRow(row);
+    makeCurrent(more ? row : -1);
+    resetTotals(-1);
+    formatAll(m_reportHeaders, place);
+
+    int previous = -1;
+    while (more) {
+        int level = 0;
+        if (previous >= 0) {
+            level = m_grouped ? breakLevel(previous, row) : groups;
+            if (level < groups) {
+                makeCurrent(previous);
+                for (int g = groups - 1; g >= level; --g)
+                    formatAll(m_groupFooters[g], place);
+            }
+        }
+        makeCurrent(row);
+        if (level < groups)
+            resetTotals(level);
+        for (const Total &total : m_totals)
+            total.field->expression().accumulate(m_scope);
+        for (int g = level; g < groups; ++g)
+            formatAll(m_groupHeaders[g], place);
+        formatAll(m_details, place);
+        previous = row;
+        more = nextRow(row);
+    }
+    if (previous >= 0) {
+        makeCurrent(previous);
+        for (int g = groups - 1; g >= 0; --g)
+            formatAll(m_groupFooters[g], place);
+    }
+    formatAll(m_reportFooters, place);
+}
+
+void ReportRenderer::formatAll(const std::vector<int> &sections, const Place &place)
+{
+    for (int index : sections)
+        if (std::optional<ReportBand> band = format(index))
+            place(*m_design.sections[index], std::move(*band));
+}
+
+std::optional<ReportBand> ReportRenderer::format(int index)
+{
+    ReportSection &section = *m_design.sections[index];
+    m_report.raiseSectionEvent(false, index);
+    m_report.raiseSectionEvent(true, index);
+    if (!section.visible())
+        return std::nullopt;
+    try {
+        return layout(section);
+    } catch (const KvError &error) {
+        throw KvError(error.number(),
+                      QStringLiteral("Sezione «%1» del report «%2»: %3").arg(section.name(), m_design.name, error.description()),
+                      error.source());
+    }
+}
+
+ReportBand ReportRenderer::layout(ReportSection &section)
+{
+    struct Slot
+    {
+        ReportField *field = nullptr;
+        double top = 0, height = 0;
+        double needed = 0;
+        double grow = 0, push = 0;
+        bool removed = false;
+        bool drawn = false;
+        QString text;
+        ReportBand sub;
+    };
+    std::vector<Slot> placed;
+    placed.reserve(section.fieldCount());
+    for (int i = 0; i < section.fieldCount(); ++i) {
+        ReportField &field = section.field(i);
+        Slot slot;
+        slot.field = &field;
+        slot.top = field.top();
+        slot.height = std::max(field.height(), 0);
+        slot.needed = slot.height;
+        bool empty = false;
+        if (field.visible()) {
+            switch (field.kind()) {
+            case ReportField::Label:
+            case ReportField::Value:
+                slot.text = field.shownText();
+                empty = slot.text.isEmpty();
+                slot.needed = empty ? 0 : field.neededHeight();
+                break;
+            case ReportField::Subreport:
+                if (ReportControl *sub = field.subreport())
+                    slot.sub = sub->renderBand(ReportExpression::textOf(field.expression().evaluate(m_scope)), m_scope.page);
+                slot.needed = slot.sub.height;
+                empty = slot.sub.items.empty();
+                break;
+            default:
+                break;
+            }
+        }
+        slot.removed = field.canShrink() && (!field.visible() || empty);
+        slot.drawn = field.visible() && !slot.removed;
+        if (slot.drawn && (field.canGrow() || field.kind() == ReportField::Subreport))
+            slot.grow = std::max(0.0, slot.needed - slot.height);
+        placed.push_back(std::move(slot));
+    }
+
+    // The room that shrinking fields give up: rows that they cover and no other field does.
+    std::set<double> edges = {0.0, double(section.height())};
+    for (const Slot &slot : placed) {
+        edges.insert(slot.top);
+        edges.insert(slot.top + slot.height);
+    }
+    std::vector<std::pair<double, double>> freed;
+    for (auto it = edges.begin(); std::next(it) != edges.end(); ++it) {
+        const double a = *it, b = *std::next(it), middle = (a + b) / 2;
+        bool removed = false, kept = false;
+        for (const Slot &slot : placed) {
+            if (slot.top <= middle && middle < slot.top + slot.height)
+                (slot.removed ? removed : kept) = true;
+        }
+        if (removed && !kept)
+            freed.emplace_back(a, b);
+    }
+    const auto freedAbove = [&freed](double y) {
+        double length = 0;
+        for (const auto &[a, b] : freed)
+            if (b <= y)
+                length += b - a;
+        return length;
+    };
+    for (Slot &slot : placed)
+        slot.top -= freedAbove(slot.top);
+
+    // Growing fields push down the fields below them.
+    std::vector<Slot *> order;
+    for (Slot &slot : placed)
+        if (slot.drawn)
+            order.push_back(&slot);
+    std::stable_sort(order.begin(), order.end(), [](const Slot *a, const Slot *b) { return a->top < b->top; });
+    double extra = 0;
+    double bottom = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        Slot &slot = *order[i];
+        for (size_t j = 0; j < i; ++j) {
+            const Slot &above = *order[j];
+            if (above.top + above.height <= slot.top)
+                slot.push = std::max(slot.push, above.push + above.grow);
+        }
+        extra = std::max(extra, slot.push + slot.grow);
+        bottom = std::max(bottom, slot.top + slot.push + slot.height + slot.grow);
+    }
+
+    ReportBand band;
+    band.height = std::max(section.height() - freedAbove(section.height()) + extra, bottom);
+    for (Slot &slot : placed) {
+        if (!slot.drawn)
+            continue;
+        const ReportField &field = *slot.field;
+        const QRectF rect(field.left(), slot.top + slot.push, std::max(field.width(), 0), slot.height + slot.grow);
+        ReportItem item;
+        item.rect = rect;
+        switch (field.kind()) {
+        case ReportField::Label:
+        case ReportField::Value:
+            if (slot.text.isEmpty())
+                continue;
+            item.kind = ReportItem::Text;
+            item.text = slot.text;
+            item.font = field.font();
+            item.flags = field.textFlags();
+            if (slot.needed > rect.height()) {
+                item.text = fittingLines(slot.text, item.font, rect);
+                item.clip = rect;
+            }
+            break;
+        case ReportField::Line:
+            item.kind = ReportItem::Line;
+            item.line = QLineF(rect.left(), rect.top(), rect.left() + field.width(), rect.top() + field.height());
+            break;
+        case ReportField::Box:
+            item.kind = ReportItem::Box;
+            break;
+        case ReportField::Image:
+            item.kind = ReportItem::Image;
+            item.image = field.image();
+            break;
+        case ReportField::Subreport:
+            for (ReportItem &inner : slot.sub.items) {
+                inner.translate(rect.left(), rect.top());
+                band.items.push_back(std::move(inner));
+            }
+            continue;
+        }
+        band.items.push_back(std::move(item));
+    }
+    return band;
+}
+
+std::vector<ReportPage> ReportRenderer::pages()
+{
+    walk([this](const ReportSection &section, ReportBand &&band) { placeBody(section, std::move(band)); });
+    if (!m_pageOpen)
+        openPage();
+    closePage();
+    return std::move(m_pages);
+}
+
+ReportBand ReportRenderer::band()
+{
+    ReportBand result;
+    walk([&result](const ReportSection &, ReportBand &&band) {
+        for (ReportItem &item : band.items) {
+            item.translate(0, result.height);
+            result.items.push_back(std::move(item));
+        }
+        result.height += band.height;
+    });
+    return result;
+}
+
+double ReportRenderer::bodyBottom() const
+{
+    return m_design.pageTwips().height() - m_design.margins.bottom() - m_footerRoom;
+}
+
+void ReportRenderer::placeBody(const ReportSection &section, ReportBand &&band)
+{
+    if (!m_pageOpen)
+        openPage();
+    if ((section.newPageBefore() || m_breakPending) && m_pageHasBody) {
+        closePage();
+        openPage();
+    }
+    m_breakPending = false;
+    while (m_y + band.height > bodyBottom()) {
+        if (!m_pageHasBody) {
+            // Taller than a whole page: what fits stays here, the rest goes on.
+            ReportBand rest = split(band, bodyBottom() - m_y);
+            put(band, m_y);
+            band = std::move(rest);
+        }
+        closePage();
+        openPage();
+    }
+    put(band, m_y);
+    m_y += band.height;
+    m_pageHasBody = true;
+    m_breakPending = section.newPageAfter();
+}
+
+void ReportRenderer::openPage()
+{
+    m_page = ReportPage();
+    m_pageOpen = true;
+    m_pageHasBody = false;
+    m_scope.page = int(m_pages.size()) + 1;
+    m_y = m_design.margins.top();
+    for (int index : m_pageHeaders) {
+        if (std::optional<ReportBand> band = format(index)) {
+            put(*band, m_y);
+            m_y += band->height;
+        }
+    }
+    if (bodyBottom() - m_y < 1)
+        throw KvError(ErrorNumbers::InvalidCall,
+                      QStringLiteral("Le intestazioni, i piè di pagina e i margini del report «%1» non lasciano spazio sulla "
+                                     "pagina.")
+                          .arg(m_design.name),
+                      kSource);
+}
+
+void ReportRenderer::closePage()
+{
+    std::vector<ReportBand> footers;
+    double height = 0;
+    for (int index : m_pageFooters) {
+        if (std::optional<ReportBand> band = format(index)) {
+            height += band->height;
+            footers.push_back(std::move(*band));
+        }
+    }
+    double y = m_design.pageTwips().height() - m_design.margins.bottom() - height;
+    for (ReportBand &band : footers) {
+        put(band, y);
+        y += band.height;
+    }
+    m_pages.push_back(std::move(m_page));
+    m_page = ReportPage();
+    m_pageOpen = false;
+}
+
+void ReportRenderer::put(ReportBand &band, double y)
+{
+    for (ReportItem &item : band.items) {
+        item.translate(m_design.margins.left(), y);
+        m_page.items.push_back(std::move(item));
+    }
+    band.items.clear();
+}
+
+ReportBand ReportRenderer::split(ReportBand &band, double cut)
+{
+    // Cut above a text or a picture that would be cut, unless it starts at the top.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const ReportItem &item : band.items) {
+            const QRectF bounds = item.bounds();
+            if ((item.kind == ReportItem::Text || item.kind == ReportItem::Image) && bounds.top() > 0
+                && bounds.top() < cut && bounds.bottom() > cut) {
+                cut = bounds.top();
+                moved = true;
+            }
+        }
+    }
+    ReportBand rest;
+    rest.height = band.height - cut;
+    std::vector<ReportItem> first;
+    for (ReportItem &item : band.items) {
+        const QRectF bounds = item.bounds();
+        if (bounds.bottom() <= cut) {
+            first.push_back(std::move(item));
+            continue;
+        }
+        if (bounds.top() < cut) {
+            ReportItem upper = item;
+            clipTo(upper, rowsFrom(-1e7, cut));
+            first.push_back(std::move(upper));
+            clipTo(item, rowsFrom(cut, 1e7));
+        }
+        item.translate(0, -cut);
+        rest.items.push_back(std::move(item));
+    }
+    band.items = std::move(first);
+    band.height = cut;
+    return rest;
+}

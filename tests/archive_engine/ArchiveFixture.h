@@ -1,0 +1,60 @@
+#pragma once
+
+#include "archive_engine/Regarch.h"
+#include "platform/common/DatabaseManager.h"
+#include "tests/support/FirmDatabase.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/WorkingServices.h"
+
+#include <QVariantMap>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+
+
+// A firm made from the dictionary, opened as the program opens it, with its working
+// register at hand and a new archive manager.
+// Texts in the failure messages as texts.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+class ArchiveFixture : public ::testing::Test
+{
+protected:
+    ArchiveFixture();
+    ~ArchiveFixture() override;
+
+    static DatabaseManager &databases();
+    // Every row of a query, columns by name.
+    static QList<QVariantMap> rows(const QString &sql);
+    static QVariant scalar(const QString &sql);
+    // The one row of a query (a failure when there is not exactly one).
+    static QVariantMap row(const QString &sql);
+    // The registrations in the order written.
+    static QList<QVariantMap> registrations();
+    static QList<QVariantMap> subjects();
+    // The contents of the archive and working tables, to compare before and after.
+    static QStringList snapshot();
+    // Makes every new row of an archive table take the given values, as if stored so.
+    static void force(const QString &table, const QString &assignments);
+
+    // Compares the named columns, as texts.
+    static void expectColumns(const QVariantMap &row, const QVariantMap &expected);
+    static ErrorReporter &errors();
+    // The one entry the reporter holds after an abandoned or failed call.
+    static void expectOnlyFailure(int number, const QString &source);
+
+    // What the error list showed, entries in order.
+    QList<ErrorEntry> shownEntries() const;
+    QStringList shownTexts() const;
+    // A client with one service of 15,000 euro, registered; answers the archive row.
+    int registerOne(const QVariantMap &client = {}, const QVariantMap &service = {});
+
+    std::shared_ptr<ScriptedInteraction> ui;
+    FirmDatabase firm;
+    WorkingServices work;
+    std::unique_ptr<_RegarchManager_C> manager;
+};

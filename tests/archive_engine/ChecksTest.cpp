@@ -1,0 +1,297 @@
+#include "tests/archive_engine/ArchiveFixture.h"
+#include "platform/errors/ErrorNumbers.h"
+
+namespace {
+
+constexpr int kSubjectEntry = static_cast<int>(0x8004005A);
+constexpr int kServiceEntry = static_cast<int>(0x8004005B);
+
+// A row built to fail one check: from the working data, or stored with other values.
+struct CheckCase
+{
+    const char *name;
+    QVariantMap client;      // working columns of the client
+    QVariantMap service;     // working columns of the service
+    const char *forced;      // assignments on the archive row as written, or nullptr
+    const char *message;
+};
+
+void PrintTo(const CheckCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+
+} // namespace
+
+class Checks : public ArchiveFixture
+{
+protected:
+    // The entry shown with exactly this text, or a failure.
+    ErrorEntry shownEntry(const QString &text) const
+    {
+        for (const ErrorEntry &entry : shownEntries())
+            if (entry.description == text)
+                return entry;
+        ADD_FAILURE() << "not shown: " << qPrintable(text) << "\nshown:\n" << qPrintable(shownTexts().join('\n'));
+        return {};
+    }
+    void expectShown(const QString &text, int number, int kind, const QString &source = QStringLiteral("Regarch")) const
+    {
+        const ErrorEntry entry = shownEntry(text);
+        EXPECT_EQ(entry.number, number) << qPrintable(text);
+        EXPECT_EQ(entry.kind, kind) << qPrintable(text);
+        EXPECT_EQ(entry.source, source) << qPrintable(text);
+    }
+    // Registers a second service of a fresh client on the given date, answering the warnings.
+    void registerOn(const QString &date, int answer)
+    {
+        ui->answer(answer);
+        manager->SalvaRegistrazione(work.addService({{work.addPerson()}}, {{"DataRegistrazione", date}}));
+    }
+    // Changes the registration of an archive row from its editing copy.
+    void rectify(int row, const QString &date)
+    {
+        auto own = Regarch::createManager();
+        own->ModificaPrestazione(own->RecuperaPrestazione(row), row, date);
+        lastFailed = own->lastCallFailed();
+        // As the service form does after a failed change.
+        if (lastFailed)
+            errors().ShowErrors();
+    }
+    bool lastFailed = false;
+};
+
+class SubjectCheck : public Checks, public ::testing::WithParamInterface<CheckCase>
+{
+};
+
+TEST_P(SubjectCheck, FiresWithItsMessageAndTheSubjectLine)
+{
+    const CheckCase &c = GetParam();
+    if (c.forced)
+        force("regarchSoggetti", QString::fromUtf8(c.forced));
+    const int service = work.addService({{work.addPerson(c.client)}});
+    const QStringList before = snapshot();
+    manager->SalvaRegistrazione(service);
+
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_EQ(snapshot(), before);
+    // Without surname and name the stored name is the blank between them.
+    const QString name = c.client.contains("Cognome") ? QStringLiteral(" ") : QStringLiteral("ROSSI MARIO");
+    expectShown(QString::fromUtf8(c.message) + QStringLiteral("\r\nSoggetto: ") + name, kSubjectEntry, ErrorEntry::Failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SubjectCheck,
+    ::testing::Values(
+        CheckCase{"Sex", {}, {}, "idSesso = 'X'", "Il campo {Sesso} non può essere: X"},
+        CheckCase{"Code", {}, {}, "idCodice = '-2'", "Il campo {Codice} non accetta il valore: -2"},
+        CheckCase{"TaxCode", {{"CodiceFiscale", ""}}, {}, nullptr, "Il campo {Codice} non può essere vuoto!"},
+        CheckCase{"Name", {{"Cognome", ""}, {"Nome", ""}}, {}, nullptr, "Il campo {Denominazione} non può essere vuoto!"},
+        CheckCase{"Activity", {{"AttivitaLavorativa", " "}}, {}, nullptr, "Il campo {Attività Lavorativa} non può essere vuoto!"},
+        CheckCase{"BirthDate", {{"DataNascita", ""}}, {}, nullptr, "Il campo {Data di Nascita} non può essere vuoto!"},
+        CheckCase{"BirthPlace", {{"ComuneNascita", ""}}, {}, nullptr, "Il campo {Comune di Nascita} non può essere vuoto!"},
+        CheckCase{"Address", {{"IndirizzoResidenza", ""}}, {}, nullptr, "Il campo {Indirizzo di residenza} non può essere vuoto!"},
+        CheckCase{"Town", {{"ComuneResidenza", ""}}, {}, nullptr, "Il campo {Indirizzo di residenza} non può essere vuoto!"},
+        CheckCase{"Italy", {{"PaeseEsteroResidenza", "Italia"}}, {}, nullptr,
+                  "Il campo {Paese estero} deve essere popolato solo per i non residenti!"},
+        CheckCase{"Province", {{"ProvinciaResidenza", ""}}, {}, nullptr, "Il campo {Provincia di residenza} non può essere vuoto!"},
+        CheckCase{"State", {}, {}, "idStato = 7", "Il campo {idSato registrazione} non accetta il valore: 7"},
+        CheckCase{"RectificationDate", {}, {}, "idStato = 3", "Il campo {Data rettifica} non può essere vuoto!"},
+        CheckCase{"RectificationDateForm", {}, {}, "DataRettifica = '20241340'", "La data di rettifica non è formalmente corretta."},
+        CheckCase{"Firm", {}, {}, "idStudio = '          '", "Il campo {idStudio} deve contenere solo spazi!"},
+        CheckCase{"Professional", {}, {}, "idProfessionista = ''", "Il campo {idProfessionista} deve essere vuoto!"},
+        CheckCase{"IdentificationKind", {}, {}, "idIdentificazione = ' '", "Il campo {Tipo identificazione} non può essere vuoto!"},
+        CheckCase{"IdentificationDate", {{"DataIdentificazione", ""}}, {}, nullptr,
+                  "Il campo {Data identificazione} non può essere vuoto!"},
+        CheckCase{"DocumentKind", {{"lnkTipoDocumento", 0}}, {}, nullptr, "Il campo {Tipo documento} non può essere vuoto!"},
+        CheckCase{"DocumentDate", {{"DataRilascio", ""}}, {}, nullptr, "Il campo {Data documento} non può essere vuoto!"},
+        CheckCase{"DocumentNumber", {{"NumeroDocumento", ""}}, {}, nullptr, "Il campo {Numero documento} non può essere vuoto!"},
+        CheckCase{"DocumentAuthority", {{"AutoritàRilascio", ""}}, {}, nullptr,
+                  "Il campo {Autorità di rilascio del documento} non può essere vuoto!"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class ServiceCheck : public Checks, public ::testing::WithParamInterface<CheckCase>
+{
+};
+
+TEST_P(ServiceCheck, FiresWithItsMessageAndTheServiceLine)
+{
+    const CheckCase &c = GetParam();
+    if (c.forced)
+        force("regarchPrestazioni", QString::fromUtf8(c.forced));
+    const int service = c.client.contains("persons") ? work.addService({}, c.service)
+                                                      : work.addService({{work.addPerson(c.client)}}, c.service);
+    const QStringList before = snapshot();
+    manager->SalvaRegistrazione(service);
+
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_EQ(snapshot(), before);
+    expectShown(QString::fromUtf8(c.message) + QStringLiteral("\r\nPrestazione n.: 1"), kServiceEntry, ErrorEntry::Failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServiceCheck,
+    ::testing::Values(
+        CheckCase{"Link", {}, {}, "idSoggetto = '7'", "Il campo {Legame} non può essere vuoto!"},
+        CheckCase{"Date", {}, {{"DataRegistrazione", ""}}, nullptr, "Il campo {Data} non può essere vuoto!"},
+        CheckCase{"BlankDateForm", {}, {{"DataRegistrazione", ""}}, nullptr, "La data di registrazione non è formalmente corretta."},
+        CheckCase{"DateForm", {}, {{"DataRegistrazione", "20241332"}}, nullptr, "La data di registrazione non è formalmente corretta."},
+        CheckCase{"RectificationDate", {}, {}, "idStato = 1, idRettificato = 1", "Il campo {DataRettifica} non può essere vuoto!"},
+        CheckCase{"RectificationDateForm", {}, {}, "DataRettifica = '2024'", "La data di rettifica non è formalmente corretta."},
+        CheckCase{"Description", {}, {{"Descrizione", "  "}}, nullptr, "Il campo {Descrizione} non può essere vuoto!"},
+        CheckCase{"CurrencyMissing", {}, {{"IDValute", 0}}, nullptr, "Il campo {Divisa} non può essere vuoto!"},
+        CheckCase{"CurrencyWithoutAmount", {}, {{"ImportoEuro", 0.0}}, nullptr, "Il campo {Divisa} deve essere vuoto!"},
+        CheckCase{"Client", {{"persons", 0}}, {}, nullptr, "Il campo {Cliente} non può essere vuoto!"},
+        CheckCase{"Subject", {}, {}, "idSoggetto = '-3', CodiceLegame = '1'",
+                  "Se nessun soggetto è stato selezionato il campo {Soggetto} non accetta valori diversi da vuoto!"},
+        CheckCase{"Fraction", {}, {}, "TipoRegistrazione = 1", "Il campo {idFrazione} non può essere vuoto!"},
+        CheckCase{"Professional", {}, {}, "idProfessionista = '   '", "Il campo {idProfessionista} deve essere vuoto!"},
+        CheckCase{"Number", {}, {}, "idProgressivo = ' '", "Il campo {idProgressivo} non può essere vuoto!"},
+        CheckCase{"Rectified", {}, {}, "idStato = 1", "Il campo {idRettificato} non può essere 0!"},
+        CheckCase{"State", {}, {}, "idStato = 5", "Il campo {idStato} è errato!"},
+        CheckCase{"Firm", {}, {}, "idStudio = ''", "Il campo {idStudio} deve essere vuoto!"},
+        CheckCase{"NegativeAmount", {}, {{"ImportoEuro", -5.0}}, nullptr, "Il campo {Importo} non può essere essere negativo!"},
+        CheckCase{"Kind", {}, {}, "TipoRegistrazione = 3", "Il campo {TipoRegistrazione} è errato!"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Checks, ALegalPersonNeedsNoBirthDataTaxCodeOrDocumentButAnActivity)
+{
+    const int company = work.addCompany({{"CodiceFiscale", ""}, {"DataNascita", ""}, {"TipoIdentificazione", 0}});
+    manager->SalvaRegistrazione(work.addService({{company}}));
+    EXPECT_FALSE(manager->lastCallFailed());
+    EXPECT_TRUE(shownEntries().isEmpty());
+
+    const int idle = work.addCompany({{"AttivitaLavorativa", ""}, {"DataIdentificazione", ""}});
+    manager->SalvaRegistrazione(work.addService({{idle}}));
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_EQ(shownEntries().size(), 2) << qPrintable(shownTexts().join('\n'));
+    expectShown("Il campo {Attività Lavorativa} non può essere vuoto!\r\nSoggetto: ALFA SRL", kSubjectEntry, ErrorEntry::Failure);
+    expectShown("Il campo {Data identificazione} non può essere vuoto!\r\nSoggetto: ALFA SRL", kSubjectEntry, ErrorEntry::Failure);
+}
+
+TEST_F(Checks, EachSubjectOfARowEndsItsFindingsWithItsOwnName)
+{
+    const int client = work.addPerson({{"DataNascita", ""}});
+    const int represented = work.addPerson({{"Cognome", "Bianchi"}, {"ComuneNascita", ""}});
+    manager->SalvaRegistrazione(work.addService({{client, represented, "1"}}));
+    EXPECT_TRUE(manager->lastCallFailed());
+    expectShown("Il campo {Data di Nascita} non può essere vuoto!\r\nSoggetto: ROSSI MARIO", kSubjectEntry, ErrorEntry::Failure);
+    expectShown("Il campo {Comune di Nascita} non può essere vuoto!\r\nSoggetto: BIANCHI MARIO", kSubjectEntry, ErrorEntry::Failure);
+}
+
+TEST_F(Checks, AMissingNumberEndsTheCheckWithARunTimeError)
+{
+    force("regarchPrestazioni", "Importo = NULL");
+    registerOne();
+    EXPECT_TRUE(manager->lastCallFailed());
+    expectShown("Uso non valido di Null", 94, ErrorEntry::Failure, "Regarch.Verifica_C.verificaPrestazione");
+}
+
+TEST_F(Checks, APartyMissingFromTheArchiveIsAWarning)
+{
+    force("regarchPrestazioni", "idCliente = '999'");
+    ui->answer(2);
+    registerOne();
+    EXPECT_TRUE(manager->lastCallFailed());
+    ASSERT_EQ(shownEntries().size(), 1);
+    expectShown("Il cliente con codice {999} non esiste!\r\nPrestazione n.: 1", kServiceEntry, ErrorEntry::Warning, "1");
+}
+
+TEST_F(Checks, AClientActingForHimselfIsAWarning)
+{
+    const int client = work.addPerson();
+    ui->answer(1);
+    manager->SalvaRegistrazione(work.addService({{client, client, "1"}}));
+    EXPECT_FALSE(manager->lastCallFailed());
+    ASSERT_EQ(shownEntries().size(), 1);
+    expectShown("Il cliente {ROSSI MARIO} rappresenta se stesso!", ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
+}
+
+TEST_F(Checks, ARegistrationDatedBeforeTheArchiveIsAWarning)
+{
+    registerOne();
+    registerOn("20240310", 1);
+    EXPECT_FALSE(manager->lastCallFailed());
+    expectShown("Il campo {DataRegistrazione} risulta essere precedente all'ultima registrazione effettuata nell'Regarch!",
+                ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
+    EXPECT_EQ(registrations().size(), 2);
+
+    // A later rectification of another registration.
+    rectify(registrations().first().value("idPrestazione").toInt(), "20240320");
+    ASSERT_FALSE(lastFailed);
+    ui = ScriptedInteraction::install();
+    registerOn("20240318", 1);
+    ASSERT_EQ(shownEntries().size(), 1);
+    expectShown("Il campo {DataRegistrazione} risulta essere precedente all'ultima rettifica effettuata nell'Regarch!",
+                ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
+
+    // A later change of a subject.
+    const int client = scalar("SELECT MIN(IDSoggetto) FROM Soggetto").toInt();
+    work.update("Soggetto", "IDSoggetto", client, {{"IndirizzoResidenza", "Via Nuova 2"}});
+    manager->ModificaSoggetto(client, "20240322");
+    ASSERT_FALSE(manager->lastCallFailed());
+    ui = ScriptedInteraction::install();
+    registerOn("20240321", 2);
+    EXPECT_TRUE(manager->lastCallFailed());
+    ASSERT_EQ(shownEntries().size(), 1);
+    expectShown("Il campo {DataRegistrazione} risulta essere precedente all'ultima rettifica effettuata nell'Regarch in data 22/03/2024!",
+                ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
+}
+
+TEST_F(Checks, ARectificationDateBeforeTheArchiveIsAWarning)
+{
+    const int first = registerOne();
+    // Equal to the latest date: nothing to say.
+    rectify(first, "20240315");
+    EXPECT_FALSE(lastFailed);
+    EXPECT_TRUE(shownEntries().isEmpty());
+
+    const int later = registerOne({}, {{"DataRegistrazione", "20240325"}});
+    const QString prestazione = QStringLiteral("La data immessa è inferiore alla data dell'ultima prestazione inserita nell'Regarch."
+                                               " Ultima prestazione: 25/03/2024!\r\nPrestazione n.: 0");
+    const int current = scalar("SELECT MIN(idPrestazione) FROM regarchPrestazioni WHERE idStato = 1").toInt();
+    const QStringList before = snapshot();
+    ui->answer(2);
+    rectify(current, "20240320");
+    EXPECT_TRUE(lastFailed);
+    EXPECT_EQ(snapshot(), before);
+    expectShown(prestazione, kServiceEntry, ErrorEntry::Warning);
+
+    ui = ScriptedInteraction::install();
+    rectify(later, "20240330");
+    ASSERT_FALSE(lastFailed);
+    ui = ScriptedInteraction::install();
+    ui->answer(2);
+    rectify(current, "20240326");
+    expectShown("La data immessa è inferiore alla data dell'ultima variazione inserita nell'Regarch. Ultima variazione: 30/03/2024!"
+                "\r\nPrestazione n.: 0",
+                kServiceEntry, ErrorEntry::Warning);
+
+    const int client = scalar("SELECT MIN(IDSoggetto) FROM Soggetto").toInt();
+    work.update("Soggetto", "IDSoggetto", client, {{"IndirizzoResidenza", "Via Nuova 2"}});
+    ui = ScriptedInteraction::install();
+    manager->ModificaSoggetto(client, "20240401");
+    ASSERT_FALSE(manager->lastCallFailed());
+    ui->answer(2);
+    rectify(current, "20240331");
+    expectShown("La data immessa è inferiore alla data dell'ultima variazione inserita in anagrafica. Ultima variazione: 01/04/2024!"
+                "\r\nPrestazione n.: 0",
+                kServiceEntry, ErrorEntry::Warning);
+}
+
+TEST_F(Checks, ErrorsAreShownWithoutAQuestionAndTheListIsLeftEmpty)
+{
+    registerOne();
+    // A warning (an earlier date) and an error (no description).
+    const int service = work.addService({{work.addPerson()}}, {{"DataRegistrazione", "20240301"}, {"Descrizione", ""}});
+    const QStringList before = snapshot();
+    manager->SalvaRegistrazione(service);
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(ui->shown().first().flags, static_cast<int>(ErrorReporter::Presentation::Show));
+    EXPECT_GE(shownEntries().size(), 2);
+    expectOnlyFailure(ErrorNumbers::Abandoned, "Regarch.RegarchManager_C.SalvaRegistrazione");
+}

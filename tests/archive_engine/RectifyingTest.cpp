@@ -1,0 +1,189 @@
+#include "tests/archive_engine/ArchiveFixture.h"
+#include "platform/controls/Interaction.h"
+#include "platform/errors/ErrorNumbers.h"
+
+class Rectifying : public ArchiveFixture
+{
+protected:
+    // A registration of one service with a client and a company acting for a person.
+    int registerTwoPersons(const QVariantMap &service = {})
+    {
+        represented = work.addPerson({{"Cognome", "Bianchi"}});
+        company = work.addCompany();
+        client = work.addPerson();
+        manager->SalvaRegistrazione(work.addService({{client}, {company, represented, "1"}}, service));
+        EXPECT_FALSE(manager->lastCallFailed());
+        return scalar("SELECT MIN(idPrestazione) FROM regarchPrestazioni").toInt();
+    }
+    // A split group of three services with one person each and their own end dates.
+    QList<int> registerGroup()
+    {
+        QList<int> services;
+        for (const char *end : {"20240401", "20240402", "20240403"})
+            services << work.addService({{work.addPerson()}}, {{"ImportoEuro", 6000.0}, {"DataFinePrestazione", end}});
+        manager->SalvaRegistrazioni(services, true);
+        EXPECT_FALSE(manager->lastCallFailed());
+        return services;
+    }
+    static QList<QVariantMap> inForce()
+    {
+        return rows("SELECT * FROM regarchPrestazioni WHERE idStato IN (0, 1, 4) ORDER BY idFrazione, idPrestazione");
+    }
+
+    int client = 0, company = 0, represented = 0;
+};
+
+TEST_F(Rectifying, TheEditingCopyHoldsTheServiceAndItsPersons)
+{
+    const int named = registerTwoPersons();
+    const int copy = manager->RecuperaPrestazione(named);
+
+    EXPECT_FALSE(manager->lastCallFailed());
+    EXPECT_EQ(copy, scalar("SELECT MAX(idPrestazione) FROM regarchPrestazioni").toInt());
+    expectColumns(row("SELECT * FROM tmpPrestazioni"), {{"IDPrestazione", copy},
+                                                        {"DataRegistrazione", "20240315"},
+                                                        {"Descrizione", "CONSULENZA FISCALE"},
+                                                        {"IDValute", 1},
+                                                        {"ImportoIndeterminato", 0},
+                                                        {"ImportoEuro", 15000},
+                                                        {"DataFinePrestazione", "20240630"},
+                                                        {"Frazione", 0}});
+    const QList<QVariantMap> persons =
+        rows("SELECT D.IDPrestazione, D.IDCliente, D.IDSoggetto, T.Codice, T.Descrizione FROM tmpDettaglioPrestazioni D"
+             " JOIN tmpTitoloRappresentanza T ON T.IDTitoloRappresentanza = D.IDTitoloRappresentanza ORDER BY D.IDCliente");
+    ASSERT_EQ(persons.size(), 2);
+    expectColumns(persons.at(0), {{"IDPrestazione", copy}, {"IDCliente", company}, {"IDSoggetto", represented}, {"Codice", "1"}, {"Descrizione", " "}});
+    expectColumns(persons.at(1), {{"IDPrestazione", copy}, {"IDCliente", client}, {"IDSoggetto", 0}, {"Codice", ""}});
+}
+
+TEST_F(Rectifying, TheEditingCopyOfAnUndeterminedAmountAndOfAGroupMember)
+{
+    const int undetermined = registerOne({}, {{"ImportoEuro", 0.0}, {"IDValute", 0}});
+    ASSERT_NE(manager->RecuperaPrestazione(undetermined), 0);
+    expectColumns(row("SELECT * FROM tmpPrestazioni"), {{"IDValute", 0}, {"ImportoIndeterminato", 1}, {"ImportoEuro", 0}});
+
+    const QList<int> group = registerGroup();
+    const int second = scalar(QStringLiteral("SELECT idPrestazione FROM regarchPrestazioni WHERE Multipla=%1").arg(group.at(1))).toInt();
+    ASSERT_NE(manager->RecuperaPrestazione(second), 0);
+    expectColumns(row("SELECT * FROM tmpPrestazioni"), {{"DataFinePrestazione", "20240402"}});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM tmpDettaglioPrestazioni").toInt(), 1);
+}
+
+TEST_F(Rectifying, NoEditingCopyOfARowOutOfForce)
+{
+    const int named = registerOne();
+    ASSERT_NE(manager->RecuperaPrestazione(named), 0);
+    ASSERT_TRUE(manager->EliminaPrestazione(named, "20240320"));
+    for (const int id : {named, 9999}) {
+        SCOPED_TRACE(id);
+        errors().Clear();
+        EXPECT_EQ(manager->RecuperaPrestazione(id), 0);
+        EXPECT_TRUE(manager->lastCallFailed());
+        ASSERT_EQ(errors().count(), 1);
+        EXPECT_EQ(errors().item(1).source, "Regarch.RegarchManager_C.RecuperaRegistrazione");
+        EXPECT_EQ(errors().item(1).line, 0);
+        for (const char *table : {"tmpPrestazioni", "tmpDettaglioPrestazioni", "tmpTitoloRappresentanza"})
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0) << table;
+    }
+}
+
+TEST_F(Rectifying, ARectificationSupersedesTheRowsAndWritesTheEditedOnesUnderTheSameNumber)
+{
+    const int named = registerTwoPersons();
+    const int copy = manager->RecuperaPrestazione(named);
+    // The service form adds a third person to the copy.
+    const int third = work.addPerson({{"Cognome", "Verdi"}});
+    databases().tempConnection().Execute("INSERT INTO tmpTitoloRappresentanza (Codice, Descrizione, Documentazione) VALUES ('', ' ', ' ')");
+    databases().tempConnection().Execute(QStringLiteral("INSERT INTO tmpDettaglioPrestazioni (IDPrestazione, IDCliente, IDSoggetto, "
+                                                        "IDTitoloRappresentanza) VALUES (%1, %2, 0, last_insert_rowid())")
+                                             .arg(copy)
+                                             .arg(third));
+    manager->ModificaPrestazione(copy, named, "20240401");
+
+    EXPECT_FALSE(manager->lastCallFailed());
+    EXPECT_TRUE(errors().entries().isEmpty());
+    const QList<QVariantMap> all = registrations();
+    ASSERT_EQ(all.size(), 5);
+    for (int i = 0; i < 2; ++i)
+        expectColumns(all.at(i), {{"idStato", 3}, {"DataRettifica", "20240401"}, {"idRettificato", 0}});
+    for (int i = 2; i < 5; ++i)
+        expectColumns(all.at(i), {{"idStato", 1}, {"DataRettifica", "20240401"}, {"idRettificato", named},
+                                  {"idProgressivo", "000001"}, {"TipoRegistrazione", 2}, {"Multipla", copy}});
+    EXPECT_EQ(all.at(4).value("idCliente").toInt(), third);
+    EXPECT_EQ(scalar("SELECT Progressivo FROM regarchProgressivi").toInt(), 1);
+}
+
+TEST_F(Rectifying, ASplitGroupIsStatedAgainWholeWithTheEditedServiceLast)
+{
+    const QList<int> group = registerGroup();
+    const QList<QVariantMap> before = registrations();
+    const int b = before.at(1).value("idPrestazione").toInt();
+    // The service form changes a registration through a manager of its own.
+    manager = Regarch::createManager();
+    const int copy = manager->RecuperaPrestazione(b);
+    manager->ModificaFrazionata(copy, b, "20240410");
+    EXPECT_FALSE(manager->lastCallFailed());
+
+    for (const QVariantMap &old : rows("SELECT * FROM regarchPrestazioni WHERE idPrestazione <= 3"))
+        expectColumns(old, {{"idStato", 3}, {"DataRettifica", "20240410"}});
+    const QList<QVariantMap> now = inForce();
+    ASSERT_EQ(now.size(), 3);
+    const struct
+    {
+        QVariant multipla;
+        const char *end;
+    } expected[] = {{group.at(0), "20240401"}, {group.at(2), "20240403"}, {copy, "20240402"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        expectColumns(now.at(i), {{"idFrazione", i + 1}, {"Multipla", expected[i].multipla}, {"DataFinePrestazione", expected[i].end},
+                                  {"idStato", 1}, {"TipoRegistrazione", 1}, {"DataRettifica", "20240410"}, {"idRettificato", b},
+                                  {"idProgressivo", "000001"}});
+    }
+}
+
+TEST_F(Rectifying, CancellingMarksTheRegistrationAndAsksOnlyForASplitGroup)
+{
+    registerGroup();
+    const int member = scalar("SELECT MAX(idPrestazione) FROM regarchPrestazioni").toInt();
+    const QStringList before = snapshot();
+    ui->answer(Interaction::No);
+    EXPECT_FALSE(manager->EliminaPrestazione(member, "20240321"));
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(ui->shown().first().text, "Tutte le frazionate collegate a questa saranno eliminate!\r\nSi desidera proseguire?");
+    EXPECT_EQ(ui->shown().first().flags, static_cast<int>(Interaction::YesNo) + Interaction::Exclamation + Interaction::DefaultButton2);
+    EXPECT_EQ(ui->shown().first().title, "Regarch");
+
+    ui->answer(Interaction::Yes);
+    EXPECT_TRUE(manager->EliminaPrestazione(member, "20240321"));
+    EXPECT_FALSE(manager->lastCallFailed());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM regarchPrestazioni WHERE idStato = 2 AND DataRettifica = '20240321'").toInt(), 3);
+
+    manager = Regarch::createManager();
+    const int ordinary = registerOne({}, {{"DataRegistrazione", "20240325"}});
+    ui = ScriptedInteraction::install();
+    EXPECT_TRUE(manager->EliminaPrestazione(ordinary, "20240326"));
+    EXPECT_FALSE(manager->lastCallFailed());
+    EXPECT_TRUE(ui->shown().isEmpty());
+    expectColumns(registrations().last(), {{"idStato", 2}, {"DataRettifica", "20240326"}});
+}
+
+TEST_F(Rectifying, ARegistrationWithNoRowInForceIsNotChanged)
+{
+    const int named = registerOne();
+    const int copy = manager->RecuperaPrestazione(named);
+    ASSERT_TRUE(manager->EliminaPrestazione(named, "20240320"));
+    const QStringList before = snapshot();
+    manager->ModificaPrestazione(copy, named, "20240321");
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(shownTexts().contains("La modifica dell'archivio non è riuscita!"));
+    expectOnlyFailure(ErrorNumbers::Abandoned, "Regarch.RegarchManager_C.ModificaPrestazione");
+
+    errors().Clear();
+    EXPECT_FALSE(manager->EliminaPrestazione(named, "20240322"));
+    EXPECT_TRUE(shownTexts().contains("La modifica dell'archivio non è riuscita!"));
+    EXPECT_FALSE(manager->EliminaPrestazione(9999, "20240322"));
+    EXPECT_EQ(errors().item(errors().count()).source, "Regarch.RegarchManager_C.EliminaPrestazione");
+}

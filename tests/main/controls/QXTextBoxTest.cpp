@@ -1,0 +1,449 @@
+#include "main/controls/QXTextBox.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/TableRecord.h"
+#include "tests/support/FirmDatabase.h"
+#include "tests/support/UserInput.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QKeyEvent>
+#include <QMetaClassInfo>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Placeholder = QStringLiteral("  /  /    ");
+
+// A box on a form, with the events it raised counted.
+class Box : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QObject::connect(box, &QXTextBox::Change, [this] { ++changes; });
+        QObject::connect(box, &QXTextBox::DateError, [this] { ++dateErrors; });
+        QObject::connect(box, &QXTextBox::EnterFocus, [this] { events << QStringLiteral("EnterFocus"); });
+        QObject::connect(box, &QXTextBox::GotFocus, [this] { events << QStringLiteral("GotFocus"); });
+        QObject::connect(box, &QXTextBox::LeaveFocus, [this] { events << QStringLiteral("LeaveFocus"); });
+        QObject::connect(box, &QXTextBox::LostFocus, [this] { events << QStringLiteral("LostFocus"); });
+        QObject::connect(box, &QXTextBox::KeyDown, [this](int &code, int) { keyDowns << code; });
+    }
+
+    // Empty boxes of a format, as a form's code makes them.
+    void dateBox()
+    {
+        box->setFormat(ITextBox::Date);
+        box->setMask(QStringLiteral("dd/mm/yyyy"));
+        box->setText(QString());
+        dateErrors = 0;
+    }
+    void numberBox(const QString &mask)
+    {
+        box->setFormat(ITextBox::Number);
+        box->setMask(mask);
+        box->setText(QString());
+    }
+    void focus(QEvent::Type type)
+    {
+        QFocusEvent event(type, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box->edit(), &event);
+    }
+    void enter() { focus(QEvent::FocusIn); }
+    void leave() { focus(QEvent::FocusOut); }
+    void type(const QString &text) { UserInput::type(box->edit(), text); }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString())
+    {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(box->edit(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(box->edit(), &up);
+    }
+    QString shown() const { return box->textMaskered(); }
+
+    QWidget form;
+    QXTextBox *box = new QXTextBox(&form);
+    int changes = 0;
+    int dateErrors = 0;
+    QStringList events;
+    QList<int> keyDowns;
+};
+
+struct Conversion
+{
+    int format;
+    const char *mask;
+    const char *assigned;
+    const char *shown;
+    const char *read;
+};
+
+TEST_F(Box, ValuesAreShownInTheMaskAndReadInStorageForm)
+{
+    const Conversion cases[] = {
+        {ITextBox::Date, "dd/mm/yyyy", "25121990", "25/12/1990", "25121990"},
+        {ITextBox::Date, "dd/mm/yyyy", "251290", "25/12/1990", "25121990"},
+        {ITextBox::Date, "dd/mm/yyyy", "1/2/2020", "01/02/2020", "01022020"},
+        {ITextBox::Date, "dd/mm/yyyy", "", "  /  /    ", ""},
+        {ITextBox::Date, "", "1/2/2020", "1/2/2020", "1/2/2020"},
+        {ITextBox::Number, "#,##0.00", "1234,5", "1.234,50", "1234,50"},
+        {ITextBox::Number, "#,##0.00", "-1234,5", "-1.234,50", "-1234,50"},
+        {ITextBox::Number, "#,###.00", "0,5", "0,50", "0,50"},
+        {ITextBox::Number, "0", "12,5", "13", "13"},
+        {ITextBox::Number, "###.0", "1.234,56", "1234,6", "1234,6"},
+        {ITextBox::Number, "", "", "", "0"},
+        {ITextBox::Number, "", "12,", "12", "12"},
+        {ITextBox::Number, "#,##0.00", "dodici", "dodici", "dodici"},
+        {ITextBox::Integer, "", "abc", "abc", "abc"},
+        {ITextBox::Text, "", "l'uno e l'altro", "l'uno e l'altro", "l'uno e l'altro"},
+        {7, "", "abc", "", ""},
+    };
+    for (const Conversion &c : cases) {
+        box->setFormat(c.format);
+        box->setMask(QString::fromUtf8(c.mask));
+        box->setText(QString::fromUtf8(c.assigned));
+        EXPECT_EQ(shown(), QString::fromUtf8(c.shown)) << c.format << " " << c.mask << " " << c.assigned;
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.read)) << c.format << " " << c.mask << " " << c.assigned;
+        // What is read and written back reads the same.
+        box->setText(box->text());
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.read)) << "written back: " << c.assigned;
+    }
+}
+
+TEST_F(Box, EmptyOrInvalidDateReadsEmptyAndRaisesDateError)
+{
+    dateBox();
+    EXPECT_EQ(shown(), Placeholder);
+    dateErrors = 0;
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(dateErrors, 1);
+    enter();
+    leave();
+    EXPECT_EQ(dateErrors, 2) << "leaving an empty date box";
+
+    box->setText(QStringLiteral("31/02/2020"));
+    dateErrors = 0;
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(dateErrors, 1);
+}
+
+TEST_F(Box, AssigningTheFormatEmptiesTheMaskAndDropsAnInvalidDate)
+{
+    box->setMask(QStringLiteral("#,##0.00"));
+    box->setText(QStringLiteral("ciao"));
+    box->setFormat(ITextBox::Date);
+    EXPECT_EQ(box->mask(), QString());
+    EXPECT_EQ(dateErrors, 1);
+    EXPECT_EQ(shown(), Placeholder);
+}
+
+TEST_F(Box, DesignedDateBoxKeepsItsValueAsShownAndBindsToARecord)
+{
+    FirmDatabase firm;
+    box->ReadProperties({{QStringLiteral("Formato"), 2}, {QStringLiteral("Alignment"), 2}});
+    EXPECT_EQ(box->mask(), QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(box->maxLength(), 10);
+    EXPECT_EQ(shown(), Placeholder);
+    box->setText(QStringLiteral("25/12/1990"));
+    EXPECT_EQ(box->text(), QStringLiteral("25/12/1990"));
+
+    // Either form of the value reaches the table as yyyymmdd.
+    TableRecord record;
+    record.setTableName(QStringLiteral("Soggetto"));
+    record.fields().item(QStringLiteral("DataNascita")).setControl(box);
+    QXTextBox *masked = new QXTextBox(&form);
+    masked->setFormat(ITextBox::Date);
+    masked->setMask(QStringLiteral("dd/mm/yyyy"));
+    record.fields().item(QStringLiteral("DataIdentificazione")).setControl(masked);
+    record.AddNew(false);
+    box->setText(QStringLiteral("25/12/1990"));
+    masked->setText(QStringLiteral("03/04/2021"));
+    ASSERT_TRUE(record.Save());
+    const KvValue id = record.fields().item(QStringLiteral("IDSoggetto")).value();
+    auto rows = CommonApplication::instance().databaseManager().mainConnection().OpenRecordset(
+        QStringLiteral("SELECT DataNascita, DataIdentificazione FROM Soggetto WHERE IDSoggetto = %1").arg(id.toInt()));
+    EXPECT_EQ(rows->fields().item(0).value().toString(), QStringLiteral("19901225"));
+    EXPECT_EQ(rows->fields().item(1).value().toString(), QStringLiteral("20210403"));
+
+    TableRecord again;
+    again.setTableName(QStringLiteral("Soggetto"));
+    again.fields().item(QStringLiteral("DataIdentificazione")).setControl(masked);
+    again.fields().item(QStringLiteral("IDSoggetto")).setValue(id);
+    ASSERT_TRUE(again.Read(false));
+    EXPECT_EQ(masked->textMaskered(), QStringLiteral("03/04/2021"));
+}
+
+struct Typing
+{
+    const char *keys;
+    const char *shown;
+    int caret;
+};
+
+TEST_F(Box, DateEntryFollowsTheDigitsOverThePlaceholder)
+{
+    const Typing cases[] = {
+        {"25121990", "25/12/1990", 9},
+        {"251219901", "25/12/1991", 9},   // further digits overwrite the year's last
+        {"45", "  /  /    ", 0},          // a day over 31 is cleared
+        {"0113", "01/  /    ", 3},        // so is a month over 12
+        {"0000", "00/00/    ", 6},        // zeros pass the typing checks
+        {"1-/a", "1 /  /    ", 1},        // only digits type
+    };
+    for (const Typing &c : cases) {
+        dateBox();
+        enter();
+        type(QString::fromUtf8(c.keys));
+        EXPECT_EQ(shown(), QString::fromUtf8(c.shown)) << c.keys;
+        EXPECT_EQ(box->selStart(), c.caret) << c.keys;
+        leave();
+    }
+    dateBox();
+    enter();
+    type(QStringLiteral("0000"));
+    leave();
+    EXPECT_EQ(dateErrors, 1) << "00/00 is no date";
+    EXPECT_EQ(box->text(), QString());
+}
+
+TEST_F(Box, DateKeysMoveSkipAndClearWithoutDeleting)
+{
+    dateBox();
+    box->setText(QStringLiteral("25/12/1990"));
+    enter();
+    box->setSelStart(3);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(box->selStart(), 1) << "back over the separator";
+    EXPECT_EQ(shown(), QStringLiteral("25/12/1990"));
+    press(Qt::Key_Right);
+    EXPECT_EQ(box->selStart(), 3);
+    press(Qt::Key_Left);
+    EXPECT_EQ(box->selStart(), 1);
+
+    box->setSelStart(7);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(shown(), QStringLiteral("25/12/    "));
+    EXPECT_EQ(box->selStart(), 6);
+    box->setSelStart(4);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(shown(), QStringLiteral("25/  /    "));
+    EXPECT_EQ(box->selStart(), 3);
+    box->edit()->selectAll();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(shown(), Placeholder);
+
+    box->setSelStart(2);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(box->edit()->viewport(), &release);
+    EXPECT_EQ(box->selStart(), 3) << "a click before a separator lands after it";
+
+    press(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(shown(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    leave();
+    EXPECT_EQ(box->text(), QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
+}
+
+TEST_F(Box, NumberEntryReformatsAndKeepsTheCaretAmongTheDigits)
+{
+    numberBox(QStringLiteral("#,##0.00"));
+    enter();
+    type(QStringLiteral("1234"));
+    EXPECT_EQ(shown(), QStringLiteral("1.234,00"));
+    EXPECT_EQ(box->selStart(), 5);
+    EXPECT_EQ(box->text(), QStringLiteral("1234,00"));
+    type(QStringLiteral(","));
+    EXPECT_EQ(box->selStart(), 6) << "a second separator only moves the caret";
+    type(QStringLiteral("5"));
+    EXPECT_EQ(shown(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(box->selStart(), 7);
+    box->setSelStart(5);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(shown(), QStringLiteral("1.234,50")) << "the separator cannot be deleted forwards";
+    leave();
+    EXPECT_EQ(box->text(), QStringLiteral("1234,50"));
+}
+
+TEST_F(Box, SignsTurnTheNumberWithoutMovingTheCaret)
+{
+    numberBox(QString());
+    box->setText(QStringLiteral("+12"));
+    enter();
+    box->setSelStart(2);
+    type(QStringLiteral("-"));
+    EXPECT_EQ(shown(), QStringLiteral("-12"));
+    EXPECT_EQ(box->selStart(), 2);
+    type(QStringLiteral("+"));
+    EXPECT_EQ(shown(), QStringLiteral("+12"));
+    EXPECT_EQ(box->selStart(), 2);
+
+    box->setText(QStringLiteral("12"));
+    box->setSelStart(1);
+    type(QStringLiteral("+"));
+    EXPECT_EQ(shown(), QStringLiteral("12")) << "a plus is never typed";
+    type(QStringLiteral("-"));
+    EXPECT_EQ(shown(), QStringLiteral("-12")) << "a minus goes in front";
+}
+
+TEST_F(Box, EmptyNumberBoxBecomesZeroOnLeaving)
+{
+    numberBox(QString());
+    enter();
+    changes = 0;
+    leave();
+    EXPECT_EQ(shown(), QStringLiteral("0"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(box->text(), QStringLiteral("0"));
+}
+
+TEST_F(Box, TextBoxFiltersTheTypedCharacters)
+{
+    enter();
+    type(QStringLiteral("dell\"a@b:c"));
+    press(Qt::Key_Return);
+    type(QStringLiteral("x"));
+    EXPECT_EQ(box->text(), QStringLiteral("dell'abc\r\nx"));
+
+    const struct
+    {
+        int format;
+        const char *keys;
+        const char *result;
+    } filters[] = {
+        {ITextBox::Integer, "+-12a,3", "+-123"},
+        {ITextBox::Number, "1a.2", "1.2"},
+        {9, "123", ""},
+    };
+    for (const auto &f : filters) {
+        box->setFormat(f.format);
+        box->setText(QString());
+        box->setSelStart(0);
+        type(QString::fromUtf8(f.keys));
+        EXPECT_EQ(shown(), QString::fromUtf8(f.result)) << f.format;
+    }
+}
+
+TEST_F(Box, LockedBoxRefusesEveryKeyButStillReportsThem)
+{
+    box->setText(QStringLiteral("fisso"));
+    box->setLocked(true);
+    enter();
+    type(QStringLiteral("abc"));
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Escape);
+    press(Qt::Key_F3);
+    EXPECT_EQ(shown(), QStringLiteral("fisso"));
+    EXPECT_TRUE(keyDowns.contains(114)) << "F3 still reaches the form";
+}
+
+TEST_F(Box, EscPutsBackTheValueOfTheLastLeaving)
+{
+    dateBox();
+    box->setText(QStringLiteral("01/02/2020"));
+    enter();
+    press(Qt::Key_Escape);
+    EXPECT_EQ(shown(), Placeholder) << "nothing committed since the assignment";
+
+    box->setText(QStringLiteral("01/02/2020"));
+    enter();
+    leave();
+    enter();
+    type(QStringLiteral("15"));
+    EXPECT_EQ(shown(), QStringLiteral("15/02/2020"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(shown(), QStringLiteral("01/02/2020"));
+    leave();
+    EXPECT_EQ(box->text(), QStringLiteral("01022020"));
+}
+
+TEST_F(Box, FocusCycleColoursCommitsAndRaisesItsEvents)
+{
+    box->setFillColor(0x00FFFF);
+    box->setBackColor(0xFFFFFF);
+    box->setText(QStringLiteral("Rossi"));
+    enter();
+    EXPECT_EQ(box->edit()->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(box->selLength(), 5) << "the whole text selected";
+    type(QStringLiteral("Bianchi"));
+    leave();
+    EXPECT_EQ(box->edit()->palette().color(QPalette::Base), QColor(255, 255, 255));
+    EXPECT_EQ(box->text(), QStringLiteral("Bianchi"));
+    EXPECT_EQ(events, (QStringList{"EnterFocus", "GotFocus", "LeaveFocus", "LostFocus"}));
+
+    // A refused validation keeps the value uncommitted and raises no leaving.
+    events.clear();
+    QObject::connect(box, &QXTextBox::Validate, [](bool &cancel) { cancel = true; });
+    enter();
+    leave();
+    EXPECT_EQ(events, (QStringList{"EnterFocus", "GotFocus"}));
+}
+
+TEST_F(Box, ChangeIsRaisedOnceAndUntypedChangesAreUndone)
+{
+    box->setText(QStringLiteral("uno"));
+    EXPECT_EQ(changes, 1);
+
+    // A paste with the mouse before any key: taken back.
+    changes = 0;
+    box->edit()->insertPlainText(QStringLiteral("X"));
+    EXPECT_EQ(shown(), QStringLiteral("uno"));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(Box, HomeAndEndRaiseNoKeyDownConsumedKeysRaiseZero)
+{
+    dateBox();
+    enter();
+    press(Qt::Key_Home);
+    press(Qt::Key_End);
+    press(Qt::Key_Right);
+    press(Qt::Key_F3);
+    EXPECT_EQ(keyDowns, (QList<int>{0, 114}));
+    box->setText(QStringLiteral("abcdef"));
+    box->setFormat(ITextBox::Text);
+    box->setSelStart(3);
+    press(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(box->selStart(), 0);
+    EXPECT_EQ(box->selLength(), 3);
+}
+
+TEST_F(Box, TypingLimitAndPasswordMask)
+{
+    box->setMaxLength(3);
+    enter();
+    type(QStringLiteral("abcd"));
+    EXPECT_EQ(box->text(), QStringLiteral("abc"));
+    box->setText(QStringLiteral("abcdef"));
+    EXPECT_EQ(box->text(), QStringLiteral("abcdef")) << "the box's own text is not limited";
+
+    box->setPasswordChar(QStringLiteral("*"));
+    box->setText(QStringLiteral("segreta"));
+    QApplication::clipboard()->setText(QStringLiteral("vuoto"));
+    box->edit()->selectAll();
+    box->edit()->copy();
+    EXPECT_NE(QApplication::clipboard()->text(), QStringLiteral("segreta")) << "a password is never copied";
+}
+
+TEST_F(Box, DesignPropertiesRoundTrip)
+{
+    box->ReadProperties({{QStringLiteral("Formato"), 3},
+                         {QStringLiteral("Mask"), QStringLiteral("#,##0")},
+                         {QStringLiteral("Text"), QStringLiteral("0")},
+                         {QStringLiteral("MaxLength"), QStringLiteral("quindici")},
+                         {QStringLiteral("ExcludedChars"), QString()}});
+    EXPECT_EQ(box->format(), ITextBox::Number);
+    EXPECT_EQ(box->maxLength(), 0) << "a property that cannot be read is skipped";
+    EXPECT_EQ(box->excludedChars(), QString());
+    const QVariantMap bag = box->WriteProperties();
+    EXPECT_EQ(bag.value(QStringLiteral("Formato")).toInt(), 3);
+    EXPECT_EQ(bag.value(QStringLiteral("Mask")).toString(), QStringLiteral("#,##0"));
+
+    QXTextBox text;
+    EXPECT_FALSE(text.WriteProperties().contains(QStringLiteral("Formato"))) << "the text format is the default";
+    EXPECT_EQ(text.metaObject()->classInfo(text.metaObject()->indexOfClassInfo("TypeName")).value(),
+              QByteArray("QXTextBox"));
+}
+
+} // namespace

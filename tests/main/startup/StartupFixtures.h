@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/common/CommonApplication.h"
+#include "platform/common/SettingsCollection.h"
+#include "shared/system/ManageSettings.h"
+#include "tests/shared/system/SystemFixtures.h"
+#include "tests/support/TempFolder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+
+// The program's settings declared and handed to the environment, with no file behind
+// them; the program folder is the build's, so the build's pages are at hand.
+class TestSettings
+{
+public:
+    TestSettings()
+    {
+        m_manager.Init();
+        environment().setSettings(m_manager.settings());
+        environment().setProgramFolder(QStringLiteral(KV_BIN_DIR));
+    }
+    ~TestSettings() { environment().setSettings(nullptr); }
+
+    void set(const char *name, const KvValue &value) { m_manager.settings()->item(QString::fromLatin1(name)).setValue(value); }
+    QString value(const char *name) { return m_manager.settings()->item(QString::fromLatin1(name)).value().toString(); }
+    static SettingsEnvironment &environment() { return CommonApplication::instance().environment(); }
+
+private:
+    ManageSettings m_manager;
+};
+
+// An installation of the test: a base folder with the program folder bin/ (where the
+// settings file goes) and a registry of its own.
+class TestInstallation
+{
+public:
+    TestInstallation()
+    {
+        base = QDir(m_folder.path()).canonicalPath() + QLatin1Char('/');
+        bin = base + QStringLiteral("bin/");
+        QDir().mkpath(bin);
+    }
+    QString settingsFile() const { return bin + QStringLiteral("Kestrova.ini"); }
+    // A folder of the installation, made, with the separator at its end.
+    QString folder(const QString &relative) const
+    {
+        QDir().mkpath(base + relative);
+        return base + relative + QLatin1Char('/');
+    }
+
+    QString base, bin;
+
+private:
+    TempFolder m_folder;
+    TestRegistry m_registry;
+};
+
+// Acts on every modal dialog of type T that shows while the object lives.
+template<class T> class WhenShown
+{
+public:
+    explicit WhenShown(std::function<void(T &)> act)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, act] {
+            if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+                ++shown;
+                act(*dialog);
+            }
+        });
+        m_timer.start();
+    }
+    int shown = 0;
+
+private:
+    QTimer m_timer;
+};
+
+inline bool waitFor(const std::function<bool()> &condition, int milliseconds = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}

@@ -1,0 +1,289 @@
+#include "main/startup/MDIMain.h"
+#include "platform/common/DatabaseCreator.h"
+#include "platform/components/RestorePointManager.h"
+#include "platform/data/AdoConnection.h"
+#include "platform/data/ConnectionText.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "shared/system/FrmSceltaServer.h"
+#include "shared/system/INIWrapper.h"
+#include "shared/system/Registry.h"
+#include "shared/system/Utility.h"
+#include "tests/main/startup/StartupFixtures.h"
+#include "tests/support/FirmFiles.h"
+#include "tests/support/ScriptedInteraction.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNoServer = QStringLiteral("Attenzione! Nessun server di Kestrova.kfs è stato selezionato. Impossibile continuare.");
+
+void chooseByHand(FrmSceltaServer &dialog, const QString &folder)
+{
+    dialog.findChild<QRadioButton *>(QStringLiteral("Option2"))->setChecked(true);
+    dialog.findChild<QLineEdit *>(QStringLiteral("TxtServerPath"))->setText(folder);
+    dialog.BtnOk_Click();
+}
+
+QString setting(const char *name)
+{
+    return CommonApplication::instance().environment().settings()->item(QString::fromLatin1(name)).value().toString();
+}
+
+QString written(const TestInstallation &installation)
+{
+    INIWrapper ini;
+    ini.setFilename(installation.settingsFile());
+    return ini.ReadValue(QStringLiteral("Path"), QStringLiteral("PathDatabase"));
+}
+
+// The company edition installed in the folder "azienda" of the installation.
+void companyEdition(const TestInstallation &installation, const QByteArray &settings)
+{
+    Registry().SaveRegString(Registry::HKEY_LOCAL_MACHINE, ManageSettings::RegistryKey, QStringLiteral("Master503"),
+                             installation.folder(QStringLiteral("azienda")));
+    writeFile(installation.base + QStringLiteral("azienda/Bin/Kestrova.ini"), settings);
+}
+
+class ServerFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override { desk = ScriptedInteraction::install(); }
+    std::shared_ptr<ScriptedInteraction> desk;
+};
+
+TEST_F(ServerFolder, SettingsFileElseCompanyEditionElseTheOperator)
+{
+    enum Dialog { NotShown, Choose, Cancel, Close };
+    struct Case
+    {
+        const char *name;
+        const char *company;   // the company edition's settings file; nullptr: none installed
+        Dialog dialog;
+        const char *expected;  // the folder written, in the installation; nullptr: the start-up stops
+    } cases[] = {
+        {"no company edition", nullptr, Choose, "scelta/"},
+        {"the company edition is the server", "[Installation]\r\nServer=1\r\n[Path]\r\nPathDatabase=%1dati\r\n", NotShown, "dati/"},
+        {"server with no folder", "[Installation]\r\nServer=1\r\n[Path]\r\nPathDatabase=\r\n", Choose, "scelta/"},
+        {"not the server", "[Installation]\r\nServer=0\r\n[Path]\r\nPathDatabase=%1dati\r\n", Choose, "scelta/"},
+        {"a server value that is no number", "[Installation]\r\nServer=si\r\n[Path]\r\nPathDatabase=%1dati\r\n", Choose, "scelta/"},
+        {"cancelled", nullptr, Cancel, nullptr},
+        {"closed without a choice", nullptr, Close, nullptr},
+    };
+    for (const Case &c : cases) {
+        TestInstallation installation;
+        desk = ScriptedInteraction::install();
+        if (c.company)
+            companyEdition(installation, QString::fromLatin1(c.company).arg(installation.base).toUtf8());
+        const QString chosen = installation.folder(QStringLiteral("scelta"));
+        WhenShown<FrmSceltaServer> dialog([&](FrmSceltaServer &shown) {
+            EXPECT_EQ(shown.P_NomeApplicazione, QStringLiteral("Kestrova.kfs"));
+            if (c.dialog == Choose)
+                chooseByHand(shown, chosen + QStringLiteral("//"));
+            else if (c.dialog == Cancel)
+                shown.BtnAnnulla_Click();
+            else
+                shown.reject();
+        });
+        MDIMain window(installation.bin);
+        window.CaricaImpostazioni();
+        try {
+            window.CercaCartellaDatabase();
+            ASSERT_NE(c.expected, nullptr) << c.name;
+            const QString expected = installation.base + QString::fromLatin1(c.expected);
+            EXPECT_EQ(setting("PathDatabase"), expected) << c.name;
+            EXPECT_EQ(written(installation), expected) << c.name << ": written back with one separator";
+        } catch (const KvError &error) {
+            EXPECT_EQ(c.expected, nullptr) << c.name << ": " << qPrintable(error.description());
+            EXPECT_EQ(error.number(), ErrorNumbers::UserMessage);
+            EXPECT_EQ(error.description(), kNoServer);
+            EXPECT_TRUE(written(installation).isEmpty()) << c.name << ": nothing is written";
+        }
+        EXPECT_EQ(dialog.shown, c.dialog == NotShown ? 0 : 1) << c.name;
+    }
+}
+
+TEST_F(ServerFolder, AFolderInTheSettingsFileIsKept)
+{
+    TestInstallation installation;
+    const QByteArray file = "[Path]\r\nFullPathDictionary=" + dictionaryFile().toUtf8() + "\r\nPathDatabase=" + installation.base.toUtf8()
+                            + "dati\r\n[Installation]\r\nClient=1\r\nServer=1\r\n[Options]\r\nAutoComplete=1\r\n";
+    writeFile(installation.settingsFile(), file);
+    WhenShown<FrmSceltaServer> dialog([](FrmSceltaServer &shown) { shown.BtnAnnulla_Click(); });
+    MDIMain window(installation.bin);
+    window.CaricaImpostazioni();
+    window.CercaCartellaDatabase();
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_EQ(setting("PathDatabase"), installation.base + QStringLiteral("dati/"));
+    EXPECT_EQ(readFile(installation.settingsFile()), file) << "the settings file is not rewritten";
+}
+
+TEST_F(ServerFolder, CancelledServerChoiceStopsTheStartUp)
+{
+    TestInstallation installation;
+    WhenShown<FrmSceltaServer> dialog([](FrmSceltaServer &shown) { shown.BtnAnnulla_Click(); });
+    MDIMain window(installation.bin);
+    window.MDIForm_Load();
+    EXPECT_EQ(window.stato(), MDIMain::Stato::Fermo);
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Kestrova.kfs rel. ")));
+    ASSERT_FALSE(desk->shown().isEmpty());
+    const auto &shown = desk->shown().last();
+    EXPECT_EQ(shown.kind, QStringLiteral("errors"));
+    ASSERT_EQ(shown.entries.size(), 1);
+    EXPECT_EQ(shown.entries[0].description, kNoServer);
+    EXPECT_EQ(shown.entries[0].source, QStringLiteral("MdiForm.Load"));
+    // Stopped before the navigator was bound: an empty window.
+    EXPECT_EQ(window.Nav(), nullptr);
+    EXPECT_TRUE(window.toolbar1()->actions().isEmpty());
+    EXPECT_TRUE(window.panelText(1).isEmpty());
+    EXPECT_TRUE(window.panelText(2).isEmpty());
+}
+
+// A firm's two databases made from the dictionary.
+void makeFirm(const QString &folder, const QString &code)
+{
+    QDir().mkpath(folder);
+    DatabaseCreator creator;
+    creator.setDictionaryPath(dictionaryFile());
+    ASSERT_TRUE(creator.CreateDatabase({code, 1, folder}, folder, QStringLiteral("Kestrova")));
+    ASSERT_TRUE(creator.CreateDatabase({QStringLiteral("Regarch") + code, 1, folder}, folder, QStringLiteral("Regarch")));
+}
+
+class Databases : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        makeFirm(folder.path(), QStringLiteral("001"));
+        sound();
+    }
+    void sound()
+    {
+        settings.set("PathDBStudioMdb", folder.file(QStringLiteral("001.mdb")));
+        settings.set("PathDBRegarchMdb", folder.file(QStringLiteral("Regarch001.mdb")));
+        manager().setDictionaryPath(dictionaryFile());
+    }
+    void TearDown() override
+    {
+        manager().Close();
+        manager().setDictionaryPath(dictionaryFile());
+    }
+    static DatabaseManager &manager() { return CommonApplication::instance().databaseManager(); }
+
+    TempFolder folder;
+    TestSettings settings;
+    MDIMain window;
+};
+
+TEST_F(Databases, TheFirmsThreeDatabasesOpenOnOneConnection)
+{
+    window.ApriDatabase();
+    EXPECT_EQ(ErrorReporter::instance().errorCount(), 0);
+    EXPECT_EQ(manager().TableName(QStringLiteral("regarchVersione")), QStringLiteral("regarch.regarchVersione"));
+    EXPECT_FALSE(manager().tempFile().isEmpty());
+}
+
+TEST_F(Databases, EachDatabaseThatDoesNotOpenStopsWithTheManagersReasons)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> breakIt;
+    } cases[] = {
+        {"main", [&] { settings.set("PathDBStudioMdb", folder.file(QStringLiteral("manca.mdb"))); }},
+        {"temporary", [&] { manager().setDictionaryPath(folder.file(QStringLiteral("manca.mdb"))); }},
+        {"archive", [&] { settings.set("PathDBRegarchMdb", folder.file(QStringLiteral("manca.mdb"))); }},
+    };
+    for (const Case &c : cases) {
+        sound();
+        ErrorReporter::instance().Clear();
+        c.breakIt();
+        try {
+            window.ApriDatabase();
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const KvError &error) {
+            EXPECT_EQ(error.number(), ErrorNumbers::AlreadyReported) << c.name;
+            EXPECT_GT(ErrorReporter::instance().errorCount(), 0) << c.name << ": the reasons are collected";
+        }
+        TearDown();
+    }
+}
+
+class AutomaticRestorePoints : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        database = QDir(folder.path()).canonicalPath() + QLatin1Char('/');
+        settings.set("PathDatabase", database);
+    }
+    void point(const QString &code, int daysAgo)
+    {
+        RestorePointManager manager;
+        ASSERT_TRUE(manager.Init(database));
+        RestorePoint made;
+        made.DateTime = QDateTime::currentDateTime().addDays(-daysAgo);
+        made.FirmCode = code;
+        made.Description = QStringLiteral("Manuale");
+        ASSERT_TRUE(manager.Create(made)) << qPrintable(manager.lastError());
+    }
+    QList<RestorePoint> points(const QString &code)
+    {
+        RestorePointManager manager;
+        manager.Init(database);
+        return manager.List(code).values();
+    }
+
+    TempFolder folder, other;
+    QString database;
+    TestSettings settings;
+    MDIMain window;
+    std::shared_ptr<ScriptedInteraction> desk = ScriptedInteraction::install();
+};
+
+TEST_F(AutomaticRestorePoints, EveryFirmWhoseNewestPointIsOlderThanThirtyDays)
+{
+    for (const char *code : {"002", "003", "004", "006"})
+        makeFirm(database + QString::fromLatin1(code), QString::fromLatin1(code));
+    QDir().mkpath(database + QStringLiteral("005"));   // a firm folder without its databases
+    QDir().mkpath(database + QStringLiteral("ModelliRTF"));
+    point(QStringLiteral("003"), 31);
+    point(QStringLiteral("004"), 30);
+    // Firm 006 keeps its databases elsewhere, as the firm list says.
+    const QString elsewhere = QDir(other.path()).canonicalPath() + QStringLiteral("/altrove");
+    makeFirm(elsewhere, QStringLiteral("006"));
+    {
+        AdoConnection connection;
+        connection.Open(ConnectionText::forFile(elsewhere + QStringLiteral("/006.mdb")));
+        connection.Execute(QStringLiteral("UPDATE Versione SET Versione = '9.9'"));
+    }
+    writeFile(database + QStringLiteral("studio.ini"),
+              ("[006]\r\nNome=Altrove\r\nPath=&" + elsewhere + "/006.mdb\r\nPathRegarch=&" + elsewhere + "/Regarch006.mdb\r\nArt=501\r\n")
+                  .toUtf8());
+
+    EXPECT_TRUE(window.PuntoRipristinoScaduto(QStringLiteral("002")));
+    EXPECT_TRUE(window.PuntoRipristinoScaduto(QStringLiteral("003")));
+    EXPECT_FALSE(window.PuntoRipristinoScaduto(QStringLiteral("004")));
+    window.CreaPuntiRipristinoAutomatici();
+
+    const std::pair<const char *, int> expected[] = {{"002", 1}, {"003", 2}, {"004", 1}, {"005", 0}, {"006", 1}};
+    for (const auto &[code, count] : expected)
+        EXPECT_EQ(points(QString::fromLatin1(code)).size(), count) << code;
+    const RestorePoint made = points(QStringLiteral("002")).value(0);
+    EXPECT_EQ(made.Kind, RestorePoint::Automatic);
+    EXPECT_EQ(made.Description, QStringLiteral("Automatico 30gg"));
+    EXPECT_EQ(made.FirmCode, QStringLiteral("002"));
+    const QString regarchVersion = Utility::GetDBVersion(database + QStringLiteral("002/Regarch002.mdb"), QStringLiteral("regarchVersione"));
+    EXPECT_EQ(made.Version, Utility::GetDBVersion(database + QStringLiteral("002/002.mdb"), QStringLiteral("Versione"))
+                                + QStringLiteral(" ; ") + regarchVersion);
+    EXPECT_EQ(points(QStringLiteral("006")).value(0).Version, QStringLiteral("9.9 ; ") + regarchVersion)
+        << "the versions of the files the firm list names";
+    EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("Ripristino/ModelliRTF")));
+    EXPECT_TRUE(desk->shown().isEmpty()) << "nothing is shown";
+    EXPECT_EQ(ErrorReporter::instance().errorCount(), 0) << "nor reported";
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
+#include <vector>
+
+// What a PDF file really says, read back with poppler.
+namespace PdfText {
+
+struct Word
+{
+    QString text;
+    double x = 0;
+    double y = 0;   // points from the top of the page
+};
+
+inline QString fromUstring(const poppler::ustring &text)
+{
+    const std::vector<char> bytes = text.to_utf8();
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+// The text of each page, blanks and line ends folded to single blanks.
+inline QStringList pages(const QString &file)
+{
+    QStringList texts;
+    std::unique_ptr<poppler::document> document(poppler::document::load_from_file(file.toStdString()));
+    if (!document)
+        return texts;
+    for (int i = 0; i < document->pages(); ++i) {
+        std::unique_ptr<poppler::page> page(document->create_page(i));
+        texts << fromUstring(page->text()).simplified();
+    }
+    return texts;
+}
+
+inline std::vector<Word> words(const QString &file, int page)
+{
+    std::vector<Word> found;
+    std::unique_ptr<poppler::document> document(poppler::document::load_from_file(file.toStdString()));
+    if (!document || page >= document->pages())
+        return found;
+    std::unique_ptr<poppler::page> content(document->create_page(page));
+    for (const poppler::text_box &box : content->text_list())
+        found.push_back({fromUstring(box.text()), box.bbox().x(), box.bbox().y()});
+    return found;
+}
+
+} // namespace PdfText

@@ -1,0 +1,120 @@
+#include "platform/controls/ReportExpression.h"
+#include "platform/controls/ReportScope.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/KvError.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReportExpressionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        scope.rendering = true;
+        scope.page = 3;
+        scope.row = {KvValue(QStringLiteral("Rossi")), KvValue(1234.5), KvValue(QStringLiteral("2")), KvValue::null(),
+                     KvValue(qint64(12))};
+        scope.columnOf = [this](const QString &name) {
+            for (int i = 0; i < columns.size(); ++i)
+                if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        };
+    }
+
+    KvValue evaluate(const QString &text)
+    {
+        ReportExpression expression = ReportExpression::parse(text);
+        EXPECT_EQ(expression.bind(scope.columnOf), QString()) << qPrintable(text);
+        return expression.evaluate(scope);
+    }
+
+    const QStringList columns = {QStringLiteral("Nome"), QStringLiteral("Importo"), QStringLiteral("Stato"),
+                                 QStringLiteral("Vuoto"), QStringLiteral("S.idSoggetto")};
+    ReportScope scope;
+};
+
+TEST_F(ReportExpressionTest, EvaluatesWhatTheLayoutsAndPrintFormsWrite)
+{
+    struct Case
+    {
+        const char *text;
+        KvValue expected;
+    };
+    const Case cases[] = {
+        // Link texts of the sub-report fields.
+        {R"("idSoggetto = '"12"'")", KvValue(QStringLiteral("idSoggetto = '12'"))},
+        {R"("IDsegnalazione = '" & s.idsoggetto & "'")", KvValue(QStringLiteral("IDsegnalazione = '12'"))},
+        {R"(Nome & " lì 26/12/2026")", KvValue(QStringLiteral("Rossi lì 26/12/2026"))},
+        {R"("a""b")", KvValue(QStringLiteral("a\"b"))},
+        {R"(Nome & " " & Vuoto & "!")", KvValue(QStringLiteral("Rossi !"))},
+        {R"(Nome + Vuoto)", KvValue::null()},
+        {R"("a" + "b")", KvValue(QStringLiteral("ab"))},
+        {R"(Stato + 1)", KvValue(qint64(3))},
+        {R"(1 + 2 * 3 - 4 / 2)", KvValue(qint64(5))},
+        {R"((1 + 2) * 3)", KvValue(qint64(9))},
+        {R"(10 / 4)", KvValue(2.5)},
+        {R"(1 / 0)", KvValue::null()},
+        {R"(-Importo)", KvValue(-1234.5)},
+        {R"(IIf(Importo > 1000, "alto", "basso"))", KvValue(QStringLiteral("alto"))},
+        {R"(IIf(Stato = 2, "A", IIf(Stato = 3, "M", " ")))", KvValue(QStringLiteral("A"))},
+        {R"(IIf(Vuoto = 1, "x", "y"))", KvValue(QStringLiteral("y"))},
+        {R"(Not (Importo < 0) And Nome = "ROSSI")", KvValue(true)},
+        {R"(Nome <> "Rossi" Or Stato >= "2")", KvValue(true)},
+        {R"(Format(Importo, "#,##0.00"))", KvValue(QStringLiteral("1.234,50"))},
+        {R"(Format("20080430", "dd/mm/yyyy"))", KvValue(QStringLiteral("30/04/2008"))},
+        {R"(Trim("  a b  "))", KvValue(QStringLiteral("a b"))},
+        {R"(Trim(Vuoto))", KvValue::null()},
+        {R"(UCase(Nome))", KvValue(QStringLiteral("ROSSI"))},
+        {R"(Val("12abc") + Val("") + Val(" 3.5 kg"))", KvValue(15.5)},
+        {R"("Pagina " & Page & " di " & Pages)", KvValue(QStringLiteral("Pagina 3 di ") + ReportExpression::PagesMarker)},
+        {R"([Nome] & Importo)", KvValue(QStringLiteral("Rossi1234,5"))},
+        {"", KvValue()},
+    };
+    for (const Case &c : cases) {
+        const KvValue value = evaluate(QString::fromUtf8(c.text));
+        EXPECT_EQ(value.state(), c.expected.state()) << c.text;
+        EXPECT_EQ(value, c.expected) << c.text << " gave " << qPrintable(value.toString());
+    }
+}
+
+TEST_F(ReportExpressionTest, RefusesWhatDoesNotRead)
+{
+    const char *texts[] = {R"(Nome & "aperto)", "IIf(1, 2)", "Nome &", "Format(Nome)", "1 +* 2", "Nome # 2", "(1 + 2",
+                           "[Nome", "1.2.3"};
+    for (const char *text : texts) {
+        try {
+            ReportExpression::parse(QString::fromUtf8(text));
+            ADD_FAILURE() << text << " was accepted";
+        } catch (const KvError &error) {
+            EXPECT_EQ(error.number(), ErrorNumbers::InvalidCall) << text;
+            EXPECT_TRUE(error.description().startsWith(QStringLiteral("Espressione non valida: «%1»").arg(QString::fromUtf8(text))))
+                << qPrintable(error.description());
+        }
+    }
+    ReportExpression unknown = ReportExpression::parse(QStringLiteral("Nome & Cognome"));
+    EXPECT_EQ(unknown.bind(scope.columnOf), QStringLiteral("Cognome"));
+    ReportExpression mismatch = ReportExpression::parse(QStringLiteral("Nome * 2"));
+    mismatch.bind(scope.columnOf);
+    EXPECT_THROW(mismatch.evaluate(scope), KvError);
+}
+
+TEST_F(ReportExpressionTest, TotalsAddTheRecordsUntilReset)
+{
+    ReportExpression totals = ReportExpression::parse(QStringLiteral("Sum(Importo) & \"/\" & Count(*) & \"/\" & Count(Vuoto)"));
+    totals.bind(scope.columnOf);
+    ASSERT_TRUE(totals.hasTotals());
+    for (double amount : {10.25, 0.5, 100.0}) {
+        scope.row[1] = KvValue(amount);
+        totals.accumulate(scope);
+    }
+    EXPECT_EQ(totals.evaluate(scope).toString(), QStringLiteral("110,75/3/0"));
+    totals.resetTotals();
+    EXPECT_EQ(totals.evaluate(scope).toString(), QStringLiteral("0/0/0"));
+    EXPECT_FALSE(ReportExpression::parse(QStringLiteral("Importo")).hasTotals());
+}
+
+} // namespace
