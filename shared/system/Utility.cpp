@@ -8,7 +8,7 @@
 #include "platform/os/FileSystemObject.h"
 #include "platform/os/Process.h"
 #include "platform/os/Shell.h"
-#include "platform/os/SpecialFolders.h"
+#include "platform/os/KnownFolders.h"
 #include "shared/system/LDBTools.h"
 
 #include <QCoreApplication>
@@ -178,10 +178,10 @@ QString GetSpecialFolder(int id)
 {
     QString folder;
     switch (id) {
-    case 12: folder = SpecialFolders::temporary(); break;
-    case 36: folder = SpecialFolders::windowsFolder(); break;
-    case 37: folder = SpecialFolders::systemFolder(); break;
-    default: folder = SpecialFolders::special(id); break;
+    case 12: folder = KnownFolders::temporary(); break;
+    case 36: folder = KnownFolders::windowsFolder(); break;
+    case 37: folder = KnownFolders::systemFolder(); break;
+    default: folder = KnownFolders::special(id); break;
     }
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return QString();

@@ -153,7 +153,7 @@ TEST_F(Documents, RunsAProgramAndWaitsForItsEnd)
     EXPECT_EQ(reporter().item(1).source, QCoreApplication::applicationName() + QStringLiteral(".Utility.EseguiProcesso"));
 }
 
-TEST(Utility, LongPathsAndSpecialFolders)
+TEST(Utility, LongPathsAndKnownFolders)
 {
     TempFolder folder;
     const QString base = QDir(folder.path()).canonicalPath();

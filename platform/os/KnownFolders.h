@@ -4,7 +4,7 @@
 
 // The system's folders, by the Windows special-folder ids that the programs ask for.
 // Windows has a Windows folder and a system folder; Linux has neither.
-namespace SpecialFolders {
+namespace KnownFolders {
 
 constexpr int Desktop = 0;
 constexpr int Programs = 2;             // the user's program menu
@@ -19,4 +19,4 @@ QString systemFolder();
 // Without a final separator; "" for an id without a counterpart here.
 QString special(int id);
 
-} // namespace SpecialFolders
+} // namespace KnownFolders

@@ -1,9 +1,9 @@
-#include "platform/os/SpecialFolders.h"
+#include "platform/os/KnownFolders.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
-namespace SpecialFolders {
+namespace KnownFolders {
 
 QString temporary()
 {
@@ -40,4 +40,4 @@ QString special(int id)
     }
 }
 
-} // namespace SpecialFolders
+} // namespace KnownFolders
