@@ -131,8 +131,8 @@ TEST_F(FirstStart, CreatesDemoLogsInAndShowsTheMainMenu)
     EXPECT_EQ(window.panelText(1), QStringLiteral("Demo"));
     EXPECT_EQ(window.panelText(2), database + QStringLiteral("001"));
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Kestrova.kfs rel. ")));
-    // The build's Check.ini asks for the versions the program and the dictionary have: no warning.
-    EXPECT_TRUE(desk->messages().filter(QStringLiteral("versioni")).isEmpty());
+    // Without Check.ini the start-up warns once and goes on.
+    EXPECT_EQ(desk->messages().filter(QStringLiteral("Il file di controllo delle versioni non è stato trovato")).size(), 1);
 }
 
 TEST_F(FirstStart, LeavingTheLoginEndsTheProgramSilently)
