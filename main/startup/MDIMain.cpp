@@ -5,12 +5,21 @@
 #include "main/controls/TestZoom_C.h"
 #include "main/controls/TestZoom_F.h"
 #include "main/controls/frmGenericGrid.h"
+#include "main/firm/Normativa_C.h"
+#include "main/firm/Studio_C.h"
+#include "main/firm/Studio_f.h"
 #include "main/firm/studio.h"
 #include "main/startup/ControlloVersioni.h"
 #include "main/startup/FrmLogon.h"
 #include "main/startup/Versionatore.h"
 #include "main/startup/frmMenuHtml.h"
+#include "main/startup/DuplicaStudio_F.h"
+#include "main/startup/DuplicaStudio_c.h"
 #include "main/users/Operatore.h"
+#include "main/users/Operatori_C.h"
+#include "main/users/Operatori_F.h"
+#include "main/users/PuntiDiRipristinoGrid_F.h"
+#include "main/users/PuntiDiRipristino_C.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/SettingsCollection.h"
 #include "platform/components/RestorePointManager.h"
@@ -66,7 +75,7 @@ const Voce kClassi[] = {
     {"TitolareEffettivo_prn", nullptr},
     {"ValutazioneRischio_Prn", nullptr},
     {"soggetti_c", nullptr},
-    {"studio_c", nullptr},
+    {"studio_c", crea<Studio_C>},
     {"testzoom_C", crea<TestZoom_C>},
     {"segnalazioniEffettuate_C", nullptr},
     {"segnalazioni_prn", nullptr},
@@ -82,13 +91,13 @@ const Voce kClassi[] = {
     {"schedasoggettoRegarch_prn", nullptr},
     {"informativa_prn", nullptr},
     {"NonConsolidati_Prn", nullptr},
-    {"normativa_c", nullptr},
+    {"normativa_c", crea<Normativa_C>},
     {"modificamodelli_c", nullptr},
-    {"puntidiripristino_c", nullptr},
+    {"puntidiripristino_c", crea<PuntiDiRipristino_C>},
     {"inserimentomef_c", nullptr},
     {"mefeffettuate_c", nullptr},
     {"comunicazionimef_prn", nullptr},
-    {"operatori_c", nullptr},
+    {"operatori_c", crea<Operatori_C>},
     {"formazione_C", nullptr},
     {"omnigest_c", nullptr},
     {"f24_c", nullptr},
@@ -103,7 +112,7 @@ const Voce kClassi[] = {
     {"incaricato_prn", nullptr},
     {"formazione_prn", nullptr},
     {"valutazionerischio_c", nullptr},
-    {"duplicastudio_c", nullptr},
+    {"duplicastudio_c", crea<DuplicaStudio_c>},
 };
 
 const Voce kForm[] = {
@@ -112,17 +121,17 @@ const Voce kForm[] = {
     {"prestazione_f", nullptr},
     {"prestazionefiltro_f", nullptr},
     {"filtroricerca_f", nullptr},
-    {"studio_f", nullptr},
+    {"studio_f", crea<Studio_f>},
     {"incaricato_f", nullptr},
     {"segnalazioni_f", nullptr},
     {"comunicazionimef_f", nullptr},
-    {"operatori_f", nullptr},
+    {"operatori_f", crea<Operatori_F>},
     {"formazione_f", nullptr},
     {"FiltroRicercaSogg_F", nullptr},
     {"WizSegnalazioneUIF_F", nullptr},
     {"testzoom_f", crea<TestZoom_F>},
     {"valutazionerischio_f", nullptr},
-    {"duplicastudio_f", nullptr},
+    {"duplicastudio_f", crea<DuplicaStudio_F>},
 };
 
 const Voce kGriglie[] = {
@@ -139,7 +148,7 @@ const Voce kGriglie[] = {
     {"omnigest_c", nullptr},
     {"f24_c", nullptr},
     {"sosSegnalazioni_C", nullptr},
-    {"puntidiripristino_c", nullptr},
+    {"puntidiripristino_c", crea<PuntiDiRipristinoGrid_F>},
     {"grdSegnalazioniXBRL_C", nullptr},
     {"grdAvvenutaFormazione_C", nullptr},
     {"grdStampaSegnalazioni_C", nullptr},

@@ -1,0 +1,1 @@
+#include "main/startup/DuplicaStudio_c.h"

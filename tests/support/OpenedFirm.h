@@ -1,0 +1,93 @@
+#pragma once
+
+#include "main/firm/CodicePIN_f.h"
+#include "main/startup/FrmLogon.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/DatabaseManager.h"
+#include "platform/errors/ErrorReporter.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/FirmFiles.h"
+#include "tests/support/ScriptedInteraction.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QQueue>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <optional>
+
+// A firm made by the login's firm creation and opened as the start-up opens it, with
+// the principal logged in (tests link the start-up library).
+class OpenedFirm : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        desk = ScriptedInteraction::install();
+        FrmLogon logon;
+        ASSERT_EQ(logon.CreaStudioDaConsole(QStringLiteral("Studio Rossi"), QStringLiteral("chiave")), QStringLiteral("001"));
+        ASSERT_EQ(ErrorReporter::instance().errorCount(), 0);
+        folder.set(QStringLiteral("CodiceStudio"), QStringLiteral("001"));
+        folder.set(QStringLiteral("Operatore"), QStringLiteral("Professionista"));
+        folder.set(QStringLiteral("IDStudio"), 0);
+        DatabaseManager &manager = CommonApplication::instance().databaseManager();
+        manager.setDictionaryPath(dictionaryFile());
+        const QString firm = folder.file(QStringLiteral("001") + QDir::separator());
+        ASSERT_TRUE(manager.OpenMain({QStringLiteral("Kestrova"), 1, QString(), firm + QStringLiteral("001.mdb")}));
+        ASSERT_TRUE(manager.OpenRegarch({QStringLiteral("Regarch"), 1, QString(), firm + QStringLiteral("Regarch001.mdb")}));
+        ASSERT_TRUE(manager.OpenTemp());
+        m_pin.setInterval(5);
+        QObject::connect(&m_pin, &QTimer::timeout, [this] { answerPin(); });
+        m_pin.start();
+    }
+    void TearDown() override
+    {
+        m_pin.stop();
+        CommonApplication::instance().databaseManager().Close();
+    }
+
+    static QStringList errors()
+    {
+        QStringList texts;
+        for (const ErrorEntry &entry : ErrorReporter::instance().entries())
+            texts << entry.description;
+        return texts;
+    }
+    void setOperator(const QString &name) { folder.set(QStringLiteral("Operatore"), name); }
+
+    // What the PIN window is answered, in order: a text typed and confirmed, or nullopt
+    // for "Annulla". A window with no answer queued is cancelled and counted.
+    void typePin(std::optional<QString> pin) { m_pins.enqueue(pin); }
+    QStringList pinQuestions;   // the question of every PIN window shown
+    int unexpectedPins = 0;
+
+    DatabaseFolder folder;
+    std::shared_ptr<ScriptedInteraction> desk;
+
+private:
+    void answerPin()
+    {
+        auto *dialog = qobject_cast<CodicePIN_f *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        pinQuestions << dialog->lbl_Firmatario->text();
+        if (m_pins.isEmpty()) {
+            ++unexpectedPins;
+            dialog->Annulla->click();
+            return;
+        }
+        const std::optional<QString> pin = m_pins.dequeue();
+        if (!pin) {
+            dialog->Annulla->click();
+            return;
+        }
+        dialog->txt_Pin->setText(*pin);
+        dialog->Ok->click();
+    }
+
+    QTimer m_pin;
+    QQueue<std::optional<QString>> m_pins;
+};
