@@ -1,5 +1,5 @@
 #include "main/controls/HoverControl.h"
-#include "main/controls/KeyCodes.h"
+#include "platform/controls/KeyCodes.h"
 #include "platform/controls/OleColor.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "main/controls/QXTextBox.h"
-#include "main/controls/KeyCodes.h"
+#include "platform/controls/KeyCodes.h"
 #include "main/controls/VT_Controls_Module.h"
 #include "platform/controls/OleColor.h"
 #include "platform/controls/Twips.h"

@@ -1,4 +1,5 @@
 #include "platform/controls/DataGrid.h"
+#include "platform/controls/KeyCodes.h"
 #include "platform/controls/CheckBoxDelegate.h"
 #include "platform/controls/DataGridModel.h"
 #include "platform/controls/FilterHeader.h"
@@ -20,26 +21,6 @@ const QString kSource = QStringLiteral("Kestrova.DataGrid");
 // Rows read per pass of the background fetch: the rest of a long list arrives
 // soon after it opens, so that the scroll bar covers it and its statement ends.
 constexpr int kBackgroundRows = 4000;
-
-int shiftOf(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-        | (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
-int buttonOf(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 // The key codes the forms test (letters and digits are their upper-case codes); 0 for others.
 int keyCodeOf(int key)
@@ -300,7 +281,7 @@ void DataGrid::mousePressEvent(QMouseEvent *event)
 {
     const QPoint point = viewport()->mapTo(this, event->position().toPoint());
     m_pressed = true;
-    emit MouseDown(buttonOf(event->button()), shiftOf(event->modifiers()), Twips::fromPixelsX(point.x()),
+    emit MouseDown(KeyCodes::mouseButtons(event->button()), KeyCodes::shiftState(event->modifiers()), Twips::fromPixelsX(point.x()),
                    Twips::fromPixelsY(point.y()));
     QTableView::mousePressEvent(event);
 }
@@ -328,7 +309,7 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     int keyCode = keyCodeOf(event->key());
     if (keyCode != 0) {
-        emit KeyDown(keyCode, shiftOf(event->modifiers()));
+        emit KeyDown(keyCode, KeyCodes::shiftState(event->modifiers()));
         if (keyCode == 0) {
             event->accept();
             return;

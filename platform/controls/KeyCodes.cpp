@@ -1,4 +1,4 @@
-#include "main/controls/KeyCodes.h"
+#include "platform/controls/KeyCodes.h"
 
 #include <QKeyEvent>
 
