@@ -47,7 +47,7 @@ public:
     void LoadToolbar() override;
 
     void setResize(ResizeHelper *resize) override;
-    ResizeHelper *resize() override { return m_resize; }
+    ResizeHelper *resizeHelper() override { return m_resize; }
     QObject *resizer() override;
 
     // Run on a double click: Update for every class, Print2 for the regulations list.

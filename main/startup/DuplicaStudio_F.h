@@ -38,7 +38,7 @@ public:
     bool authorizeAbandon() override { return true; }
     void LoadToolbar() override;
     void setResize(ResizeHelper *resize) override { m_resize = resize; }
-    ResizeHelper *resize() override { return m_resize; }
+    ResizeHelper *resizeHelper() override { return m_resize; }
     QObject *resizer() override;
 
 private:

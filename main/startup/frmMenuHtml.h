@@ -30,7 +30,7 @@ public:
     void LoadToolbar() override;
 
     void setResize(ResizeHelper *resize) override { m_resize = resize; }
-    ResizeHelper *resize() override { return m_resize; }
+    ResizeHelper *resizeHelper() override { return m_resize; }
     QObject *resizer() override { return nullptr; }
 
     WebBrowser *webMiddle() const { return WebMiddle; }

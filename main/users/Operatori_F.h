@@ -47,7 +47,7 @@ public:
     bool authorizeAbandon() override;
     void LoadToolbar() override;
     void setResize(ResizeHelper *resize) override { m_resize = resize; }
-    ResizeHelper *resize() override { return m_resize; }
+    ResizeHelper *resizeHelper() override { return m_resize; }
     QObject *resizer() override;
     ScrollObject *scroll() override { return m_scroll; }
     void setScroll(ScrollObject *scroll) override { m_scroll = scroll; }

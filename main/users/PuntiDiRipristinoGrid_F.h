@@ -43,7 +43,7 @@ public:
     bool authorizeAbandon() override { return true; }
     void LoadToolbar() override;
     void setResize(ResizeHelper *resize) override;
-    ResizeHelper *resize() override { return m_resize; }
+    ResizeHelper *resizeHelper() override { return m_resize; }
     QObject *resizer() override;
 
     void Nuovo_B_Click();

@@ -9,7 +9,8 @@ class IResizable
 public:
     virtual ~IResizable() = default;
     virtual void setResize(ResizeHelper *resize) = 0;
-    virtual ResizeHelper *resize() = 0;
+    // The Resize member read back (named apart from QWidget::resize).
+    virtual ResizeHelper *resizeHelper() = 0;
     // The form's resize control, or null.
     virtual QObject *resizer() = 0;
 };

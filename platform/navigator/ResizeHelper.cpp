@@ -1,5 +1,6 @@
 #include "platform/navigator/ResizeHelper.h"
 #include "platform/controls/ResizeControl.h"
+#include "platform/navigator/IResizable.h"
 
 #include <QEvent>
 #include <QResizeEvent>
@@ -9,6 +10,15 @@ ResizeHelper::ResizeHelper(QWidget *form, QObject *parent)
     : QObject(parent), m_form(form), m_designSize(form->size())
 {
     form->installEventFilter(this);
+}
+
+void ResizeHelper::setMode(int mode)
+{
+    m_mode = mode;
+    // Mode 0: the form sizes its controls itself, so its resize control stands still too.
+    if (auto *resizable = dynamic_cast<IResizable *>(m_form))
+        if (auto *resizer = qobject_cast<ResizeControl *>(resizable->resizer()))
+            resizer->setAutoResizeControls(mode == 1);
 }
 
 int ResizeHelper::Scale(double value, double factor)

@@ -14,7 +14,7 @@ public:
 
     // 1 scales the form's controls and raises CustomResize; 0 does neither.
     int mode() const { return m_mode; }
-    void setMode(int mode) { m_mode = mode; }
+    void setMode(int mode);
     QSize designSize() const { return m_designSize; }
     static int Scale(double value, double factor);
 

@@ -190,7 +190,7 @@ TEST_F(GenericGrid, ResizeScalesTheShownColumnsFromTheirFields)
     fields->item(1).setWidth(-1);
     fields->item(2).setWidth(2000);
     const double hiddenBefore = grid(form)->column(0).width();
-    emit form->resize()->CustomResize(1.5, 3.0);
+    emit form->resizeHelper()->CustomResize(1.5, 3.0);
     EXPECT_EQ(grid(form)->column(0).width(), hiddenBefore);
     EXPECT_DOUBLE_EQ(grid(form)->column(1).width(), 3000);
 }

@@ -73,7 +73,7 @@ TEST_F(ZoomTest, OpensWithItsLabelsBoxAndLookUp)
     form->LoadToolbar();
     form->Read();
     form->authorizeAbandon();
-    form->resize();
+    form->resizeHelper();
     form->baseForm();
     EXPECT_EQ(ErrorReporter::instance().errorCount(), 1);
 }

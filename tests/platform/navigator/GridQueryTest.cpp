@@ -77,3 +77,35 @@ TEST(ParameterCollection, KeysWithoutRegardToCaseValuesAndObjects)
 }
 
 } // namespace
+
+#include "platform/controls/ResizeControl.h"
+#include "platform/navigator/IResizable.h"
+#include "platform/navigator/ResizeHelper.h"
+
+#include <QWidget>
+
+namespace {
+
+class ResizableForm : public QWidget, public IResizable
+{
+public:
+    ResizableForm() { resize(400, 300); m_resizer = new ResizeControl(this); }
+    void setResize(ResizeHelper *resize) override { m_resize = resize; }
+    ResizeHelper *resizeHelper() override { return m_resize; }
+    QObject *resizer() override { return m_resizer; }
+    ResizeControl *m_resizer;
+    ResizeHelper *m_resize = nullptr;
+};
+
+TEST(ResizeHelper, ModeZeroStopsTheFormsOwnScaling)
+{
+    ResizableForm form;
+    ResizeHelper helper(&form);
+    EXPECT_EQ(ResizeHelper::Scale(1000, 1.5), 1500);
+    helper.setMode(0);
+    EXPECT_FALSE(form.m_resizer->autoResizeControls());
+    helper.setMode(1);
+    EXPECT_TRUE(form.m_resizer->autoResizeControls());
+}
+
+} // namespace
