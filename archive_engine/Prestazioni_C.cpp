@@ -39,7 +39,8 @@ int Prestazioni_C::inserisci(int idRettificato, const QString &dataRettifica)
         if (m_frazione > 0)
             tipo = 1;
 
-        const bool nuova = dataRettifica.startsWith(QLatin1String(":spc"));
+        // Only the engine's own sentinel of a never-rectified row is template text; a date from a caller stays a value.
+        const bool nuova = dataRettifica == QLatin1String(":spc8");
         Common::Placeholders placeholders{
             {QStringLiteral(":DataRettifica"), dataRettifica, nuova ? Common::Placeholder::Token : Common::Placeholder::Text},
             {QStringLiteral(":idValute"),

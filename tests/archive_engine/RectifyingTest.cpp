@@ -187,3 +187,18 @@ TEST_F(Rectifying, ARegistrationWithNoRowInForceIsNotChanged)
     EXPECT_FALSE(manager->EliminaPrestazione(9999, "20240322"));
     EXPECT_EQ(errors().item(errors().count()).source, "Regarch.RegarchManager_C.EliminaPrestazione");
 }
+
+namespace {
+
+TEST_F(Rectifying, ADateThatLooksLikeTemplateTextStaysAValue)
+{
+    const int named = registerTwoPersons();
+    const int before = registrations().size();
+    const int copy = manager->RecuperaPrestazione(named);
+    manager->ModificaPrestazione(copy, named, ":spc0, 'x'); DELETE FROM regarchPrestazioni; --");
+    // Refused or stored as a text: never run as part of the statement.
+    EXPECT_GE(registrations().size(), before);
+    EXPECT_GT(scalar("SELECT COUNT(*) FROM regarchPrestazioni").toInt(), 0);
+}
+
+} // namespace
