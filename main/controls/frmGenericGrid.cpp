@@ -1,4 +1,5 @@
 #include "main/controls/frmGenericGrid.h"
+#include "main/controls/FormTitle.h"
 #include "main/common/FormLayout.h"
 #include "main/common/Shape.h"
 #include "main/controls/HoverControl.h"
@@ -24,17 +25,6 @@ namespace {
 // The regulations list: its rows name documents of the regulations folder.
 const QString Normativa = QStringLiteral("Normativa");
 
-HoverControl *button(QWidget *bar, const char *name, const QString &caption, double left, QStyle::StandardPixmap picture)
-{
-    auto *control = new HoverControl(bar);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setCaption(caption);
-    control->setImage(bar->style()->standardIcon(picture).pixmap(24, 24));
-    control->setProperty("Tag", QStringLiteral("Ex_All"));
-    Twips::setGeometry(control, QRectF(left, 30, 1365, 735));
-    return control;
-}
-
 // A document name as the regulations list gives it: a plain file name of that folder.
 bool insideFolder(const QString &fileName)
 {
@@ -50,17 +40,11 @@ frmGenericGrid::frmGenericGrid(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmGenericGrid"));
     Twips::setGeometry(this, QRectF(0, 0, 11100, 7875));
 
-    titolo = new QFrame(this);
-    titolo->setObjectName(QStringLiteral("titolo"));
-    Twips::setGeometry(titolo, QRectF(0, 0, 11100, 650));
-    shSepTitolo = new Shape(titolo);
-    shSepTitolo->setObjectName(QStringLiteral("shSepTitolo"));
-    shTitolo = new Shape(titolo);
-    shTitolo->setObjectName(QStringLiteral("shTitolo"));
-    LblHeaders = new QLabel(titolo);
-    LblHeaders->setObjectName(QStringLiteral("LblHeaders"));
-    LblHeaders->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Twips::setGeometry(LblHeaders, QRectF(200, 105, 10700, 240));
+    const FormTitle title = makeFormTitle(this, 11100);
+    titolo = title.titolo;
+    shSepTitolo = title.shSepTitolo;
+    shTitolo = title.shTitolo;
+    LblHeaders = title.LblHeaders;
 
     gridGeneric = new DataGrid(this);
     gridGeneric->setObjectName(QStringLiteral("gridGeneric"));
@@ -70,9 +54,9 @@ frmGenericGrid::frmGenericGrid(QWidget *parent) : QWidget(parent)
     Bottoniera->setObjectName(QStringLiteral("Bottoniera"));
     Bottoniera->setProperty("Tag", QStringLiteral("Ex_All"));
     Twips::setGeometry(Bottoniera, QRectF(0, 7875 - 855, 11100, 855));
-    BtnNuovo = button(Bottoniera, "BtnNuovo", QStringLiteral("Nuovo"), 1875, QStyle::SP_FileIcon);
-    BtnModifica = button(Bottoniera, "BtnModifica", QStringLiteral("Modifica"), 4920, QStyle::SP_FileDialogDetailedView);
-    BtnElimina = button(Bottoniera, "BtnElimina", QStringLiteral("Annulla"), 7875, QStyle::SP_TrashIcon);
+    BtnNuovo = makeBarButton(Bottoniera, "BtnNuovo", QStringLiteral("Nuovo"), 1875, QStyle::SP_FileIcon);
+    BtnModifica = makeBarButton(Bottoniera, "BtnModifica", QStringLiteral("Modifica"), 4920, QStyle::SP_FileDialogDetailedView);
+    BtnElimina = makeBarButton(Bottoniera, "BtnElimina", QStringLiteral("Annulla"), 7875, QStyle::SP_TrashIcon);
     connect(BtnNuovo, &HoverControl::Click, this, &frmGenericGrid::BtnNuovo_Click);
     connect(BtnModifica, &HoverControl::Click, this, &frmGenericGrid::BtnModifica_Click);
     connect(BtnElimina, &HoverControl::Click, this, &frmGenericGrid::BtnElimina_Click);

@@ -1,4 +1,5 @@
 #include "main/startup/DuplicaStudio_F.h"
+#include "main/controls/FormTitle.h"
 #include "main/common/FormLayout.h"
 #include "main/common/Shape.h"
 #include "main/controls/QXTextBox.h"
@@ -87,15 +88,11 @@ DuplicaStudio_F::DuplicaStudio_F(QWidget *parent) : QWidget(parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    titolo = new QFrame(this);
-    titolo->setObjectName(QStringLiteral("titolo"));
-    Twips::setGeometry(titolo, QRectF(0, 0, 8500, 650));
-    shSepTitolo = new Shape(titolo);
-    shSepTitolo->setObjectName(QStringLiteral("shSepTitolo"));
-    shTitolo = new Shape(titolo);
-    shTitolo->setObjectName(QStringLiteral("shTitolo"));
-    LblHeaders = label(titolo, "LblHeaders", QString(), QRectF(200, 105, 8100, 240));
-    LblHeaders->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const FormTitle title = makeFormTitle(this, 8500);
+    titolo = title.titolo;
+    shSepTitolo = title.shSepTitolo;
+    shTitolo = title.shTitolo;
+    LblHeaders = title.LblHeaders;
 
     lblCodiceFiscale = label(this, "lblCodiceFiscale", QStringLiteral("Nome studio"), QRectF(1200, 795, 2300, 225));
     NomeStudio_T = textBox(this, "NomeStudio_T", QRectF(1215, 1035, 2295, 285), false);

@@ -1,4 +1,5 @@
 #include "main/users/Operatori_F.h"
+#include "main/controls/FormTitle.h"
 #include "main/common/FieldValidators.h"
 #include "main/common/FormHelpers.h"
 #include "main/common/FormLayout.h"
@@ -55,15 +56,11 @@ Operatori_F::Operatori_F(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("Operatori_F"));
     Twips::setGeometry(this, QRectF(0, 0, 11100, 4800));
 
-    titolo = new QFrame(this);
-    titolo->setObjectName(QStringLiteral("titolo"));
-    Twips::setGeometry(titolo, QRectF(0, 0, 11100, 650));
-    shSepTitolo = new Shape(titolo);
-    shSepTitolo->setObjectName(QStringLiteral("shSepTitolo"));
-    shTitolo = new Shape(titolo);
-    shTitolo->setObjectName(QStringLiteral("shTitolo"));
-    LblHeaders = label(titolo, "LblHeaders", QString(), QRectF(200, 105, 10700, 240));
-    LblHeaders->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const FormTitle title = makeFormTitle(this, 11100);
+    titolo = title.titolo;
+    shSepTitolo = title.shSepTitolo;
+    shTitolo = title.shTitolo;
+    LblHeaders = title.LblHeaders;
 
     Frame4 = new QFrame(this);
     Frame4->setObjectName(QStringLiteral("Frame4"));

@@ -1,4 +1,5 @@
 #include "main/users/PuntiDiRipristinoGrid_F.h"
+#include "main/controls/FormTitle.h"
 #include "main/common/FormLayout.h"
 #include "main/common/Shape.h"
 #include "main/controls/HoverControl.h"
@@ -48,17 +49,6 @@ QString joined(const QStringList &parts)
     return path;
 }
 
-HoverControl *button(QWidget *bar, const char *name, const QString &caption, double left, QStyle::StandardPixmap picture)
-{
-    auto *control = new HoverControl(bar);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setCaption(caption);
-    control->setImage(bar->style()->standardIcon(picture).pixmap(24, 24));
-    control->setProperty("Tag", QStringLiteral("Ex_All"));
-    Twips::setGeometry(control, QRectF(left, 30, 1365, 735));
-    return control;
-}
-
 // Copies a file over another in one step: beside it first, then renamed over it.
 void replaceFile(const QString &from, const QString &to)
 {
@@ -82,17 +72,11 @@ PuntiDiRipristinoGrid_F::PuntiDiRipristinoGrid_F(QWidget *parent) : QWidget(pare
     setObjectName(QStringLiteral("PuntiDiRipristinoGrid_F"));
     Twips::setGeometry(this, QRectF(0, 0, 11100, 8325));
 
-    titolo = new QFrame(this);
-    titolo->setObjectName(QStringLiteral("titolo"));
-    Twips::setGeometry(titolo, QRectF(0, 0, 11100, 650));
-    shSepTitolo = new Shape(titolo);
-    shSepTitolo->setObjectName(QStringLiteral("shSepTitolo"));
-    shTitolo = new Shape(titolo);
-    shTitolo->setObjectName(QStringLiteral("shTitolo"));
-    LblHeaders = new QLabel(titolo);
-    LblHeaders->setObjectName(QStringLiteral("LblHeaders"));
-    LblHeaders->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Twips::setGeometry(LblHeaders, QRectF(200, 105, 10700, 240));
+    const FormTitle title = makeFormTitle(this, 11100);
+    titolo = title.titolo;
+    shSepTitolo = title.shSepTitolo;
+    shTitolo = title.shTitolo;
+    LblHeaders = title.LblHeaders;
 
     gridGeneric = new DataGrid(this);
     gridGeneric->setObjectName(QStringLiteral("gridGeneric"));
@@ -102,9 +86,9 @@ PuntiDiRipristinoGrid_F::PuntiDiRipristinoGrid_F(QWidget *parent) : QWidget(pare
     Bottoniera->setObjectName(QStringLiteral("Bottoniera"));
     Bottoniera->setProperty("Tag", QStringLiteral("Ex_All"));
     Twips::setGeometry(Bottoniera, QRectF(0, 8325 - 855, 11100, 855));
-    Nuovo_B = button(Bottoniera, "Nuovo_B", QStringLiteral("Nuovo"), 2310, QStyle::SP_FileIcon);
-    Ripristina_B = button(Bottoniera, "Ripristina_B", QStringLiteral("Ripristina"), 4785, QStyle::SP_BrowserReload);
-    Elimina_B = button(Bottoniera, "Elimina_B", QStringLiteral("Elimina"), 7425, QStyle::SP_TrashIcon);
+    Nuovo_B = makeBarButton(Bottoniera, "Nuovo_B", QStringLiteral("Nuovo"), 2310, QStyle::SP_FileIcon);
+    Ripristina_B = makeBarButton(Bottoniera, "Ripristina_B", QStringLiteral("Ripristina"), 4785, QStyle::SP_BrowserReload);
+    Elimina_B = makeBarButton(Bottoniera, "Elimina_B", QStringLiteral("Elimina"), 7425, QStyle::SP_TrashIcon);
     connect(Nuovo_B, &HoverControl::Click, this, &PuntiDiRipristinoGrid_F::Nuovo_B_Click);
     connect(Ripristina_B, &HoverControl::Click, this, &PuntiDiRipristinoGrid_F::Ripristina_B_Click);
     connect(Elimina_B, &HoverControl::Click, this, &PuntiDiRipristinoGrid_F::Elimina_B_Click);

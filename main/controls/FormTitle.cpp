@@ -1,0 +1,36 @@
+#include "main/controls/FormTitle.h"
+#include "main/common/Shape.h"
+#include "main/controls/HoverControl.h"
+#include "platform/controls/Twips.h"
+
+#include <QFrame>
+#include <QLabel>
+
+FormTitle makeFormTitle(QWidget *form, double widthTwips)
+{
+    FormTitle title;
+    title.titolo = new QFrame(form);
+    title.titolo->setObjectName(QStringLiteral("titolo"));
+    Twips::setGeometry(title.titolo, QRectF(0, 0, widthTwips, 650));
+    title.shSepTitolo = new Shape(title.titolo);
+    title.shSepTitolo->setObjectName(QStringLiteral("shSepTitolo"));
+    title.shTitolo = new Shape(title.titolo);
+    title.shTitolo->setObjectName(QStringLiteral("shTitolo"));
+    title.LblHeaders = new QLabel(title.titolo);
+    title.LblHeaders->setObjectName(QStringLiteral("LblHeaders"));
+    title.LblHeaders->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Twips::setGeometry(title.LblHeaders, QRectF(200, 105, widthTwips - 400, 240));
+    return title;
+}
+
+HoverControl *makeBarButton(QWidget *bar, const char *name, const QString &caption, double leftTwips,
+                            QStyle::StandardPixmap picture)
+{
+    auto *control = new HoverControl(bar);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setCaption(caption);
+    control->setImage(bar->style()->standardIcon(picture).pixmap(24, 24));
+    control->setProperty("Tag", QStringLiteral("Ex_All"));
+    Twips::setGeometry(control, QRectF(leftTwips, 30, 1365, 735));
+    return control;
+}
