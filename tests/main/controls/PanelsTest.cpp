@@ -1,3 +1,4 @@
+#include "tests/support/WaitFor.h"
 #include "main/controls/PannelloPrestazione.h"
 #include "main/controls/PannelloSoggetti.h"
 #include "platform/common/CommonApplication.h"
@@ -21,15 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &condition, int milliseconds = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 // A window that hosts a side panel: its browser shows what the panel left in
 // urlToNavigate when the timer fires.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/WaitFor.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/SettingsCollection.h"
 #include "shared/system/ManageSettings.h"
@@ -79,11 +80,3 @@ private:
     QTimer m_timer;
 };
 
-inline bool waitFor(const std::function<bool()> &condition, int milliseconds = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}

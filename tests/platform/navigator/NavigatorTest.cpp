@@ -1,3 +1,4 @@
+#include "tests/support/WaitFor.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/navigator/FilterBase.h"
@@ -22,15 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &condition, int milliseconds = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 class NavigatorTest : public ::testing::Test
 {
