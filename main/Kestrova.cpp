@@ -1,4 +1,5 @@
 #include "main/startup/MDIMain.h"
+#include "platform/controls/DesignFont.h"
 #include "platform/controls/Interaction.h"
 #include "platform/controls/WebBrowser.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
     WebBrowser::prepareProcess();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    DesignFont::apply();
     Interaction::setProgramTitle(QStringLiteral("Kestrova.kfs"));
 
     MDIMain window;

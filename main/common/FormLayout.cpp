@@ -262,6 +262,10 @@ void LayoutFormSeparatorCaption(QWidget *window, Shape *separator, QWidget *capt
         separator->setBackColor(Desktop);
         separator->setDrawMode(Shape::CopyPen);
         setLeft(caption, twips(separator).left() + 100);
+        // The caption reads over the line, which it interrupts for its own width only.
+        caption->setAutoFillBackground(true);
+        caption->resize(caption->sizeHint().width(), caption->height());
+        caption->raise();
     } catch (const KvError &error) {
         ErrorReporter::instance().Report(error, ErrorSource(QStringLiteral("LayoutFormSeparatorCaption")), ErrorEntry::Failure,
                                          true);

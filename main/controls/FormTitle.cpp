@@ -23,6 +23,21 @@ FormTitle makeFormTitle(QWidget *form, double widthTwips)
     return title;
 }
 
+QFrame *makeFormSection(QWidget *form, const QString &frameName, int index, const QString &caption, const QRectF &place)
+{
+    auto *frame = new QFrame(form);
+    frame->setObjectName(frameName);
+    frame->setFrameShape(QFrame::NoFrame);
+    Twips::setGeometry(frame, place);
+    auto *separator = new Shape(frame);
+    separator->setObjectName(QStringLiteral("shSep%1").arg(index));
+    Twips::setGeometry(separator, QRectF(0, 120, place.width(), 45));
+    auto *label = new QLabel(caption, frame);
+    label->setObjectName(QStringLiteral("shCap%1").arg(index));
+    Twips::setGeometry(label, QRectF(100, 30, place.width() - 200, 240));
+    return frame;
+}
+
 HoverControl *makeBarButton(QWidget *bar, const char *name, const QString &caption, double leftTwips,
                             QStyle::StandardPixmap picture)
 {

@@ -12,6 +12,7 @@
 class HoverControl : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
     Q_CLASSINFO("TypeName", "HoverControl")
 public:
     explicit HoverControl(QWidget *parent = nullptr);

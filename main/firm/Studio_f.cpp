@@ -6,6 +6,7 @@
 #include "main/common/Progressivi.h"
 #include "main/common/Shape.h"
 #include "main/common/TaxCode.h"
+#include "main/controls/FormTitle.h"
 #include "main/controls/QXTextBox.h"
 #include "main/firm/PinRequest.h"
 #include "platform/common/CommonApplication.h"
@@ -26,8 +27,8 @@
 #include "shared/system/Utility.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -62,20 +63,13 @@ Studio_f::Studio_f(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Studio_f"));
 
-    auto *titolo = new QWidget(this);
-    titolo->setObjectName(QStringLiteral("titolo"));
-    auto *shSepTitolo = new Shape(titolo);
-    shSepTitolo->setObjectName(QStringLiteral("shSepTitolo"));
-    auto *shTitolo = new Shape(titolo);
-    shTitolo->setObjectName(QStringLiteral("shTitolo"));
-    LblHeaders = new QLabel(titolo);
-    LblHeaders->setObjectName(QStringLiteral("LblHeaders"));
+    LblHeaders = makeFormTitle(this, 11205).LblHeaders;
 
-    auto *fraAnagrafica = new QGroupBox(QStringLiteral(" Anagrafica del professionista "), this);
-    fraAnagrafica->setObjectName(QStringLiteral("fraAnagraficaProfessionista"));
-    Twips::setGeometry(fraAnagrafica, QRectF(240, 800, 10700, 4500));
+    QFrame *fraAnagrafica = makeFormSection(this, QStringLiteral("fraAnagraficaProfessionista"), 1,
+                                            QStringLiteral(" Anagrafica del professionista "), QRectF(250, 700, 10700, 3950));
     auto *grid = new QGridLayout(fraAnagrafica);
-    Q_UNUSED(grid);
+    grid->setContentsMargins(Twips::toPixelsX(150), Twips::toPixelsY(330), Twips::toPixelsX(150), 0);
+    grid->setVerticalSpacing(Twips::toPixelsY(75));
 
     QXCodiceFiscale = addBox(fraAnagrafica, "QXCodiceFiscale", "lblCodiceFiscale", "Codice Fiscale", 16, 0, 0);
     QXPartitaIVA = addBox(fraAnagrafica, "QXPartitaIVA", "lblPartitaIVA", "Partita Iva", 11, 0, 2);
@@ -110,12 +104,16 @@ Studio_f::Studio_f(QWidget *parent) : QWidget(parent)
     bold.setBold(true);
     bold.setItalic(true);
     lblDescrizioneSoggetto->setFont(bold);
-    static_cast<QGridLayout *>(fraAnagrafica->layout())->addWidget(lblDescrizioneSoggetto, 1, 6);
+    grid->addWidget(lblDescrizioneSoggetto, 0, 6);
+    // The boxes share the room the captions leave; the type's description takes the rest.
+    for (const auto &[column, stretch] : {std::pair{1, 3}, std::pair{3, 3}, std::pair{5, 1}, std::pair{6, 2}})
+        grid->setColumnStretch(column, stretch);
+    grid->setRowStretch(8, 1);
 
-    auto *fraOpzioni = new QGroupBox(QStringLiteral(" Opzioni "), this);
-    fraOpzioni->setObjectName(QStringLiteral("fraOpzioni"));
-    Twips::setGeometry(fraOpzioni, QRectF(240, 5400, 10700, 800));
+    QFrame *fraOpzioni =
+        makeFormSection(this, QStringLiteral("fraOpzioni"), 2, QStringLiteral(" Opzioni "), QRectF(250, 4700, 10700, 1050));
     auto *opzioni = new QVBoxLayout(fraOpzioni);
+    opzioni->setContentsMargins(Twips::toPixelsX(150), Twips::toPixelsY(330), Twips::toPixelsX(150), 0);
     chkRichiediPin = new QCheckBox(QStringLiteral("Richiedi il PIN per ogni registrazione"), fraOpzioni);
     chkRichiediPin->setObjectName(QStringLiteral("chkRichiediPin"));
     chkConsolidamentoContestuale =
@@ -123,11 +121,13 @@ Studio_f::Studio_f(QWidget *parent) : QWidget(parent)
     chkConsolidamentoContestuale->setObjectName(QStringLiteral("chkConsolidamentoContestuale"));
     opzioni->addWidget(chkRichiediPin);
     opzioni->addWidget(chkConsolidamentoContestuale);
+    opzioni->addStretch(1);
 
-    auto *fraPIN = new QGroupBox(QStringLiteral(" PIN autorizzazione "), this);
-    fraPIN->setObjectName(QStringLiteral("fraPIN"));
-    Twips::setGeometry(fraPIN, QRectF(240, 6250, 10700, 1200));
+    QFrame *fraPIN = makeFormSection(this, QStringLiteral("fraPIN"), 3, QStringLiteral(" PIN autorizzazione "),
+                                     QRectF(250, 5800, 10700, 1700));
     auto *pin = new QGridLayout(fraPIN);
+    pin->setContentsMargins(Twips::toPixelsX(150), Twips::toPixelsY(330), Twips::toPixelsX(150), 0);
+    pin->setColumnStretch(0, 1);
     auto *Label4 = new QLabel(
         QStringLiteral("Il codice PIN (Personal Identification Number) verrà richiesto per consolidare i movimenti nel Registo "
                        "Unico informatico. Solo il consolidamento dei movimenti li rende ufficialmente inseriti ed "
@@ -142,19 +142,13 @@ Studio_f::Studio_f(QWidget *parent) : QWidget(parent)
     pin->addWidget(Label4, 0, 0, 2, 1);
     pin->addWidget(cmdImpostaPIN, 0, 1);
     pin->addWidget(lblAzzeraPin, 1, 1);
+    pin->setRowStretch(2, 1);
 
     // Holds the stored hash of the PIN, never the PIN itself.
     QXCodicePIN = new QXTextBox(this);
     QXCodicePIN->setObjectName(QStringLiteral("QXCodicePIN"));
     QXCodicePIN->setMaxLength(0);
     QXCodicePIN->setVisible(false);
-
-    for (int i = 1; i <= 3; ++i) {
-        auto *separator = new Shape(this);
-        separator->setObjectName(QStringLiteral("shSep%1").arg(i));
-        auto *caption = new QLabel(this);
-        caption->setObjectName(QStringLiteral("shCap%1").arg(i));
-    }
 
     ActiveResize = new ResizeControl(this);
     ActiveResize->setObjectName(QStringLiteral("ActiveResize"));
@@ -191,6 +185,7 @@ QXTextBox *Studio_f::addBox(QWidget *frame, const QString &name, const QString &
     box->setObjectName(name);
     box->setMaxLength(maxLength);
     box->setExcludedChars(QStringLiteral("@:"));
+    box->setFixedHeight(Twips::toPixelsY(285));
     auto *grid = static_cast<QGridLayout *>(frame->layout());
     grid->addWidget(label, row, column);
     grid->addWidget(box, row, column + 1, 1, span * 2 - 1);

@@ -82,13 +82,13 @@ QXTextBox *textBox(QWidget *parent, const char *name, const QRectF &place, bool 
 DuplicaStudio_F::DuplicaStudio_F(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DuplicaStudio_F"));
-    Twips::setGeometry(this, QRectF(0, 0, 8500, 3900));
+    Twips::setGeometry(this, QRectF(0, 0, 11205, 3900));
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    const FormTitle title = makeFormTitle(this, 8500);
+    const FormTitle title = makeFormTitle(this, 11205);
     titolo = title.titolo;
     shSepTitolo = title.shSepTitolo;
     shTitolo = title.shTitolo;

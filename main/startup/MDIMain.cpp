@@ -170,6 +170,14 @@ template<std::size_t N> const Voce *cerca(const Voce (&tabella)[N], const QStrin
     return nullptr;
 }
 
+template<std::size_t N> QStringList nomi(const Voce (&tabella)[N])
+{
+    QStringList list;
+    for (const Voce &voce : tabella)
+        list << QString::fromLatin1(voce.nome);
+    return list;
+}
+
 QObject *creaOppureAvvisa(Crea crea)
 {
     if (!crea)
@@ -261,6 +269,21 @@ void elencoFile(HTMLEditor &editor, const QString &blocco, const QString &token,
 }
 
 } // namespace
+
+QStringList MDIMain::classNames()
+{
+    return nomi(kClassi);
+}
+
+QStringList MDIMain::formNames()
+{
+    return nomi(kForm);
+}
+
+QStringList MDIMain::gridNames()
+{
+    return nomi(kGriglie);
+}
 
 MDIMain::MDIMain(const QString &programFolder, QWidget *parent)
     : MainWindowShell(parent), m_programFolder(programFolder), m_navigator(new Navigator(this))

@@ -4,6 +4,7 @@
 #include "platform/navigator/MainWindowShell.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class ManageSettings;
@@ -19,6 +20,10 @@ public:
 
     // What a name answers while its subsystem is not there yet.
     static const QString NonDisponibile;
+    // The names the navigator may ask for, as the dispatch writes them.
+    static QStringList classNames();
+    static QStringList formNames();
+    static QStringList gridNames();
 
     // The program folder is the running program's unless one is given.
     explicit MDIMain(const QString &programFolder = QString(), QWidget *parent = nullptr);

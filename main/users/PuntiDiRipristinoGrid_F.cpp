@@ -137,6 +137,9 @@ void PuntiDiRipristinoGrid_F::Init()
         manager();
         LblHeaders->setText(QStringLiteral("Punti di ripristino"));
         LblHeaders->adjustSize();
+        // Sized to its text, the title stays over the middle of the caption box.
+        LblHeaders->move(shTitolo->geometry().center().x() - LblHeaders->width() / 2, LblHeaders->y());
+        setWindowTitle(LblHeaders->text());
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormGridable_Init"), true);
     }

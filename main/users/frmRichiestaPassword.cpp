@@ -56,9 +56,11 @@ frmRichiestaPassword::frmRichiestaPassword(QWidget *parent) : QDialog(parent)
     shSep = new Shape(this);
     shSep->setObjectName(QStringLiteral("shSep"));
     Twips::setGeometry(shSep, QRectF(120, 1725, 5130, 45));
-    shCap2 = label(this, "shCap2", QStringLiteral(" Modifica Password "), QRectF(1800, 1620, 1800, 225));
+    shCap2 = label(this, "shCap2", QStringLiteral(" Modifica Password "), QRectF(1650, 1620, 2100, 225));
     shCap2->setAlignment(Qt::AlignCenter);
     shCap2->setFont(bold);
+    // The caption reads over the line, which it interrupts.
+    shCap2->setAutoFillBackground(true);
     lblNuovaPassword = label(this, "lblNuovaPassword", QStringLiteral("Nuova Password"), QRectF(840, 2100, 2055, 225));
     txtNuovaPassword = passwordBox(this, "txtNuovaPassword", QRectF(840, 2340, 2055, 285));
     lblConfermaNuovaPassword = label(this, "lblConfermaNuovaPassword", QStringLiteral("Conferma"), QRectF(3180, 2100, 2055, 225));

@@ -38,6 +38,12 @@ ResizeControl::ResizeControl(QWidget *form) : QObject(form), m_form(form), m_des
     form->installEventFilter(this);
 }
 
+void ResizeControl::takeDesign()
+{
+    m_designSize = m_form->size();
+    capture();
+}
+
 int ResizeControl::Scale(double value, double factor)
 {
     return static_cast<int>(std::lround(value * factor));

@@ -27,6 +27,9 @@ public:
     bool autoResizeOnLoad() const { return m_autoResizeOnLoad; }
     void setAutoResizeOnLoad(bool on) { m_autoResizeOnLoad = on; }
     QSize designSize() const { return m_designSize; }
+    // The form's present size and geometries become its design: the window takes them
+    // when it first shows the form, after the form laid itself out.
+    void takeDesign();
 
     // value times factor, rounded to a whole number.
     static int Scale(double value, double factor);

@@ -2,6 +2,7 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/common/TableRecord.h"
 #include "platform/controls/ReportPreview.h"
+#include "platform/controls/ResizeControl.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/os/Shell.h"
 #include "platform/errors/ErrorNumbers.h"
@@ -40,7 +41,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QScreen>
 #include <QScrollArea>
+#include <algorithm>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -220,6 +223,8 @@ void Navigator::setMainWindow(QMainWindow *window, INavigatorHost *host)
     }
     m_mdiArea->setObjectName(QStringLiteral("MDIArea"));
     m_mdiArea->viewport()->installEventFilter(this);
+    // A window opened over a maximised grid keeps its own size.
+    m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &Navigator::windowActivated);
 }
 
@@ -267,9 +272,17 @@ NavigatorWindow *Navigator::addWindow(QWidget *form, Kind kind, bool maximized)
 {
     auto *window = new NavigatorWindow(this, form, static_cast<int>(kind));
     const QSize design = form->size();
-    if (dynamic_cast<IScrollable *>(form)) {
+    if (auto *resizable = dynamic_cast<IResizable *>(form))
+        if (auto *control = qobject_cast<ResizeControl *>(resizable->resizer()))
+            control->takeDesign();
+    window->setDesign(design, maximized);
+    const bool scrolls = kind != Kind::Menu && (!maximized || dynamic_cast<IScrollable *>(form));
+    QScrollArea *area = nullptr;
+    if (scrolls) {
         // Smaller than its design size, the form scrolls instead of shrinking.
-        auto *area = new QScrollArea;
+        area = new QScrollArea;
+        area->setObjectName(QStringLiteral("qt_form_scroll"));
+        area->setFrameShape(QFrame::NoFrame);
         area->setWidgetResizable(true);
         form->setMinimumSize(design);
         area->setWidget(form);
@@ -290,12 +303,28 @@ NavigatorWindow *Navigator::addWindow(QWidget *form, Kind kind, bool maximized)
     } else if (maximized) {
         window->showMaximized();
     } else {
+        placeAtDesignSize(window, area, design);
         window->show();
     }
     m_mdiArea->setActiveSubWindow(window);
     if (m_activeForm != form)
         windowActivated(window);
     return window;
+}
+
+// The design size plus the window's frame, inside the area; an area too small gets
+// a window as large as itself, whose form scrolls.
+void Navigator::placeAtDesignSize(NavigatorWindow *window, QScrollArea *area, const QSize &design)
+{
+    area->setMinimumSize(design);
+    QSize outer = window->minimumSizeHint();
+    area->setMinimumSize(0, 0);
+    const QRect inside = m_mdiArea->viewport()->rect();
+    outer = outer.boundedTo(inside.size());
+    QPoint at = window->pos();
+    at.setX(std::clamp(at.x(), 0, std::max(0, inside.width() - outer.width())));
+    at.setY(std::clamp(at.y(), 0, std::max(0, inside.height() - outer.height())));
+    window->setGeometry(QRect(at, outer));
 }
 
 NavigatorWindow *Navigator::windowOf(QWidget *form) const
@@ -672,6 +701,9 @@ void Navigator::showMenu(const QString &page, bool remember)
 bool Navigator::Start()
 {
     if (m_mainWindow) {
+        // Without a window manager nothing maximises: the window takes the screen itself.
+        if (const QScreen *screen = m_mainWindow->screen())
+            m_mainWindow->setGeometry(screen->availableGeometry());
         m_mainWindow->showMaximized();
         m_mainWindow->raise();
         m_mainWindow->activateWindow();

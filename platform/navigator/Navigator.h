@@ -23,6 +23,8 @@ class QIcon;
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
+class QScrollArea;
+class QSize;
 class QStatusBar;
 class QToolBar;
 class QWidget;
@@ -129,6 +131,7 @@ private:
     };
 
     NavigatorWindow *addWindow(QWidget *form, Kind kind, bool maximized);
+    void placeAtDesignSize(NavigatorWindow *window, QScrollArea *area, const QSize &design);
     NavigatorWindow *windowOf(QWidget *form) const;
     void windowActivated(QMdiSubWindow *window);
     void rebuildToolbar();

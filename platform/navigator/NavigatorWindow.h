@@ -2,6 +2,7 @@
 
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSize>
 
 class GridBase;
 class Navigator;
@@ -16,6 +17,15 @@ public:
 
     QWidget *form() const { return m_form; }
     int kind() const { return m_kind; }
+    // The form's size as designed, before the window showed it, and whether the
+    // navigator shows it maximised.
+    QSize designSize() const { return m_designSize; }
+    bool opensMaximized() const { return m_opensMaximized; }
+    void setDesign(const QSize &size, bool maximized)
+    {
+        m_designSize = size;
+        m_opensMaximized = maximized;
+    }
 
     // The form and focused control that opened this window with RunFormClass.
     QPointer<QWidget> openerForm;
@@ -33,4 +43,6 @@ private:
     Navigator *m_navigator;
     QPointer<QWidget> m_form;
     int m_kind;
+    QSize m_designSize;
+    bool m_opensMaximized = false;
 };

@@ -1,3 +1,4 @@
+#include "platform/controls/DesignFont.h"
 #include "platform/controls/WebBrowser.h"
 #include "tests/support/ScriptedInteraction.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     // The web engine renders on the offscreen platform as it is (software, no GPU).
     WebBrowser::prepareProcess();
     QApplication app(argc, argv);
+    DesignFont::apply();
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetEnvironment);

@@ -35,16 +35,7 @@ class FirstStart : public ::testing::Test
 protected:
     void SetUp() override
     {
-        database = installation.folder(QStringLiteral("dati"));
-        QDir().mkpath(installation.bin + QStringLiteral("html"));
-        for (QDirIterator it(QStringLiteral(KV_BIN_DIR "/html"), QDir::Files); it.hasNext();) {
-            const QString file = it.next();
-            QFile::copy(file, installation.bin + QStringLiteral("html/") + QFileInfo(file).fileName());
-        }
-        writeFile(installation.settingsFile(),
-                  ("[Path]\r\nFullPathDictionary=" + dictionaryFile() + "\r\nPathDatabase=" + database
-                   + "\r\n[Installation]\r\nClient=1\r\nServer=1\r\n[Options]\r\nAutoComplete=1\r\n")
-                      .toUtf8());
+        database = firstStart(installation);
         desk = ScriptedInteraction::install();
     }
     void TearDown() override

@@ -177,6 +177,27 @@ TEST_F(MenuWindow, LinksOpenPagesAndAskTheProgramForItsObjects)
     EXPECT_EQ(shownErrors(), QStringList{MDIMain::NonDisponibile}) << "a name not wired yet says so";
 }
 
+TEST_F(MenuWindow, AnEntrysWholeBoxIsItsLink)
+{
+    frmMenuHtml *menu = open(QStringLiteral("Menu01.html"));
+    ASSERT_NE(menu, nullptr);
+    // A point in the entry's box far from its title, under its description.
+    const QString script = QStringLiteral(
+        "(function () {"
+        "  var box = document.querySelector('a[href=\"#kv:menu:MenuClienti.html\"]').closest('li').getBoundingClientRect();"
+        "  var hit = document.elementFromPoint(box.right - 4, box.bottom - 4);"
+        "  var link = hit && hit.closest ? hit.closest('a') : null;"
+        "  var answer = (link ? link.getAttribute('href') : '') + '|' + getComputedStyle(hit, '::after').cursor;"
+        "  if (link) hit.click();"
+        "  return answer;"
+        "})()");
+    QString answer;
+    menu->webMiddle()->page()->runJavaScript(script, [&answer](const QVariant &result) { answer = result.toString(); });
+    ASSERT_TRUE(waitFor([&] { return !answer.isEmpty(); }));
+    EXPECT_EQ(answer, QStringLiteral("#kv:menu:MenuClienti.html|pointer"));
+    EXPECT_TRUE(waitFor([&] { return shown.contains(QStringLiteral("MenuClienti.html")); }));
+}
+
 TEST_F(MenuWindow, TheTwoProgramLinksAreServedByTheWindow)
 {
     frmMenuHtml form;

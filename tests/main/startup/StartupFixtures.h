@@ -5,9 +5,11 @@
 #include "platform/common/SettingsCollection.h"
 #include "shared/system/ManageSettings.h"
 #include "tests/shared/system/SystemFixtures.h"
+#include "tests/support/FirmFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
@@ -80,3 +82,19 @@ private:
     QTimer m_timer;
 };
 
+// A workstation on its first start: the build's pages in its program folder and a
+// settings file naming an empty database folder, which it answers.
+inline QString firstStart(const TestInstallation &installation)
+{
+    const QString database = installation.folder(QStringLiteral("dati"));
+    QDir().mkpath(installation.bin + QStringLiteral("html"));
+    for (QDirIterator it(QStringLiteral(KV_BIN_DIR "/html"), QDir::Files); it.hasNext();) {
+        const QString file = it.next();
+        QFile::copy(file, installation.bin + QStringLiteral("html/") + QFileInfo(file).fileName());
+    }
+    writeFile(installation.settingsFile(),
+              ("[Path]\r\nFullPathDictionary=" + dictionaryFile() + "\r\nPathDatabase=" + database
+               + "\r\n[Installation]\r\nClient=1\r\nServer=1\r\n[Options]\r\nAutoComplete=1\r\n")
+                  .toUtf8());
+    return database;
+}

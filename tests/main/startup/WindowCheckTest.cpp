@@ -1,0 +1,177 @@
+#include "main/firm/CodicePIN_f.h"
+#include "main/startup/MDIMain.h"
+#include "main/users/frmRichiestaPassword.h"
+#include "platform/controls/ErrorListDialog.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/navigator/GridBase.h"
+#include "platform/navigator/IFormClass.h"
+#include "platform/navigator/IGridClass.h"
+#include "platform/navigator/Navigator.h"
+#include "platform/navigator/NavigatorWindow.h"
+#include "shared/system/FrmSceltaServer.h"
+#include "tests/main/startup/StartupFixtures.h"
+#include "tests/support/FirmFiles.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/WindowCheck.h"
+
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program started on an empty database folder (firm "Demo", its principal logged
+// in), its main window as large as an operator's screen.
+class EveryWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        firstStart(installation);
+        installation.folder(QStringLiteral("normativa"));
+        desk = ScriptedInteraction::install();
+        window.MDIForm_Load();
+        ASSERT_EQ(window.stato(), MDIMain::Stato::InEsecuzione) << qPrintable(desk->messages().join(QLatin1Char('\n')));
+        window.setGeometry(0, 0, 1600, 1000);
+        navigator = window.Nav();
+        ASSERT_NE(navigator, nullptr);
+    }
+    void TearDown() override
+    {
+        if (navigator)
+            navigator->closeAll();
+        CommonApplication::instance().databaseManager().Close();
+    }
+
+    QList<NavigatorWindow *> childWindows() const
+    {
+        QList<NavigatorWindow *> list;
+        for (QMdiSubWindow *sub : navigator->mdiArea()->subWindowList())
+            if (auto *shown = qobject_cast<NavigatorWindow *>(sub); shown && !shown->windowFlags().testFlag(Qt::FramelessWindowHint))
+                list << shown;
+        return list;
+    }
+
+    // Every child window open now, checked, pictured and closed.
+    void checkAndClose(const QString &openedBy)
+    {
+        QApplication::processEvents();
+        for (NavigatorWindow *shown : childWindows()) {
+            const QString name = openedBy + QLatin1Char('-') + shown->form()->objectName();
+            QStringList found = WindowCheck::sizeProblems(shown, navigator->mdiArea()) + WindowCheck::problems(shown->form());
+            for (const QString &problem : found)
+                ADD_FAILURE() << qPrintable(name) << ": " << qPrintable(problem);
+            WindowCheck::savePicture(shown, name);
+            ++checked;
+            shown->close();
+            QApplication::processEvents();
+        }
+        for (const auto &item : desk->shown())
+            if (item.kind == QLatin1String("errors"))
+                ADD_FAILURE() << qPrintable(openedBy) << " showed errors: " << qPrintable(item.text);
+        desk = ScriptedInteraction::install();
+    }
+
+    TestInstallation installation;
+    std::shared_ptr<ScriptedInteraction> desk;
+    MDIMain window{installation.bin};
+    Navigator *navigator = nullptr;
+    int checked = 0;
+};
+
+// Any dialog a window opens on its own is checked too, then closed.
+class DialogWatch
+{
+public:
+    DialogWatch()
+        : m_watch([this](QDialog &dialog) {
+              for (const QString &problem : WindowCheck::problems(&dialog))
+                  ADD_FAILURE() << qPrintable(dialog.objectName()) << ": " << qPrintable(problem);
+              WindowCheck::savePicture(&dialog, QStringLiteral("dialog-") + dialog.objectName());
+              dialog.reject();
+          })
+    {
+    }
+
+private:
+    WhenShown<QDialog> m_watch;
+};
+
+TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
+{
+    DialogWatch dialogs;
+    QStringList formsReached;
+    for (const QString &name : MDIMain::classNames()) {
+        QObject *object = nullptr;
+        window.ExecuteClass(name, object);
+        ErrorReporter::instance().Clear();
+        if (!object)
+            continue;
+        auto *gridClass = dynamic_cast<IGridClass *>(object);
+        if (gridClass)
+            formsReached << gridClass->formAction();
+        if (auto *formClass = dynamic_cast<IFormClass *>(object))
+            formsReached << formClass->formAction();
+        delete object;
+        navigator->openClass(name);
+        if (gridClass) {
+            // The grid, then the data-entry window its "Nuovo" opens.
+            const QList<NavigatorWindow *> grids = childWindows();
+            if (!grids.isEmpty()) {
+                const QString gridName = QStringLiteral("%1-%2").arg(name, grids.first()->form()->objectName());
+                for (const QString &problem :
+                     WindowCheck::sizeProblems(grids.first(), navigator->mdiArea()) + WindowCheck::problems(grids.first()->form()))
+                    ADD_FAILURE() << qPrintable(gridName) << ": " << qPrintable(problem);
+                WindowCheck::savePicture(grids.first(), gridName);
+                ++checked;
+                if (auto *grid = grids.first()->form()->findChild<GridBase *>(); grid && !grid->gridClass()->formAction().isEmpty())
+                    grid->NewRecord();
+                grids.first()->close();
+            }
+        }
+        checkAndClose(name);
+    }
+    // The forms no class opens are opened by their name.
+    for (const QString &name : MDIMain::formNames()) {
+        if (formsReached.contains(name, Qt::CaseInsensitive))
+            continue;
+        QObject *object = nullptr;
+        window.ExecuteForm(name, object);
+        ErrorReporter::instance().Clear();
+        if (!object)
+            continue;
+        delete object;
+        navigator->openForm(name);
+        checkAndClose(name);
+    }
+    EXPECT_GT(checked, 5);
+}
+
+// The dialogs the windows and the start-up open, each as it first shows.
+TEST_F(EveryWindow, DialogsShowEveryTextReadable)
+{
+    frmRichiestaPassword change;
+    change.Modifica = true;
+    frmRichiestaPassword confirmation;
+    confirmation.Conferma = true;
+    CodicePIN_f pin;
+    FrmSceltaServer server;
+    ErrorListDialog errors({ErrorEntry{ErrorNumbers::UserMessage, 0, QStringLiteral("Il codice fiscale non è valido."),
+                                       QStringLiteral("Kestrova.Studio_f"), ErrorEntry::Failure, true}},
+                           ErrorReporter::Presentation::Show, QString());
+    const std::pair<QDialog *, const char *> dialogs[] = {
+        {&change, "frmRichiestaPassword-change"}, {&confirmation, "frmRichiestaPassword-confirmation"},
+        {&pin, "CodicePIN_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
+    };
+    for (const auto &[dialog, name] : dialogs) {
+        dialog->show();
+        QApplication::processEvents();
+        for (const QString &problem : WindowCheck::problems(dialog))
+            ADD_FAILURE() << name << ": " << qPrintable(problem);
+        WindowCheck::savePicture(dialog, QStringLiteral("dialog-") + QString::fromLatin1(name));
+        dialog->hide();
+    }
+}
+
+} // namespace

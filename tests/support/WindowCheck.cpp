@@ -1,0 +1,205 @@
+#include "tests/support/WindowCheck.h"
+#include "platform/navigator/NavigatorWindow.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTabWidget>
+
+namespace {
+
+QString nameOf(const QWidget *control)
+{
+    return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className()) : control->objectName();
+}
+
+QString plain(QString text)
+{
+    // A single "&" marks the access key and takes no room.
+    text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    return text;
+}
+
+QString size(int width, int height)
+{
+    return QStringLiteral("%1 x %2").arg(width).arg(height);
+}
+
+// Containers whose children are the form's own controls; every other widget places
+// the parts it is made of itself.
+bool holdsControls(const QWidget *widget)
+{
+    const char *kind = widget->metaObject()->className();
+    return qstrcmp(kind, "QWidget") == 0 || qstrcmp(kind, "QFrame") == 0 || qobject_cast<const QGroupBox *>(widget);
+}
+
+void checkLabel(const QLabel *label, QStringList &found)
+{
+    if (label->text().isEmpty())
+        return;
+    if (label->wordWrap()) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->height())
+            found << QStringLiteral("%1: the text wraps to %2 pixels of height, the label is %3").arg(nameOf(label)).arg(needed).arg(label->height());
+        return;
+    }
+    const QSize needed = label->minimumSizeHint();
+    if (needed.width() > label->width() || needed.height() > label->height())
+        found << QStringLiteral("%1: \"%2\" needs %3, the label is %4")
+                     .arg(nameOf(label), label->text(), size(needed.width(), needed.height()), size(label->width(), label->height()));
+}
+
+void checkButton(const QAbstractButton *button, QStringList &found)
+{
+    const QString text = plain(button->text());
+    if (text.isEmpty())
+        return;
+    const QFontMetrics metrics(button->font());
+    int width = 0;
+    if (qobject_cast<const QCheckBox *>(button) || qobject_cast<const QRadioButton *>(button)) {
+        width = button->sizeHint().width();
+    } else {
+        const QStyle *style = button->style();
+        width = metrics.horizontalAdvance(text) + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        if (!button->icon().isNull())
+            width += button->iconSize().width() + 4;
+    }
+    const int height = metrics.height();
+    if (width > button->width() || height > button->height())
+        found << QStringLiteral("%1: \"%2\" needs %3, the control is %4")
+                     .arg(nameOf(button), text, size(width, height), size(button->width(), button->height()));
+}
+
+void checkGroupBox(const QGroupBox *box, QStringList &found)
+{
+    const QString title = plain(box->title());
+    if (title.isEmpty())
+        return;
+    const int width = QFontMetrics(box->font()).horizontalAdvance(title) + 12;
+    if (width > box->width())
+        found << QStringLiteral("%1: the title \"%2\" needs %3 pixels, the frame is %4").arg(nameOf(box), title).arg(width).arg(box->width());
+}
+
+// The bar buttons: a picture over a caption, drawn inside a 2-pixel edge.
+void checkHoverControl(const QWidget *control, QStringList &found)
+{
+    const QString caption = control->property("caption").toString();
+    if (caption.isEmpty())
+        return;
+    const QFontMetrics metrics(control->font());
+    const int inside = control->width() - 4;
+    for (const QString &line : caption.split(QLatin1Char('\n')))
+        if (metrics.horizontalAdvance(line) > inside)
+            found << QStringLiteral("%1: \"%2\" needs %3 pixels, the button has %4").arg(nameOf(control), line).arg(metrics.horizontalAdvance(line)).arg(inside);
+}
+
+// A text box must be high enough for a line of its font inside its frame.
+void checkTextBox(const QWidget *box, QStringList &found)
+{
+    const int needed = QFontMetrics(box->font()).height() + 2;
+    if (box->height() < needed)
+        found << QStringLiteral("%1: a line of text needs %2 pixels of height, the box is %3").arg(nameOf(box)).arg(needed).arg(box->height());
+}
+
+void checkText(const QWidget *control, QStringList &found)
+{
+    if (auto *label = qobject_cast<const QLabel *>(control))
+        checkLabel(label, found);
+    else if (auto *button = qobject_cast<const QAbstractButton *>(control))
+        checkButton(button, found);
+    else if (auto *box = qobject_cast<const QGroupBox *>(control))
+        checkGroupBox(box, found);
+    else if (control->inherits("HoverControl"))
+        checkHoverControl(control, found);
+    else if (qobject_cast<const QLineEdit *>(control) || control->inherits("QXTextBox"))
+        checkTextBox(control, found);
+}
+
+void checkPlace(const QWidget *control, QStringList &found)
+{
+    const QRect area = control->parentWidget()->rect();
+    const QRect at = control->geometry();
+    // A pixel of rounding from twips is no fault.
+    if (!area.adjusted(-1, -1, 1, 1).contains(at))
+        found << QStringLiteral("%1: at %2,%3 %4 lies outside %5 (%6)")
+                     .arg(nameOf(control))
+                     .arg(at.x())
+                     .arg(at.y())
+                     .arg(size(at.width(), at.height()), nameOf(control->parentWidget()), size(area.width(), area.height()));
+}
+
+void walk(const QWidget *container, const QWidget *root, QStringList &found)
+{
+    for (QObject *child : container->children()) {
+        auto *control = qobject_cast<QWidget *>(child);
+        if (!control || control->isWindow() || !control->isVisibleTo(root))
+            continue;
+        checkText(control, found);
+        checkPlace(control, found);
+        if (auto *tabs = qobject_cast<const QTabWidget *>(control)) {
+            if (tabs->currentWidget())
+                walk(tabs->currentWidget(), root, found);
+        } else if (holdsControls(control)) {
+            walk(control, root, found);
+        }
+    }
+}
+
+} // namespace
+
+namespace WindowCheck {
+
+QStringList problems(QWidget *window)
+{
+    QStringList found;
+    walk(window, window, found);
+    for (const QLabel *header : window->findChildren<QLabel *>(QStringLiteral("LblHeaders")))
+        if (header->isVisibleTo(window) && header->text().trimmed().isEmpty())
+            found << QStringLiteral("LblHeaders: the header band has no title");
+    return found;
+}
+
+QStringList sizeProblems(const NavigatorWindow *window, const QMdiArea *area)
+{
+    QStringList found;
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return found;
+    if (window->isMaximized() != window->opensMaximized())
+        found << (window->isMaximized() ? QStringLiteral("the window opened maximised instead of at its design size")
+                                        : QStringLiteral("the window opened at its design size instead of maximised"));
+    if (window->isMaximized())
+        return found;
+    const QSize room = area->viewport()->size();
+    const QWidget *shown = window->widget();
+    const QSize design = window->designSize();
+    const QSize frame = window->size() - shown->size();
+    const bool fits = design.width() + frame.width() <= room.width() && design.height() + frame.height() <= room.height();
+    if (fits && (shown->width() < design.width() || shown->height() < design.height()))
+        found << QStringLiteral("the window shows %1 of a form designed %2 in an area of %3")
+                     .arg(size(shown->width(), shown->height()), size(design.width(), design.height()), size(room.width(), room.height()));
+    if (!QRect(QPoint(0, 0), room).contains(window->geometry()))
+        found << QStringLiteral("the window at %1,%2 %3 lies outside the area of %4")
+                     .arg(window->x())
+                     .arg(window->y())
+                     .arg(size(window->width(), window->height()), size(room.width(), room.height()));
+    return found;
+}
+
+void savePicture(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("KV_WINDOW_PICTURES");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace WindowCheck
