@@ -91,6 +91,19 @@ WebBrowser::WebBrowser(QWidget *parent) : QWebEngineView(parent), m_page(new Web
     setPage(m_page);
     connect(m_page, &QWebEnginePage::urlChanged, this, &WebBrowser::urlChangedTo);
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            m_loading = true;
+            return;
+        }
+        m_loading = false;
+        // An address asked for while the last load went on is loaded now: the engine
+        // would finish that load and drop the newer one.
+        if (!m_pendingAddress.isEmpty()) {
+            const QUrl pending = m_pendingAddress;
+            m_pendingAddress.clear();
+            load(pending);
+            return;
+        }
         // A stopped load (a cancelled navigation) leaves the document as it was.
         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
             || info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
@@ -113,10 +126,15 @@ void WebBrowser::prepareProcess()
 void WebBrowser::Navigate2(const QString &address)
 {
     const QString scheme = QUrl(address).scheme().toLower();
-    if (scheme == QLatin1String("about") || scheme == QLatin1String("file"))
-        load(QUrl(address));
-    else
-        load(QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath()));
+    const QUrl url = scheme == QLatin1String("about") || scheme == QLatin1String("file")
+                         ? QUrl(address)
+                         : QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath());
+    if (m_loading) {
+        m_pendingAddress = url;
+        stop();
+        return;
+    }
+    load(url);
 }
 
 void WebBrowser::Refresh()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QWebEngineView>
+#include <QUrl>
 #include <optional>
 
 class WebBrowserPage;
@@ -53,6 +54,8 @@ private:
 
     WebBrowserPage *m_page;
     bool m_completePending = false;
+    bool m_loading = false;
+    QUrl m_pendingAddress;
     int m_loadGeneration = 0;
     std::optional<int> m_clientHeight;
     std::optional<int> m_scrollHeight;

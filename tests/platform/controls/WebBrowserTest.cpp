@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -160,6 +161,26 @@ TEST_F(WebBrowserTest, RefreshReadsTheRewrittenFileWithoutANewNavigation)
     EXPECT_EQ(bodyText(), QStringLiteral("riscritta"));
     // A refresh repeats no navigation: a menu link in the address must not run again.
     EXPECT_EQ(completed.size(), 1);
+}
+
+// A navigation asked for while the page is still loading is the one that ends shown:
+// the engine would otherwise finish the first load and drop the second.
+TEST_F(WebBrowserTest, ANavigationDuringALoadIsNotLost)
+{
+    writePage(folder.file(QStringLiteral("lunga.htm")), QByteArray("<p>Una riga della pagina lunga.</p>\n").repeated(200000));
+    writePage(folder.file(QStringLiteral("attesa.htm")), "attendere");
+    for (int round = 0; round < 3; ++round) {
+        QSignalSpy committed(&browser, &WebBrowser::NavigateComplete2);
+        QStringList documents;
+        const auto connection =
+            QObject::connect(&browser, &WebBrowser::DocumentComplete, [&](const QString &url) { documents << QUrl(url).fileName(); });
+        browser.Navigate2(folder.file(QStringLiteral("lunga.htm")));
+        ASSERT_TRUE(committed.wait(kWait));
+        browser.Navigate2(folder.file(QStringLiteral("attesa.htm")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return documents.contains(QStringLiteral("attesa.htm")); }, kWait)) << "round " << round;
+        EXPECT_EQ(browser.url().fileName(), QStringLiteral("attesa.htm"));
+        QObject::disconnect(connection);
+    }
 }
 
 TEST(WebBrowserProcess, NoSandboxOnlyAsRootAndOnce)
