@@ -1,7 +1,7 @@
 // A list of 500 and of 5,000 rows, grouped with totals and page numbers, rendered
 // to PDF: prints the time per page of each and the ratio of the larger to the smaller.
 
-#include "platform/controls/ReportControl.h"
+#include "platform/report/ReportControl.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/ConnectionText.h"
 

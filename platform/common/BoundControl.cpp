@@ -1,6 +1,6 @@
 #include "platform/common/BoundControl.h"
 #include "platform/common/LookUp.h"
-#include "platform/navigator/ITextBox.h"
+#include "platform/common/ITextBox.h"
 
 #include <QAbstractButton>
 #include <QVariant>

@@ -3,14 +3,14 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
-#include "platform/controls/ReportControl.h"
+#include "platform/data/ConnectionState.h"
 
 #include <QFileInfo>
 
 CommonApplication::CommonApplication()
 {
     // Reports naming one of the open firm's files read through the firm's own connection.
-    ReportControl::setConnectionResolver([this](const QString &file) -> std::shared_ptr<ConnectionState> {
+    ConnectionState::setSharedResolver([this](const QString &file) -> std::shared_ptr<ConnectionState> {
         DatabaseManager &manager = m_databaseManager;
         for (DatabaseConnection *view : {&manager.mainConnection(), &manager.regarchConnection(), &manager.tempConnection()})
             if (view->isOpen() && QFileInfo(view->filePath()) == QFileInfo(file))

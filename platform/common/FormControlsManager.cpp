@@ -4,7 +4,7 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
-#include "platform/navigator/ITextBox.h"
+#include "platform/common/ITextBox.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -225,3 +225,23 @@ void ConnectionState::failFromHandle(const QString &sql)
 {
     fail(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("La connessione non è aperta."), sql);
 }
+
+namespace {
+
+ConnectionState::SharedResolver &sharedResolver()
+{
+    static ConnectionState::SharedResolver installed;
+    return installed;
+}
+
+} // namespace
+
+void ConnectionState::setSharedResolver(SharedResolver resolver)
+{
+    sharedResolver() = std::move(resolver);
+}
+
+std::shared_ptr<ConnectionState> ConnectionState::sharedFor(const QString &file)
+{
+    return sharedResolver() ? sharedResolver()(file) : nullptr;
+}

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -58,6 +59,13 @@ public:
 
     // Milliseconds a statement waits for another connection's lock.
     static int busyTimeout();
+
+    // The program's open connection that holds a database file, so that readers of that
+    // file (the reports) use it rather than a connection of their own; null when none
+    // does. The program installs the answer once it keeps connections open.
+    using SharedResolver = std::function<std::shared_ptr<ConnectionState>(const QString &file)>;
+    static void setSharedResolver(SharedResolver resolver);
+    static std::shared_ptr<ConnectionState> sharedFor(const QString &file);
     static void setBusyTimeout(int milliseconds);
 
 private:

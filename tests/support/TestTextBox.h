@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/navigator/ITextBox.h"
+#include "platform/common/ITextBox.h"
 
 #include <QLineEdit>
 

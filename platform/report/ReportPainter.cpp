@@ -1,5 +1,5 @@
-#include "platform/controls/ReportPainter.h"
-#include "platform/controls/ReportExpression.h"
+#include "platform/report/ReportPainter.h"
+#include "platform/report/ReportExpression.h"
 #include "platform/errors/KvError.h"
 
 #include <QPainter>

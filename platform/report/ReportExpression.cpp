@@ -1,5 +1,5 @@
-#include "platform/controls/ReportExpression.h"
-#include "platform/controls/ReportScope.h"
+#include "platform/report/ReportExpression.h"
+#include "platform/report/ReportScope.h"
 #include "platform/data/Format.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"

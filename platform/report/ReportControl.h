@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/controls/ReportDataSource.h"
-#include "platform/controls/ReportDesign.h"
-#include "platform/controls/ReportPage.h"
-#include "platform/controls/ReportScope.h"
+#include "platform/report/ReportDataSource.h"
+#include "platform/report/ReportDesign.h"
+#include "platform/report/ReportPage.h"
+#include "platform/report/ReportScope.h"
 
 #include <QImage>
 #include <QObject>
@@ -25,14 +25,8 @@ class ReportControl : public QObject
 {
     Q_OBJECT
 public:
-    // The shared connection of the open firm for a database file, or null when the file
-    // is none of the firm's; other files are read on a read-only connection of the report.
-    using ConnectionResolver = std::function<std::shared_ptr<ConnectionState>(const QString &file)>;
-
     explicit ReportControl(QObject *parent = nullptr);
     ~ReportControl() override;
-
-    static void setConnectionResolver(ConnectionResolver resolver);
 
     // A missing file is error 53, a report the file lacks error 5. The data source gets
     // the layout's record source and no filter.

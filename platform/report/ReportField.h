@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls/ReportExpression.h"
+#include "platform/report/ReportExpression.h"
 #include "platform/data/KvValue.h"
 
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "platform/controls/ReportSection.h"
+#include "platform/report/ReportSection.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 

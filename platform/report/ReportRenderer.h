@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls/ReportPage.h"
+#include "platform/report/ReportPage.h"
 #include "platform/data/KvValue.h"
 
 #include <QString>

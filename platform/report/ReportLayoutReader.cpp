@@ -1,4 +1,4 @@
-#include "platform/controls/ReportLayoutReader.h"
+#include "platform/report/ReportLayoutReader.h"
 #include "platform/data/ConnectionText.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"

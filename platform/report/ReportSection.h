@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls/ReportField.h"
+#include "platform/report/ReportField.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls/ReportDesign.h"
+#include "platform/report/ReportDesign.h"
 
 #include <QString>
 

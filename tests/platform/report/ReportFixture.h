@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/controls/ReportControl.h"
+#include "platform/report/ReportControl.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/ConnectionText.h"
 #include "platform/errors/KvError.h"
-#include "tests/platform/controls/PdfText.h"
+#include "tests/platform/report/PdfText.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>

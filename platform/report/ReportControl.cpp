@@ -1,7 +1,7 @@
-#include "platform/controls/ReportControl.h"
-#include "platform/controls/ReportLayoutReader.h"
-#include "platform/controls/ReportPainter.h"
-#include "platform/controls/ReportRenderer.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportLayoutReader.h"
+#include "platform/report/ReportPainter.h"
+#include "platform/report/ReportRenderer.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/ConnectionState.h"
 #include "platform/data/ConnectionText.h"
@@ -15,12 +15,6 @@ namespace {
 
 const QString kSource = QStringLiteral("Kestrova.ReportControl");
 
-ReportControl::ConnectionResolver &resolver()
-{
-    static ReportControl::ConnectionResolver installed;
-    return installed;
-}
-
 } // namespace
 
 ReportControl::ReportControl(QObject *parent) : QObject(parent)
@@ -28,11 +22,6 @@ ReportControl::ReportControl(QObject *parent) : QObject(parent)
 }
 
 ReportControl::~ReportControl() = default;
-
-void ReportControl::setConnectionResolver(ConnectionResolver resolver)
-{
-    ::resolver() = std::move(resolver);
-}
 
 void ReportControl::Load(const QString &file, const QString &reportName)
 {
@@ -95,7 +84,8 @@ AdoConnection &ReportControl::connection()
                           .arg(m_design.name, text),
                       kSource);
     const QString existing = ConnectionText::resolveExisting(file);
-    std::shared_ptr<ConnectionState> shared = ::resolver() ? ::resolver()(existing.isEmpty() ? file : existing) : nullptr;
+    // The open firm's files are read on its own connection; any other file on a read-only one of the report.
+    std::shared_ptr<ConnectionState> shared = ConnectionState::sharedFor(existing.isEmpty() ? file : existing);
     if (shared && shared->isOpen()) {
         m_connection = std::make_unique<AdoConnection>(shared, text);
     } else {

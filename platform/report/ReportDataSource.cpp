@@ -1,4 +1,4 @@
-#include "platform/controls/ReportDataSource.h"
+#include "platform/report/ReportDataSource.h"
 
 void ReportDataSource::setConnectionString(const QString &text)
 {

@@ -1,6 +1,6 @@
-#include "platform/controls/ReportPreview.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/controls/Interaction.h"
-#include "platform/controls/ReportControl.h"
+#include "platform/report/ReportControl.h"
 #include "platform/controls/Twips.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"

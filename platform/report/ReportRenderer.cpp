@@ -1,5 +1,5 @@
-#include "platform/controls/ReportRenderer.h"
-#include "platform/controls/ReportControl.h"
+#include "platform/report/ReportRenderer.h"
+#include "platform/report/ReportControl.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/Recordset.h"
 #include "platform/errors/ErrorNumbers.h"

@@ -1,10 +1,10 @@
 #include "platform/common/DatabaseManager.h"
-#include "platform/controls/ReportControl.h"
-#include "platform/controls/ReportScope.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportScope.h"
 #include "platform/data/ConnectionState.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
-#include "tests/platform/controls/ReportFixture.h"
+#include "tests/platform/report/ReportFixture.h"
 #include "tests/support/FirmFiles.h"
 
 #include <QFile>
@@ -421,8 +421,8 @@ TEST_F(ReportControlTest, TheFirmsFilesAreReadOnTheSharedConnection)
     DatabaseManager manager;
     files.open(manager);
     ASSERT_TRUE(manager.OpenTemp());
-    const auto uninstall = qScopeGuard([] { ReportControl::setConnectionResolver(nullptr); });
-    ReportControl::setConnectionResolver([&manager](const QString &file) -> std::shared_ptr<ConnectionState> {
+    const auto uninstall = qScopeGuard([] { ConnectionState::setSharedResolver(nullptr); });
+    ConnectionState::setSharedResolver([&manager](const QString &file) -> std::shared_ptr<ConnectionState> {
         for (DatabaseConnection *connection :
              {&manager.mainConnection(), &manager.regarchConnection(), &manager.tempConnection()})
             if (connection->isOpen() && QFileInfo(connection->filePath()) == QFileInfo(file))

@@ -1,8 +1,8 @@
 #include "platform/controls/Interaction.h"
-#include "platform/controls/ReportPreview.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
-#include "tests/platform/controls/ReportFixture.h"
+#include "tests/platform/report/ReportFixture.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/controls/ReportExpression.h"
-#include "platform/controls/ReportSection.h"
+#include "platform/report/ReportExpression.h"
+#include "platform/report/ReportSection.h"
 
 #include <QMarginsF>
 #include <QPageLayout>
