@@ -119,6 +119,7 @@ void ReportControl::Render()
     beginRendering();
     const auto done = qScopeGuard([this] { endRendering(); });
     m_rendered = false;
+    m_cancelled = false;
     m_pages.clear();
     ReportRenderer renderer(*this);
     renderer.open(QString());

@@ -45,8 +45,11 @@ public:
     ReportField &field(const QString &name);
 
     // Lays every page out again, raising the section events. A column the layout names
-    // and the record source lacks is error 5.
+    // and the record source lacks is error 5. PageRendered tells each page laid out; a
+    // Cancel while it runs (from a handler of those signals) stops it with the error
+    // "abandoned" and leaves no pages.
     void Render();
+    void Cancel() { m_cancelled = true; }
     // These render first when the report is not rendered or its data source changed.
     int PageCount();
     // Pages from the printer's page range (all when none is set).
@@ -61,6 +64,7 @@ public:
 signals:
     void OnFormat(int section);
     void OnPrint(int section);
+    void PageRendered(int pages);
 
 private:
     friend class ReportRenderer;
@@ -81,6 +85,7 @@ private:
     bool m_loaded = false;
     bool m_rendering = false;
     bool m_rendered = false;
+    bool m_cancelled = false;
     quint64 m_renderedRevision = 0;
     std::vector<ReportPage> m_pages;
     std::unique_ptr<AdoConnection> m_connection;

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -163,14 +164,45 @@ ReportControl *ReportPreview::rendered(QObject *object, const QString &procedure
     Interaction &interaction = Interaction::instance();
     interaction.setMousePointer(Interaction::Hourglass);
     try {
-        report->Render();
+        const bool done = renderWithProgress(report, QApplication::activeWindow());
+        interaction.setMousePointer(Interaction::DefaultPointer);
+        return done ? report : nullptr;
     } catch (const KvError &error) {
         interaction.setMousePointer(Interaction::DefaultPointer);
         ErrorReporter::instance().Report(error, source);
         return nullptr;
     }
-    interaction.setMousePointer(Interaction::DefaultPointer);
-    return report;
+}
+
+bool ReportPreview::renderWithProgress(ReportControl *report, QWidget *parent)
+{
+    QProgressDialog progress(QStringLiteral("Preparazione della stampa in corso..."), QStringLiteral("Annulla"), 0, 0, parent);
+    progress.setObjectName(QStringLiteral("ReportProgress"));
+    progress.setWindowTitle(Interaction::programTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    // At its first value the window's delay starts again from the duration set.
+    progress.setValue(0);
+    progress.setMinimumDuration(1000);
+    progress.setMinimumWidth(Twips::toPixelsX(5000));
+    const QMetaObject::Connection pages = connect(report, &ReportControl::PageRendered, &progress, [&](int count) {
+        progress.setLabelText(QStringLiteral("Preparazione della stampa in corso: %1 pagine pronte.").arg(count));
+        // The window shows after its delay, and its button is heard, only while events run.
+        QCoreApplication::processEvents();
+        if (progress.wasCanceled())
+            report->Cancel();
+    });
+    try {
+        report->Render();
+    } catch (const KvError &error) {
+        disconnect(pages);
+        if (error.number() == ErrorNumbers::Abandoned)
+            return false;
+        throw;
+    }
+    disconnect(pages);
+    return true;
 }
 
 void ReportPreview::preview(QObject *object)

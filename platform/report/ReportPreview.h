@@ -20,6 +20,10 @@ public:
     // reporter (kind 1) and nothing is shown.
     static void preview(QObject *report);
     static void print(QObject *report);
+    // Renders the report; a render that lasts more than a second shows the pages laid
+    // out so far and a way to stop. False when the operator stopped it (no pages then);
+    // any other failure is thrown.
+    static bool renderWithProgress(ReportControl *report, QWidget *parent);
 
     int pageCount() const { return m_pageCount; }
     int currentPage() const { return m_page; }

@@ -191,6 +191,8 @@ void ReportRenderer::open(const QString &condition)
 
 bool ReportRenderer::nextRow(int &row)
 {
+    if (m_report.m_cancelled)
+        throw KvError(ErrorNumbers::Abandoned, QStringLiteral("Preparazione della stampa annullata."), kSource);
     if (!m_rows)
         return false;
     if (m_grouped) {
@@ -521,6 +523,7 @@ void ReportRenderer::closePage()
     m_pages.push_back(std::move(m_page));
     m_page = ReportPage();
     m_pageOpen = false;
+    emit m_report.PageRendered(int(m_pages.size()));
 }
 
 void ReportRenderer::put(ReportBand &band, double y)

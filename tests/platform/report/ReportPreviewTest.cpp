@@ -4,11 +4,15 @@
 #include "platform/errors/ErrorReporter.h"
 #include "tests/platform/report/ReportFixture.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/WindowCheck.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QThread>
 
 namespace {
 
@@ -76,6 +80,44 @@ TEST_F(ReportPreviewTest, WhatCannotBeShownIsReportedAndNothingOpens)
     EXPECT_TRUE(errors[1].description.contains(QStringLiteral("«Cognome»")));
     EXPECT_EQ(errors[1].kind, ErrorEntry::Failure);
     EXPECT_EQ(interaction->mousePointer(), Interaction::DefaultPointer);
+}
+
+// A render that lasts shows its progress after a second and stops cleanly when the
+// operator cancels it: no pages are kept and the report renders again afterwards.
+TEST_F(ReportPreviewTest, ALongRenderShowsItsProgressAndStopsWhenCancelled)
+{
+    ReportControl report;
+    load(report, QStringLiteral("Elenco clienti"));
+    report.Render();
+    const int allPages = report.PageCount();
+    ASSERT_GT(allPages, 4);
+
+    QWidget window;
+    window.show();
+    const auto slow = QObject::connect(&report, &ReportControl::OnFormat, [](int) { QThread::msleep(10); });
+    QList<int> reported;
+    int shownAt = 0;
+    QObject::connect(&report, &ReportControl::PageRendered, [&](int pages) {
+        reported << pages;
+        auto *progress = window.findChild<QProgressDialog *>(QStringLiteral("ReportProgress"));
+        if (shownAt == 0 && progress && progress->isVisible()) {
+            shownAt = pages;
+            EXPECT_TRUE(WindowCheck::problems(progress).isEmpty()) << qPrintable(WindowCheck::problems(progress).join(QLatin1Char('\n')));
+            WindowCheck::savePicture(progress, QStringLiteral("dialog-ReportProgress"));
+            progress->findChild<QPushButton *>()->click();
+        }
+    });
+    EXPECT_FALSE(ReportPreview::renderWithProgress(&report, &window));
+    EXPECT_GT(shownAt, 1) << "shown only once the render had lasted a while";
+    EXPECT_EQ(reported.size(), shownAt) << "no page after the cancel";
+    for (int i = 0; i < reported.size(); ++i)
+        EXPECT_EQ(reported[i], i + 1);
+    EXPECT_LT(shownAt, allPages);
+
+    QObject::disconnect(slow);
+    shownAt = -1;
+    EXPECT_TRUE(ReportPreview::renderWithProgress(&report, &window));
+    EXPECT_EQ(report.PageCount(), allPages);
 }
 
 } // namespace
