@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/controls/QXTextBox.h"
+#include "main/controls/Richiesta_F.h"
 #include "main/firm/CodicePIN_f.h"
 #include "main/startup/FrmLogon.h"
 #include "platform/common/CommonApplication.h"
@@ -63,13 +65,38 @@ protected:
     void typePin(std::optional<QString> pin) { m_pins.enqueue(pin); }
     QStringList pinQuestions;   // the question of every PIN window shown
     int unexpectedPins = 0;
+    // The same for the rectification-date window: a date typed and confirmed, or
+    // nullopt for "Annulla"; the window's title is kept.
+    void typeDate(std::optional<QString> date) { m_dates.enqueue(date); }
+    QStringList dateQuestions;
+    int unexpectedDates = 0;
 
     DatabaseFolder folder;
     std::shared_ptr<ScriptedInteraction> desk;
 
 private:
+    void answerDate(Richiesta_F *dialog)
+    {
+        dateQuestions << dialog->windowTitle();
+        if (m_dates.isEmpty()) {
+            ++unexpectedDates;
+            dialog->Annulla_B->click();
+            return;
+        }
+        const std::optional<QString> date = m_dates.dequeue();
+        if (!date) {
+            dialog->Annulla_B->click();
+            return;
+        }
+        dialog->Data_T->setText(*date);
+        dialog->OK_B->click();
+    }
     void answerPin()
     {
+        if (auto *date = qobject_cast<Richiesta_F *>(QApplication::activeModalWidget()); date && date->isVisible()) {
+            answerDate(date);
+            return;
+        }
         auto *dialog = qobject_cast<CodicePIN_f *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
@@ -90,4 +117,5 @@ private:
 
     QTimer m_pin;
     QQueue<std::optional<QString>> m_pins;
+    QQueue<std::optional<QString>> m_dates;
 };

@@ -4,7 +4,7 @@
 #include "platform/data/AdoConnection.h"
 #include "platform/data/ConnectionText.h"
 #include "platform/errors/KvError.h"
-#include "tests/platform/report/PdfText.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QXTextBox;
+
+// "Richiesta...": asks the date from which a rectification or a cancellation of the
+// archive counts. It suggests the latest date the archive holds and, with the checks
+// on, refuses a date before it or before the caller's minimum. The answer is the text
+// of Data_T once the dialog has closed: a date as shown, or "" when cancelled.
+class Richiesta_F : public QDialog
+{
+    Q_OBJECT
+public:
+    // Reads the last archive date; a failure is reported and thrown.
+    explicit Richiesta_F(QWidget *parent = nullptr);
+
+    bool AttivaControlliData = false;
+    // yyyymmdd; "" for no minimum.
+    QString DataMinima;
+    // The name of the date DataMinima holds, closing the refusal message.
+    QString DescrizioneData;
+
+    // The later of the last archive date and DataMinima becomes the suggestion.
+    void PerfezionaSuggerimento();
+    QString UltimaDataRettifica() const { return m_ultimaDataRettifica; }
+
+    QLabel *etichetta;
+    QXTextBox *Data_T;
+    QPushButton *OK_B;
+    QPushButton *Annulla_B;
+
+    void OK_B_Click();
+    void Annulla_B_Click();
+
+protected:
+    // Closed by its window it answers as Annulla does.
+    void reject() override;
+
+private:
+    void Form_Load();
+    void report(const class KvError &error, const QString &procedure) const;
+
+    QString m_ultimaDataRettifica;
+};
