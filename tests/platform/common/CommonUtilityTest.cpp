@@ -59,11 +59,14 @@ TEST(SettingsEnvironment, SqlValueOfLocaleNumbers)
     const Case cases[] = {{"1.234,56", "1234.56"}, {"15000", "15000"}, {"", "0"}, {"-0,5", "-0.5"}, {"  7 ", "7"}, {"0,10", "0.1"}};
     for (const Case &c : cases)
         EXPECT_EQ(environment.SqlValue(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
-    try {
-        environment.SqlValue(QStringLiteral("dodici"));
-        FAIL();
-    } catch (const KvError &error) {
-        EXPECT_EQ(error.number(), ErrorNumbers::TypeMismatch);
+    // Texts that read as no finite number never reach SQL.
+    for (const char *text : {"dodici", "nan", "NaN", "inf", "-inf", "+INF", "infinity", "1e999"}) {
+        try {
+            const QString literal = environment.SqlValue(QString::fromUtf8(text));
+            ADD_FAILURE() << text << " gave " << literal.toStdString();
+        } catch (const KvError &error) {
+            EXPECT_EQ(error.number(), ErrorNumbers::TypeMismatch) << text;
+        }
     }
 }
 
