@@ -164,7 +164,7 @@ void LaunchPDF(QString &file, QString &switches)
         if (base == QLatin1String("ACROBAT") || base == QLatin1String("ACRORD32"))
             arguments = Process::splitArguments(switches.trimmed());
         arguments << QFileInfo(FileSystemObject::resolve(file)).absoluteFilePath();
-        // The one place that starts a program: the viewer the desktop associates with PDF files.
+        // Runs the viewer the desktop associates with PDF files, never the document itself.
         Shell::run(program, arguments);
     } catch (const KvError &error) {
         // An empty description means the reason was collected already.
