@@ -280,7 +280,8 @@ void UnderlineControls(const Differences *differences, QObject *, TableRecord &d
 
 QString SistemaNomeFile(const QString &fileName)
 {
-    static const QRegularExpression pathCharacters(QStringLiteral("[\\\\/:*?\"<>|]"));
+    // Path signs and control characters (tab, CR LF) have no place in a file name.
+    static const QRegularExpression pathCharacters(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
     QString name = fileName;
     name.remove(pathCharacters);
     // A leading dot would make the name ".." or a hidden file.

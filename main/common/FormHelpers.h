@@ -65,7 +65,7 @@ using Differences = QList<QPair<QString, KvValue>>;
 // Writes the values into the data manager and marks their controls; the form is not used.
 void UnderlineControls(const Differences *differences, QObject *form, TableRecord &dataManager);
 
-// The name without the characters that would change a path.
+// The name without the characters that would change a path and without control characters.
 QString SistemaNomeFile(const QString &fileName);
 
 } // namespace ModuloMain

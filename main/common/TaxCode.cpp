@@ -81,11 +81,12 @@ int leadingNumber(const QString &text)
     return number;
 }
 
-// The first row's values of the columns, read Null-safe; empty when no row matches.
+// The values of the columns, read Null-safe, of the first row in force (of the first ceased
+// row when none is in force): a code keeps the names of its past. Empty when no row matches.
 QStringList firstRow(const QString &table, const QString &keyColumn, const QString &key, const QStringList &columns)
 {
     DatabaseManager &manager = CommonApplication::instance().databaseManager();
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY Attivo DESC, rowid")
                             .arg(columns.join(QStringLiteral(", ")), manager.TableName(table), keyColumn);
     std::shared_ptr<Recordset> rows = BoundStatement::open(manager.mainConnection(), sql, {KvValue(key)});
     QStringList values;

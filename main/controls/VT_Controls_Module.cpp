@@ -1,4 +1,5 @@
 #include "main/controls/VT_Controls_Module.h"
+#include "platform/common/CommonUtility.h"
 
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -275,7 +276,7 @@ QDate ReadDate(const QString &text)
         return {};
     int year = m.captured(3).toInt();
     if (m.captured(3).size() <= 2)
-        year += year < 30 ? 2000 : 1900;
+        year = CommonUtility::CompleteYear(year);
     return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
 }
 

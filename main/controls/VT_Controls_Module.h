@@ -33,7 +33,7 @@ int MaskDecimals(const QString &mask);
 QString StorageMask(const QString &mask);
 
 // A text as the user's locale reads a date: d/m/yyyy or d/m/yy ("-" also separates;
-// two-digit years from 1930 to 2029). Invalid when it is no date.
+// short years completed by CommonUtility::CompleteYear). Invalid when it is no date.
 QDate ReadDate(const QString &text);
 bool IsDate(const QString &text);
 // A text as the user's locale reads a number, grouping symbols anywhere.

@@ -39,10 +39,15 @@ QString CommonUtility::DateToStorage(const QString &shown) const
         month = m.captured(2).toInt();
         year = m.captured(3).toInt();
         if (m.captured(3).size() == 2)
-            year += 2000;
+            year = CompleteYear(year);
     }
     const QDate date(year, month, day);
     if (!date.isValid())
         return QString();
     return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+int CommonUtility::CompleteYear(int twoDigitYear)
+{
+    return twoDigitYear + (twoDigitYear < 30 ? 2000 : 1900);
 }

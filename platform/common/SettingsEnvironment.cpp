@@ -1,10 +1,10 @@
 #include "platform/common/SettingsEnvironment.h"
+#include "platform/common/LocaleNumber.h"
 #include "platform/common/SettingsCollection.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 
 #include <QDir>
-#include <QLocale>
 
 QString SettingsEnvironment::withSeparator(const QString &folder)
 {
@@ -49,12 +49,8 @@ QString SettingsEnvironment::SqlValue(const QString &text) const
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return QStringLiteral("0");
-    const QLocale locale;
-    bool ok = false;
-    double number = locale.toDouble(trimmed, &ok);
-    if (!ok)
-        number = QLocale::c().toDouble(trimmed, &ok);
-    if (!ok)
+    double number = 0;
+    if (!LocaleNumber::read(trimmed, &number))
         throw KvError(ErrorNumbers::TypeMismatch, QStringLiteral("Tipo non corrispondente: ") + text,
                       QStringLiteral("SettingsEnvironment.SqlValue"));
     QString literal = QString::number(number, 'f', 10);

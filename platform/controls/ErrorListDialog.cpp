@@ -50,7 +50,7 @@ ErrorListDialog::ErrorListDialog(const QList<ErrorEntry> &entries, ErrorReporter
     connect(m_text, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
         const QString file = url.isLocalFile() ? url.toLocalFile() : url.scheme().isEmpty() ? url.toString() : QString();
         if (!file.isEmpty())
-            Shell::execute(QStringLiteral("open"), file, {});
+            Shell::open(QStringLiteral("open"), file);
     });
 
     auto *buttons = new QDialogButtonBox(this);

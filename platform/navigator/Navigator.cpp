@@ -736,7 +736,7 @@ void Navigator::openProgramFile(const QString &relativePath)
     if (!QFileInfo::exists(file)) {
         ErrorReporter::instance().Report(ErrorNumbers::FileNotFound, 0, QStringLiteral("File non trovato: ") + file,
                                          kSource + QStringLiteral(".ExecuteUrl"));
-    } else if (Shell::execute(QStringLiteral("open"), file, {}) <= 32) {
+    } else if (Shell::open(QStringLiteral("open"), file) <= 32) {
         ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0,
                                          QStringLiteral("Nessun programma associato per aprire il file: ") + file,
                                          kSource + QStringLiteral(".ExecuteUrl"));

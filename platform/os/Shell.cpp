@@ -139,16 +139,10 @@ void Shell::setAssociationFolders(const QStringList &configFolders, const QStrin
     associationFolders() = {configFolders, dataFolders};
 }
 
-int Shell::execute(const QString &operation, const QString &file, const QStringList &arguments, const QString &directory)
+int Shell::open(const QString &operation, const QString &file)
 {
     if (!operation.isEmpty() && operation.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0)
         return NoAssociation;
-    const QString program = ProgramNames::resolve(file);
-    if (!program.isEmpty() && QFileInfo(program).isExecutable()) {
-        const QString folder = directory.isEmpty() ? QString() : ConnectionText::resolveExisting(directory);
-        return QProcess::startDetached(QFileInfo(program).absoluteFilePath(), arguments, folder) ? Success
-                                                                                                 : OutOfResources;
-    }
     QString found;
     const int located = locate(file, found);
     if (located != Success)
@@ -156,6 +150,17 @@ int Shell::execute(const QString &operation, const QString &file, const QStringL
     if (associatedProgram(found).isEmpty())
         return NoAssociation;
     return QProcess::startDetached(opener(), {QFileInfo(found).absoluteFilePath()}) ? Success : NoAssociation;
+}
+
+int Shell::run(const QString &program, const QStringList &arguments, const QString &directory)
+{
+    const QString found = ProgramNames::resolve(program);
+    if (found.isEmpty()) {
+        QString missing;
+        return locate(program, missing);
+    }
+    const QString folder = directory.isEmpty() ? QString() : ConnectionText::resolveExisting(directory);
+    return QProcess::startDetached(QFileInfo(found).absoluteFilePath(), arguments, folder) ? Success : OutOfResources;
 }
 
 int Shell::findExecutable(const QString &document, QString &program)

@@ -10,11 +10,13 @@ class Shell
 public:
     enum Result { OutOfResources = 0, FileNotFound = 2, PathNotFound = 3, NoAssociation = 31, Success = 42 };
 
-    // "open" (or no operation) on a document or folder hands it to the desktop's opener;
-    // on a program starts it with the arguments, in directory when given. Every other
-    // operation answers NoAssociation.
-    static int execute(const QString &operation, const QString &file, const QStringList &arguments,
-                       const QString &directory = QString());
+    // "open" (or no operation) hands a document or folder to the desktop's opener, whatever
+    // its permissions say: opening never runs a file. Every other operation answers
+    // NoAssociation.
+    static int open(const QString &operation, const QString &file);
+    // Starts the program with the arguments, each as it is, in directory when given:
+    // Success, FileNotFound or PathNotFound, OutOfResources when it does not start.
+    static int run(const QString &program, const QStringList &arguments, const QString &directory = QString());
     // The program that opens a document: Success with its path, or FileNotFound,
     // PathNotFound, NoAssociation.
     static int findExecutable(const QString &document, QString &program);

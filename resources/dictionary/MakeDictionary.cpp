@@ -257,6 +257,7 @@ private:
         createSeedTable(QStringLiteral("Stati"));
         createSeedTable(QStringLiteral("lckPaesiEsteri"));
         QList<QStringList> countries = readCsv(data.filePath(QStringLiteral("stati-esteri.csv")));
+        // The name in force first: a code's first row is its current name.
         std::stable_sort(countries.begin(), countries.end(),
                          [](const QStringList &a, const QStringList &b) { return a.value(2) > b.value(2); });
         qint64 country = 0;

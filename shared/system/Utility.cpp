@@ -28,11 +28,10 @@ void collect(const KvError &error, const QString &procedure, int kind = ErrorEnt
                                      flag, 0);
 }
 
-bool shellExecute(const QString &procedure, const QString &operation, const QString &file, const QString &parameters,
-                  const QString &directory, QString &errorText)
+bool shellExecute(const QString &procedure, const QString &operation, const QString &file, QString &errorText)
 {
     try {
-        const int result = Shell::execute(operation, file, Process::splitArguments(parameters), directory);
+        const int result = Shell::open(operation, file);
         const QString reason = Utility::ShellErrorText(result);
         if (reason.isEmpty())
             return true;
@@ -91,16 +90,16 @@ QString ShellErrorText(int result)
     return texts.value(result, QStringLiteral("Impossibile eseguire l'operazione sul file (errore %1 della shell).").arg(result));
 }
 
-bool MyShellExecute(QWidget *, const QString &operation, const QString &file, const QString &parameters,
-                    const QString &directory, int, QString &errorText)
+bool MyShellExecute(QWidget *, const QString &operation, const QString &file, const QString &, const QString &, int,
+                    QString &errorText)
 {
-    return shellExecute(QStringLiteral("MyShellExecute"), operation, file, parameters, directory, errorText);
+    return shellExecute(QStringLiteral("MyShellExecute"), operation, file, errorText);
 }
 
-bool ShellExecuteCustom(QWidget *, const QString &operation, const QString &file, const QString &parameters,
-                        const QString &directory, int, QString &errorText)
+bool ShellExecuteCustom(QWidget *, const QString &operation, const QString &file, const QString &, const QString &, int,
+                        QString &errorText)
 {
-    return shellExecute(QStringLiteral("ShellExecuteCustom"), operation, file, parameters, directory, errorText);
+    return shellExecute(QStringLiteral("ShellExecuteCustom"), operation, file, errorText);
 }
 
 bool EseguiProcesso(const QString &commandLine, int)
@@ -165,7 +164,8 @@ void LaunchPDF(QString &file, QString &switches)
         if (base == QLatin1String("ACROBAT") || base == QLatin1String("ACRORD32"))
             arguments = Process::splitArguments(switches.trimmed());
         arguments << QFileInfo(FileSystemObject::resolve(file)).absoluteFilePath();
-        Shell::execute(QStringLiteral("OPEN"), program, arguments);
+        // Runs the viewer the desktop associates with PDF files, never the document itself.
+        Shell::run(program, arguments);
     } catch (const KvError &error) {
         // An empty description means the reason was collected already.
         if (!error.description().isEmpty())

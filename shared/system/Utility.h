@@ -12,8 +12,9 @@ class QWidget;
 // the caller decides whether to show them.
 namespace Utility {
 
-// The shell's operation on a file. False with the reason in errorText, for every result
-// of 32 or less.
+// The shell's operation on a file: "OPEN" hands a document or folder to the desktop's
+// opener and never runs it, so parameters and directory go unused. False with the reason
+// in errorText, for every result of 32 or less.
 bool MyShellExecute(QWidget *owner, const QString &operation, const QString &file, const QString &parameters,
                     const QString &directory, int showCommand, QString &errorText);
 bool ShellExecuteCustom(QWidget *owner, const QString &operation, const QString &file, const QString &parameters,

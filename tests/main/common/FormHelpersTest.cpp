@@ -200,6 +200,8 @@ TEST_F(FormHelpers, QuotingAndFileNames)
     EXPECT_EQ(SistemaNomeFile(QStringLiteral("D'Angelo Giulia 2008.rtf")), QStringLiteral("D'Angelo Giulia 2008.rtf"));
     EXPECT_EQ(SistemaNomeFile(QStringLiteral("../..\\C:\\etc/passwd?<\"x\">|.rtf")), QStringLiteral("Cetcpasswdx.rtf"));
     EXPECT_EQ(SistemaNomeFile(QStringLiteral("..")), QString());
+    EXPECT_EQ(SistemaNomeFile(QString::fromUtf8("Rossi\tMario\x01\r\n\x1f 2008.rtf")), QStringLiteral("RossiMario 2008.rtf"));
+    EXPECT_EQ(SistemaNomeFile(QString::fromUtf8("\n..\t.rtf")), QStringLiteral("rtf")) << "no dot left in front";
 
     // Cleaning a name leaves the form's collected errors alone.
     ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0, QStringLiteral("Cognome Non Inserito!"), QStringLiteral("form"), 1, true);

@@ -155,6 +155,25 @@ TEST_F(TaxCodes, DecodingGivesBackBirthDateSexAndPlace)
     EXPECT_TRUE(operatorView->shown().isEmpty());
 }
 
+TEST_F(TaxCodes, AForeignCodeGivesTheNameInForce)
+{
+    struct Case { const char *placeCode, *country; } cases[] = {
+        {"Z217", "TAIWAN"}, {"Z114", "REGNO UNITO"}, {"Z209", "SRI LANKA"}, {"Z312", "REPUBBLICA DEMOCRATICA DEL CONGO"},
+        {"Z112", "GERMANIA"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(decode(fnCalcolaCodiceFiscale("Lin", "Mei", "19800101", "F", c.placeCode)).place, QString::fromLatin1(c.country))
+            << c.placeCode;
+
+    // Whatever order the rows were written in; a ceased name only where none is in force.
+    DatabaseConnection &connection = CommonApplication::instance().databaseManager().mainConnection();
+    connection.Execute(QStringLiteral("INSERT INTO Stati (Codice, Descrizione, Attivo) VALUES ('Z998', 'NOME CESSATO', 0), "
+                                      "('Z998', 'NOME IN VIGORE', 1), ('Z997', 'STATO CESSATO', 0)"));
+    EXPECT_EQ(decode(fnCalcolaCodiceFiscale("Lin", "Mei", "19800101", "F", "Z998")).place, QStringLiteral("NOME IN VIGORE"));
+    EXPECT_EQ(decode(fnCalcolaCodiceFiscale("Lin", "Mei", "19800101", "F", "Z997")).place, QStringLiteral("STATO CESSATO"));
+    connection.Execute(QStringLiteral("DELETE FROM Stati WHERE Codice IN ('Z997', 'Z998')"));
+}
+
 TEST_F(TaxCodes, TheCenturyPutsTheBirthNoLaterThanToday)
 {
     const QDate today = QDate::currentDate();

@@ -1,5 +1,6 @@
 #include "main/controls/QXTextBox.h"
 #include "platform/common/CommonApplication.h"
+#include "platform/common/CommonUtility.h"
 #include "platform/common/TableRecord.h"
 #include "tests/support/FirmDatabase.h"
 #include "tests/support/UserInput.h"
@@ -110,6 +111,19 @@ TEST_F(Box, ValuesAreShownInTheMaskAndReadInStorageForm)
         box->setText(box->text());
         EXPECT_EQ(box->text(), QString::fromUtf8(c.read)) << "written back: " << c.assigned;
     }
+}
+
+TEST_F(Box, TwoDigitYearsAreCompletedAsTheDataLayerCompletesThem)
+{
+    const CommonUtility utility;
+    dateBox();
+    for (const char *year : {"00", "29", "30", "45", "99"}) {
+        box->setText(QStringLiteral("0503") + QLatin1String(year));
+        const QString stored = utility.DateToStorage(QStringLiteral("05/03/") + QLatin1String(year));
+        ASSERT_EQ(stored.size(), 8) << year;
+        EXPECT_EQ(box->text(), QStringLiteral("0503") + stored.left(4)) << year;
+    }
+    EXPECT_EQ(box->text(), QStringLiteral("05031999"));
 }
 
 TEST_F(Box, EmptyOrInvalidDateReadsEmptyAndRaisesDateError)

@@ -2,6 +2,8 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "tests/support/OpenedFirm.h"
+#include "tests/support/TestDesktop.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
@@ -85,6 +87,23 @@ TEST_F(Regulations, AMissingFolderOrFileIsReported)
     EXPECT_EQ(errors(), QStringList{QStringLiteral("Cartella Normativa '") + missing + QStringLiteral("' Inesistente  !")});
     EXPECT_EQ(other.fieldsClass(), nullptr);
     EXPECT_TRUE(rows(other).isEmpty());
+}
+
+TEST_F(Regulations, ADocumentIsOpenedNeverRun)
+{
+    TestDesktop desktop;
+    desktop.associate(QStringLiteral("visore"));
+    // A script named like a regulation, with the execute bit a network or FAT mount gives.
+    const QString marker = desktop.path() + QStringLiteral("/eseguito");
+    writeFile(path + QStringLiteral("Decreto.pdf"), "#!/bin/sh\ntouch \"" + marker.toUtf8() + "\"\n", true);
+    Normativa_C library;
+    library.InitMember();
+    ASSERT_NE(library.fieldsClass(), nullptr);
+    library.fieldsClass()->item(QStringLiteral("filenormativa")).setValue(QStringLiteral("Decreto.pdf"));
+    library.PrinterCommand();
+    EXPECT_EQ(desktop.calls(), path.toUtf8() + "Decreto.pdf|\n") << "handed to the desktop's opener";
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Regulations, AFailedFillLeavesNoTransactionOpen)

@@ -23,6 +23,9 @@ TEST(CommonUtility, DatesBetweenStorageAndDisplay)
         {"31/12/2024", "20241231"}, {"1/2/2024", "20240201"}, {"05/03/24", "20240305"}, {"20240229", "20240229"},
         {"31122024", "20241231"},   {"29/02/2023", ""},       {"32/01/2024", ""},       {"", ""},
         {"abc", ""},                {"2024-12-31", ""},
+        // Two-digit years: 30 to 99 are 1930 to 1999, 00 to 29 are 2000 to 2029.
+        {"05/03/45", "19450305"},   {"05/03/30", "19300305"}, {"05/03/29", "20290305"}, {"1/1/00", "20000101"},
+        {"31/12/99", "19991231"},
     };
     for (const Case &c : toStorage)
         EXPECT_EQ(utility.DateToStorage(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
@@ -59,11 +62,14 @@ TEST(SettingsEnvironment, SqlValueOfLocaleNumbers)
     const Case cases[] = {{"1.234,56", "1234.56"}, {"15000", "15000"}, {"", "0"}, {"-0,5", "-0.5"}, {"  7 ", "7"}, {"0,10", "0.1"}};
     for (const Case &c : cases)
         EXPECT_EQ(environment.SqlValue(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
-    try {
-        environment.SqlValue(QStringLiteral("dodici"));
-        FAIL();
-    } catch (const KvError &error) {
-        EXPECT_EQ(error.number(), ErrorNumbers::TypeMismatch);
+    // Texts that read as no finite number never reach SQL.
+    for (const char *text : {"dodici", "nan", "NaN", "inf", "-inf", "+INF", "infinity", "1e999"}) {
+        try {
+            const QString literal = environment.SqlValue(QString::fromUtf8(text));
+            ADD_FAILURE() << text << " gave " << literal.toStdString();
+        } catch (const KvError &error) {
+            EXPECT_EQ(error.number(), ErrorNumbers::TypeMismatch) << text;
+        }
     }
 }
 

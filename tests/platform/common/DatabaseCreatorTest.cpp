@@ -85,6 +85,11 @@ TEST_F(CreatedFirm, ReceivesTheSeedRows)
         {"SELECT Codice FROM regarchlckSesso WHERE idSesso = 2", "F"},
         {"SELECT count(*) > 8000 FROM lckComuni", "1"},
         {"SELECT count(*) FROM Stati WHERE Codice LIKE 'Z%'", "335"},
+        // One name in force a country, listed first; the look-up lists the names in force.
+        {"SELECT count(*) FROM (SELECT Codice FROM Stati WHERE Attivo = 1 GROUP BY Codice HAVING count(*) > 1)", "0"},
+        {"SELECT Descrizione FROM Stati WHERE Codice = 'Z217' ORDER BY rowid LIMIT 1", "TAIWAN"},
+        {"SELECT group_concat(Descrizione, '|') FROM (SELECT Descrizione FROM lckPaesiEsteri WHERE CodiceCatastale IN ('Z217', 'Z112') "
+         "ORDER BY Descrizione)", "GERMANIA|TAIWAN"},
         {"SELECT Comune FROM Comuni WHERE Comune = 'AGLIÈ'", "Agliè"},
         {"SELECT count(*) FROM TabellaOperatori", "0"},
     };

@@ -9,6 +9,7 @@
 #include "tests/shared/system/SystemFixtures.h"
 #include "tests/support/FirmFiles.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TestDesktop.h"
 
 #include <QElapsedTimer>
 #include <QSysInfo>
@@ -20,19 +21,6 @@ namespace {
 ErrorReporter &reporter()
 {
     return ErrorReporter::instance();
-}
-
-QByteArray waitForLine(const QString &path)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000) {
-        const QByteArray content = readFile(path);
-        if (content.endsWith('\n'))
-            return content;
-        QThread::msleep(20);
-    }
-    return QByteArray();
 }
 
 TEST(Utility, EveryShellResultUpTo32IsAFailure)
@@ -55,50 +43,30 @@ TEST(Utility, EveryShellResultUpTo32IsAFailure)
     EXPECT_TRUE(Utility::ShellErrorText(31).startsWith(QStringLiteral("There is no application associated")));
 }
 
-// A desktop of the test's own: PDF files open with a viewer whose name the test chooses;
-// the viewer and the opener write down what they were given.
+// PDF files open with a viewer whose name the test chooses.
 class Documents : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        base = QDir(folder.path()).canonicalPath();
-        calls = base + QStringLiteral("/chiamate.txt");
-        const QByteArray record = "#!/bin/sh\nprintf '%s|' \"$@\" >> \"" + calls.toUtf8() + "\"; echo >> \"" + calls.toUtf8() + "\"\n";
-        writeFile(base + QStringLiteral("/bin/apri"), record, true);
-        Shell::setOpener(base + QStringLiteral("/bin/apri"));
-        Shell::setAssociationFolders({base + QStringLiteral("/config")}, {base + QStringLiteral("/data")});
-        pdf = base + QStringLiteral("/doc/Guida rapida.pdf");
         writeFile(pdf, "%PDF-1.4\n");
         writeFile(base + QStringLiteral("/doc/dati.kvx"), QByteArray("\x00\x01", 2));
         desk = ScriptedInteraction::install();
     }
-    void TearDown() override
-    {
-        Shell::setOpener(QStringLiteral("xdg-open"));
-        Shell::setAssociationFolders({}, {});
-    }
-    // PDF files open with the program of that name.
-    void associate(const QString &program)
-    {
-        writeFile(base + QStringLiteral("/bin/") + program, readFile(base + QStringLiteral("/bin/apri")), true);
-        writeFile(base + QStringLiteral("/data/applications/viewer.desktop"),
-                  "[Desktop Entry]\nExec=" + base.toUtf8() + "/bin/" + program.toUtf8() + " %f\n");
-        writeFile(base + QStringLiteral("/config/mimeapps.list"), "[Default Applications]\napplication/pdf=viewer.desktop\n");
-    }
 
-    TempFolder folder;
-    QString base, calls, pdf;
+    TestDesktop desktop;
+    const QString base = desktop.path();
+    const QString pdf = base + QStringLiteral("/doc/Guida rapida.pdf");
     std::shared_ptr<ScriptedInteraction> desk;
 };
 
 TEST_F(Documents, OpensDocumentsAndReportsWhatCannotBeOpened)
 {
-    associate(QStringLiteral("visore"));
+    desktop.associate(QStringLiteral("visore"));
     QString error = QStringLiteral("invariato");
     EXPECT_TRUE(Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"), pdf, QString(), QString(), 5, error));
     EXPECT_EQ(error, QStringLiteral("invariato"));
-    EXPECT_EQ(waitForLine(calls), pdf.toUtf8() + "|\n");
+    EXPECT_EQ(desktop.calls(), pdf.toUtf8() + "|\n");
 
     EXPECT_FALSE(Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"), base + QStringLiteral("/doc/manca.pdf"), QString(), QString(), 5, error));
     EXPECT_EQ(error, QStringLiteral("The specified file was not found."));
@@ -124,11 +92,11 @@ TEST_F(Documents, LaunchesPdfFilesWithTheViewersSwitches)
         {"evince", "/A page=2", pdf.toUtf8() + "|\n"},
     };
     for (const Case &c : cases) {
-        QFile::remove(calls);
-        associate(QString::fromLatin1(c.viewer));
+        desktop.clearCalls();
+        desktop.associate(QString::fromLatin1(c.viewer));
         QString file = pdf, switches = QString::fromLatin1(c.switches);
         Utility::LaunchPDF(file, switches);
-        EXPECT_EQ(waitForLine(calls), c.arguments) << c.viewer;
+        EXPECT_EQ(desktop.calls(), c.arguments) << c.viewer;
     }
     EXPECT_TRUE(desk->shown().isEmpty());
 
