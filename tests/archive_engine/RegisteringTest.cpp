@@ -2,13 +2,11 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/errors/ErrorNumbers.h"
 
-#include <QFileInfo>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
 const QString kBlank8 = QString(8, QLatin1Char(' '));
+const QString kAlreadyRegistered =
+    QStringLiteral("La prestazione è già stata registrata nell'archivio da un'altra postazione: questa registrazione non è stata eseguita.");
 
 } // namespace
 
@@ -325,49 +323,37 @@ TEST_F(Registering, TheSamePersonTwiceIsRefusedAndEarlierFindingsStay)
         << qPrintable(shown.join('\n'));
 }
 
+TEST_F(Registering, AWorkingServiceThatIsNotDeletedIsNotRegistered)
+{
+    const int service = work.addService({{work.addPerson()}});
+    databases().mainConnection().Execute(
+        "CREATE TEMP TRIGGER keep_service BEFORE DELETE ON main.Prestazioni BEGIN SELECT RAISE(IGNORE); END");
+    const QStringList before = snapshot();
+    manager->SalvaRegistrazione(service);
+
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_EQ(snapshot(), before);
+    expectOnlyFailure(ErrorNumbers::UserMessage, "Regarch.RegarchManager_C.SalvaRegistrazione");
+    EXPECT_EQ(errors().item(1).description, kAlreadyRegistered);
+}
+
 TEST_F(Registering, TwoProcessesRegisteringAtOnceGetDistinctConsecutiveNumbers)
 {
     constexpr int kEach = 15;
     QList<int> services[2];
     for (int i = 0; i < 2 * kEach; ++i)
         services[i % 2] << work.addService({{work.addPerson()}});
-    const QString mainFile = firm.mainFile();
-    const QString archiveFile = QFileInfo(mainFile).dir().filePath("Regarch001.mdb");
-    databases().Close();
-
-    int start[2];
-    ASSERT_EQ(pipe(start), 0);
-    pid_t children[2];
-    for (int child = 0; child < 2; ++child) {
-        children[child] = fork();
-        ASSERT_GE(children[child], 0);
-        if (children[child] == 0) {
-            char go;
-            close(start[1]);
-            const bool ready = read(start[0], &go, 1) == 0
-                               && databases().OpenMain({"Kestrova", 1, QString(), mainFile})
-                               && databases().OpenRegarch({"Regarch", 1, QString(), archiveFile});
-            int failures = ready ? 0 : 100;
-            auto own = Regarch::createManager();
-            for (const int service : services[child]) {
-                own->SalvaRegistrazione(service);
-                failures += own->lastCallFailed() ? 1 : 0;
-            }
-            databases().Close();
-            _exit(failures);
+    const QStringList failures = inProcesses(2, [&](int process) {
+        int failed = 0;
+        auto own = Regarch::createManager();
+        for (const int service : services[process]) {
+            own->SalvaRegistrazione(service);
+            failed += own->lastCallFailed() ? 1 : 0;
         }
-    }
-    close(start[0]);
-    close(start[1]);   // both start together
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+        return QString::number(failed);
+    });
+    EXPECT_EQ(failures, QStringList({"0", "0"}));
 
-    ASSERT_TRUE(databases().OpenMain({"Kestrova", 1, QString(), mainFile}));
-    ASSERT_TRUE(databases().OpenRegarch({"Regarch", 1, QString(), archiveFile}));
     QStringList numbers;
     for (const QVariantMap &registration : registrations())
         numbers << registration.value("idProgressivo").toString();
@@ -379,4 +365,61 @@ TEST_F(Registering, TwoProcessesRegisteringAtOnceGetDistinctConsecutiveNumbers)
     EXPECT_EQ(scalar("SELECT Progressivo FROM regarchProgressivi").toInt(), 2 * kEach);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Prestazioni").toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM regarchSoggetti").toInt(), 2 * kEach);
+}
+
+TEST_F(Registering, ProcessesRegisteringTheSameServicesAtOnceRegisterEachOnceAndTellTheOthersWhy)
+{
+    constexpr int kProcesses = 4;
+    constexpr int kServices = 40;
+    QList<int> services;
+    for (int i = 0; i < kServices; ++i)
+        services << work.addService({{work.addPerson()}});
+    // One line per service: "ok", or what the refused call showed.
+    const QStringList outcomes = inProcesses(kProcesses, [&](int) {
+        QStringList lines;
+        auto own = Regarch::createManager();
+        for (const int service : services) {
+            // As the service grid does: what an earlier call left has been shown.
+            errors().Clear();
+            const int shown = ui->shown().size();
+            own->SalvaRegistrazione(service);
+            QStringList told;
+            for (int i = shown; i < ui->shown().size(); ++i)
+                for (const ErrorEntry &entry : ui->shown().at(i).entries)
+                    told << entry.description;
+            lines << (own->lastCallFailed() ? told.join(QStringLiteral(" | ")) : QStringLiteral("ok"));
+        }
+        return lines.join(QLatin1Char('\n'));
+    });
+
+    int registered = 0;
+    for (const QString &outcome : outcomes) {
+        const QStringList lines = outcome.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), kServices);
+        for (const QString &line : lines) {
+            if (line == QLatin1String("ok"))
+                ++registered;
+            else
+                EXPECT_EQ(line, kAlreadyRegistered);
+        }
+    }
+    EXPECT_EQ(registered, kServices);
+
+    const QList<QVariantMap> rows = registrations();
+    QList<int> registeredServices;
+    QStringList numbers;
+    for (const QVariantMap &registration : rows) {
+        registeredServices << registration.value("Multipla").toInt();
+        numbers << registration.value("idProgressivo").toString();
+    }
+    std::sort(registeredServices.begin(), registeredServices.end());
+    EXPECT_EQ(registeredServices, services);
+    numbers.sort();
+    QStringList expected;
+    for (int i = 1; i <= kServices; ++i)
+        expected << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(scalar("SELECT Progressivo FROM regarchProgressivi").toInt(), kServices);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Prestazioni").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM regarchSoggetti").toInt(), kServices);
 }
