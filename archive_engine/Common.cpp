@@ -8,6 +8,7 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 
+#include <QDate>
 #include <QRegularExpression>
 
 const QString Common::LibraryName = QStringLiteral("Regarch");
@@ -280,17 +281,21 @@ QString Common::nextNumber()
     if (date.trimmed().isEmpty())
         return QStringLiteral(" ");
     const QString year = date.left(4);
+    bool isYear = false;
+    const int number = year.toInt(&isYear);
+    // A mistyped year must neither start nor continue a numbering of the register.
+    if (isYear && number > QDate::currentDate().year())
+        throw KvError(ErrorNumbers::UserMessage,
+                      QStringLiteral("Non è possibile inserire una registrazione per l'anno %1: è successivo all'anno in corso!").arg(year));
     const Placeholders anno{{QStringLiteral(":Anno"), year}};
     // One statement raises the counter inside the write-locked transaction, so that two
     // workstations never draw the same number.
     if (executeArchive(QStringLiteral("UPDATE :otpregarchProgressivi SET Progressivo=Progressivo+1 WHERE Tabella=1 AND Anno=:Anno"),
                        anno) == 0) {
-        bool isYear = false;
-        const int number = year.toInt(&isYear);
         if (!isYear || number < 2006)
             throw KvError(ErrorNumbers::UserMessage,
                           QStringLiteral("Non è possibile inserire una registrazione per anni precedenti il 2006!"));
-        // The first registration of a year opens its counter.
+        // The first registration of a year from 2006 to the current one opens its counter.
         if (executeArchive(QStringLiteral("INSERT INTO :otpregarchProgressivi (Tabella, Anno, Serie, idStudioRegarch, Progressivo)"
                                           " VALUES (1, :Anno, @@, 0, 1)"),
                            anno) == 0)

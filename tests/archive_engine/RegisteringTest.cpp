@@ -2,6 +2,8 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/errors/ErrorNumbers.h"
 
+#include <QDate>
+
 namespace {
 
 const QString kBlank8 = QString(8, QLatin1Char(' '));
@@ -116,16 +118,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, Numbering,
                                            NumberingCase{"OldYearWithItsCounter", "", 5, "20050301", "000006", 6}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(Registering, AYearBefore2006WithoutCounterIsRefusedAndNothingChanges)
+TEST_F(Registering, AYearBefore2006WithoutCounterOrAfterTheCurrentOneIsRefusedAndNothingChanges)
 {
-    const int service = work.addService({{work.addPerson()}}, {{"DataRegistrazione", "20051231"}});
-    const QStringList before = snapshot();
-    manager->SalvaRegistrazione(service);
+    const QString next = QString::number(QDate::currentDate().year() + 1);
+    const QString later = QStringLiteral("Non è possibile inserire una registrazione per l'anno %1: è successivo all'anno in corso!");
+    const struct
+    {
+        QString date;
+        bool counter;   // the year has a counter row already
+        QString message;
+    } cases[] = {
+        {QStringLiteral("20051231"), false, QStringLiteral("Non è possibile inserire una registrazione per anni precedenti il 2006!")},
+        {next + QStringLiteral("0101"), false, later.arg(next)},
+        {QStringLiteral("20310615"), false, later.arg(QStringLiteral("2031"))},
+        {next + QStringLiteral("0301"), true, later.arg(next)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.date));
+        ui = ScriptedInteraction::install();
+        errors().Clear();
+        if (c.counter)
+            databases().regarchConnection().Execute(
+                QStringLiteral("INSERT INTO regarchProgressivi (Tabella, Anno, Serie, idStudioRegarch, Progressivo) VALUES (1, %1, '', 0, 0)")
+                    .arg(c.date.left(4)));
+        const int service = work.addService({{work.addPerson()}}, {{"DataRegistrazione", c.date}});
+        const QStringList before = snapshot();
+        manager->SalvaRegistrazione(service);
 
-    EXPECT_TRUE(manager->lastCallFailed());
-    EXPECT_TRUE(shownTexts().contains("Non è possibile inserire una registrazione per anni precedenti il 2006!"));
-    EXPECT_EQ(snapshot(), before);
-    expectOnlyFailure(ErrorNumbers::Abandoned, "Regarch.RegarchManager_C.SalvaRegistrazione");
+        EXPECT_TRUE(manager->lastCallFailed());
+        EXPECT_TRUE(shownTexts().contains(c.message)) << qPrintable(shownTexts().join(QLatin1Char('\n')));
+        EXPECT_EQ(snapshot(), before);
+        expectOnlyFailure(ErrorNumbers::Abandoned, "Regarch.RegarchManager_C.SalvaRegistrazione");
+    }
 }
 
 TEST_F(Registering, ABlankDateOrAnUnknownServiceMovesNoCounter)
