@@ -438,6 +438,17 @@ KvError Common::currentError()
     }
 }
 
+DbError Common::databaseError(const KvError &error)
+{
+    if (error.number() != ErrorNumbers::DatabaseFailure || !context().regarchConnection)
+        return {};
+    AdoConnection connection = context().regarchConnection->adoConnection();
+    const DbErrors &failures = connection.errors();
+    if (failures.count() > 0 && failures.item(1).description == error.description())
+        return failures.item(1);
+    return {};
+}
+
 void Common::reportCurrent(const QString &suffix, int line)
 {
     report(currentError(), suffix, line);
@@ -447,5 +458,7 @@ void Common::report(const KvError &error, const QString &suffix, int line)
 {
     ++s_failures;
     ErrorReporter *errors = context().errors ? context().errors : &ErrorReporter::instance();
-    errors->Report(error.number(), line, error.description(), LibraryName + suffix, ErrorEntry::Failure, true, 0);
+    const DbError failure = databaseError(error);
+    const QString description = failure.nativeError != 0 ? failure.explained() : error.description();
+    errors->Report(error.number(), line, description, LibraryName + suffix, ErrorEntry::Failure, true, 0);
 }

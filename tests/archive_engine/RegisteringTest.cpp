@@ -3,6 +3,8 @@
 #include "platform/errors/ErrorNumbers.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -345,6 +347,41 @@ TEST_F(Registering, TheSamePersonTwiceIsRefusedAndEarlierFindingsStay)
         << qPrintable(shown.join('\n'));
     EXPECT_TRUE(shown.contains("Non è possile inserire lo stesso soggetto con lo stesso incarico!\r\nPrestazione n.: 2"))
         << qPrintable(shown.join('\n'));
+}
+
+TEST_F(Registering, AWriteFailureOtherThanARepeatedPersonIsToldAsWhatItIs)
+{
+    const QString archiveFile = QFileInfo(firm.mainFile()).dir().filePath("Regarch001.mdb");
+    const struct
+    {
+        const char *name;
+        QStringList setUp;   // statements on the firm's connection
+        QString shown;       // what the failure says
+    } cases[] = {
+        {"RefusedByTheDatabase",
+         {"CREATE TEMP TRIGGER refuse BEFORE INSERT ON regarch.regarchPrestazioni BEGIN SELECT RAISE(ABORT, 'archivio in verifica'); END"},
+         QStringLiteral("Il database ha rifiutato i dati: un vincolo non è rispettato.\r\nDettaglio: archivio in verifica")},
+        {"ReadOnlyArchive",
+         {"DETACH DATABASE regarch", QStringLiteral("ATTACH DATABASE 'file:%1?mode=ro' AS regarch").arg(archiveFile)},
+         QStringLiteral("Il database è in sola lettura: la modifica non può essere scritta.\r\nDettaglio: attempt to write a readonly database")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui = ScriptedInteraction::install();
+        errors().Clear();
+        const int service = work.addService({{work.addPerson()}});
+        for (const QString &statement : c.setUp)
+            databases().mainConnection().Execute(statement);
+        const QStringList before = snapshot();
+        manager->SalvaRegistrazione(service);
+
+        EXPECT_TRUE(manager->lastCallFailed());
+        EXPECT_EQ(snapshot(), before);
+        const QStringList shown = shownTexts();
+        EXPECT_TRUE(shown.contains(c.shown)) << qPrintable(shown.join(QLatin1Char('\n')));
+        for (const QString &text : shown)
+            EXPECT_FALSE(text.startsWith(QStringLiteral("Non è possile inserire lo stesso soggetto"))) << qPrintable(text);
+    }
 }
 
 TEST_F(Registering, AWorkingServiceThatIsNotDeletedIsNotRegistered)
