@@ -297,9 +297,12 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
                 ErrorEntry::Warning);
         }
 
-        // A cancellation may find the working set of an earlier operation, or none.
+        // A cancellation reads no working service (it left the working tables when it was
+        // registered): the registration is named by its archive number.
         QString numero;
-        if (Common::hasCurrentRow() && Common::workingSet->fields().contains(QStringLiteral("NumeroRegistrazione")))
+        if (Common::operationKind == Common::Cancelling)
+            numero = v("idProgressivo").toString();
+        else if (Common::hasCurrentRow() && Common::workingSet->fields().contains(QStringLiteral("NumeroRegistrazione")))
             numero = Common::value(QStringLiteral("NumeroRegistrazione"));
         appendLine(first, ServiceEntry, QStringLiteral("Prestazione n.: ") + numero);
     } catch (...) {
