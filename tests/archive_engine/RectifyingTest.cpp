@@ -180,6 +180,15 @@ TEST_F(Rectifying, ARefusedCancellationNamesTheRegistrationNumber)
     EXPECT_EQ(shownTexts(), QStringList{"Il cliente con codice {999} non esiste!\r\nPrestazione n.: 000001"});
 }
 
+TEST_F(Rectifying, ARegistrationStoredWithAnOverlongValueCanStillBeCancelled)
+{
+    const int named = registerOne();
+    databases().regarchConnection().Execute(
+        QStringLiteral("UPDATE regarchPrestazioni SET Descrizione = '%1' WHERE idPrestazione = %2").arg(QString(60, 'x')).arg(named));
+    EXPECT_TRUE(manager->EliminaPrestazione(named, "20240320"));
+    EXPECT_TRUE(shownTexts().isEmpty()) << qPrintable(shownTexts().join('\n'));
+}
+
 TEST_F(Rectifying, ARegistrationWithNoRowInForceIsNotChanged)
 {
     const int named = registerOne();
