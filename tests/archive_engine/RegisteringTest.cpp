@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 namespace {
 
@@ -435,33 +436,45 @@ TEST_F(Registering, ProcessesRegisteringTheSameServicesAtOnceRegisterEachOnceAnd
     QList<int> services;
     for (int i = 0; i < kServices; ++i)
         services << work.addService({{work.addPerson()}});
-    // One line per service: "ok", or what the refused call showed.
-    const QStringList outcomes = inProcesses(kProcesses, [&](int) {
+    // The last process consolidates the whole list in one call, the others register the
+    // services one by one. One line per call: "ok", or what the refused call showed.
+    const QStringList outcomes = inProcesses(kProcesses, [&](int process) {
+        const bool group = process == kProcesses - 1;
         QStringList lines;
         auto own = Regarch::createManager();
-        for (const int service : services) {
-            // As the service grid does: what an earlier call left has been shown.
+        const auto call = [&](const std::function<void()> &registration, int services) {
+            // As the grids do: what an earlier call left has been shown.
             errors().Clear();
             const int shown = ui->shown().size();
-            own->SalvaRegistrazione(service);
+            registration();
             QStringList told;
             for (int i = shown; i < ui->shown().size(); ++i)
                 for (const ErrorEntry &entry : ui->shown().at(i).entries)
                     told << entry.description;
-            lines << (own->lastCallFailed() ? told.join(QStringLiteral(" | ")) : QStringLiteral("ok"));
-        }
+            lines << (own->lastCallFailed() ? told.join(QStringLiteral(" | ")) : QStringLiteral("ok %1").arg(services));
+        };
+        if (group)
+            call([&] { own->SalvaRegistrazioni(services, false); }, kServices);
+        else
+            for (const int service : services)
+                call([&] { own->SalvaRegistrazione(service); }, 1);
         return lines.join(QLatin1Char('\n'));
     });
 
     int registered = 0;
-    for (const QString &outcome : outcomes) {
-        const QStringList lines = outcome.split(QLatin1Char('\n'));
-        ASSERT_EQ(lines.size(), kServices);
+    for (int process = 0; process < kProcesses; ++process) {
+        const QStringList lines = outcomes.at(process).split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), process == kProcesses - 1 ? 1 : kServices);
         for (const QString &line : lines) {
-            if (line == QLatin1String("ok"))
-                ++registered;
-            else
-                EXPECT_EQ(line, kAlreadyRegistered);
+            if (line.startsWith(QLatin1String("ok "))) {
+                registered += line.mid(3).toInt();
+                continue;
+            }
+            // In a list the services after a refused one are not written either.
+            const QStringList told = line.split(QStringLiteral(" | "));
+            EXPECT_EQ(told.first(), kAlreadyRegistered);
+            for (const QString &text : told.mid(1))
+                EXPECT_EQ(text, QStringLiteral("L'operazione non è stata eseguita per gli errori segnalati."));
         }
     }
     EXPECT_EQ(registered, kServices);
