@@ -8,6 +8,7 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 
+#include <QDate>
 #include <QRegularExpression>
 
 const QString Common::LibraryName = QStringLiteral("Regarch");
@@ -280,17 +281,21 @@ QString Common::nextNumber()
     if (date.trimmed().isEmpty())
         return QStringLiteral(" ");
     const QString year = date.left(4);
+    bool isYear = false;
+    const int number = year.toInt(&isYear);
+    // A mistyped year must neither start nor continue a numbering of the register.
+    if (isYear && number > QDate::currentDate().year())
+        throw KvError(ErrorNumbers::UserMessage,
+                      QStringLiteral("Non è possibile inserire una registrazione per l'anno %1: è successivo all'anno in corso!").arg(year));
     const Placeholders anno{{QStringLiteral(":Anno"), year}};
     // One statement raises the counter inside the write-locked transaction, so that two
     // workstations never draw the same number.
     if (executeArchive(QStringLiteral("UPDATE :otpregarchProgressivi SET Progressivo=Progressivo+1 WHERE Tabella=1 AND Anno=:Anno"),
                        anno) == 0) {
-        bool isYear = false;
-        const int number = year.toInt(&isYear);
         if (!isYear || number < 2006)
             throw KvError(ErrorNumbers::UserMessage,
                           QStringLiteral("Non è possibile inserire una registrazione per anni precedenti il 2006!"));
-        // The first registration of a year opens its counter.
+        // The first registration of a year from 2006 to the current one opens its counter.
         if (executeArchive(QStringLiteral("INSERT INTO :otpregarchProgressivi (Tabella, Anno, Serie, idStudioRegarch, Progressivo)"
                                           " VALUES (1, :Anno, @@, 0, 1)"),
                            anno) == 0)
@@ -433,6 +438,17 @@ KvError Common::currentError()
     }
 }
 
+DbError Common::databaseError(const KvError &error)
+{
+    if (error.number() != ErrorNumbers::DatabaseFailure || !context().regarchConnection)
+        return {};
+    AdoConnection connection = context().regarchConnection->adoConnection();
+    const DbErrors &failures = connection.errors();
+    if (failures.count() > 0 && failures.item(1).description == error.description())
+        return failures.item(1);
+    return {};
+}
+
 void Common::reportCurrent(const QString &suffix, int line)
 {
     report(currentError(), suffix, line);
@@ -442,5 +458,7 @@ void Common::report(const KvError &error, const QString &suffix, int line)
 {
     ++s_failures;
     ErrorReporter *errors = context().errors ? context().errors : &ErrorReporter::instance();
-    errors->Report(error.number(), line, error.description(), LibraryName + suffix, ErrorEntry::Failure, true, 0);
+    const DbError failure = databaseError(error);
+    const QString description = failure.nativeError != 0 ? failure.explained() : error.description();
+    errors->Report(error.number(), line, description, LibraryName + suffix, ErrorEntry::Failure, true, 0);
 }

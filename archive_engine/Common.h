@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/DbErrors.h"
 #include "platform/data/KvValue.h"
 #include "platform/errors/KvError.h"
 
@@ -85,6 +86,8 @@ public:
 
     // The error being handled, as the program's exception.
     static KvError currentError();
+    // The connection's record of a database failure; nativeError 0 when the error is not the database's.
+    static DbError databaseError(const KvError &error);
     // Records the error being handled under the library's name and the suffix.
     static void reportCurrent(const QString &suffix, int line = 0);
     static void report(const KvError &error, const QString &suffix, int line = 0);

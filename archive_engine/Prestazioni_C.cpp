@@ -62,7 +62,9 @@ int Prestazioni_C::inserisci(int idRettificato, const QString &dataRettifica)
         try {
             Common::executeArchive(kInsert, placeholders);
         } catch (const KvError &error) {
-            if (error.number() != ErrorNumbers::DatabaseFailure)
+            // The archive's unique row refuses the same person twice under the same link; any
+            // other failure is reported as what it is.
+            if (!Common::databaseError(error).isUniqueViolation())
                 throw;
             throw KvError(error.number(), QStringLiteral("Non è possile inserire lo stesso soggetto con lo stesso incarico!\r\n"
                                                          "Prestazione n.: ")

@@ -9,6 +9,8 @@
 namespace {
 
 const QString kNotDone = QStringLiteral("L'operazione sull'archivio non è stata eseguita.");
+const QString kAlreadyRegistered =
+    QStringLiteral("La prestazione è già stata registrata nell'archivio da un'altra postazione: questa registrazione non è stata eseguita.");
 const QString kInForce = QStringLiteral(" AND idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)");
 
 const char *const kSubjectColumns[] = {
@@ -145,7 +147,7 @@ bool RegarchManager_C::chiusura(const Call &call, const QString &suffix)
     return true;
 }
 
-void RegarchManager_C::leggiRegistrazioneAO(int idPrestazione, bool copia)
+bool RegarchManager_C::leggiRegistrazioneAO(int idPrestazione, bool copia)
 {
     try {
         QString sql = registrationSet(idPrestazione);
@@ -157,20 +159,22 @@ void RegarchManager_C::leggiRegistrazioneAO(int idPrestazione, bool copia)
         } else {
             Common::workingSet = Common::openMain(sql);
         }
+        return true;
     } catch (...) {
         Common::reportCurrent(QStringLiteral(".RegarchManager_C.leggiRegistrazioneAO"));
+        return false;
     }
 }
 
-bool RegarchManager_C::eliminaRegistrazioneAO(int idPrestazione)
+int RegarchManager_C::eliminaRegistrazioneAO(int idPrestazione)
 {
     try {
-        Common::executeMain(QStringLiteral("DELETE FROM :otpPrestazioni WHERE IDPrestazione=%1").arg(idPrestazione));
+        const int deleted = Common::executeMain(QStringLiteral("DELETE FROM :otpPrestazioni WHERE IDPrestazione=%1").arg(idPrestazione));
         Common::executeMain(QStringLiteral("DELETE FROM :otpDettaglioPrestazioni WHERE IDPrestazione=%1").arg(idPrestazione));
-        return true;
+        return deleted;
     } catch (...) {
         Common::reportCurrent(QStringLiteral(".RegarchManager_C.eliminaRegistrazioneAO"));
-        return false;
+        return -1;
     }
 }
 
@@ -179,14 +183,25 @@ void RegarchManager_C::SalvaRegistrazione(int idPrestazione)
     frame(QStringLiteral(".RegarchManager_C.SalvaRegistrazione"), [&](Call &call) {
         Common::operationKind = Common::Registering;
         beginOperation(call);
-        leggiRegistrazioneAO(idPrestazione, false);
+        // The service is read under the write lock: another workstation may have registered
+        // it since this one listed it.
         beginTrans(call);
-        m_engine.SalvaRegistrazione();
+        const bool letta = leggiRegistrazioneAO(idPrestazione, false);
+        const bool daRegistrare = letta && Common::hasCurrentRow();
+        if (letta && !daRegistrare)
+            Common::report(KvError(ErrorNumbers::UserMessage, kAlreadyRegistered), QStringLiteral(".RegarchManager_C.SalvaRegistrazione"));
+        if (daRegistrare)
+            m_engine.SalvaRegistrazione();
         if (m_vediWarningSingolo)
             askWarnings();
-        // A registration whose working service stays would be registered twice.
-        if (!eliminaRegistrazioneAO(idPrestazione))
-            throw KvError(ErrorNumbers::AlreadyReported, kNotDone);
+        if (daRegistrare) {
+            // A registration whose working service stays, or was already gone, would be registered twice.
+            const int deleted = eliminaRegistrazioneAO(idPrestazione);
+            if (deleted < 0)
+                throw KvError(ErrorNumbers::AlreadyReported, kNotDone);
+            if (deleted != 1)
+                throw KvError(ErrorNumbers::UserMessage, kAlreadyRegistered);
+        }
         commitTrans(call);
     });
 }

@@ -38,8 +38,10 @@ private:
         bool declined = false;   // the operator said No before anything began
     };
 
-    void leggiRegistrazioneAO(int idPrestazione, bool copia);
-    bool eliminaRegistrazioneAO(int idPrestazione);
+    // False after reporting a failure to read.
+    bool leggiRegistrazioneAO(int idPrestazione, bool copia);
+    // The working services deleted (one, or none when already gone); -1 after reporting a failure.
+    int eliminaRegistrazioneAO(int idPrestazione);
     void beginOperation(Call &call);
     void beginTrans(Call &call);
     void commitTrans(Call &call);

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -99,6 +100,12 @@ std::shared_ptr<Recordset> Verifica_C::query(const QString &sqlTemplate, const Q
     return rows;
 }
 
+bool Verifica_C::leggiRiga(const QString &sqlTemplate)
+{
+    m_riga = query(sqlTemplate);
+    return !m_riga->eof();
+}
+
 void Verifica_C::verificaDataRettifica(int numero)
 {
     try {
@@ -130,11 +137,47 @@ void Verifica_C::verificaDataRettifica(int numero)
     }
 }
 
+void Verifica_C::verificaValori(int numero)
+{
+    if (Common::operationKind == Common::Cancelling)
+        return;
+    for (int i = 0; i < m_riga->fields().count(); ++i) {
+        const Field &field = m_riga->field(i);
+        const bool memo = field.type() == Field::LongVarChar;
+        const KvValue value = field.value();
+        if ((!memo && field.type() != Field::VarChar) || !value.hasValue())
+            continue;
+        const QString text = value.toString();
+        if (!memo && field.definedSize() > 0 && text.toUcs4().size() > field.definedSize())
+            add(numero, QStringLiteral("Il campo {%1} supera la lunghezza massima di %2 caratteri!").arg(field.name()).arg(field.definedSize()));
+        const bool controllo = std::any_of(text.cbegin(), text.cend(), [memo](QChar c) {
+            return c.category() == QChar::Other_Control && !(memo && (c == QLatin1Char('\r') || c == QLatin1Char('\n')));
+        });
+        if (controllo)
+            add(numero, QStringLiteral("Il campo {%1} contiene caratteri di controllo, che l'archivio non ammette!").arg(field.name()));
+    }
+}
+
+void Verifica_C::verificaEstensione(int idSoggettoRegarch)
+{
+    try {
+        if (!leggiRiga(QStringLiteral("SELECT * FROM :otpsgnSoggetti WHERE idSoggettoRegarch=%1").arg(idSoggettoRegarch)))
+            return;
+        const int first = reporter().count();
+        verificaValori(SubjectEntry);
+        if (reporter().count() == first)
+            return;
+        auto soggetto = query(QStringLiteral("SELECT Denominazione FROM :otpregarchSoggetti WHERE idSoggetto=%1").arg(idSoggettoRegarch));
+        appendLine(first, SubjectEntry, QStringLiteral("Soggetto: ") + (soggetto->eof() ? QString() : soggetto->field(0).value().toString()));
+    } catch (...) {
+        Common::reportCurrent(QStringLiteral(".Verifica_C.verificaEstensione"));
+    }
+}
+
 void Verifica_C::verificaSoggetto(int idSoggetto)
 {
     try {
-        m_riga = query(QStringLiteral("SELECT * FROM :otpregarchSoggetti WHERE idSoggetto=%1").arg(idSoggetto));
-        if (m_riga->eof())
+        if (!leggiRiga(QStringLiteral("SELECT * FROM :otpregarchSoggetti WHERE idSoggetto=%1").arg(idSoggetto)))
             return;
         const int first = reporter().count();
         verificaDataRettifica(SubjectEntry);
@@ -191,6 +234,7 @@ void Verifica_C::verificaSoggetto(int idSoggetto)
             fail(QStringLiteral("Il campo {Numero documento} non può essere vuoto!"));
         if (diretta && blank(v("AutoritaRilascioDocumento")))
             fail(QStringLiteral("Il campo {Autorità di rilascio del documento} non può essere vuoto!"));
+        verificaValori(SubjectEntry);
 
         appendLine(first, SubjectEntry, QStringLiteral("Soggetto: ") + v("Denominazione").toString());
     } catch (...) {
@@ -201,8 +245,7 @@ void Verifica_C::verificaSoggetto(int idSoggetto)
 void Verifica_C::verificaPrestazione(int idPrestazione)
 {
     try {
-        m_riga = query(QStringLiteral("SELECT * FROM :otpregarchPrestazioni WHERE idPrestazione=%1").arg(idPrestazione));
-        if (m_riga->eof())
+        if (!leggiRiga(QStringLiteral("SELECT * FROM :otpregarchPrestazioni WHERE idPrestazione=%1").arg(idPrestazione)))
             return;
         const int first = reporter().count();
         verificaDataRettifica(ServiceEntry);
@@ -250,6 +293,7 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
             fail(QStringLiteral("Il campo {Importo} non può essere essere negativo!"));
         if (tipo < 0 || tipo > 2)
             fail(QStringLiteral("Il campo {TipoRegistrazione} è errato!"));
+        verificaValori(ServiceEntry);
 
         // The parties are matched on their working code alone, whatever their state.
         const QString subjectQuery = QStringLiteral("SELECT * FROM :otpregarchSoggetti WHERE idCodice=?");
@@ -297,9 +341,12 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
                 ErrorEntry::Warning);
         }
 
-        // A cancellation may find the working set of an earlier operation, or none.
+        // A cancellation reads no working service (it left the working tables when it was
+        // registered): the registration is named by its archive number.
         QString numero;
-        if (Common::hasCurrentRow() && Common::workingSet->fields().contains(QStringLiteral("NumeroRegistrazione")))
+        if (Common::operationKind == Common::Cancelling)
+            numero = v("idProgressivo").toString();
+        else if (Common::hasCurrentRow() && Common::workingSet->fields().contains(QStringLiteral("NumeroRegistrazione")))
             numero = Common::value(QStringLiteral("NumeroRegistrazione"));
         appendLine(first, ServiceEntry, QStringLiteral("Prestazione n.: ") + numero);
     } catch (...) {

@@ -17,12 +17,20 @@ public:
 
     void verificaSoggetto(int idSoggetto);
     void verificaPrestazione(int idPrestazione);
+    // The report extension of an archive subject version, just written: its values only.
+    void verificaEstensione(int idSoggettoRegarch);
     // Shows what the checks found; true when the operation may be committed.
     bool vediWarning();
 
 private:
     void verificaDataRettifica(int numero);
+    // Every text of the row under check fits its archive column and holds no control
+    // character (a memo column may hold line breaks): the archive is a stored format and
+    // nothing is cut. A cancellation writes no value and checks none.
+    void verificaValori(int numero);
     std::shared_ptr<Recordset> query(const QString &sqlTemplate, const QList<KvValue> &values = {});
+    // Reads the row to check; false when there is none.
+    bool leggiRiga(const QString &sqlTemplate);
 
     std::shared_ptr<Recordset> m_riga;
 };

@@ -1,5 +1,6 @@
 #include "archive_engine/sgnSoggetti_C.h"
 #include "archive_engine/Common.h"
+#include "archive_engine/Verifica_C.h"
 #include "platform/common/SqlDialect.h"
 #include "platform/data/Recordset.h"
 #include "platform/errors/ErrorNumbers.h"
@@ -97,6 +98,7 @@ void sgnSoggetti_C::inserisci(int idNuovo)
                            "@:CL.rlProvinciaNascita@, @:CL.rlDataNascita@, @:CL.rlidSesso@, @:CL.rlIndirizzo@, @:CL.rlComune@, "
                            "@:CL.rlProvincia@, @:CL.rlCodiceFiscale@, @:CL.rlPaeseEsteroNascita@, @:CL.rlPaeseEstero@)"),
             placeholders);
+        Verifica_C().verificaEstensione(idNuovo);
     } catch (...) {
         Common::reportCurrent(QStringLiteral(".sgnSoggetti_C.inserisci"));
     }
@@ -130,6 +132,7 @@ void sgnSoggetti_C::modifica(int idNuovo, int idVecchio)
             placeholders);
         if (changed == 0)
             throw KvError(ErrorNumbers::UserMessage, QStringLiteral("La modifica dell'archivio non è riuscita!"));
+        Verifica_C().verificaEstensione(idNuovo);
     } catch (...) {
         Common::reportCurrent(QStringLiteral(".sgnSoggetti_C.modifica"));
     }

@@ -214,16 +214,18 @@ int ConnectionState::changesSince(qint64 totalBefore) const
     return m_db && sqlite3_total_changes64(m_db) != totalBefore ? sqlite3_changes(m_db) : 0;
 }
 
-void ConnectionState::fail(const QString &message, const QString &sql)
+void ConnectionState::fail(const QString &message, const QString &sql, int nativeError)
 {
     Q_UNUSED(sql);
-    m_errors.add({ErrorNumbers::DatabaseFailure, message, kSource});
+    m_errors.add({ErrorNumbers::DatabaseFailure, message, kSource, nativeError});
     throw KvError(ErrorNumbers::DatabaseFailure, message, kSource);
 }
 
 void ConnectionState::failFromHandle(const QString &sql)
 {
-    fail(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("La connessione non è aperta."), sql);
+    if (!m_db)
+        fail(QStringLiteral("La connessione non è aperta."), sql);
+    fail(QString::fromUtf8(sqlite3_errmsg(m_db)), sql, sqlite3_extended_errcode(m_db));
 }
 
 namespace {

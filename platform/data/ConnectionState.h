@@ -45,8 +45,8 @@ public:
     sqlite3_stmt *prepare(const QString &sql);
     // Runs a statement that yields no rows; answers the rows changed.
     int exec(const QString &sql);
-    // Records a database failure in the errors and throws it.
-    [[noreturn]] void fail(const QString &message, const QString &sql = QString());
+    // Records a database failure in the errors and throws it; nativeError is the database's code.
+    [[noreturn]] void fail(const QString &message, const QString &sql = QString(), int nativeError = 0);
     [[noreturn]] void failFromHandle(const QString &sql = QString());
 
     // The rows changed by a statement run after total_changes was totalBefore: sqlite3_changes

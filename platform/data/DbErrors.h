@@ -8,6 +8,11 @@ struct DbError
     int number = 0;
     QString description;
     QString source;
+    int nativeError = 0;   // the database's extended result code, 0 when it gave none
+
+    bool isUniqueViolation() const;
+    // What failed, in Italian, with the database's own text as detail.
+    QString explained() const;
 };
 
 // The database failures of a connection since the last Clear, the newest first,

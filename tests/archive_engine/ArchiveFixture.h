@@ -7,11 +7,10 @@
 #include "tests/support/WorkingServices.h"
 
 #include <QVariantMap>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-
 
 // A firm made from the dictionary, opened as the program opens it, with its working
 // register at hand and a new archive manager.
@@ -52,6 +51,10 @@ protected:
     QStringList shownTexts() const;
     // A client with one service of 15,000 euro, registered; answers the archive row.
     int registerOne(const QVariantMap &client = {}, const QVariantMap &service = {});
+    // Runs work in several processes that start together, each with its own connection to the
+    // firm's files, as workstations would; answers the text each process gave back, in order.
+    // A process that could not open the firm, or died, fails the test.
+    QStringList inProcesses(int processes, const std::function<QString(int process)> &work);
 
     std::shared_ptr<ScriptedInteraction> ui;
     FirmDatabase firm;

@@ -156,6 +156,68 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Kind", {}, {}, "TipoRegistrazione = 3", "Il campo {TipoRegistrazione} è errato!"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A value that the archive would hold longer than its column, or with control characters.
+struct ValueCase
+{
+    const char *name;
+    bool company;
+    QVariantMap client;    // working columns of the client
+    QVariantMap service;   // working columns of the service
+    QString shown;         // the finding, empty when the registration is accepted
+};
+
+void PrintTo(const ValueCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ValueCheck : public Checks, public ::testing::WithParamInterface<ValueCase>
+{
+};
+
+TEST_P(ValueCheck, RefusesWhatTheArchiveWouldHoldOtherwiseAndCutsNothing)
+{
+    const ValueCase &c = GetParam();
+    const int client = c.company ? work.addCompany(c.client) : work.addPerson(c.client);
+    const int service = work.addService({{client}}, c.service);
+    const QStringList before = snapshot();
+    manager->SalvaRegistrazione(service);
+
+    if (c.shown.isEmpty()) {
+        EXPECT_FALSE(manager->lastCallFailed());
+        EXPECT_TRUE(shownTexts().isEmpty()) << qPrintable(shownTexts().join('\n'));
+        EXPECT_EQ(registrations().size(), 1);
+        return;
+    }
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(shownTexts().contains(c.shown)) << qPrintable(shownTexts().join('\n'));
+}
+
+const QString kTooLong = QStringLiteral("Il campo {%1} supera la lunghezza massima di %2 caratteri!\r\n%3");
+const QString kControl = QStringLiteral("Il campo {%1} contiene caratteri di controllo, che l'archivio non ammette!\r\n%2");
+const QString kService = QStringLiteral("Prestazione n.: 1");
+const QString kRossi = QStringLiteral("Soggetto: ROSSI MARIO");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueCheck,
+    ::testing::Values(
+        ValueCase{"LongDescription", false, {}, {{"Descrizione", QString(10000, 'x')}}, kTooLong.arg("Descrizione", "50", kService)},
+        ValueCase{"DescriptionOneTooLong", false, {}, {{"Descrizione", QString(51, 'x')}}, kTooLong.arg("Descrizione", "50", kService)},
+        ValueCase{"DescriptionAtItsLength", false, {}, {{"Descrizione", QString(50, 'x')}}, QString()},
+        ValueCase{"AccentedLettersCountOnce", false, {}, {{"Descrizione", QString(50, QChar(0x00E8))}}, QString()},
+        ValueCase{"Tab", false, {}, {{"Descrizione", "Consulenza\tfiscale"}}, kControl.arg("Descrizione", kService)},
+        ValueCase{"ControlCharacter", false, {}, {{"Descrizione", "Consulenza\x01"}}, kControl.arg("Descrizione", kService)},
+        ValueCase{"LineBreak", false, {}, {{"Descrizione", "Consulenza\r\nfiscale"}}, kControl.arg("Descrizione", kService)},
+        ValueCase{"LongAddress", false, {{"IndirizzoResidenza", QString(36, 'v')}}, {}, kTooLong.arg("Indirizzo", "35", kRossi)},
+        ValueCase{"ControlInTheAddress", false, {{"IndirizzoResidenza", "Via\tAppia 1"}}, {}, kControl.arg("Indirizzo", kRossi)},
+        // The report extension holds the name as entered.
+        ValueCase{"ControlInAName", false, {{"Nome", "Ma\x02rio"}}, {}, kControl.arg("Nome", "Soggetto: ROSSI MA\x02RIO")},
+        ValueCase{"LongCompanyNameIsCutAsBefore", true, {{"Denominazione", QString(100, 'a')}}, {}, QString()},
+        ValueCase{"LongAcronymOfTheReportExtension", true, {{"Sigla", QString(151, 's')}}, {},
+                  kTooLong.arg("SiglaSoggetto", "150", "Soggetto: ALFA SRL")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(Checks, ALegalPersonNeedsNoBirthDataTaxCodeOrDocumentButAnActivity)
 {
     const int company = work.addCompany({{"CodiceFiscale", ""}, {"DataNascita", ""}, {"TipoIdentificazione", 0}});

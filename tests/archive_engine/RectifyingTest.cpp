@@ -169,6 +169,26 @@ TEST_F(Rectifying, CancellingMarksTheRegistrationAndAsksOnlyForASplitGroup)
     expectColumns(registrations().last(), {{"idStato", 2}, {"DataRettifica", "20240326"}});
 }
 
+TEST_F(Rectifying, ARefusedCancellationNamesTheRegistrationNumber)
+{
+    const int named = registerOne();
+    databases().regarchConnection().Execute(QStringLiteral("UPDATE regarchPrestazioni SET idCliente = '999' WHERE idPrestazione = %1").arg(named));
+    const QStringList before = snapshot();
+    ui->answer(2);
+    EXPECT_FALSE(manager->EliminaPrestazione(named, "20240320"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(shownTexts(), QStringList{"Il cliente con codice {999} non esiste!\r\nPrestazione n.: 000001"});
+}
+
+TEST_F(Rectifying, ARegistrationStoredWithAnOverlongValueCanStillBeCancelled)
+{
+    const int named = registerOne();
+    databases().regarchConnection().Execute(
+        QStringLiteral("UPDATE regarchPrestazioni SET Descrizione = '%1' WHERE idPrestazione = %2").arg(QString(60, 'x')).arg(named));
+    EXPECT_TRUE(manager->EliminaPrestazione(named, "20240320"));
+    EXPECT_TRUE(shownTexts().isEmpty()) << qPrintable(shownTexts().join('\n'));
+}
+
 TEST_F(Rectifying, ARegistrationWithNoRowInForceIsNotChanged)
 {
     const int named = registerOne();

@@ -2,13 +2,16 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/errors/ErrorNumbers.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFileInfo>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <functional>
 
 namespace {
 
 const QString kBlank8 = QString(8, QLatin1Char(' '));
+const QString kAlreadyRegistered =
+    QStringLiteral("La prestazione è già stata registrata nell'archivio da un'altra postazione: questa registrazione non è stata eseguita.");
 
 } // namespace
 
@@ -118,16 +121,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, Numbering,
                                            NumberingCase{"OldYearWithItsCounter", "", 5, "20050301", "000006", 6}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(Registering, AYearBefore2006WithoutCounterIsRefusedAndNothingChanges)
+TEST_F(Registering, AYearBefore2006WithoutCounterOrAfterTheCurrentOneIsRefusedAndNothingChanges)
 {
-    const int service = work.addService({{work.addPerson()}}, {{"DataRegistrazione", "20051231"}});
-    const QStringList before = snapshot();
-    manager->SalvaRegistrazione(service);
+    const QString next = QString::number(QDate::currentDate().year() + 1);
+    const QString later = QStringLiteral("Non è possibile inserire una registrazione per l'anno %1: è successivo all'anno in corso!");
+    const struct
+    {
+        QString date;
+        bool counter;   // the year has a counter row already
+        QString message;
+    } cases[] = {
+        {QStringLiteral("20051231"), false, QStringLiteral("Non è possibile inserire una registrazione per anni precedenti il 2006!")},
+        {next + QStringLiteral("0101"), false, later.arg(next)},
+        {QStringLiteral("20310615"), false, later.arg(QStringLiteral("2031"))},
+        {next + QStringLiteral("0301"), true, later.arg(next)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.date));
+        ui = ScriptedInteraction::install();
+        errors().Clear();
+        if (c.counter)
+            databases().regarchConnection().Execute(
+                QStringLiteral("INSERT INTO regarchProgressivi (Tabella, Anno, Serie, idStudioRegarch, Progressivo) VALUES (1, %1, '', 0, 0)")
+                    .arg(c.date.left(4)));
+        const int service = work.addService({{work.addPerson()}}, {{"DataRegistrazione", c.date}});
+        const QStringList before = snapshot();
+        manager->SalvaRegistrazione(service);
 
-    EXPECT_TRUE(manager->lastCallFailed());
-    EXPECT_TRUE(shownTexts().contains("Non è possibile inserire una registrazione per anni precedenti il 2006!"));
-    EXPECT_EQ(snapshot(), before);
-    expectOnlyFailure(ErrorNumbers::Abandoned, "Regarch.RegarchManager_C.SalvaRegistrazione");
+        EXPECT_TRUE(manager->lastCallFailed());
+        EXPECT_TRUE(shownTexts().contains(c.message)) << qPrintable(shownTexts().join(QLatin1Char('\n')));
+        EXPECT_EQ(snapshot(), before);
+        expectOnlyFailure(ErrorNumbers::Abandoned, "Regarch.RegarchManager_C.SalvaRegistrazione");
+    }
 }
 
 TEST_F(Registering, ABlankDateOrAnUnknownServiceMovesNoCounter)
@@ -325,49 +350,72 @@ TEST_F(Registering, TheSamePersonTwiceIsRefusedAndEarlierFindingsStay)
         << qPrintable(shown.join('\n'));
 }
 
+TEST_F(Registering, AWriteFailureOtherThanARepeatedPersonIsToldAsWhatItIs)
+{
+    const QString archiveFile = QFileInfo(firm.mainFile()).dir().filePath("Regarch001.mdb");
+    const struct
+    {
+        const char *name;
+        QStringList setUp;   // statements on the firm's connection
+        QString shown;       // what the failure says
+    } cases[] = {
+        {"RefusedByTheDatabase",
+         {"CREATE TEMP TRIGGER refuse BEFORE INSERT ON regarch.regarchPrestazioni BEGIN SELECT RAISE(ABORT, 'archivio in verifica'); END"},
+         QStringLiteral("Il database ha rifiutato i dati: un vincolo non è rispettato.\r\nDettaglio: archivio in verifica")},
+        {"ReadOnlyArchive",
+         {"DETACH DATABASE regarch", QStringLiteral("ATTACH DATABASE 'file:%1?mode=ro' AS regarch").arg(archiveFile)},
+         QStringLiteral("Il database è in sola lettura: la modifica non può essere scritta.\r\nDettaglio: attempt to write a readonly database")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui = ScriptedInteraction::install();
+        errors().Clear();
+        const int service = work.addService({{work.addPerson()}});
+        for (const QString &statement : c.setUp)
+            databases().mainConnection().Execute(statement);
+        const QStringList before = snapshot();
+        manager->SalvaRegistrazione(service);
+
+        EXPECT_TRUE(manager->lastCallFailed());
+        EXPECT_EQ(snapshot(), before);
+        const QStringList shown = shownTexts();
+        EXPECT_TRUE(shown.contains(c.shown)) << qPrintable(shown.join(QLatin1Char('\n')));
+        for (const QString &text : shown)
+            EXPECT_FALSE(text.startsWith(QStringLiteral("Non è possile inserire lo stesso soggetto"))) << qPrintable(text);
+    }
+}
+
+TEST_F(Registering, AWorkingServiceThatIsNotDeletedIsNotRegistered)
+{
+    const int service = work.addService({{work.addPerson()}});
+    databases().mainConnection().Execute(
+        "CREATE TEMP TRIGGER keep_service BEFORE DELETE ON main.Prestazioni BEGIN SELECT RAISE(IGNORE); END");
+    const QStringList before = snapshot();
+    manager->SalvaRegistrazione(service);
+
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_EQ(snapshot(), before);
+    expectOnlyFailure(ErrorNumbers::UserMessage, "Regarch.RegarchManager_C.SalvaRegistrazione");
+    EXPECT_EQ(errors().item(1).description, kAlreadyRegistered);
+}
+
 TEST_F(Registering, TwoProcessesRegisteringAtOnceGetDistinctConsecutiveNumbers)
 {
     constexpr int kEach = 15;
     QList<int> services[2];
     for (int i = 0; i < 2 * kEach; ++i)
         services[i % 2] << work.addService({{work.addPerson()}});
-    const QString mainFile = firm.mainFile();
-    const QString archiveFile = QFileInfo(mainFile).dir().filePath("Regarch001.mdb");
-    databases().Close();
-
-    int start[2];
-    ASSERT_EQ(pipe(start), 0);
-    pid_t children[2];
-    for (int child = 0; child < 2; ++child) {
-        children[child] = fork();
-        ASSERT_GE(children[child], 0);
-        if (children[child] == 0) {
-            char go;
-            close(start[1]);
-            const bool ready = read(start[0], &go, 1) == 0
-                               && databases().OpenMain({"Kestrova", 1, QString(), mainFile})
-                               && databases().OpenRegarch({"Regarch", 1, QString(), archiveFile});
-            int failures = ready ? 0 : 100;
-            auto own = Regarch::createManager();
-            for (const int service : services[child]) {
-                own->SalvaRegistrazione(service);
-                failures += own->lastCallFailed() ? 1 : 0;
-            }
-            databases().Close();
-            _exit(failures);
+    const QStringList failures = inProcesses(2, [&](int process) {
+        int failed = 0;
+        auto own = Regarch::createManager();
+        for (const int service : services[process]) {
+            own->SalvaRegistrazione(service);
+            failed += own->lastCallFailed() ? 1 : 0;
         }
-    }
-    close(start[0]);
-    close(start[1]);   // both start together
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+        return QString::number(failed);
+    });
+    EXPECT_EQ(failures, QStringList({"0", "0"}));
 
-    ASSERT_TRUE(databases().OpenMain({"Kestrova", 1, QString(), mainFile}));
-    ASSERT_TRUE(databases().OpenRegarch({"Regarch", 1, QString(), archiveFile}));
     QStringList numbers;
     for (const QVariantMap &registration : registrations())
         numbers << registration.value("idProgressivo").toString();
@@ -379,4 +427,73 @@ TEST_F(Registering, TwoProcessesRegisteringAtOnceGetDistinctConsecutiveNumbers)
     EXPECT_EQ(scalar("SELECT Progressivo FROM regarchProgressivi").toInt(), 2 * kEach);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Prestazioni").toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM regarchSoggetti").toInt(), 2 * kEach);
+}
+
+TEST_F(Registering, ProcessesRegisteringTheSameServicesAtOnceRegisterEachOnceAndTellTheOthersWhy)
+{
+    constexpr int kProcesses = 4;
+    constexpr int kServices = 40;
+    QList<int> services;
+    for (int i = 0; i < kServices; ++i)
+        services << work.addService({{work.addPerson()}});
+    // The last process consolidates the whole list in one call, the others register the
+    // services one by one. One line per call: "ok", or what the refused call showed.
+    const QStringList outcomes = inProcesses(kProcesses, [&](int process) {
+        const bool group = process == kProcesses - 1;
+        QStringList lines;
+        auto own = Regarch::createManager();
+        const auto call = [&](const std::function<void()> &registration, int services) {
+            // As the grids do: what an earlier call left has been shown.
+            errors().Clear();
+            const int shown = ui->shown().size();
+            registration();
+            QStringList told;
+            for (int i = shown; i < ui->shown().size(); ++i)
+                for (const ErrorEntry &entry : ui->shown().at(i).entries)
+                    told << entry.description;
+            lines << (own->lastCallFailed() ? told.join(QStringLiteral(" | ")) : QStringLiteral("ok %1").arg(services));
+        };
+        if (group)
+            call([&] { own->SalvaRegistrazioni(services, false); }, kServices);
+        else
+            for (const int service : services)
+                call([&] { own->SalvaRegistrazione(service); }, 1);
+        return lines.join(QLatin1Char('\n'));
+    });
+
+    int registered = 0;
+    for (int process = 0; process < kProcesses; ++process) {
+        const QStringList lines = outcomes.at(process).split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), process == kProcesses - 1 ? 1 : kServices);
+        for (const QString &line : lines) {
+            if (line.startsWith(QLatin1String("ok "))) {
+                registered += line.mid(3).toInt();
+                continue;
+            }
+            // In a list the services after a refused one are not written either.
+            const QStringList told = line.split(QStringLiteral(" | "));
+            EXPECT_EQ(told.first(), kAlreadyRegistered);
+            for (const QString &text : told.mid(1))
+                EXPECT_EQ(text, QStringLiteral("L'operazione non è stata eseguita per gli errori segnalati."));
+        }
+    }
+    EXPECT_EQ(registered, kServices);
+
+    const QList<QVariantMap> rows = registrations();
+    QList<int> registeredServices;
+    QStringList numbers;
+    for (const QVariantMap &registration : rows) {
+        registeredServices << registration.value("Multipla").toInt();
+        numbers << registration.value("idProgressivo").toString();
+    }
+    std::sort(registeredServices.begin(), registeredServices.end());
+    EXPECT_EQ(registeredServices, services);
+    numbers.sort();
+    QStringList expected;
+    for (int i = 1; i <= kServices; ++i)
+        expected << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(scalar("SELECT Progressivo FROM regarchProgressivi").toInt(), kServices);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Prestazioni").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM regarchSoggetti").toInt(), kServices);
 }
