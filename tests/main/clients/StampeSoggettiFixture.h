@@ -24,9 +24,9 @@ protected:
         folder.settings().Add(QStringLiteral("PathLayouts"), Setting::LayoutPath)
             .setValue(QStringLiteral(KV_BIN_DIR "/layouts/"));
         CommonApplication::instance().environment().ReadFolders();
-        desk_.host.classes[QStringLiteral("SCHEDASOGGETTO_PRN")] = [] { return new SchedaSoggetto_Prn; };
-        desk_.host.classes[QStringLiteral("NONCONSOLIDATI_PRN")] = [] { return new NonConsolidati_Prn; };
-        desk_.navigator.setReportOutput({[this](QObject *report) {
+        postazione.host.classes[QStringLiteral("SCHEDASOGGETTO_PRN")] = [] { return new SchedaSoggetto_Prn; };
+        postazione.host.classes[QStringLiteral("NONCONSOLIDATI_PRN")] = [] { return new NonConsolidati_Prn; };
+        postazione.navigator.setReportOutput({[this](QObject *report) {
                                              const QString file = folder.file(QStringLiteral("stampa%1.pdf").arg(++printed));
                                              qobject_cast<ReportControl *>(report)->ExportPdf(file);
                                              pages = PdfText::pages(file);
@@ -53,7 +53,7 @@ protected:
     bool stampa(const QString &name, const std::vector<std::pair<const char *, KvValue>> &parameters)
     {
         pages.clear();
-        PrintRequest request = desk_.navigator.PrintObject(name);
+        PrintRequest request = postazione.navigator.PrintObject(name);
         if (!request.isValid())
             return false;
         for (const auto &[key, value] : parameters)
@@ -71,7 +71,7 @@ protected:
         return texts;
     }
 
-    NavigatorDesk desk_;
+    NavigatorDesk postazione;
     QStringList pages;   // of the last PDF
     int printed = 0;
 };

@@ -105,25 +105,25 @@ private:
     WhenShown<QDialog> m_watch;
 };
 
-// Print forms that print what their caller names, with a caller's parameters.
-const std::map<QString, std::vector<std::pair<const char *, KvValue>>> kCallerPrints{
-    {QStringLiteral("schedasoggetto_prn"), {{"IDSoggetto", 1}, {"TipoSoggetto", 1}}},
-    {QStringLiteral("NonConsolidati_Prn"), {{"Tipo", QStringLiteral("Soggetti")}}},
-};
-
 TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
 {
     DialogWatch dialogs;
     QStringList formsReached;
-    CommonApplication::instance().databaseManager().mainConnection().Execute(
-        QStringLiteral("INSERT INTO Soggetto (IDSoggetto, TipoSoggetto, Denominazione) VALUES (1, 1, 'Rossi Mario')"));
+    DatabaseConnection &main = CommonApplication::instance().databaseManager().mainConnection();
+    main.Execute(QStringLiteral("INSERT INTO Soggetto (TipoSoggetto, Denominazione) VALUES (1, 'Rossi Mario')"));
+    const KvValue client = main.OpenRecordset(QStringLiteral("SELECT last_insert_rowid() AS id"))->value(QStringLiteral("id"));
+    // Print forms that print what their caller names, with a caller's parameters.
+    const std::map<QString, std::vector<std::pair<const char *, KvValue>>> callerPrints{
+        {QStringLiteral("schedasoggetto_prn"), {{"IDSoggetto", client}, {"TipoSoggetto", 1}}},
+        {QStringLiteral("NonConsolidati_Prn"), {{"Tipo", QStringLiteral("Soggetti")}}},
+    };
     for (const QString &name : MDIMain::classNames()) {
         QObject *object = nullptr;
         window.ExecuteClass(name, object);
         ErrorReporter::instance().Clear();
         if (!object)
             continue;
-        if (const auto print = kCallerPrints.find(name); print != kCallerPrints.end()) {
+        if (const auto print = callerPrints.find(name); print != callerPrints.end()) {
             delete object;
             PrintRequest request = navigator->PrintObject(name);
             for (const auto &[key, value] : print->second)
