@@ -1,4 +1,6 @@
 #include "main/startup/MDIMain.h"
+#include "main/clients/NonConsolidati_Prn.h"
+#include "main/clients/SchedaSoggetto_Prn.h"
 #include "main/common/Progressivi.h"
 #include "main/controls/HTMLEditor.h"
 #include "main/controls/Repeater.h"
@@ -87,10 +89,10 @@ const Voce kClassi[] = {
     {"stampasoggettiregarch", nullptr},
     {"incaricoresponsabile_prn", nullptr},
     {"schedaprestazione_prn", nullptr},
-    {"schedasoggetto_prn", nullptr},
+    {"schedasoggetto_prn", crea<SchedaSoggetto_Prn>},
     {"schedasoggettoRegarch_prn", nullptr},
     {"informativa_prn", nullptr},
-    {"NonConsolidati_Prn", nullptr},
+    {"NonConsolidati_Prn", crea<NonConsolidati_Prn>},
     {"normativa_c", crea<Normativa_C>},
     {"modificamodelli_c", nullptr},
     {"puntidiripristino_c", crea<PuntiDiRipristino_C>},

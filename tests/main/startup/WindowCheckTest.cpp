@@ -2,6 +2,7 @@
 #include "main/firm/CodicePIN_f.h"
 #include "main/startup/MDIMain.h"
 #include "main/users/frmRichiestaPassword.h"
+#include "platform/common/SettingsCollection.h"
 #include "platform/controls/ErrorListDialog.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/navigator/GridBase.h"
@@ -19,6 +20,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -37,6 +40,9 @@ protected:
         window.setGeometry(0, 0, 1600, 1000);
         navigator = window.Nav();
         ASSERT_NE(navigator, nullptr);
+        CommonApplication::instance().environment().settings()->item(QStringLiteral("PathLayouts"))
+            .setValue(QStringLiteral(KV_BIN_DIR "/layouts/"));
+        CommonApplication::instance().environment().ReadFolders();
     }
     void TearDown() override
     {
@@ -103,12 +109,29 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
 {
     DialogWatch dialogs;
     QStringList formsReached;
+    DatabaseConnection &main = CommonApplication::instance().databaseManager().mainConnection();
+    main.Execute(QStringLiteral("INSERT INTO Soggetto (TipoSoggetto, Denominazione) VALUES (1, 'Rossi Mario')"));
+    const KvValue client = main.OpenRecordset(QStringLiteral("SELECT last_insert_rowid() AS id"))->value(QStringLiteral("id"));
+    // Print forms that print what their caller names, with a caller's parameters.
+    const std::map<QString, std::vector<std::pair<const char *, KvValue>>> callerPrints{
+        {QStringLiteral("schedasoggetto_prn"), {{"IDSoggetto", client}, {"TipoSoggetto", 1}}},
+        {QStringLiteral("NonConsolidati_Prn"), {{"Tipo", QStringLiteral("Soggetti")}}},
+    };
     for (const QString &name : MDIMain::classNames()) {
         QObject *object = nullptr;
         window.ExecuteClass(name, object);
         ErrorReporter::instance().Clear();
         if (!object)
             continue;
+        if (const auto print = callerPrints.find(name); print != callerPrints.end()) {
+            delete object;
+            PrintRequest request = navigator->PrintObject(name);
+            for (const auto &[key, value] : print->second)
+                request.parameters()->item(QString::fromLatin1(key)).setValue(value);
+            EXPECT_TRUE(request.Run()) << qPrintable(name);
+            checkAndClose(name);
+            continue;
+        }
         auto *gridClass = dynamic_cast<IGridClass *>(object);
         if (gridClass)
             formsReached << gridClass->formAction();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The clients a print form is handed by its caller, as text: one IDSoggetto or several
+// separated by commas. They are read as whole numbers, so that nothing but numbers
+// reaches the statements built with them.
+class ElencoIdSoggetti
+{
+public:
+    // Blanks around each id are ignored; a blank text gives no id. Anything else that is
+    // not a whole number is error 13.
+    static QList<qint64> leggi(const QString &testo);
+    // The ids for an IN list: "3,7,12"; "" for none.
+    static QString perSql(const QList<qint64> &ids);
+};
