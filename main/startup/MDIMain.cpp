@@ -1,4 +1,6 @@
 #include "main/startup/MDIMain.h"
+#include "main/clients/Soggetti_C.h"
+#include "main/clients/SoggettiGrid_F.h"
 #include "main/common/Progressivi.h"
 #include "main/controls/HTMLEditor.h"
 #include "main/controls/Repeater.h"
@@ -74,7 +76,7 @@ const Voce kClassi[] = {
     {"RifiutoPrestazione_Prn", nullptr},
     {"TitolareEffettivo_prn", nullptr},
     {"ValutazioneRischio_Prn", nullptr},
-    {"soggetti_c", nullptr},
+    {"soggetti_c", crea<Soggetti_C>},
     {"studio_c", crea<Studio_C>},
     {"testzoom_C", crea<TestZoom_C>},
     {"segnalazioniEffettuate_C", nullptr},
@@ -139,7 +141,7 @@ const Voce kGriglie[] = {
     {"inserimentosegnalazioni_c", nullptr},
     {"regarch_c", nullptr},
     {"regarchsoggetti_c", nullptr},
-    {"soggetti_c", nullptr},
+    {"soggetti_c", crea<SoggettiGrid_F>},
     {"prestazione_c", nullptr},
     {"consolida_c", nullptr},
     {"frazionate_c", nullptr},
