@@ -62,11 +62,26 @@ SoggettiGrid_F::SoggettiGrid_F(QWidget *parent) : frmGenericGrid(parent)
     setWindowTitle(LblHeaders->text());
 }
 
-void SoggettiGrid_F::report(const KvError &error, const QString &procedure, bool flag) const
+QString SoggettiGrid_F::sorgente(const char *procedure)
 {
-    ErrorReporter::instance().Report(error.number(), 0, error.description(),
-                                     Utility::ProgramName() + QStringLiteral(".SoggettiGrid_F.") + procedure,
-                                     ErrorEntry::Failure, flag, 0);
+    return Utility::ProgramName() + QStringLiteral(".SoggettiGrid_F.") + QString::fromLatin1(procedure);
+}
+
+void SoggettiGrid_F::report(const KvError &error, const QString &source, bool flag)
+{
+    // A failure whose reasons are collected already is not told twice.
+    if (error.number() != ErrorNumbers::AlreadyReported)
+        ErrorReporter::instance().Report(error.number(), 0, error.description(), source, ErrorEntry::Failure, flag, 0);
+}
+
+void SoggettiGrid_F::esegui(const QString &source, const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const KvError &error) {
+        report(error, source, false);
+        ErrorReporter::instance().ShowErrors();
+    }
 }
 
 void SoggettiGrid_F::Init()
@@ -86,7 +101,7 @@ void SoggettiGrid_F::LoadToolbar()
                                     QStringLiteral("Informativa"), 15);
         navigator->ShowToolbar(toolbar, false);
     } catch (const KvError &error) {
-        report(error, QStringLiteral("IRequestToolbar_LoadToolbar"), true);
+        report(error, sorgente("IRequestToolbar_LoadToolbar"), true);
     }
 }
 
@@ -98,7 +113,7 @@ void SoggettiGrid_F::PressButton(const QString &, const QString &keyButtonToolba
         else if (keyButtonToolbar == QLatin1String("stampa"))
             Interaction::instance().popupMenu(Stampe_M, QCursor::pos());
     } catch (const KvError &error) {
-        report(error, QStringLiteral("IPressToolbarButton_PressButton"), true);
+        report(error, sorgente("IPressToolbarButton_PressButton"), true);
     }
 }
 
@@ -112,7 +127,7 @@ KvValue SoggettiGrid_F::valoreCorrente(const QString &fieldName) const
 
 void SoggettiGrid_F::BtnNuovo_Click()
 {
-    try {
+    esegui(sorgente("BtnNuovo_Click"), [this] {
         TipoSoggetto_f tipo(this);
         tipo.exec();
         if (tipo.LastAction == TipoSoggetto_f::Annulla)
@@ -121,12 +136,7 @@ void SoggettiGrid_F::BtnNuovo_Click()
         tipo.close();
         if (!m_base->NewRecord())
             throw KvError(ErrorNumbers::AlreadyReported, QString());
-    } catch (const KvError &error) {
-        // The grid base has told its own failure.
-        if (error.number() != ErrorNumbers::AlreadyReported)
-            report(error, QStringLiteral("BtnNuovo_Click"), false);
-        ErrorReporter::instance().ShowErrors();
-    }
+    });
 }
 
 void SoggettiGrid_F::modifica()
@@ -139,13 +149,7 @@ void SoggettiGrid_F::modifica()
 
 void SoggettiGrid_F::BtnModifica_Click()
 {
-    try {
-        modifica();
-    } catch (const KvError &error) {
-        if (error.number() != ErrorNumbers::AlreadyReported)
-            report(error, QStringLiteral("BtnModifica_Click"), false);
-        ErrorReporter::instance().ShowErrors();
-    }
+    esegui(sorgente("BtnModifica_Click"), [this] { modifica(); });
 }
 
 void SoggettiGrid_F::Update()
@@ -153,14 +157,13 @@ void SoggettiGrid_F::Update()
     try {
         modifica();
     } catch (const KvError &error) {
-        if (error.number() != ErrorNumbers::AlreadyReported)
-            report(error, QStringLiteral("Update"), true);
+        report(error, sorgente("Update"), true);
     }
 }
 
 void SoggettiGrid_F::BtnElimina_Click()
 {
-    try {
+    esegui(sorgente("BtnElimina_Click"), [this] {
         if (m_base->selectedCount() == 0)
             throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Nessun record selezionato"));
         ErrorReporter::instance().Clear();
@@ -172,31 +175,22 @@ void SoggettiGrid_F::BtnElimina_Click()
         m_base->gridClass()->parametersClass()->item(QStringLiteral("idSoggetto")).setValue(idSoggetto);
         if (!m_base->DeleteRecord())
             throw KvError(ErrorNumbers::AlreadyReported, QString());
-    } catch (const KvError &error) {
-        if (error.number() != ErrorNumbers::AlreadyReported)
-            report(error, QStringLiteral("BtnElimina_Click"), false);
-        ErrorReporter::instance().ShowErrors();
-    }
+    });
 }
 
 void SoggettiGrid_F::Stampa_M_Click()
 {
-    try {
+    esegui(Utility::ProgramName() + QStringLiteral("SoggettiGrid_F.Stampa_M_Click"), [this] {
         DataFields *fields = m_base->gridClass()->fieldsClass();
         stampa(QStringLiteral("SchedaSoggetto_Prn"),
                {{QStringLiteral("IDSoggetto"), fields->item(QStringLiteral("IDSoggetto")).value()},
                 {QStringLiteral("TipoSoggetto"), fields->item(QStringLiteral("tipoSoggetto")).value()}});
-    } catch (const KvError &error) {
-        ErrorReporter::instance().Report(error.number(), 0, error.description(),
-                                         Utility::ProgramName() + QStringLiteral("SoggettiGrid_F.Stampa_M_Click"),
-                                         ErrorEntry::Failure, false, 0);
-        ErrorReporter::instance().ShowErrors();
-    }
+    });
 }
 
 void SoggettiGrid_F::StampaTutti_M_Click()
 {
-    try {
+    esegui(sorgente("StampaTutti_M_Click"), [this] {
         QStringList filtri;
         for (int i = 0; i < gridGeneric->columnCount(); ++i) {
             const DataGridColumn column = gridGeneric->column(i);
@@ -228,19 +222,13 @@ void SoggettiGrid_F::StampaTutti_M_Click()
         stampa(QStringLiteral("NonConsolidati_Prn"), {{QStringLiteral("Tipo"), QStringLiteral("SoggettiFiltrati")},
                                                       {QStringLiteral("TestoFiltro"), descrizione},
                                                       {QStringLiteral("Filtro"), ids.join(QLatin1Char(','))}});
-    } catch (const KvError &error) {
-        report(error, QStringLiteral("StampaTutti_M_Click"), false);
-        ErrorReporter::instance().ShowErrors();
-    }
+    });
 }
 
 void SoggettiGrid_F::Stampa_NC_Click()
 {
-    try {
+    esegui(sorgente("Stampa_NC_Click"), [] {
         ErrorReporter::instance().Clear();
         stampa(QStringLiteral("NonConsolidati_Prn"), {{QStringLiteral("Tipo"), QStringLiteral("Soggetti")}});
-    } catch (const KvError &error) {
-        report(error, QStringLiteral("Stampa_NC_Click"), false);
-        ErrorReporter::instance().ShowErrors();
-    }
+    });
 }

@@ -3,6 +3,8 @@
 #include "main/controls/frmGenericGrid.h"
 #include "platform/data/KvValue.h"
 
+#include <functional>
+
 class KvError;
 class QAction;
 class QMenu;
@@ -38,5 +40,8 @@ private:
     void modifica();
     // The current row's value of a column of the class; Null without a row.
     KvValue valoreCorrente(const QString &fieldName) const;
-    void report(const KvError &error, const QString &procedure, bool flag) const;
+    static QString sorgente(const char *procedure);
+    static void report(const KvError &error, const QString &source, bool flag);
+    // Runs a handler; its failure is reported under source and shown.
+    static void esegui(const QString &source, const std::function<void()> &action);
 };

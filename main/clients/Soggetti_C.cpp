@@ -15,6 +15,7 @@
 #include "shared/system/Utility.h"
 
 #include <QDir>
+#include <functional>
 
 namespace {
 
@@ -40,6 +41,31 @@ void motivo(const QString &text, const QString &member)
 {
     Soggetti_C::sbAggiungiIntestazioneErrore();
     ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0, text, sorgente(member), ErrorEntry::Failure, false, 0);
+}
+
+// A column of the current row as text, Null as empty.
+using Colonna = std::function<QString(const char *name)>;
+
+// One reason per row of the query (the caller limits them); True when there was one.
+bool motivi(const QString &sql, const QList<KvValue> &values, const QString &member,
+            const std::function<QString(const Colonna &)> &riga)
+{
+    try {
+        auto rows = BoundStatement::open(databases().regarchConnection(), sql, values);
+        const Colonna testo = [&](const char *name) {
+            const KvValue value = rows->value(QString::fromLatin1(name));
+            return value.isNull() ? QString() : value.toString();
+        };
+        bool trovato = false;
+        for (; !rows->eof(); rows->MoveNext()) {
+            motivo(riga(testo), member);
+            trovato = true;
+        }
+        return trovato;
+    } catch (const KvError &error) {
+        ErrorReporter::instance().Report(error.number(), 0, error.description(), sorgente(member), ErrorEntry::Failure, true, 0);
+        throw;
+    }
 }
 
 DataField &colonna(DataFields &fields, const char *name, const QString &caption, int width, int type, int alignment)
@@ -207,56 +233,27 @@ bool Soggetti_C::fnVerificaIntegritaReferenziale(qint32 idSoggetto, bool inArchi
 
 bool Soggetti_C::fnAggancioTabellaSoggetti(qint32 idSoggetto)
 {
-    const QString member = QStringLiteral("fnAggancioTabellaSoggetti");
-    try {
-        auto rows = BoundStatement::open(
-            databases().regarchConnection(),
-            QStringLiteral("SELECT IDRappresentanteLegale, Denominazione FROM %1 WHERE TipoSoggetto = 2 AND idRappresentanteLegale = ? "
-                           "LIMIT 5")
-                .arg(tabella("Soggetto")),
-            {idSoggetto});
-        if (rows->eof())
-            return false;
-        SqlDialect &dialect = databases().driver().sqlDialect();
-        for (; !rows->eof(); rows->MoveNext())
-            motivo(QStringLiteral("Il soggetto è stato indicato come rappresentante legale della società ")
-                       + dialect.FieldValue(rows->field(QStringLiteral("Denominazione"))).toString(),
-                   member);
-        return true;
-    } catch (const KvError &error) {
-        report(error, member, true);
-        throw;
-    }
+    return motivi(QStringLiteral("SELECT IDRappresentanteLegale, Denominazione FROM %1 WHERE TipoSoggetto = 2 AND "
+                                 "idRappresentanteLegale = ? LIMIT 5")
+                      .arg(tabella("Soggetto")),
+                  {idSoggetto}, QStringLiteral("fnAggancioTabellaSoggetti"), [](const Colonna &testo) {
+                      return QStringLiteral("Il soggetto è stato indicato come rappresentante legale della società ")
+                             + testo("Denominazione");
+                  });
 }
 
 bool Soggetti_C::fnSoggettiInPrestazioni(qint32 idSoggetto)
 {
-    const QString member = QStringLiteral("fnSoggettiInPrestazioni");
-    try {
-        auto rows = BoundStatement::open(
-            databases().regarchConnection(),
-            QStringLiteral("SELECT B.DataRegistrazione AS DataReg, B.Descrizione AS DescPrest, B.NumeroRegistrazione AS NumReg "
-                           "FROM %1 AS A LEFT JOIN %2 AS B ON A.IDPrestazione = B.IDPrestazione "
-                           "WHERE A.IDCliente = ? OR A.IDSoggetto = ? LIMIT 5")
-                .arg(tabella("DettaglioPrestazioni"), tabella("Prestazioni")),
-            {idSoggetto, idSoggetto});
-        if (rows->eof())
-            return false;
-        SqlDialect &dialect = databases().driver().sqlDialect();
-        const QString delimitatore = dialect.textDelimiter();
-        auto testo = [&](const char *name) { return dialect.FieldValue(rows->field(QString::fromLatin1(name))).toString(); };
-        for (; !rows->eof(); rows->MoveNext()) {
-            const QString numero = rows->value(QStringLiteral("NumReg")).isNull() ? QString() : testo("NumReg");
-            motivo(QStringLiteral("Il soggetto è stato specificato all'interno della prestazione numero ") + numero
-                       + QStringLiteral(" - ") + delimitatore + testo("DescPrest") + delimitatore + QStringLiteral(" del ")
-                       + CommonApplication::instance().utility().DateToDisplay(testo("DataReg")),
-                   member);
-        }
-        return true;
-    } catch (const KvError &error) {
-        report(error, member, true);
-        throw;
-    }
+    const QString delimitatore = databases().driver().sqlDialect().textDelimiter();
+    return motivi(QStringLiteral("SELECT B.DataRegistrazione AS DataReg, B.Descrizione AS DescPrest, B.NumeroRegistrazione AS NumReg "
+                                 "FROM %1 AS A LEFT JOIN %2 AS B ON A.IDPrestazione = B.IDPrestazione "
+                                 "WHERE A.IDCliente = ? OR A.IDSoggetto = ? LIMIT 5")
+                      .arg(tabella("DettaglioPrestazioni"), tabella("Prestazioni")),
+                  {idSoggetto, idSoggetto}, QStringLiteral("fnSoggettiInPrestazioni"), [&](const Colonna &testo) {
+                      return QStringLiteral("Il soggetto è stato specificato all'interno della prestazione numero ")
+                             + testo("NumReg") + QStringLiteral(" - ") + delimitatore + testo("DescPrest") + delimitatore
+                             + QStringLiteral(" del ") + CommonApplication::instance().utility().DateToDisplay(testo("DataReg"));
+                  });
 }
 
 QString Soggetti_C::fnRichiestaDataRettifica()
