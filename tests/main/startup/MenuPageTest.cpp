@@ -172,7 +172,7 @@ TEST_F(MenuWindow, LinksOpenPagesAndAskTheProgramForItsObjects)
     auto *clients = qobject_cast<frmMenuHtml *>(navigator().activeForm());
     ASSERT_NE(clients, nullptr);
     ASSERT_TRUE(waitFor([&] { return clients->webMiddle()->documentScrollHeight().has_value(); }));
-    click(clients, QStringLiteral("#kv:class:schedasoggetto_prn"));
+    click(clients, QStringLiteral("#kv:form:anagraficapg_f"));
     ASSERT_TRUE(waitFor([&] { return !shownErrors().isEmpty(); }));
     EXPECT_EQ(shownErrors(), QStringList{MDIMain::NonDisponibile}) << "a name not wired yet says so";
 }
