@@ -218,6 +218,20 @@ TEST_F(ClientDeletion, NoDateNoPinOrAnEngineFailureLeaveBothDatabasesAsTheyWere)
     }
 }
 
+TEST_F(ClientDeletion, AnArchiveLinkTheEngineCannotFollowRefusesTheDeletion)
+{
+    // Linked to an archive subject the archive does not have.
+    const int client = work.addPerson({{"Denominazione", "Gialli Ugo"}, {"idSoggettoRegarch", 77}});
+    deleteClient(client);
+    EXPECT_TRUE(exists(client));
+    ASSERT_FALSE(shownErrors().isEmpty());
+    EXPECT_EQ(shownErrors().first(), QStringLiteral("Il soggetto {GIALLI UGO} non è stato trovato nell'archivio unico!\r\n"
+                                                    "Si consiglia di effettuare le copie di sicurezza e ritentare l'operazione "
+                                                    "eliminando prima il soggetto indicato."));
+    EXPECT_TRUE(dateQuestions.isEmpty());
+    EXPECT_TRUE(pinQuestions.isEmpty());
+}
+
 TEST_F(ClientDeletion, OnlyTheArchiveRefusingGivesTheHeadingAlone)
 {
     const int client = archivedClient(false);
