@@ -51,16 +51,14 @@ public:
     QObject *resizer() override;
 
     // Run on a double click: Update for every class, Print2 for the regulations list.
-    Q_INVOKABLE void Update();
+    Q_INVOKABLE virtual void Update();
     Q_INVOKABLE void Print2();
 
-private:
-    void BtnNuovo_Click();
-    void BtnModifica_Click();
-    void BtnElimina_Click();
-    void m_resize_CustomResize(double factorX, double factorY);
-    void runButton(bool (GridBase::*action)(), const QString &procedure);
-    void report(const KvError &error, const QString &procedure, bool flag) const;
+protected:
+    // A grid class's own grid form keeps this window and answers the buttons itself.
+    virtual void BtnNuovo_Click();
+    virtual void BtnModifica_Click();
+    virtual void BtnElimina_Click();
 
     QPointer<GridBase> m_base;
     QPointer<ResizeHelper> m_resize;
@@ -74,4 +72,9 @@ private:
     HoverControl *BtnModifica;
     HoverControl *BtnElimina;
     ResizeControl *ActiveResize1;
+
+private:
+    void m_resize_CustomResize(double factorX, double factorY);
+    void runButton(bool (GridBase::*action)(), const QString &procedure);
+    void report(const KvError &error, const QString &procedure, bool flag) const;
 };

@@ -1,6 +1,8 @@
 #include "main/startup/MDIMain.h"
 #include "main/clients/NonConsolidati_Prn.h"
 #include "main/clients/SchedaSoggetto_Prn.h"
+#include "main/clients/Soggetti_C.h"
+#include "main/clients/SoggettiGrid_F.h"
 #include "main/common/Progressivi.h"
 #include "main/controls/HTMLEditor.h"
 #include "main/controls/Repeater.h"
@@ -76,7 +78,7 @@ const Voce kClassi[] = {
     {"RifiutoPrestazione_Prn", nullptr},
     {"TitolareEffettivo_prn", nullptr},
     {"ValutazioneRischio_Prn", nullptr},
-    {"soggetti_c", nullptr},
+    {"soggetti_c", crea<Soggetti_C>},
     {"studio_c", crea<Studio_C>},
     {"testzoom_C", crea<TestZoom_C>},
     {"segnalazioniEffettuate_C", nullptr},
@@ -141,7 +143,7 @@ const Voce kGriglie[] = {
     {"inserimentosegnalazioni_c", nullptr},
     {"regarch_c", nullptr},
     {"regarchsoggetti_c", nullptr},
-    {"soggetti_c", nullptr},
+    {"soggetti_c", crea<SoggettiGrid_F>},
     {"prestazione_c", nullptr},
     {"consolida_c", nullptr},
     {"frazionate_c", nullptr},

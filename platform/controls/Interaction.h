@@ -9,6 +9,10 @@
 
 // Every exchange with the operator goes through this service, so that tests can
 // answer the questions and read the messages.
+class QAction;
+class QMenu;
+class QPoint;
+
 class Interaction
 {
 public:
@@ -36,6 +40,9 @@ public:
     // No the default) and returns 1 for Yes, 2 for No; otherwise returns 1.
     virtual int showErrors(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how,
                            const QString &title = QString()) = 0;
+    // Pops the menu up at a screen point; the chosen item has been triggered. Null when
+    // the menu was left without a choice.
+    virtual QAction *popupMenu(QMenu *menu, const QPoint &at) = 0;
     virtual void setMousePointer(int pointer) = 0;
     virtual int mousePointer() const = 0;
     virtual void doEvents() = 0;

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -103,6 +104,11 @@ int QtInteraction::showErrors(const QList<ErrorEntry> &entries, ErrorReporter::P
 {
     ErrorListDialog dialog(entries, how, titleOr(title), QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted || how != ErrorReporter::Presentation::AskContinue ? 1 : 2;
+}
+
+QAction *QtInteraction::popupMenu(QMenu *menu, const QPoint &at)
+{
+    return menu->exec(at);
 }
 
 void QtInteraction::setMousePointer(int pointer)

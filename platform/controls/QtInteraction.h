@@ -15,6 +15,7 @@ public:
     QString chooseSaveFile(const QString &title, const QString &startFolder, const QString &filter) override;
     int showErrors(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how,
                    const QString &title = QString()) override;
+    QAction *popupMenu(QMenu *menu, const QPoint &at) override;
     void setMousePointer(int pointer) override;
     int mousePointer() const override { return m_pointer; }
     void doEvents() override;

@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedInteraction.h"
 
+#include <QAction>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 std::shared_ptr<ScriptedInteraction> ScriptedInteraction::install()
@@ -79,4 +81,23 @@ void ScriptedInteraction::endProgram(int exitCode)
     m_exitCode = exitCode;
     runEndHandlers();
     throw ProgramEnded{exitCode};
+}
+
+QAction *ScriptedInteraction::popupMenu(QMenu *menu, const QPoint &)
+{
+    QStringList captions;
+    for (QAction *action : menu->actions())
+        if (action->isVisible() && !action->isSeparator())
+            captions << action->text();
+    m_shown.append({QStringLiteral("popup"), captions.join(QLatin1Char('\n')), 0, menu->title(), {}});
+    const QString chosen = next(menu->title()).toString();
+    if (chosen.isEmpty())
+        return nullptr;
+    for (QAction *action : menu->actions())
+        if (action->isVisible() && action->isEnabled() && action->text() == chosen) {
+            action->trigger();
+            return action;
+        }
+    ADD_FAILURE() << "the menu has no item " << qPrintable(chosen);
+    return nullptr;
 }

@@ -14,7 +14,7 @@ class ScriptedInteraction : public Interaction
 public:
     struct Shown
     {
-        QString kind;     // "msgbox", "input", "folder", "open", "save", "errors"
+        QString kind;     // "msgbox", "input", "folder", "open", "save", "errors", "popup"
         QString text;
         int flags = 0;
         QString title;
@@ -40,6 +40,9 @@ public:
     QString chooseSaveFile(const QString &title, const QString &startFolder, const QString &filter) override;
     int showErrors(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how,
                    const QString &title = QString()) override;
+    // Shown: the visible items' captions, one a line; answered with the caption of the
+    // item to choose, or "" to leave the menu.
+    QAction *popupMenu(QMenu *menu, const QPoint &at) override;
     void setMousePointer(int pointer) override { m_pointer = pointer; }
     int mousePointer() const override { return m_pointer; }
     void doEvents() override {}

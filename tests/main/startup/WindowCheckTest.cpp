@@ -1,3 +1,4 @@
+#include "main/clients/TipoSoggetto_f.h"
 #include "main/controls/Richiesta_F.h"
 #include "main/firm/CodicePIN_f.h"
 #include "main/startup/MDIMain.h"
@@ -181,13 +182,14 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     confirmation.Conferma = true;
     CodicePIN_f pin;
     Richiesta_F date;
+    TipoSoggetto_f kind;
     FrmSceltaServer server;
     ErrorListDialog errors({ErrorEntry{ErrorNumbers::UserMessage, 0, QStringLiteral("Il codice fiscale non è valido."),
                                        QStringLiteral("Kestrova.Studio_f"), ErrorEntry::Failure, true}},
                            ErrorReporter::Presentation::Show, QString());
     const std::pair<QDialog *, const char *> dialogs[] = {
         {&change, "frmRichiestaPassword-change"}, {&confirmation, "frmRichiestaPassword-confirmation"},
-        {&pin, "CodicePIN_f"}, {&date, "Richiesta_F"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
+        {&pin, "CodicePIN_f"}, {&date, "Richiesta_F"}, {&kind, "TipoSoggetto_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
     };
     for (const auto &[dialog, name] : dialogs) {
         dialog->show();
