@@ -20,6 +20,6 @@ inline constexpr char InterfaceId[] = "{44F8854B-585E-4A9B-A53F-2BDA30DC4CA5}";
 inline constexpr int FirstDispatchId = 0x60030003;
 
 // A new manager working on the program's connections, transactions and error list.
-std::unique_ptr<_RegarchManager_C> createManager();
+__attribute__((visibility("default"))) std::unique_ptr<_RegarchManager_C> createManager();
 
 } // namespace Regarch

@@ -7,7 +7,7 @@
 // reach its caller: failures are collected in the host's error list, and lastCallFailed
 // tells the caller to roll back its own work. The list then holds the failure's entry: the
 // caller shows or clears it, or the next call meets it as an error of its own.
-class _RegarchManager_C
+class __attribute__((visibility("default"))) _RegarchManager_C
 {
 public:
     virtual ~_RegarchManager_C() = default;
