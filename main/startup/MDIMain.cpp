@@ -1,4 +1,5 @@
 #include "main/startup/MDIMain.h"
+#include "main/clients/AnagraficaPF_f.h"
 #include "main/common/Progressivi.h"
 #include "main/controls/HTMLEditor.h"
 #include "main/controls/Repeater.h"
@@ -116,7 +117,7 @@ const Voce kClassi[] = {
 };
 
 const Voce kForm[] = {
-    {"anagraficapf_f", nullptr},
+    {"anagraficapf_f", crea<AnagraficaPF_f>},
     {"anagraficapg_f", nullptr},
     {"prestazione_f", nullptr},
     {"prestazionefiltro_f", nullptr},
