@@ -69,6 +69,7 @@ AnagraficaPF_f::AnagraficaPF_f(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AnagraficaPF_f"));
     LblHeaders = makeFormTitle(this, 11205).LblHeaders;
+    LblHeaders->setText(QStringLiteral("Identificazione persone fisiche"));
 
     QFrame *persona = makeFormSection(this, QStringLiteral("fraPersona"), 1, QStringLiteral(" Persona fisica "),
                                       QRectF(250, 700, 10700, 4900));
@@ -218,6 +219,11 @@ QXTextBox *AnagraficaPF_f::addBox(QWidget *frame, const char *name, const char *
     auto *grid = static_cast<QGridLayout *>(frame->layout());
     grid->addWidget(caption_, row, column);
     grid->addWidget(box, row, column + 1, 1, span * 2 - 1);
+    // Codes of a few characters get a box of their size.
+    if (maxLength <= 5) {
+        box->setFixedWidth(Twips::toPixelsX(maxLength <= 2 ? 500 : 900));
+        grid->setAlignment(box, Qt::AlignLeft);
+    }
     return box;
 }
 
@@ -294,7 +300,8 @@ void AnagraficaPF_f::Init()
 {
     try {
         ErrorReporter::instance().Clear();
-        if (m_base)
+        // Opened by name, without a descriptor, it keeps its own title.
+        if (m_base && !m_base->caption().isEmpty())
             LblHeaders->setText(m_base->caption());
         ModuloMain::sDelimitatoreTesto = manager().driver().sqlDialect().textDelimiter();
         sbCreateValidators();
