@@ -30,7 +30,7 @@ QList<AnomaliaSoggetto> fnAnomalieSoggetto(int idSoggetto)
     if (row->eof())
         throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il soggetto %1 non è presente in anagrafica.").arg(idSoggetto));
     const auto text = [&row](const char *column) {
-        const KvValue value = row->value(QLatin1String(column));
+        const KvValue value = row->value(QString::fromUtf8(column));
         return value.isNull() ? QString() : value.toString();
     };
     const auto empty = [&text](const char *column) { return text(column).trimmed().isEmpty(); };
