@@ -51,6 +51,10 @@ protected:
     {
         owned.reset();
         base.reset();
+        // The windows close at the end without asking about their changes.
+        for (QWidget *form : nav->navigator.forms())
+            if (auto *client = qobject_cast<AnagraficaPF_f *>(form))
+                client->modifiche().bDatiModificati = false;
         nav.reset();
         OpenedFirm::TearDown();
     }
