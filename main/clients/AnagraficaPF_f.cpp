@@ -116,8 +116,6 @@ AnagraficaPF_f::AnagraficaPF_f(QWidget *parent) : QWidget(parent)
                               QStringLiteral("Carica pubblica o legame familiare o di collaborazione"), 160, 9, 0, 3);
     CaricaPubblica_L = label("CaricaPubblica_L");
     QXDataNascita->setFormat(2);
-    for (QXTextBox *box : {QXCodiceFiscale, QXSiglaProvinciaNascita, QXSiglaProvinciaResidenza})
-        box->setMask(QStringLiteral(">"));
     for (const auto &[column, stretch] : {std::pair{1, 3}, std::pair{3, 3}, std::pair{5, 1}})
         grid->setColumnStretch(column, stretch);
     grid->setRowStretch(10, 1);
