@@ -507,7 +507,7 @@ bool AnagraficaPF_f::Save()
 bool AnagraficaPF_f::fnSaveData()
 {
     const bool modifica = m_base->mode() == 1;
-    bool iniziate = false;
+    bool iniziate = false, scritto = false;
     try {
         const int id = static_cast<int>(m_DataManager->fields().item(QStringLiteral("IDSoggetto")).value().toLongLong());
         // Every question comes before the first transaction level locks the other workstations out.
@@ -527,6 +527,7 @@ bool AnagraficaPF_f::fnSaveData()
         manager().regarchTransactions().BeginTrans();
         iniziate = true;
         sbAssociazioneCampiSganciati();
+        scritto = true;
         if (!m_DataManager->Save())
             throw KvError(ErrorNumbers::AlreadyReported, QString());
         if (!modifica && !fnSegnaNonConsolidato())
@@ -546,6 +547,9 @@ bool AnagraficaPF_f::fnSaveData()
             manager().mainTransactions().RollbackTrans();
             manager().regarchTransactions().RollbackTrans();
         }
+        // The record forgets what was undone, so that the next try writes it again.
+        if (scritto)
+            m_DataManager->UndoSave();
         ErrorReporter::instance().ShowSaveErrors();
         return false;
     }

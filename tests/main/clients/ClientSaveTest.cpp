@@ -125,6 +125,36 @@ TEST_F(ClientSave, RefusingPinOrDateOrAFailingEngineLeavesBothDatabasesAsTheyWer
     EXPECT_EQ(unexpectedPins + unexpectedDates, 0);
 }
 
+TEST_F(ClientSave, AfterAFailedSaveTheSameChangeIsWrittenOnTheNextTry)
+{
+    const int client = registeredClient();
+    AnagraficaPF_f *f = openExisting(client);
+    tab(f->QXIndirizzoResidenza, QStringLiteral("Via Nuova 2"));
+    const QString trigger = QStringLiteral("CREATE TEMP TRIGGER guasto BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'guasto'); END")
+                                .arg(CommonApplication::instance().databaseManager().TableName(QStringLiteral("regarchSoggetti")));
+    execute(trigger);
+    typePin(QStringLiteral("12345"));
+    typeDate(QStringLiteral("01/04/2024"));
+    EXPECT_FALSE(f->Save());
+    execute(QStringLiteral("DROP TRIGGER guasto"));
+    typePin(QStringLiteral("12345"));
+    typeDate(QStringLiteral("01/04/2024"));
+    EXPECT_TRUE(f->Save()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT IndirizzoResidenza FROM Soggetto")), QStringLiteral("Via Nuova 2"));
+    EXPECT_EQ(versions(), 2);
+
+    // A new client whose insert was undone is inserted again.
+    fill(f, ModuloMain::fnCalcolaCodiceFiscale("Bianchi", "Mario", "19800101", "M", "H501"));
+    tab(f->QXCognome, QStringLiteral("Bianchi"));
+    execute(QStringLiteral("CREATE TEMP TRIGGER nuovo BEFORE UPDATE OF idSoggettoRegarch ON %1 BEGIN SELECT RAISE(ABORT, 'guasto'); END")
+                .arg(CommonApplication::instance().databaseManager().TableName(QStringLiteral("Soggetto"))));
+    EXPECT_FALSE(f->Save());
+    execute(QStringLiteral("DROP TRIGGER nuovo"));
+    EXPECT_TRUE(f->Save()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Soggetto WHERE Cognome = 'Bianchi' AND idSoggettoRegarch = -IDSoggetto")),
+              QStringLiteral("1"));
+}
+
 TEST_F(ClientSave, AClientTheArchiveDoesNotHoldIsChangedWithoutPinOrDate)
 {
     const int client = person({{"idSoggettoRegarch", -1}});
