@@ -372,8 +372,9 @@ bool AnagraficaPF_f::fnLoadData()
     try {
         DataFields &fields = m_DataManager->fields();
         fields.item(QStringLiteral("IDSoggetto")).setValue(m_base->fields()->item(QStringLiteral("IDSoggetto")).value());
+        // Not found says why, so that the empty form is explained.
         if (!m_DataManager->Read(true))
-            throw KvError(ErrorNumbers::AlreadyReported, QString());
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il soggetto richiesto non è presente in anagrafica."));
         sincronizzaomnigest();
         if (fields.item(QStringLiteral("Sesso")).value().toLongLong() == 1)
             optSessoM->setValue(true);
@@ -400,6 +401,8 @@ bool AnagraficaPF_f::fnLoadData()
 void AnagraficaPF_f::sincronizzaomnigest()
 {
     std::shared_ptr<ModuloMain::Differences> differences;
+    if (!m_base->parameters())
+        return;
     try {
         differences = m_base->parameters()->item(kOmnigestDiff).object<ModuloMain::Differences>();
     } catch (const KvError &) {

@@ -1,4 +1,5 @@
 #include "archive_engine/Regarch.h"
+#include "main/clients/fcAnagraficaPFDataEntry.h"
 #include "main/common/TaxCode.h"
 #include "platform/common/FormControlsManager.h"
 #include "platform/common/TableRecord.h"
@@ -58,6 +59,25 @@ TEST_F(ClientSave, ANewClientFromItsTaxCodeIsStoredAndTheFormEmptiesForTheNext)
     EXPECT_EQ(f->QXNaturaGiuridicaPF->text(), QStringLiteral("0"));
     EXPECT_FALSE(f->modifiche().bDatiModificati);
     EXPECT_EQ(nav->navigator.activeForm(), f) << "the window stays open for the next client";
+}
+
+TEST_F(ClientSave, TheDescriptorOpensANewClientAndAMissingRowSaysSo)
+{
+    fcAnagraficaPFDataEntry descriptor;
+    nav->navigator.RunFormClass(&descriptor);
+    auto *f = qobject_cast<AnagraficaPF_f *>(nav->navigator.activeForm());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->LblHeaders->text(), QStringLiteral("Identificazione persone fisiche"));
+    EXPECT_EQ(f->baseForm()->mode(), 0);
+    const DataField &key = descriptor.fieldsClass()->item(QStringLiteral("IDSoggetto"));
+    EXPECT_TRUE(key.key());
+    EXPECT_EQ(key.table(), QStringLiteral("Soggetto"));
+    fill(f);
+    ASSERT_TRUE(f->Save());
+    EXPECT_EQ(f->baseForm()->description(), QStringLiteral("Rossi Mario"));
+
+    openExisting(4711);
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("Il soggetto richiesto non è presente in anagrafica.")});
 }
 
 TEST_F(ClientSave, AChangeOfAnArchivedClientAsksPinThenDateAndMakesANewVersion)
