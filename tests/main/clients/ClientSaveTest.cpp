@@ -100,6 +100,22 @@ TEST_F(ClientSave, AChangeOfAnArchivedClientAsksPinThenDateAndMakesANewVersion)
     EXPECT_EQ(value(QStringLiteral("SELECT StatoSoggetto FROM Soggetto")), QStringLiteral("4"));
 }
 
+TEST_F(ClientSave, TheRectificationDateIsNotBeforeTheIdentificationDate)
+{
+    const int client = registeredClient();
+    execute(QStringLiteral("UPDATE Soggetto SET DataIdentificazione = '20240601'"));
+    AnagraficaPF_f *f = openExisting(client);
+    tab(f->QXIndirizzoResidenza, QStringLiteral("Via Nuova 2"));
+    typePin(QStringLiteral("12345"));
+    typeDate(QStringLiteral("31/05/2024"));
+    typeDate(QStringLiteral("01/06/2024"));   // the same day is accepted
+    EXPECT_TRUE(f->Save()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dateQuestions.size(), 2);
+    EXPECT_TRUE(desk->messages().contains(
+        QStringLiteral("La data di rettifica specificata è inferiore alla Data di Identificazione")));
+    EXPECT_EQ(value(QStringLiteral("SELECT DataRettifica FROM regarchSoggetti ORDER BY idSoggetto DESC LIMIT 1")), QStringLiteral("20240601"));
+}
+
 TEST_F(ClientSave, RefusingPinOrDateOrAFailingEngineLeavesBothDatabasesAsTheyWere)
 {
     const int client = registeredClient();
