@@ -8,6 +8,7 @@
 #include "platform/controls/Interaction.h"
 #include "platform/controls/OleColor.h"
 #include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
 
 #include <QLineEdit>
@@ -68,36 +69,7 @@ QString s2sql(const QString &text)
 
 namespace ModuloMain {
 
-QString vValoreIniziale;
-bool bDatiModificati = false;
 QString sDelimitatoreTesto = QStringLiteral("'");
-
-void sbMemorizzaValore(const QString &text)
-{
-    vValoreIniziale = text.toUpper().trimmed();
-}
-
-void sbVerificaModifica(const QString &text)
-{
-    if (vValoreIniziale != text.toUpper().trimmed())
-        bDatiModificati = true;
-}
-
-bool fnAutorizzaAbbandono()
-{
-    if (!bDatiModificati)
-        return true;
-    return Interaction::instance().msgBox(QStringLiteral("Proseguendo con l'operazione andranno perdute le modifiche apportate.")
-                                              + QStringLiteral("\r\n\r\n") + QStringLiteral("Si desidera abbandonare la gestione?"),
-                                          static_cast<int>(Interaction::YesNo) + Interaction::Exclamation + Interaction::DefaultButton2)
-           == Interaction::Yes;
-}
-
-void sbAzzeraModifiche()
-{
-    vValoreIniziale.clear();
-    bDatiModificati = false;
-}
 
 void sbFillColor(QWidget *box, bool focused)
 {
@@ -259,8 +231,20 @@ void UnderlineControls(const Differences *differences, QObject *, TableRecord &d
 {
     if (!differences || differences->isEmpty())
         return;
+    // The keys, the state and the link columns belong to the program, never to the software's data.
+    static const QStringList notData{QStringLiteral("IDSoggetto"),    QStringLiteral("idSoggettoRegarch"),
+                                     QStringLiteral("StatoSoggetto"), QStringLiteral("TipoSoggetto"),
+                                     QStringLiteral("codiceomnigest"), QStringLiteral("Provenienza")};
     try {
         for (const auto &[name, value] : *differences) {
+            if (notData.contains(name, Qt::CaseInsensitive) || name.compare(dataManager.keyName(), Qt::CaseInsensitive) == 0) {
+                ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0,
+                                                 QStringLiteral("La differenza sul campo ") + name
+                                                     + QStringLiteral(" non è stata applicata: il campo non è un dato del soggetto."),
+                                                 ModuleErrors::source(Module, QStringLiteral("UnderlineControls")),
+                                                 ErrorEntry::Warning, false, 0);
+                continue;
+            }
             DataField &field = dataManager.fields().item(name);
             field.setValue(value);
             // A look-up's widget is the box it serves.
@@ -275,6 +259,7 @@ void UnderlineControls(const Differences *differences, QObject *, TableRecord &d
         dataManager.ShowValues();
     } catch (const KvError &error) {
         ModuleErrors::collect(error, Module, QStringLiteral("UnderlineControls"));
+        throw;
     }
 }
 

@@ -22,21 +22,8 @@ QString s2sql(const QString &text);
 
 namespace ModuloMain {
 
-// Change tracking, shared by the data-entry forms: only one has the focus at a time.
-// The text of the focused control as it was on entry, trimmed and upper-cased.
-extern QString vValoreIniziale;
-// A control of the open data-entry form was left changed; forms also set and clear it.
-extern bool bDatiModificati;
 // The SQL text delimiter, refreshed from the dialect by every data-entry form's Init.
 extern QString sDelimitatoreTesto;
-
-// Got focus of a tracked control, with its text.
-void sbMemorizzaValore(const QString &text);
-// Lost focus of the same control: marks the form changed when the text differs.
-void sbVerificaModifica(const QString &text);
-// True when nothing changed or the operator agrees to lose the changes.
-bool fnAutorizzaAbbandono();
-void sbAzzeraModifiche();
 
 // Plain line, memo and password boxes.
 void sbFillColor(QWidget *box, bool focused);
@@ -63,6 +50,8 @@ void sbCreateNavField(DataField &field, const QString &caption, qint32 type, boo
 // Field name -> value, in the order the integrated software gives them.
 using Differences = QList<QPair<QString, KvValue>>;
 // Writes the values into the data manager and marks their controls; the form is not used.
+// Keys, state and link columns are left as they are, each with a warning. A key that names
+// no field stops there: the failure is reported and thrown to the caller.
 void UnderlineControls(const Differences *differences, QObject *form, TableRecord &dataManager);
 
 // The name without the characters that would change a path and without control characters.

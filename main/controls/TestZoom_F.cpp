@@ -115,7 +115,7 @@ LookUp *TestZoom_F::fnCreateLookUpTest()
 
 bool TestZoom_F::Read()
 {
-    ModuloMain::bDatiModificati = false;
+    m_modifiche.bDatiModificati = false;
     return true;
 }
 
@@ -133,7 +133,7 @@ bool TestZoom_F::Delete()
 bool TestZoom_F::authorizeAbandon()
 {
     try {
-        return ModuloMain::fnAutorizzaAbbandono();
+        return m_modifiche.fnAutorizzaAbbandono();
     } catch (const KvError &error) {
         report(error, QStringLiteral("IRequestAbandon_AuthorizeAbandon"));
         return false;

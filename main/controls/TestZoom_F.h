@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/common/ChangeTracking.h"
 #include "platform/common/LookUp.h"
 #include "platform/navigator/FormBase.h"
 #include "platform/navigator/IFormDataEntry.h"
@@ -28,6 +29,8 @@ class TestZoom_F : public QWidget,
 {
     Q_OBJECT
 public:
+    // The form's unsaved changes.
+    ChangeTracking &modifiche() { return m_modifiche; }
     explicit TestZoom_F(QWidget *parent = nullptr);
 
     bool Save() override { return true; }
@@ -59,4 +62,5 @@ private:
     QLabel *lblNaturaGiuridicaPF;
     QXTextBox *QXNaturaGiuridicaPF;
     ResizeControl *ActiveResize1;
+    ChangeTracking m_modifiche;
 };

@@ -206,7 +206,7 @@ void Studio_f::track(QXTextBox *box, std::function<void()> followUp)
     connect(box, &QXTextBox::GotFocus, this, [this, box] {
         try {
             ErrorReporter::instance().Clear();
-            ModuloMain::sbMemorizzaValore(box->text());
+            m_modifiche.sbMemorizzaValore(box->text());
         } catch (const KvError &error) {
             report(error, box->objectName() + QStringLiteral("_GotFocus"), false);
         }
@@ -214,7 +214,7 @@ void Studio_f::track(QXTextBox *box, std::function<void()> followUp)
     connect(box, &QXTextBox::LostFocus, this, [this, box, followUp] {
         try {
             ErrorReporter::instance().Clear();
-            ModuloMain::sbVerificaModifica(box->text());
+            m_modifiche.sbVerificaModifica(box->text());
             if (followUp)
                 followUp();
         } catch (const KvError &error) {
@@ -227,13 +227,13 @@ void Studio_f::track(QCheckBox *box)
 {
     const auto value = [box] { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
     // A check box changes only by the operator's press, so press and click stand for entry and exit.
-    connect(box, &QCheckBox::pressed, this, [value] {
+    connect(box, &QCheckBox::pressed, this, [this, value] {
         ErrorReporter::instance().Clear();
-        ModuloMain::sbMemorizzaValore(value());
+        m_modifiche.sbMemorizzaValore(value());
     });
-    connect(box, &QCheckBox::clicked, this, [value] {
+    connect(box, &QCheckBox::clicked, this, [this, value] {
         ErrorReporter::instance().Clear();
-        ModuloMain::sbVerificaModifica(value());
+        m_modifiche.sbVerificaModifica(value());
     });
 }
 
@@ -243,7 +243,7 @@ void Studio_f::Form_Load()
         ErrorReporter::instance().Clear();
         Twips::setGeometry(this, QRectF(0, 0, 11205, 7560));
         Utility::LayoutFormDataEntry(this);
-        ModuloMain::sbAzzeraModifiche();
+        m_modifiche.sbAzzeraModifiche();
         for (int i = 1; i <= 3; ++i)
             Utility::LayoutFormSeparatorCaption(this, findChild<Shape *>(QStringLiteral("shSep%1").arg(i)),
                                                 findChild<QLabel *>(QStringLiteral("shCap%1").arg(i)));
@@ -335,8 +335,8 @@ bool Studio_f::Read()
         ErrorReporter::instance().Clear();
         m_controls->Reset();
         const bool answer = fnLoadData();
-        ModuloMain::vValoreIniziale = QXTipoSoggetto->text().trimmed().toUpper();
-        ModuloMain::bDatiModificati = false;
+        m_modifiche.vValoreIniziale = QXTipoSoggetto->text().trimmed().toUpper();
+        m_modifiche.bDatiModificati = false;
         return answer;
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormDataEntry_Read"));
@@ -389,7 +389,7 @@ bool Studio_f::Save()
         }
         if (!fnSaveData())
             throw KvError(ErrorNumbers::AlreadyReported, QString());
-        ModuloMain::sbAzzeraModifiche();
+        m_modifiche.sbAzzeraModifiche();
         return true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormDataEntry_Save"));
@@ -430,7 +430,7 @@ bool Studio_f::authorizeAbandon()
 {
     try {
         ErrorReporter::instance().Clear();
-        return ModuloMain::fnAutorizzaAbbandono();
+        return m_modifiche.fnAutorizzaAbbandono();
     } catch (const KvError &error) {
         report(error, QStringLiteral("IRequestAbandon_AuthorizeAbandon"));
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/common/ChangeTracking.h"
 #include "platform/navigator/FormBase.h"
 #include "platform/navigator/IFormDataEntry.h"
 #include "platform/navigator/IRequestAbandon.h"
@@ -36,6 +37,8 @@ class Studio_f : public QWidget,
 {
     Q_OBJECT
 public:
+    // The form's unsaved changes.
+    ChangeTracking &modifiche() { return m_modifiche; }
     explicit Studio_f(QWidget *parent = nullptr);
     ~Studio_f() override;
 
@@ -123,4 +126,5 @@ private:
     std::shared_ptr<LookUp> m_LookUpTipoSoggetto, m_LookUpProvinciaNascita, m_LookUpComuneResidenza,
         m_LookUpComuneNascita;
     ResizeControl *ActiveResize;
+    ChangeTracking m_modifiche;
 };

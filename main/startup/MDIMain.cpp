@@ -1,4 +1,5 @@
 #include "main/startup/MDIMain.h"
+#include "main/clients/AnagraficaPF_f.h"
 #include "main/clients/NonConsolidati_Prn.h"
 #include "main/clients/SchedaSoggetto_Prn.h"
 #include "main/clients/Soggetti_C.h"
@@ -120,7 +121,7 @@ const Voce kClassi[] = {
 };
 
 const Voce kForm[] = {
-    {"anagraficapf_f", nullptr},
+    {"anagraficapf_f", crea<AnagraficaPF_f>},
     {"anagraficapg_f", nullptr},
     {"prestazione_f", nullptr},
     {"prestazionefiltro_f", nullptr},

@@ -97,15 +97,15 @@ Operatori_F::Operatori_F(QWidget *parent) : QWidget(parent)
     ActiveResize1 = new ResizeControl(this);
     ActiveResize1->setObjectName(QStringLiteral("ActiveResize1"));
 
-    connect(Descrizione_T, &QXTextBox::GotFocus, this, [this] { ModuloMain::sbMemorizzaValore(Descrizione_T->text()); });
-    connect(Descrizione_T, &QXTextBox::LostFocus, this, [this] { ModuloMain::sbVerificaModifica(Descrizione_T->text()); });
+    connect(Descrizione_T, &QXTextBox::GotFocus, this, [this] { m_modifiche.sbMemorizzaValore(Descrizione_T->text()); });
+    connect(Descrizione_T, &QXTextBox::LostFocus, this, [this] { m_modifiche.sbVerificaModifica(Descrizione_T->text()); });
     txtPassword->installEventFilter(this);
 
     try {
         ErrorReporter::instance().Clear();
         Utility::LayoutFormDataEntry(this);
         Utility::LayoutFormSeparatorCaption(this, shSep1, shcap1);
-        ModuloMain::sbAzzeraModifiche();
+        m_modifiche.sbAzzeraModifiche();
     } catch (const KvError &error) {
         reportAndShow(error, QStringLiteral("form_load"));
     }
@@ -130,11 +130,11 @@ bool Operatori_F::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtPassword) {
         if (event->type() == QEvent::FocusIn) {
-            ModuloMain::sbMemorizzaValore(txtPassword->text());
+            m_modifiche.sbMemorizzaValore(txtPassword->text());
             ModuloMain::sbFillColor(txtPassword, true);
             ModuloMain::sbSelectionControl(txtPassword);
         } else if (event->type() == QEvent::FocusOut) {
-            ModuloMain::sbVerificaModifica(txtPassword->text());
+            m_modifiche.sbVerificaModifica(txtPassword->text());
             ModuloMain::sbFillColor(txtPassword, false);
         }
     }
@@ -199,10 +199,10 @@ bool Operatori_F::Read()
         if (m_controls)
             m_controls->Reset();
         fnLoadData();
-        ModuloMain::vValoreIniziale = txtPassword->text().trimmed().toUpper();
+        m_modifiche.vValoreIniziale = txtPassword->text().trimmed().toUpper();
         txtPassword->setReadOnly(true);
         cmdPassword->setEnabled(true);
-        ModuloMain::bDatiModificati = false;
+        m_modifiche.bDatiModificati = false;
     } catch (const KvError &error) {
         reportAndShow(error, QStringLiteral("IFormDataEntry_Read"));
     }
@@ -220,7 +220,7 @@ bool Operatori_F::fnLoadData()
         m_descrizioneLetta = m_record->fields().item(QStringLiteral("Descrizione")).value().toString();
         // An existing user keeps its password unless one is given through the dialog.
         m_controls->validator(QStringLiteral("Password")).setActive(false);
-        ModuloMain::bDatiModificati = false;
+        m_modifiche.bDatiModificati = false;
     } catch (const KvError &error) {
         report(error, QStringLiteral("fnLoadData"), true);
     }
@@ -247,7 +247,7 @@ bool Operatori_F::Save()
         if (!m_record->Save())
             throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("I dati dell'operatore non sono stati salvati."));
         sbClearFields();
-        ModuloMain::sbAzzeraModifiche();
+        m_modifiche.sbAzzeraModifiche();
         return true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormDataEntry_Save"), true);
@@ -307,8 +307,8 @@ bool Operatori_F::descrizioneEsistente()
 void Operatori_F::sbClearFields()
 {
     try {
-        ModuloMain::vValoreIniziale.clear();
-        ModuloMain::bDatiModificati = false;
+        m_modifiche.vValoreIniziale.clear();
+        m_modifiche.bDatiModificati = false;
         ErrorReporter::instance().Clear();
         m_record->AddNew(false);
         // The form goes on with a new user.
@@ -337,7 +337,7 @@ void Operatori_F::cmdPassword_Click()
         if (dialog.Conferma) {
             txtPassword->setText(dialog.PasswordCorrente);
             m_passwordVariata = true;
-            ModuloMain::bDatiModificati = true;
+            m_modifiche.bDatiModificati = true;
         }
     } catch (const KvError &error) {
         reportAndShow(error, QStringLiteral("cmdPassword_Click"));
@@ -348,7 +348,7 @@ bool Operatori_F::authorizeAbandon()
 {
     try {
         ErrorReporter::instance().Clear();
-        return ModuloMain::fnAutorizzaAbbandono();
+        return m_modifiche.fnAutorizzaAbbandono();
     } catch (const KvError &error) {
         reportAndShow(error, QStringLiteral("IRequestAbandon_AuthorizeAbandon"));
         return false;

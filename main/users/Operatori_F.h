@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/common/ChangeTracking.h"
 #include "platform/navigator/FormBase.h"
 #include "platform/navigator/IFormDataEntry.h"
 #include "platform/navigator/IRequestAbandon.h"
@@ -35,6 +36,8 @@ class Operatori_F : public QWidget,
 {
     Q_OBJECT
 public:
+    // The form's unsaved changes.
+    ChangeTracking &modifiche() { return m_modifiche; }
     explicit Operatori_F(QWidget *parent = nullptr);
     ~Operatori_F() override;
 
@@ -98,4 +101,5 @@ private:
     QLabel *Label4;
     QPushButton *cmdPassword;
     ResizeControl *ActiveResize1;
+    ChangeTracking m_modifiche;
 };

@@ -283,6 +283,7 @@ bool TableRecord::Read(bool)
 bool TableRecord::Save()
 {
     m_lastSql.clear();
+    m_beforeSave = {m_state, m_original, m_originalKey};
     try {
         collect();
         const QString table = physicalTable();
@@ -330,6 +331,15 @@ bool TableRecord::Save()
     } catch (const KvError &error) {
         return report(error, QStringLiteral("Save"));
     }
+}
+
+void TableRecord::UndoSave()
+{
+    m_state = m_beforeSave.state;
+    m_original = m_beforeSave.original;
+    m_originalKey = m_beforeSave.originalKey;
+    if (m_state == State::New && m_identityKey)
+        m_fields.item(m_keyName).setValue(KvValue());
 }
 
 bool TableRecord::Delete()

@@ -53,6 +53,9 @@ public:
     // Inserts after AddNew (or on a record never read), else updates the changed
     // columns; nothing changed runs nothing. False after a failure, which is reported.
     bool Save();
+    // The last Save was rolled back with its transaction: the record is again as before
+    // it, so that the next Save writes the same insert or update.
+    void UndoSave();
     // Deletes the row read; False after a failure, which is reported.
     bool Delete();
     // The statement the last Save ran; "" when it ran none.
@@ -98,4 +101,10 @@ private:
     QHash<QString, KvValue> m_original;   // lower-case field name -> stored value of the row read
     KvValue m_originalKey;
     QString m_lastSql;
+    struct BeforeSave
+    {
+        State state = State::New;
+        QHash<QString, KvValue> original;
+        KvValue originalKey;
+    } m_beforeSave;
 };

@@ -1,3 +1,4 @@
+#include "main/common/ChangeTracking.h"
 #include "main/common/FormHelpers.h"
 #include "main/common/LookUpBuilders.h"
 #include "platform/common/DataField.h"
@@ -25,7 +26,7 @@ namespace {
 class FormHelpers : public ::testing::Test
 {
 protected:
-    void SetUp() override { sbAzzeraModifiche(); }
+    ChangeTracking tracking;
     std::shared_ptr<ScriptedInteraction> operatorView = ScriptedInteraction::install();
 };
 
@@ -46,30 +47,40 @@ QString source(const char *procedure)
 
 TEST_F(FormHelpers, ChangesAreNoticedWhenABoxIsLeftDifferent)
 {
-    sbMemorizzaValore(QStringLiteral("rossi "));
-    sbVerificaModifica(QStringLiteral("ROSSI"));
-    EXPECT_FALSE(bDatiModificati);
-    EXPECT_TRUE(fnAutorizzaAbbandono());
+    tracking.sbMemorizzaValore(QStringLiteral("rossi "));
+    tracking.sbVerificaModifica(QStringLiteral("ROSSI"));
+    EXPECT_FALSE(tracking.bDatiModificati);
+    EXPECT_TRUE(tracking.fnAutorizzaAbbandono());
     EXPECT_TRUE(operatorView->shown().isEmpty());
 
-    sbVerificaModifica(QStringLiteral("Bianchi"));
-    EXPECT_TRUE(bDatiModificati);
-    sbMemorizzaValore(QStringLiteral("Bianchi"));
-    sbVerificaModifica(QStringLiteral("Bianchi"));
-    EXPECT_TRUE(bDatiModificati);   // never lowered by leaving a box
+    tracking.sbVerificaModifica(QStringLiteral("Bianchi"));
+    EXPECT_TRUE(tracking.bDatiModificati);
+    tracking.sbMemorizzaValore(QStringLiteral("Bianchi"));
+    tracking.sbVerificaModifica(QStringLiteral("Bianchi"));
+    EXPECT_TRUE(tracking.bDatiModificati);   // never lowered by leaving a box
 
     operatorView->answer(Interaction::No);
     operatorView->answer(Interaction::Yes);
-    EXPECT_FALSE(fnAutorizzaAbbandono());
-    EXPECT_TRUE(fnAutorizzaAbbandono());
+    EXPECT_FALSE(tracking.fnAutorizzaAbbandono());
+    EXPECT_TRUE(tracking.fnAutorizzaAbbandono());
     ASSERT_EQ(operatorView->shown().size(), 2);
     EXPECT_EQ(operatorView->shown().first().text,
               QStringLiteral("Proseguendo con l'operazione andranno perdute le modifiche apportate.\r\n\r\nSi desidera abbandonare la gestione?"));
     EXPECT_EQ(operatorView->shown().first().flags, static_cast<int>(Interaction::YesNo) + Interaction::Exclamation + Interaction::DefaultButton2);
 
-    sbAzzeraModifiche();
-    EXPECT_FALSE(bDatiModificati);
-    EXPECT_EQ(vValoreIniziale, QString());
+    tracking.sbAzzeraModifiche();
+    EXPECT_FALSE(tracking.bDatiModificati);
+    EXPECT_EQ(tracking.vValoreIniziale, QString());
+}
+
+TEST_F(FormHelpers, EachFormKeepsItsOwnChanges)
+{
+    ChangeTracking caller, nested;
+    caller.sbMemorizzaValore(QStringLiteral("Rossi"));
+    caller.sbVerificaModifica(QStringLiteral("Bianchi"));
+    nested.sbAzzeraModifiche();
+    EXPECT_TRUE(caller.bDatiModificati) << "a form that loads clears only its own changes";
+    EXPECT_FALSE(nested.bDatiModificati);
 }
 
 TEST_F(FormHelpers, PlainBoxesColourSelectAndLoseTheirLastLineBreak)
@@ -241,9 +252,28 @@ TEST_F(SoftwareDifferences, TheSoftwaresValuesAreShownMarked)
     TestTextBox other(QStringLiteral("QXNomeAltro"), &form);
     record.fields().item(QStringLiteral("Nome")).setControl(&other);
     const ModuloMain::Differences wrong{{QStringLiteral("Inesistente"), KvValue(1)}, {QStringLiteral("Nome"), KvValue(QStringLiteral("Anna"))}};
-    UnderlineControls(&wrong, &form, record);
+    EXPECT_THROW(UnderlineControls(&wrong, &form, record), KvError) << "the caller's handler meets the failure";
     EXPECT_EQ(other.text(), QString());
     EXPECT_EQ(reportedSources(), QStringList{source("UnderlineControls")});
+    ErrorReporter::instance().Clear();
+
+    // Keys, state and links are the program's: left alone, each with a warning; data still applied.
+    record.fields().item(QStringLiteral("StatoSoggetto")).setValue(4);
+    const ModuloMain::Differences program{{QStringLiteral("idsoggetto"), KvValue(99)},
+                                          {QStringLiteral("StatoSoggetto"), KvValue(1)},
+                                          {QStringLiteral("idSoggettoRegarch"), KvValue(7)},
+                                          {QStringLiteral("TipoSoggetto"), KvValue(2)},
+                                          {QStringLiteral("CodiceOmnigest"), KvValue(QStringLiteral("X1"))},
+                                          {QStringLiteral("Provenienza"), KvValue(3)},
+                                          {QStringLiteral("Nome"), KvValue(QStringLiteral("Anna"))}};
+    UnderlineControls(&program, &form, record);
+    EXPECT_EQ(other.text(), QStringLiteral("Anna"));
+    EXPECT_EQ(record.fields().item(QStringLiteral("StatoSoggetto")).value().toInt(), 4);
+    EXPECT_TRUE(record.fields().item(QStringLiteral("idSoggettoRegarch")).value().toInt() != 7);
+    EXPECT_EQ(ErrorReporter::instance().entries().size(), 6);
+    EXPECT_EQ(ErrorReporter::instance().entries().at(1).description,
+              QStringLiteral("La differenza sul campo StatoSoggetto non è stata applicata: il campo non è un dato del soggetto."));
+    EXPECT_EQ(ErrorReporter::instance().entries().at(1).kind, ErrorEntry::Warning);
 
     UnderlineControls(nullptr, &form, record);   // no dictionary: nothing
 }

@@ -37,9 +37,7 @@ protected:
         desk.host.classes[QStringLiteral("TESTZOOM_C")] = [] { return new TestZoom_C; };
         desk.host.forms[QStringLiteral("TESTZOOM_F")] = [] { return new TestZoom_F; };
         interaction = ScriptedInteraction::install();
-        ModuloMain::bDatiModificati = false;
     }
-    void TearDown() override { ModuloMain::bDatiModificati = false; }
 
     TestZoom_F *open()
     {
@@ -133,12 +131,12 @@ TEST_F(ZoomTest, ClosingAsksOnlyAfterChanges)
     EXPECT_TRUE(interaction->shown().isEmpty());
 
     form = open();
-    ModuloMain::bDatiModificati = true;
+    form->modifiche().bDatiModificati = true;
     interaction->answer(Interaction::No);
     EXPECT_FALSE(desk.navigator.closeForm(form));
     EXPECT_EQ(desk.navigator.activeForm(), form);
     form->Read();
-    EXPECT_FALSE(ModuloMain::bDatiModificati) << "reading clears the changes";
+    EXPECT_FALSE(form->modifiche().bDatiModificati) << "reading clears the changes";
 }
 
 } // namespace

@@ -151,10 +151,10 @@ TEST_F(FirmRecord, AFailedArchiveCopyKeepsTheSavedRowAndTheChanges)
     fill(open());
     CommonApplication::instance().databaseManager().regarchConnection().Execute(
         QStringLiteral("ALTER TABLE regarchStudio RENAME TO regarchStudioAltrove"));
-    ModuloMain::bDatiModificati = true;
+    form->modifiche().bDatiModificati = true;
     EXPECT_FALSE(form->Save());
     EXPECT_EQ(scalar(QStringLiteral("SELECT Cognome FROM Studio")), QStringLiteral("Rossi"));
-    EXPECT_TRUE(ModuloMain::bDatiModificati);
+    EXPECT_TRUE(form->modifiche().bDatiModificati);
     EXPECT_EQ(ErrorReporter::instance().entries().last().number, ErrorNumbers::AlreadyReported);
 }
 

@@ -140,12 +140,12 @@ TEST_F(Users, AUserIsRenamedKeepingItsPasswordAndGetsANewOneOnlyThroughTheDialog
     }
     EXPECT_TRUE(desk->messages().contains(
         QStringLiteral("La password introdotta nel campo PASSWORD CORRENTE non corrisponde alla password inserita nell'utente.")));
-    EXPECT_FALSE(ModuloMain::bDatiModificati) << "a refused change leaves the form untouched";
+    EXPECT_FALSE(f->modifiche().bDatiModificati) << "a refused change leaves the form untouched";
     {
         auto right = dialogAnswers(QStringLiteral("abc"), QStringLiteral("nuova"), QStringLiteral("nuova"));
         f->cmdPassword_Click();
     }
-    EXPECT_TRUE(ModuloMain::bDatiModificati);
+    EXPECT_TRUE(f->modifiche().bDatiModificati);
     desk->answer(Interaction::No);
     EXPECT_FALSE(f->authorizeAbandon()) << "closing now would lose the new password";
     EXPECT_TRUE(PasswordHash::verify(row(QStringLiteral("Segreteria d'Ufficio")).hash, QStringLiteral("abc")))
