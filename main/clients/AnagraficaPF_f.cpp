@@ -9,6 +9,7 @@
 #include "main/common/TaxCode.h"
 #include "main/controls/FormTitle.h"
 #include "main/controls/QXTextBox.h"
+#include "main/controls/TrackChanges.h"
 #include "main/controls/Richiesta_F.h"
 #include "main/users/VerificaPIN.h"
 #include "platform/common/BoundStatement.h"
@@ -241,27 +242,13 @@ void AnagraficaPF_f::report(const KvError &error, const QString &procedure, bool
 
 void AnagraficaPF_f::track(QXTextBox *box, std::function<void()> followUp)
 {
-    connect(box, &QXTextBox::GotFocus, this, [this, box] {
-        ErrorReporter::instance().Clear();
-        m_modifiche.sbMemorizzaValore(box->text());
-    });
-    connect(box, &QXTextBox::LostFocus, this, [this, box, followUp] {
-        try {
-            ErrorReporter::instance().Clear();
-            m_modifiche.sbVerificaModifica(box->text());
-            if (followUp)
-                followUp();
-        } catch (const KvError &error) {
-            report(error, box->objectName() + QStringLiteral("_LostFocus"), true);
-        }
-    });
+    TrackChanges::box(this, m_modifiche, box, std::move(followUp),
+                      [this](const KvError &error, const QString &procedure) { report(error, procedure, true); });
 }
 
 void AnagraficaPF_f::track(CheckBox *box)
 {
-    const auto value = [box] { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
-    connect(box, &QCheckBox::pressed, this, [this, value] { m_modifiche.sbMemorizzaValore(value()); });
-    connect(box, &QCheckBox::clicked, this, [this, value] { m_modifiche.sbVerificaModifica(value()); });
+    TrackChanges::checkBox(this, m_modifiche, box);
 }
 
 bool AnagraficaPF_f::eventFilter(QObject *watched, QEvent *event)

@@ -8,6 +8,7 @@
 #include "main/common/TaxCode.h"
 #include "main/controls/FormTitle.h"
 #include "main/controls/QXTextBox.h"
+#include "main/controls/TrackChanges.h"
 #include "main/firm/PinRequest.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
@@ -203,38 +204,13 @@ void Studio_f::report(const KvError &error, const QString &procedure, bool colle
 
 void Studio_f::track(QXTextBox *box, std::function<void()> followUp)
 {
-    connect(box, &QXTextBox::GotFocus, this, [this, box] {
-        try {
-            ErrorReporter::instance().Clear();
-            m_modifiche.sbMemorizzaValore(box->text());
-        } catch (const KvError &error) {
-            report(error, box->objectName() + QStringLiteral("_GotFocus"), false);
-        }
-    });
-    connect(box, &QXTextBox::LostFocus, this, [this, box, followUp] {
-        try {
-            ErrorReporter::instance().Clear();
-            m_modifiche.sbVerificaModifica(box->text());
-            if (followUp)
-                followUp();
-        } catch (const KvError &error) {
-            report(error, box->objectName() + QStringLiteral("_LostFocus"), false);
-        }
-    });
+    TrackChanges::box(this, m_modifiche, box, std::move(followUp),
+                      [this](const KvError &error, const QString &procedure) { report(error, procedure, false); });
 }
 
 void Studio_f::track(QCheckBox *box)
 {
-    const auto value = [box] { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
-    // A check box changes only by the operator's press, so press and click stand for entry and exit.
-    connect(box, &QCheckBox::pressed, this, [this, value] {
-        ErrorReporter::instance().Clear();
-        m_modifiche.sbMemorizzaValore(value());
-    });
-    connect(box, &QCheckBox::clicked, this, [this, value] {
-        ErrorReporter::instance().Clear();
-        m_modifiche.sbVerificaModifica(value());
-    });
+    TrackChanges::checkBox(this, m_modifiche, box);
 }
 
 void Studio_f::Form_Load()
