@@ -7,6 +7,7 @@
 #include "tests/shared/system/SystemFixtures.h"
 #include "tests/support/FirmFiles.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WhenShown.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -59,27 +60,6 @@ public:
 private:
     TempFolder m_folder;
     TestRegistry m_registry;
-};
-
-// Acts on every modal dialog of type T that shows while the object lives.
-template<class T> class WhenShown
-{
-public:
-    explicit WhenShown(std::function<void(T &)> act)
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, act] {
-            if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
-                ++shown;
-                act(*dialog);
-            }
-        });
-        m_timer.start();
-    }
-    int shown = 0;
-
-private:
-    QTimer m_timer;
 };
 
 // A workstation on its first start: the build's pages in its program folder and a
