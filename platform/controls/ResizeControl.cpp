@@ -145,6 +145,10 @@ void ResizeControl::resized()
             }
             control->setGeometry(Scale(was.x(), fx), Scale(was.y(), fy), Scale(was.width(), fx),
                                  Scale(was.height(), fy));
+            // Lists, grids and pages lay their content out in their own units (column widths in
+            // twips): a larger font there only cuts their headings.
+            if (qobject_cast<QAbstractScrollArea *>(control) || qobject_cast<QWebEngineView *>(control))
+                continue;
             QFont font = control->font();
             if (design->pointSize > 0)
                 font.setPointSizeF(std::max(1.0, design->pointSize * std::min(fx, fy)));

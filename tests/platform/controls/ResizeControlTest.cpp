@@ -68,6 +68,8 @@ TEST_F(ResizeControlTest, ScalesControlsAndKeepsExcludedOnes)
     EXPECT_EQ(caption->geometry(), QRect(200, 15, 400, 30));
     EXPECT_DOUBLE_EQ(caption->font().pointSizeF(), 12);
     EXPECT_EQ(list->geometry(), QRect(40, 75, 720, 285));
+    // A list lays its columns out itself: a larger font would only cut its headings.
+    EXPECT_EQ(list->font(), form.font());
     // The bar stays docked at the bottom across the width; its button and the note keep their places.
     EXPECT_EQ(bar->geometry(), QRect(0, 400, 800, 50));
     EXPECT_EQ(button->geometry(), QRect(10, 10, 80, 30));
