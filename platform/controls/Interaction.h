@@ -36,6 +36,10 @@ public:
     // No the default) and returns 1 for Yes, 2 for No; otherwise returns 1.
     virtual int showErrors(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how,
                            const QString &title = QString()) = 0;
+    // A long wait the operator is to see, shown or brought up to date (elapsed and limit
+    // in milliseconds), until waitEnded.
+    virtual void showWaiting(const QString &text, int elapsed, int limit) = 0;
+    virtual void waitEnded() = 0;
     virtual void setMousePointer(int pointer) = 0;
     virtual int mousePointer() const = 0;
     virtual void doEvents() = 0;

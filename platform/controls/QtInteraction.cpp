@@ -1,5 +1,6 @@
 #include "platform/controls/QtInteraction.h"
 #include "platform/controls/ErrorListDialog.h"
+#include "platform/controls/LockWaitDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -18,6 +19,10 @@ QString titleOr(const QString &title)
 }
 
 } // namespace
+
+QtInteraction::QtInteraction() = default;
+
+QtInteraction::~QtInteraction() = default;
 
 int QtInteraction::msgBox(const QString &prompt, int flags, const QString &title)
 {
@@ -103,6 +108,24 @@ int QtInteraction::showErrors(const QList<ErrorEntry> &entries, ErrorReporter::P
 {
     ErrorListDialog dialog(entries, how, titleOr(title), QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted || how != ErrorReporter::Presentation::AskContinue ? 1 : 2;
+}
+
+void QtInteraction::showWaiting(const QString &text, int elapsed, int limit)
+{
+    if (!m_waiting)
+        m_waiting = std::make_unique<LockWaitDialog>();
+    m_waiting->setWait(text, elapsed, limit);
+    if (!m_waiting->isVisible()) {
+        m_waiting->show();
+        m_waiting->raise();
+    }
+    // The window is drawn while the wait goes on; the operator's input waits with it.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtInteraction::waitEnded()
+{
+    m_waiting.reset();
 }
 
 void QtInteraction::setMousePointer(int pointer)

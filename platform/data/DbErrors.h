@@ -8,6 +8,7 @@ struct DbError
     int number = 0;
     QString description;
     QString source;
+    int nativeError = 0;   // the engine's extended result code, 0 when the failure is the layer's own
 };
 
 // The database failures of a connection since the last Clear, the newest first,

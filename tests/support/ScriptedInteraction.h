@@ -14,7 +14,7 @@ class ScriptedInteraction : public Interaction
 public:
     struct Shown
     {
-        QString kind;     // "msgbox", "input", "folder", "open", "save", "errors"
+        QString kind;     // "msgbox", "input", "folder", "open", "save", "errors", "waiting"
         QString text;
         int flags = 0;
         QString title;
@@ -40,6 +40,10 @@ public:
     QString chooseSaveFile(const QString &title, const QString &startFolder, const QString &filter) override;
     int showErrors(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how,
                    const QString &title = QString()) override;
+    // A wait is recorded once, with its text as first shown.
+    void showWaiting(const QString &text, int elapsed, int limit) override;
+    void waitEnded() override { m_waiting = false; }
+    bool waiting() const { return m_waiting; }
     void setMousePointer(int pointer) override { m_pointer = pointer; }
     int mousePointer() const override { return m_pointer; }
     void doEvents() override {}
@@ -55,5 +59,6 @@ private:
     QList<Shown> m_shown;
     int m_pointer = DefaultPointer;
     bool m_ended = false;
+    bool m_waiting = false;
     int m_exitCode = 0;
 };
