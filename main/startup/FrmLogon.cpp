@@ -27,6 +27,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <algorithm>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -91,6 +92,20 @@ QString formatoCodice(qint64 number)
 bool senzaPassword(const QString &stored)
 {
     return stored.trimmed().isEmpty() || PasswordHash::verify(stored, QStringLiteral(" "));
+}
+
+// The folders of firms that no section of the list names: a name of digits, holding a database.
+QStringList cartelleSenzaStudio(const QString &cartella, const QStringList &sezioni)
+{
+    QStringList trovate;
+    for (const QFileInfo &voce : QDir(cartella).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString nome = voce.fileName();
+        const bool cifre = std::all_of(nome.begin(), nome.end(), [](QChar c) { return c.unicode() < 128 && c.isDigit(); });
+        if (cifre && !sezioni.contains(nome, Qt::CaseInsensitive)
+            && !QDir(voce.absoluteFilePath()).entryList({QStringLiteral("*.mdb")}, QDir::Files).isEmpty())
+            trovate << nome;
+    }
+    return trovate;
 }
 
 // A value of studio.ini must stay on its line: a line break would start further keys or
@@ -210,11 +225,42 @@ bool FrmLogon::Init()
         ErrorReporter::instance().Clear();
         if (!DeterminaCaso())
             return false;
-        return m_caso == -1 ? ApriPaginaCaso1(true) : ApriPaginaCaso4();
+        if (m_caso == -1)
+            return PrimoStudioConsentito() && ApriPaginaCaso1(true);
+        return ApriPaginaCaso4();
     } catch (const KvError &error) {
         report(error, QStringLiteral("Init"));
         return false;
     }
+}
+
+bool FrmLogon::PrimoStudioConsentito()
+{
+    const QString cartella = QDir::toNativeSeparators(cartellaDatabase());
+    INIWrapper ini;
+    ini.setFilename(fileStudi());
+    const bool elenco = FileSystemObject::FileExists(ini.filename());
+    const QStringList studi = cartelleSenzaStudio(cartellaDatabase(), ini.ReadSections());
+    if (!studi.isEmpty())
+        throw KvError(ErrorNumbers::UserMessage,
+                      QStringLiteral("Nella cartella degli archivi '%1' il file studio.ini %2, ma ci sono %3 %4.\r\n"
+                                     "Perché gli studi esistenti non siano sostituiti da uno nuovo, non è stato creato alcuno "
+                                     "studio e nulla è stato modificato: ripristinare il file studio.ini (ad esempio da una "
+                                     "copia di sicurezza) e riavviare il programma.")
+                          .arg(cartella, elenco ? QStringLiteral("non elenca alcuno studio") : QStringLiteral("manca"),
+                               studi.size() == 1 ? QStringLiteral("la cartella dello studio") : QStringLiteral("le cartelle degli studi"),
+                               studi.join(QStringLiteral(", "))));
+    if (elenco)
+        return true;
+    // Nothing at all: a new installation, or a shared folder that is not connected.
+    return Interaction::instance().msgBox(
+               QStringLiteral("Nella cartella degli archivi '%1' non ci sono né il file studio.ini né cartelle di studi.\r\n"
+                              "Se gli archivi sono su un'altra postazione, la cartella condivisa potrebbe non essere collegata: "
+                              "in tal caso rispondere No, verificare il collegamento e riavviare il programma.\r\n\r\n"
+                              "Creare in questa cartella il primo studio, 'Demo'?")
+                   .arg(cartella),
+               Interaction::YesNo + Interaction::Question + Interaction::DefaultButton2)
+           == Interaction::Yes;
 }
 
 bool FrmLogon::ApriPaginaCaso1(bool primaVolta)
@@ -291,8 +337,15 @@ bool FrmLogon::CreaHTMLLogin(const QString &codice)
         editor.SostituisciRepeater(QStringLiteral("studio_on_repeater"), firms);
         editor.SostituisciRepeater(QStringLiteral("studio_off_repeater"), QString());
 
-        if (!LeggiElencoOperatori(StudioSelezionato->Path(), StudioSelezionato->PathForzato))
-            return false;
+        // A firm whose users cannot be read is shown as not available, with the reason;
+        // the others stay within reach.
+        QString motivo;
+        const bool disponibile = LeggiElencoOperatori(StudioSelezionato->Path(), StudioSelezionato->PathForzato, &motivo);
+        const Repeater nonDisponibile(editor.RecuperaRepeater(QStringLiteral("studio_nondisponibile")));
+        editor.SostituisciRepeater(QStringLiteral("studio_nondisponibile"),
+                                   disponibile ? QString()
+                                               : nonDisponibile.Riga({{QStringLiteral("%codicestudio%"), HTMLEditor::escaped(StudioSelezionato->Codice)},
+                                                                      {QStringLiteral("%motivo%"), HTMLEditor::escaped(motivo)}}));
 
         const Repeater passwordRow(editor.RecuperaRepeater(QStringLiteral("rigapassword_repeater")));
         const Repeater userEntry(editor.RecuperaRepeater(QStringLiteral("professionista_repeater")));
@@ -326,12 +379,26 @@ bool FrmLogon::CreaHTMLLogin(const QString &codice)
     }
 }
 
-bool FrmLogon::LeggiElencoOperatori(const QString &path, bool forzato)
+bool FrmLogon::LeggiElencoOperatori(const QString &path, bool forzato, QString *motivo)
 {
+    const QString file = FileSystemObject::native(forzato ? path : cartellaDatabase() + path);
     try {
         m_operatori = std::make_unique<Operatori>();
         AdoConnection connection;
-        connection.Open(kJet + (forzato ? path : cartellaDatabase() + path));
+        try {
+            connection.Open(kJet + file);
+        } catch (const KvError &error) {
+            if (error.number() == ErrorNumbers::FileNotFound)
+                throw KvError(ErrorNumbers::FileNotFound, QStringLiteral("Il database '%1' non esiste.").arg(file));
+            throw;
+        }
+        auto tabella = connection.Execute(
+            QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND lower(name) = 'tabellaoperatori'"));
+        if (tabella->field(0).value().toInt() == 0)
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il database '%1' non contiene l'elenco degli operatori: non è "
+                                                                    "un database dello studio o non è completo.")
+                                                         .arg(file));
+        tabella->Close();
         auto rows = connection.Execute(QStringLiteral("Select * From TabellaOperatori Order By Descrizione"));
         for (; rows && !rows->eof(); rows->MoveNext()) {
             const QString name = rows->value(QStringLiteral("Descrizione")).toString();
@@ -344,7 +411,11 @@ bool FrmLogon::LeggiElencoOperatori(const QString &path, bool forzato)
         connection.Close();
         return true;
     } catch (const KvError &error) {
-        report(error, QStringLiteral("LeggiElencoOperatori"));
+        m_operatori = std::make_unique<Operatori>();
+        if (motivo)
+            *motivo = error.description();
+        else
+            report(error, QStringLiteral("LeggiElencoOperatori"));
         return false;
     }
 }

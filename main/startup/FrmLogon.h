@@ -62,10 +62,15 @@ public slots:
 
 private:
     bool DeterminaCaso();
+    // The first firm only in a database folder that holds none: a firm list lost or
+    // emptied, or a shared folder that is not there, must not turn into a new firm.
+    bool PrimoStudioConsentito();
     bool ApriPaginaCaso1(bool primaVolta);
     bool ApriPaginaCaso4();
     bool CreaHTMLLogin(const QString &codice);
-    bool LeggiElencoOperatori(const QString &path, bool forzato);
+    // With motivo, a firm whose users cannot be read answers False with the reason there
+    // instead of reporting it.
+    bool LeggiElencoOperatori(const QString &path, bool forzato, QString *motivo = nullptr);
     bool VerificaLogin();
     void ApriPaginaAttesa();
     bool CreaStudio();

@@ -1,3 +1,4 @@
+#include "main/controls/HTMLEditor.h"
 #include "main/firm/studio.h"
 #include "main/startup/FrmLogon.h"
 #include "main/users/Operatore.h"
@@ -300,13 +301,17 @@ TEST_F(Login, OnlyAnAddressWithTwoSignsIsACommand)
     EXPECT_EQ(page(logon), shown);
 }
 
-TEST_F(Login, AFirmWhoseDatabaseIsMissingCannotBeShown)
+TEST_F(Login, AFirmWhoseDatabaseIsMissingIsShownAsNotAvailable)
 {
     writeFile(folder.studioIni(), "[001]\r\nNome=Perso\r\nPath=001\\001.mdb\r\n[002]\r\nNome=Altra edizione\r\nArt=503\r\n");
     FrmLogon logon;
-    EXPECT_FALSE(logon.Init());
-    ASSERT_GE(ErrorReporter::instance().errorCount(), 1);
-    EXPECT_EQ(ErrorReporter::instance().item(1).source, Utility::ProgramName() + QStringLiteral(".FrmLogon.LeggiElencoOperatori"));
+    ASSERT_TRUE(logon.Init());
+    EXPECT_EQ(ErrorReporter::instance().errorCount(), 0);
+    const QString html = page(logon);
+    EXPECT_TRUE(html.contains(QStringLiteral("Lo studio 001 non è disponibile.")));
+    EXPECT_TRUE(html.contains(HTMLEditor::escaped(QStringLiteral("Il database '%1' non esiste.").arg(folder.file(QStringLiteral("001/001.mdb"))))))
+        << qPrintable(html);
+    EXPECT_TRUE(html.contains(QStringLiteral("Operatori (0)")));
 }
 
 // The first run: no firm of this edition. The window creates "Demo" as soon as it runs.
@@ -332,8 +337,11 @@ TEST_F(FirstRun, DemoIsCreatedAndItsUserLoggedInBehindTheWaitPage)
     const QByteArray lists[] = {QByteArray(), "", "[003]\r\nNome=Azienda\r\nArt=503\r\n"};
     for (const QByteArray &list : lists) {
         DatabaseFolder own;
+        desk = ScriptedInteraction::install();
         if (!list.isNull())
             writeFile(own.studioIni(), list);
+        else
+            desk->answer(Interaction::Yes);   // nothing in the folder: the operator is asked first
         FrmLogon logon;
         QStringList loaded;
         QObject::connect(web(logon), &WebBrowser::DocumentComplete, [&](const QString &url) { loaded << QUrl(url).fileName(); });
@@ -353,12 +361,14 @@ TEST_F(FirstRun, DemoIsCreatedAndItsUserLoggedInBehindTheWaitPage)
         ASSERT_TRUE(logon.OperatoreSelezionato);
         EXPECT_EQ(logon.OperatoreSelezionato->descrizione, QStringLiteral("Professionista"));
         EXPECT_TRUE(PasswordHash::verify(logon.OperatoreSelezionato->Password, QStringLiteral(" ")));
+        EXPECT_EQ(desk->pendingAnswers(), 0);
     }
 }
 
 TEST_F(FirstRun, TheFirstPasswordIsASettingOfTheWorkstation)
 {
     writeFile(folder.settingsFile(), "[Options]\r\nAutoComplete=1\r\nPasswordPrimoUtente=Avvio&1\r\n");
+    writeFile(folder.studioIni(), QByteArray());
     FrmLogon logon;
     ASSERT_TRUE(logon.Init());
     run(logon);
@@ -368,6 +378,7 @@ TEST_F(FirstRun, TheFirstPasswordIsASettingOfTheWorkstation)
 
 TEST_F(FirstRun, AWaitPageThatNeverLoadsIsGivenUpAndReported)
 {
+    writeFile(folder.studioIni(), QByteArray());
     FrmLogon logon;
     logon.attesaMassima = 300;
     QObject::connect(web(logon), &WebBrowser::BeforeNavigate2, [](const QString &url, const QByteArray &, bool &cancel) {

@@ -2,6 +2,8 @@
 #include "main/startup/MDIMain.h"
 #include "main/users/frmRichiestaPassword.h"
 #include "platform/controls/ErrorListDialog.h"
+#include "platform/controls/LockWaitDialog.h"
+#include "platform/data/DatabaseFailure.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/navigator/GridBase.h"
 #include "platform/navigator/IFormClass.h"
@@ -160,9 +162,13 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     ErrorListDialog errors({ErrorEntry{ErrorNumbers::UserMessage, 0, QStringLiteral("Il codice fiscale non è valido."),
                                        QStringLiteral("Kestrova.Studio_f"), ErrorEntry::Failure, true}},
                            ErrorReporter::Presentation::Show, QString());
+    LockWaitDialog waiting;
+    waiting.setWait(DatabaseFailure::waiting(QStringLiteral("/mnt/server-dello-studio/archivi/Kestrova/001/Regarch001.mdb"), 29),
+                    1000, 30000);
     const std::pair<QDialog *, const char *> dialogs[] = {
         {&change, "frmRichiestaPassword-change"}, {&confirmation, "frmRichiestaPassword-confirmation"},
         {&pin, "CodicePIN_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
+        {&waiting, "LockWaitDialog"},
     };
     for (const auto &[dialog, name] : dialogs) {
         dialog->show();
