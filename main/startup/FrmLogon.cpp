@@ -88,10 +88,11 @@ QString formatoCodice(qint64 number)
     return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
 }
 
-// A blank password is the stored form of "no password".
+// Only a password stored blank is known to be none without a verification: a stored hash
+// is verified when its user is chosen, so that a page of many users costs no more than one.
 bool senzaPassword(const QString &stored)
 {
-    return stored.trimmed().isEmpty() || PasswordHash::verify(stored, QStringLiteral(" "));
+    return stored.trimmed().isEmpty();
 }
 
 // The folders of firms that no section of the list names: a name of digits, holding a database.
@@ -108,19 +109,29 @@ QStringList cartelleSenzaStudio(const QString &cartella, const QStringList &sezi
     return trovate;
 }
 
-// A value of studio.ini must stay on its line: a line break would start further keys or
-// sections of the shared file.
-void verificaNome(const QString &nome)
+// The pages of this window post their forms in UTF-8, so that a password keeps every
+// character typed; the data the window makes itself is encoded the same way.
+QByteArray campoForm(const QString &nome, const QString &valore)
 {
-    for (const QChar c : nome)
-        if (c.unicode() < 0x20)
-            throw KvError(ErrorNumbers::UserMessage,
-                          QStringLiteral("Il nome dello studio non può contenere interruzioni di riga o caratteri di controllo."));
+    return nome.toUtf8() + '=' + valore.toUtf8().toPercentEncoding();
 }
 
 } // namespace
 
 const QString FrmLogon::FirstPasswordKey = QStringLiteral("PasswordPrimoUtente");
+
+QString FrmLogon::NomeStudioNonValido(const QString &nome)
+{
+    // A line break would start further keys or sections of the shared list.
+    if (std::any_of(nome.begin(), nome.end(), [](QChar c) { return c.unicode() < 0x20; }))
+        return QStringLiteral("Il nome dello studio non può contenere interruzioni di riga o caratteri di controllo.");
+    const QStringList fuori = Windows1252::unrepresentable(nome);
+    if (!fuori.isEmpty())
+        return QStringLiteral("Il nome dello studio contiene caratteri che il file studio.ini non può conservare: %1. Usare "
+                              "lettere, cifre e segni dell'alfabeto latino occidentale.")
+            .arg(fuori.join(QStringLiteral(", ")));
+    return QString();
+}
 
 FrmLogon::FrmLogon(QWidget *parent) : QDialog(parent)
 {
@@ -259,7 +270,7 @@ bool FrmLogon::PrimoStudioConsentito()
                               "in tal caso rispondere No, verificare il collegamento e riavviare il programma.\r\n\r\n"
                               "Creare in questa cartella il primo studio, 'Demo'?")
                    .arg(cartella),
-               Interaction::YesNo + Interaction::Question + Interaction::DefaultButton2)
+               static_cast<int>(Interaction::YesNo) + Interaction::Question + Interaction::DefaultButton2)
            == Interaction::Yes;
 }
 
@@ -273,7 +284,9 @@ bool FrmLogon::ApriPaginaCaso1(bool primaVolta)
             ini.setFilename(valore(QStringLiteral("INIConfigFile")));
             const QString password = ini.filename().isEmpty() ? QString() : ini.ReadValue(QStringLiteral("Options"), FirstPasswordKey);
             m_parametri = std::make_unique<WebParameters>();
-            m_parametri->Add("txtstudio=Demo&txtpassword1=" + Windows1252::encode(password).toPercentEncoding());
+            m_parametri->Add(campoForm(QStringLiteral("txtstudio"), QStringLiteral("Demo")) + '&'
+                                 + campoForm(QStringLiteral("txtpassword1"), password),
+                             WebParameters::Encoding::Utf8);
             m_comando = 2;
             TimerEvent->start();
         } else {
@@ -358,7 +371,7 @@ bool FrmLogon::CreaHTMLLogin(const QString &codice)
                      + userEntry.Riga({
                          {QStringLiteral("%clickoperatore%"),
                           senzaPassword(user->Password) ? QStringLiteral("javascript:document.%nomeform%.submit();")
-                                                        : QStringLiteral("mostrapassword('%nomerigapassword%','%campopasswordoperatore%')")},
+                                                        : QStringLiteral("sceglioperatore('%nomeform%')")},
                          {QStringLiteral("%nomeprofessionista%"), HTMLEditor::escaped(user->descrizione)},
                          {QStringLiteral("%nomerigapassword%"), rowName},
                          {QStringLiteral("%codicestudio%"), HTMLEditor::escaped(StudioSelezionato->Codice)},
@@ -449,7 +462,7 @@ void FrmLogon::Web_BeforeNavigate2(const QString &url, const QByteArray &postDat
     try {
         const QString comando = url.mid(first + 1, second - first - 1).toUpper();
         m_parametri = std::make_unique<WebParameters>();
-        m_parametri->Add(postData);
+        m_parametri->Add(postData, WebParameters::Encoding::Utf8);
         if (comando == QLatin1String("NUOVOSTUDIO"))
             m_comando = numeroAnnulla() == 1 ? 1 : 2;
         else if (comando == QLatin1String("OPERATORESELEZIONATO"))
@@ -478,18 +491,28 @@ void FrmLogon::TimerEvent_Timer()
             hide();
             break;
         case 2:
+            // A name the firm list cannot keep is refused on its page, which stays as typed.
+            if (const QString errore = NomeStudioNonValido(campo(QStringLiteral("txtstudio"))); !errore.isEmpty()) {
+                Interaction::instance().msgBox(errore, Interaction::Exclamation);
+                break;
+            }
             ApriPaginaAttesa();
             if (CreaStudio())
                 hide();
             else
                 terminaConErrore();
             break;
-        case 3:
+        case 3: {
+            // A click on the user's name tries no password; a user who has one is asked for it.
+            const std::shared_ptr<WebParameter> scelta = m_parametri->Item(QStringLiteral("sceltaoperatore"));
             if (VerificaLogin())
                 hide();
+            else if (scelta && scelta->Value == QLatin1String("1"))
+                MostraPassword(campo(QStringLiteral("codiceoperatore")));
             else
                 Interaction::instance().msgBox(QStringLiteral("La password inserita non è valida."), Interaction::Exclamation);
             break;
+        }
         case 4:
             if (CreaHTMLLogin(campo(QStringLiteral("codicestudio"))))
                 Web->Refresh();
@@ -538,6 +561,15 @@ bool FrmLogon::VerificaLogin()
         report(error, QStringLiteral("VerificaLogin"));
         return false;
     }
+}
+
+void FrmLogon::MostraPassword(const QString &operatore)
+{
+    for (int n = 1; n <= m_operatori->Count(); ++n)
+        if (m_operatori->Item(n)->descrizione == operatore) {
+            Web->page()->runJavaScript(QStringLiteral("mostrapassword('rigapassword%1','passwordoperatore%1');").arg(n));
+            return;
+        }
 }
 
 void FrmLogon::ApriPaginaAttesa()
@@ -621,7 +653,8 @@ bool FrmLogon::CreaStudio()
 
 void FrmLogon::creaStudioCompleto(const QString &nome, const QString &password, QString &codice, QString &cartella)
 {
-    verificaNome(nome);
+    if (const QString errore = NomeStudioNonValido(nome); !errore.isEmpty())
+        throw KvError(ErrorNumbers::UserMessage, errore);
     const QString database = cartellaDatabase();
     if (database.isEmpty())
         throw KvError(ErrorNumbers::UserMessage, QStringLiteral("La cartella degli archivi non è stata indicata."));
@@ -726,10 +759,10 @@ void FrmLogon::creaDatabase(const QString &cartella, const QString &nome, const 
 QString FrmLogon::CreaStudioDaConsole(const QString &nome, const QString &pwd)
 {
     try {
-        const QByteArray name = Windows1252::encode(nome).toPercentEncoding();
-        const QByteArray password = Windows1252::encode(pwd).toPercentEncoding();
         m_parametri = std::make_unique<WebParameters>();
-        m_parametri->Add("txtStudio=" + name + "&txtPassword1=" + password + "&txtPassword2=" + password + "&annulla=0");
+        m_parametri->Add(campoForm(QStringLiteral("txtStudio"), nome) + '&' + campoForm(QStringLiteral("txtPassword1"), pwd) + '&'
+                             + campoForm(QStringLiteral("txtPassword2"), pwd) + "&annulla=0",
+                         WebParameters::Encoding::Utf8);
         if (!CreaStudio())
             return QString();
         // The code this creation reserved, not the highest one another workstation may have added since.

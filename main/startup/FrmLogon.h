@@ -48,6 +48,10 @@ public:
     // The login page generated for this window.
     const QString &paginaLogin() const { return m_paginaLogin; }
 
+    // Why a firm's name cannot be stored in the firm list (a line break, a character the
+    // file's code page cannot hold); "" for a name that can.
+    static QString NomeStudioNonValido(const QString &nome);
+
     // The first user's password on the first run: this key of [Options] in the
     // workstation settings file, empty when not set.
     static const QString FirstPasswordKey;
@@ -72,6 +76,8 @@ private:
     // instead of reporting it.
     bool LeggiElencoOperatori(const QString &path, bool forzato, QString *motivo = nullptr);
     bool VerificaLogin();
+    // Shows, on the page, the password row of the user of that name.
+    void MostraPassword(const QString &operatore);
     void ApriPaginaAttesa();
     bool CreaStudio();
     // Creates the firm's folder and everything in it, then its section; throws.

@@ -248,7 +248,7 @@ TEST_F(StartupCases, AnEmptyFolderAsksBeforeMakingAFirmAndWritesNothingWhenTold)
                                          "non essere collegata: in tal caso rispondere No, verificare il collegamento e riavviare "
                                          "il programma.\r\n\r\nCreare in questa cartella il primo studio, 'Demo'?")
                               .arg(native(database))});
-    EXPECT_EQ(desk->shown().value(0).flags, Interaction::YesNo + Interaction::Question + Interaction::DefaultButton2);
+    EXPECT_EQ(desk->shown().value(0).flags, static_cast<int>(Interaction::YesNo) + Interaction::Question + Interaction::DefaultButton2);
     EXPECT_EQ(outcome.exitCode, MDIMain::AvvioFallito);
     EXPECT_TRUE(snapshot(database).isEmpty());
 }
