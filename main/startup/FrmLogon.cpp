@@ -27,7 +27,6 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <algorithm>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -35,6 +34,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -248,6 +248,11 @@ bool FrmLogon::Init()
 bool FrmLogon::PrimoStudioConsentito()
 {
     const QString cartella = QDir::toNativeSeparators(cartellaDatabase());
+    if (!QFileInfo(cartellaDatabase()).isDir())
+        throw KvError(ErrorNumbers::UserMessage,
+                      QStringLiteral("La cartella degli archivi '%1' non esiste o non è raggiungibile: verificare il collegamento "
+                                     "alla cartella condivisa e riavviare il programma.")
+                          .arg(cartella));
     INIWrapper ini;
     ini.setFilename(fileStudi());
     const bool elenco = FileSystemObject::FileExists(ini.filename());

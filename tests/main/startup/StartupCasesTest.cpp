@@ -251,6 +251,17 @@ TEST_F(StartupCases, AnEmptyFolderAsksBeforeMakingAFirmAndWritesNothingWhenTold)
     EXPECT_EQ(desk->shown().value(0).flags, static_cast<int>(Interaction::YesNo) + Interaction::Question + Interaction::DefaultButton2);
     EXPECT_EQ(outcome.exitCode, MDIMain::AvvioFallito);
     EXPECT_TRUE(snapshot(database).isEmpty());
+
+    // No folder at all, as a share whose mount point is gone.
+    ASSERT_TRUE(QDir(database).removeRecursively());
+    desk = ScriptedInteraction::install();
+    const Outcome missing = start();
+    EXPECT_EQ(missing.shown, QStringList{QStringLiteral("errors: La cartella degli archivi '%1' non esiste o non è raggiungibile: "
+                                                        "verificare il collegamento alla cartella condivisa e riavviare il "
+                                                        "programma.")
+                                             .arg(native(database))});
+    EXPECT_EQ(missing.exitCode, MDIMain::AvvioFallito);
+    EXPECT_FALSE(QFileInfo::exists(database));
 }
 
 TEST_F(StartupCases, ADamagedFirstFirmIsShownAsNotAvailableAndTheOtherOneOpens)
