@@ -16,7 +16,9 @@ int main(int argc, char **argv)
 
     MDIMain window;
     window.MDIForm_Load();
-    // A start-up that stopped leaves the window open, empty, until the operator closes it.
+    // A start-up that stopped has shown its errors: the program ends, and says it failed.
+    if (window.stato() != MDIMain::Stato::InEsecuzione)
+        return window.codiceUscita();
     if (!window.isVisible())
         window.show();
     return application.exec();

@@ -13,7 +13,7 @@ int WebParameters::indexOf(const QString &name) const
     return -1;
 }
 
-bool WebParameters::Add(const QByteArray &PostData)
+bool WebParameters::Add(const QByteArray &PostData, Encoding encoding)
 {
     const QString text = Windows1252::decode(PostData);
     if (text.isEmpty())
@@ -28,7 +28,7 @@ bool WebParameters::Add(const QByteArray &PostData)
                               QStringLiteral("La chiave è già associata a un elemento dell'insieme: ") + parts.at(0));
             auto parameter = std::make_shared<WebParameter>();
             parameter->Name = parts.at(0);
-            parameter->Value = URLDecode(parts.at(1));
+            parameter->Value = encoding == Encoding::Utf8 ? URLDecodeUtf8(parts.at(1)) : URLDecode(parts.at(1));
             m_items.append(parameter);
         }
         return true;
@@ -66,6 +66,16 @@ void WebParameters::Remove(int position)
         throw KvError(ErrorNumbers::OutOfRange, QStringLiteral("Indice non compreso nell'intervallo."),
                       QStringLiteral("WebParameters.Remove"));
     m_items.removeAt(position - 1);
+}
+
+QString WebParameters::URLDecodeUtf8(const QString &text)
+{
+    // The text came from the posted bytes one for one: back to them, then decoded.
+    QByteArray bytes = Windows1252::encode(text);
+    bytes.replace('+', ' ');
+    QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+    decoded.remove(QChar(0));
+    return decoded;
 }
 
 QString WebParameters::URLDecode(const QString &text)

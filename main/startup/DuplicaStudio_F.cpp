@@ -143,6 +143,10 @@ void DuplicaStudio_F::Init()
 
 bool DuplicaStudio_F::Save()
 {
+    if (const QString errore = FrmLogon::NomeStudioNonValido(NomeStudio_T->text().trimmed()); !errore.isEmpty()) {
+        Interaction::instance().msgBox(errore, Interaction::Exclamation);
+        return false;
+    }
     if (Password_T->text().trimmed() != ConfermaPassword_T->text().trimmed()) {
         Interaction::instance().msgBox(QStringLiteral("La password non corrisponde, verificarne l'inserimento."),
                                        Interaction::Exclamation);

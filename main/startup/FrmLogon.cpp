@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -87,25 +88,50 @@ QString formatoCodice(qint64 number)
     return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
 }
 
-// A blank password is the stored form of "no password".
+// Only a password stored blank is known to be none without a verification: a stored hash
+// is verified when its user is chosen, so that a page of many users costs no more than one.
 bool senzaPassword(const QString &stored)
 {
-    return stored.trimmed().isEmpty() || PasswordHash::verify(stored, QStringLiteral(" "));
+    return stored.trimmed().isEmpty();
 }
 
-// A value of studio.ini must stay on its line: a line break would start further keys or
-// sections of the shared file.
-void verificaNome(const QString &nome)
+// The folders of firms that no section of the list names: a name of digits, holding a database.
+QStringList cartelleSenzaStudio(const QString &cartella, const QStringList &sezioni)
 {
-    for (const QChar c : nome)
-        if (c.unicode() < 0x20)
-            throw KvError(ErrorNumbers::UserMessage,
-                          QStringLiteral("Il nome dello studio non può contenere interruzioni di riga o caratteri di controllo."));
+    QStringList trovate;
+    for (const QFileInfo &voce : QDir(cartella).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString nome = voce.fileName();
+        const bool cifre = std::all_of(nome.begin(), nome.end(), [](QChar c) { return c.unicode() < 128 && c.isDigit(); });
+        if (cifre && !sezioni.contains(nome, Qt::CaseInsensitive)
+            && !QDir(voce.absoluteFilePath()).entryList({QStringLiteral("*.mdb")}, QDir::Files).isEmpty())
+            trovate << nome;
+    }
+    return trovate;
+}
+
+// The pages of this window post their forms in UTF-8, so that a password keeps every
+// character typed; the data the window makes itself is encoded the same way.
+QByteArray campoForm(const QString &nome, const QString &valore)
+{
+    return nome.toUtf8() + '=' + valore.toUtf8().toPercentEncoding();
 }
 
 } // namespace
 
 const QString FrmLogon::FirstPasswordKey = QStringLiteral("PasswordPrimoUtente");
+
+QString FrmLogon::NomeStudioNonValido(const QString &nome)
+{
+    // A line break would start further keys or sections of the shared list.
+    if (std::any_of(nome.begin(), nome.end(), [](QChar c) { return c.unicode() < 0x20; }))
+        return QStringLiteral("Il nome dello studio non può contenere interruzioni di riga o caratteri di controllo.");
+    const QStringList fuori = Windows1252::unrepresentable(nome);
+    if (!fuori.isEmpty())
+        return QStringLiteral("Il nome dello studio contiene caratteri che il file studio.ini non può conservare: %1. Usare "
+                              "lettere, cifre e segni dell'alfabeto latino occidentale.")
+            .arg(fuori.join(QStringLiteral(", ")));
+    return QString();
+}
 
 FrmLogon::FrmLogon(QWidget *parent) : QDialog(parent)
 {
@@ -210,11 +236,47 @@ bool FrmLogon::Init()
         ErrorReporter::instance().Clear();
         if (!DeterminaCaso())
             return false;
-        return m_caso == -1 ? ApriPaginaCaso1(true) : ApriPaginaCaso4();
+        if (m_caso == -1)
+            return PrimoStudioConsentito() && ApriPaginaCaso1(true);
+        return ApriPaginaCaso4();
     } catch (const KvError &error) {
         report(error, QStringLiteral("Init"));
         return false;
     }
+}
+
+bool FrmLogon::PrimoStudioConsentito()
+{
+    const QString cartella = QDir::toNativeSeparators(cartellaDatabase());
+    if (!QFileInfo(cartellaDatabase()).isDir())
+        throw KvError(ErrorNumbers::UserMessage,
+                      QStringLiteral("La cartella degli archivi '%1' non esiste o non è raggiungibile: verificare il collegamento "
+                                     "alla cartella condivisa e riavviare il programma.")
+                          .arg(cartella));
+    INIWrapper ini;
+    ini.setFilename(fileStudi());
+    const bool elenco = FileSystemObject::FileExists(ini.filename());
+    const QStringList studi = cartelleSenzaStudio(cartellaDatabase(), ini.ReadSections());
+    if (!studi.isEmpty())
+        throw KvError(ErrorNumbers::UserMessage,
+                      QStringLiteral("Nella cartella degli archivi '%1' il file studio.ini %2, ma ci sono %3 %4.\r\n"
+                                     "Perché gli studi esistenti non siano sostituiti da uno nuovo, non è stato creato alcuno "
+                                     "studio e nulla è stato modificato: ripristinare il file studio.ini (ad esempio da una "
+                                     "copia di sicurezza) e riavviare il programma.")
+                          .arg(cartella, elenco ? QStringLiteral("non elenca alcuno studio") : QStringLiteral("manca"),
+                               studi.size() == 1 ? QStringLiteral("la cartella dello studio") : QStringLiteral("le cartelle degli studi"),
+                               studi.join(QStringLiteral(", "))));
+    if (elenco)
+        return true;
+    // Nothing at all: a new installation, or a shared folder that is not connected.
+    return Interaction::instance().msgBox(
+               QStringLiteral("Nella cartella degli archivi '%1' non ci sono né il file studio.ini né cartelle di studi.\r\n"
+                              "Se gli archivi sono su un'altra postazione, la cartella condivisa potrebbe non essere collegata: "
+                              "in tal caso rispondere No, verificare il collegamento e riavviare il programma.\r\n\r\n"
+                              "Creare in questa cartella il primo studio, 'Demo'?")
+                   .arg(cartella),
+               static_cast<int>(Interaction::YesNo) + Interaction::Question + Interaction::DefaultButton2)
+           == Interaction::Yes;
 }
 
 bool FrmLogon::ApriPaginaCaso1(bool primaVolta)
@@ -227,7 +289,9 @@ bool FrmLogon::ApriPaginaCaso1(bool primaVolta)
             ini.setFilename(valore(QStringLiteral("INIConfigFile")));
             const QString password = ini.filename().isEmpty() ? QString() : ini.ReadValue(QStringLiteral("Options"), FirstPasswordKey);
             m_parametri = std::make_unique<WebParameters>();
-            m_parametri->Add("txtstudio=Demo&txtpassword1=" + Windows1252::encode(password).toPercentEncoding());
+            m_parametri->Add(campoForm(QStringLiteral("txtstudio"), QStringLiteral("Demo")) + '&'
+                                 + campoForm(QStringLiteral("txtpassword1"), password),
+                             WebParameters::Encoding::Utf8);
             m_comando = 2;
             TimerEvent->start();
         } else {
@@ -291,8 +355,15 @@ bool FrmLogon::CreaHTMLLogin(const QString &codice)
         editor.SostituisciRepeater(QStringLiteral("studio_on_repeater"), firms);
         editor.SostituisciRepeater(QStringLiteral("studio_off_repeater"), QString());
 
-        if (!LeggiElencoOperatori(StudioSelezionato->Path(), StudioSelezionato->PathForzato))
-            return false;
+        // A firm whose users cannot be read is shown as not available, with the reason;
+        // the others stay within reach.
+        QString motivo;
+        const bool disponibile = LeggiElencoOperatori(StudioSelezionato->Path(), StudioSelezionato->PathForzato, &motivo);
+        const Repeater nonDisponibile(editor.RecuperaRepeater(QStringLiteral("studio_nondisponibile")));
+        editor.SostituisciRepeater(QStringLiteral("studio_nondisponibile"),
+                                   disponibile ? QString()
+                                               : nonDisponibile.Riga({{QStringLiteral("%codicestudio%"), HTMLEditor::escaped(StudioSelezionato->Codice)},
+                                                                      {QStringLiteral("%motivo%"), HTMLEditor::escaped(motivo)}}));
 
         const Repeater passwordRow(editor.RecuperaRepeater(QStringLiteral("rigapassword_repeater")));
         const Repeater userEntry(editor.RecuperaRepeater(QStringLiteral("professionista_repeater")));
@@ -305,7 +376,7 @@ bool FrmLogon::CreaHTMLLogin(const QString &codice)
                      + userEntry.Riga({
                          {QStringLiteral("%clickoperatore%"),
                           senzaPassword(user->Password) ? QStringLiteral("javascript:document.%nomeform%.submit();")
-                                                        : QStringLiteral("mostrapassword('%nomerigapassword%','%campopasswordoperatore%')")},
+                                                        : QStringLiteral("sceglioperatore('%nomeform%')")},
                          {QStringLiteral("%nomeprofessionista%"), HTMLEditor::escaped(user->descrizione)},
                          {QStringLiteral("%nomerigapassword%"), rowName},
                          {QStringLiteral("%codicestudio%"), HTMLEditor::escaped(StudioSelezionato->Codice)},
@@ -326,12 +397,26 @@ bool FrmLogon::CreaHTMLLogin(const QString &codice)
     }
 }
 
-bool FrmLogon::LeggiElencoOperatori(const QString &path, bool forzato)
+bool FrmLogon::LeggiElencoOperatori(const QString &path, bool forzato, QString *motivo)
 {
+    const QString file = FileSystemObject::native(forzato ? path : cartellaDatabase() + path);
     try {
         m_operatori = std::make_unique<Operatori>();
         AdoConnection connection;
-        connection.Open(kJet + (forzato ? path : cartellaDatabase() + path));
+        try {
+            connection.Open(kJet + file);
+        } catch (const KvError &error) {
+            if (error.number() == ErrorNumbers::FileNotFound)
+                throw KvError(ErrorNumbers::FileNotFound, QStringLiteral("Il database '%1' non esiste.").arg(file));
+            throw;
+        }
+        auto tabella = connection.Execute(
+            QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND lower(name) = 'tabellaoperatori'"));
+        if (tabella->field(0).value().toInt() == 0)
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il database '%1' non contiene l'elenco degli operatori: non è "
+                                                                    "un database dello studio o non è completo.")
+                                                         .arg(file));
+        tabella->Close();
         auto rows = connection.Execute(QStringLiteral("Select * From TabellaOperatori Order By Descrizione"));
         for (; rows && !rows->eof(); rows->MoveNext()) {
             const QString name = rows->value(QStringLiteral("Descrizione")).toString();
@@ -344,7 +429,11 @@ bool FrmLogon::LeggiElencoOperatori(const QString &path, bool forzato)
         connection.Close();
         return true;
     } catch (const KvError &error) {
-        report(error, QStringLiteral("LeggiElencoOperatori"));
+        m_operatori = std::make_unique<Operatori>();
+        if (motivo)
+            *motivo = error.description();
+        else
+            report(error, QStringLiteral("LeggiElencoOperatori"));
         return false;
     }
 }
@@ -378,7 +467,7 @@ void FrmLogon::Web_BeforeNavigate2(const QString &url, const QByteArray &postDat
     try {
         const QString comando = url.mid(first + 1, second - first - 1).toUpper();
         m_parametri = std::make_unique<WebParameters>();
-        m_parametri->Add(postData);
+        m_parametri->Add(postData, WebParameters::Encoding::Utf8);
         if (comando == QLatin1String("NUOVOSTUDIO"))
             m_comando = numeroAnnulla() == 1 ? 1 : 2;
         else if (comando == QLatin1String("OPERATORESELEZIONATO"))
@@ -407,18 +496,28 @@ void FrmLogon::TimerEvent_Timer()
             hide();
             break;
         case 2:
+            // A name the firm list cannot keep is refused on its page, which stays as typed.
+            if (const QString errore = NomeStudioNonValido(campo(QStringLiteral("txtstudio"))); !errore.isEmpty()) {
+                Interaction::instance().msgBox(errore, Interaction::Exclamation);
+                break;
+            }
             ApriPaginaAttesa();
             if (CreaStudio())
                 hide();
             else
                 terminaConErrore();
             break;
-        case 3:
+        case 3: {
+            // A click on the user's name tries no password; a user who has one is asked for it.
+            const std::shared_ptr<WebParameter> scelta = m_parametri->Item(QStringLiteral("sceltaoperatore"));
             if (VerificaLogin())
                 hide();
+            else if (scelta && scelta->Value == QLatin1String("1"))
+                MostraPassword(campo(QStringLiteral("codiceoperatore")));
             else
                 Interaction::instance().msgBox(QStringLiteral("La password inserita non è valida."), Interaction::Exclamation);
             break;
+        }
         case 4:
             if (CreaHTMLLogin(campo(QStringLiteral("codicestudio"))))
                 Web->Refresh();
@@ -467,6 +566,15 @@ bool FrmLogon::VerificaLogin()
         report(error, QStringLiteral("VerificaLogin"));
         return false;
     }
+}
+
+void FrmLogon::MostraPassword(const QString &operatore)
+{
+    for (int n = 1; n <= m_operatori->Count(); ++n)
+        if (m_operatori->Item(n)->descrizione == operatore) {
+            Web->page()->runJavaScript(QStringLiteral("mostrapassword('rigapassword%1','passwordoperatore%1');").arg(n));
+            return;
+        }
 }
 
 void FrmLogon::ApriPaginaAttesa()
@@ -550,7 +658,8 @@ bool FrmLogon::CreaStudio()
 
 void FrmLogon::creaStudioCompleto(const QString &nome, const QString &password, QString &codice, QString &cartella)
 {
-    verificaNome(nome);
+    if (const QString errore = NomeStudioNonValido(nome); !errore.isEmpty())
+        throw KvError(ErrorNumbers::UserMessage, errore);
     const QString database = cartellaDatabase();
     if (database.isEmpty())
         throw KvError(ErrorNumbers::UserMessage, QStringLiteral("La cartella degli archivi non è stata indicata."));
@@ -655,10 +764,10 @@ void FrmLogon::creaDatabase(const QString &cartella, const QString &nome, const 
 QString FrmLogon::CreaStudioDaConsole(const QString &nome, const QString &pwd)
 {
     try {
-        const QByteArray name = Windows1252::encode(nome).toPercentEncoding();
-        const QByteArray password = Windows1252::encode(pwd).toPercentEncoding();
         m_parametri = std::make_unique<WebParameters>();
-        m_parametri->Add("txtStudio=" + name + "&txtPassword1=" + password + "&txtPassword2=" + password + "&annulla=0");
+        m_parametri->Add(campoForm(QStringLiteral("txtStudio"), nome) + '&' + campoForm(QStringLiteral("txtPassword1"), pwd) + '&'
+                             + campoForm(QStringLiteral("txtPassword2"), pwd) + "&annulla=0",
+                         WebParameters::Encoding::Utf8);
         if (!CreaStudio())
             return QString();
         // The code this creation reserved, not the highest one another workstation may have added since.

@@ -48,6 +48,10 @@ public:
     // The login page generated for this window.
     const QString &paginaLogin() const { return m_paginaLogin; }
 
+    // Why a firm's name cannot be stored in the firm list (a line break, a character the
+    // file's code page cannot hold); "" for a name that can.
+    static QString NomeStudioNonValido(const QString &nome);
+
     // The first user's password on the first run: this key of [Options] in the
     // workstation settings file, empty when not set.
     static const QString FirstPasswordKey;
@@ -62,11 +66,18 @@ public slots:
 
 private:
     bool DeterminaCaso();
+    // The first firm only in a database folder that holds none: a firm list lost or
+    // emptied, or a shared folder that is not there, must not turn into a new firm.
+    bool PrimoStudioConsentito();
     bool ApriPaginaCaso1(bool primaVolta);
     bool ApriPaginaCaso4();
     bool CreaHTMLLogin(const QString &codice);
-    bool LeggiElencoOperatori(const QString &path, bool forzato);
+    // With motivo, a firm whose users cannot be read answers False with the reason there
+    // instead of reporting it.
+    bool LeggiElencoOperatori(const QString &path, bool forzato, QString *motivo = nullptr);
     bool VerificaLogin();
+    // Shows, on the page, the password row of the user of that name.
+    void MostraPassword(const QString &operatore);
     void ApriPaginaAttesa();
     bool CreaStudio();
     // Creates the firm's folder and everything in it, then its section; throws.

@@ -28,6 +28,7 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/common/SettingsCollection.h"
 #include "platform/components/RestorePointManager.h"
+#include "platform/data/SuperJournals.h"
 #include "platform/controls/Interaction.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
@@ -320,10 +321,12 @@ void MDIMain::MDIForm_Load()
 
         CaricaImpostazioni();
         CercaCartellaDatabase();
+        EliminaFileResidui();
         CreaPuntiRipristinoAutomatici();
         Accedi();
         ControlloVersioni::Esegui();
         ApriDatabase();
+        VerificaScrittura();
 
         CreaToolbarMenu();
         CreaToolbarGriglia();
@@ -412,7 +415,7 @@ void MDIMain::Accedi()
     if (!logon->Init()) {
         logon.reset();
         ErrorReporter::instance().ShowErrors();
-        Interaction::instance().endProgram();
+        Interaction::instance().endProgram(AvvioFallito);
         return;
     }
     logon->exec();
@@ -424,7 +427,7 @@ void MDIMain::Accedi()
     if (logon->VerificatiErrori) {
         logon.reset();
         ErrorReporter::instance().ShowErrors();
-        Interaction::instance().endProgram();
+        Interaction::instance().endProgram(AvvioFallito);
         return;
     }
     const studio &scelto = *logon->StudioSelezionato;
@@ -439,15 +442,50 @@ void MDIMain::Accedi()
     LockFileUsers::setOperatorName(valore("Operatore"));
 }
 
+void MDIMain::EliminaFileResidui()
+{
+    DatabaseManager::RemoveAbandonedTemp(QStringLiteral("DITTATMP"));
+    const QString cartella = valore("PathDatabase");
+    SuperJournals::removeOrphans(cartella);
+    for (const QFileInfo &studio : QDir(cartella).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (numeroIniziale(studio.fileName()) != 0)
+            SuperJournals::removeOrphans(studio.absoluteFilePath());
+}
+
 void MDIMain::ApriDatabase()
 {
     DatabaseManager &manager = CommonApplication::instance().databaseManager();
+    const QString studio = valore("CodiceStudio") + QStringLiteral(" (") + valore("NomeStudio") + QLatin1Char(')');
     if (!manager.OpenMain({QStringLiteral("Kestrova"), 1, QStringLiteral("Kestrova"), valore("PathDBStudioMdb")}))
-        throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Impossibile aprire il database principale dello studio."));
+        throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Impossibile aprire il database principale dello studio %1.").arg(studio));
     if (!manager.OpenTemp(QStringLiteral("DITTATMP")))
         throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Impossibile aprire il database temporaneo."));
     if (!manager.OpenRegarch({QStringLiteral("Regarch"), 1, QStringLiteral("Regarch"), valore("PathDBRegarchMdb")}))
-        throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Impossibile aprire il database regarch dello studio."));
+        throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Impossibile aprire il database regarch dello studio %1.").arg(studio));
+}
+
+// A folder that cannot be written lets the firm be read; every change, restore point and
+// register line would then fail one by one, so the operator hears of it once, now.
+void MDIMain::VerificaScrittura()
+{
+    const QString database = valore("PathDatabase");
+    const QString main = valore("PathDBStudioMdb");
+    const QString regarch = valore("PathDBRegarchMdb");
+    QStringList bloccati;
+    for (const QString &percorso : {database, QFileInfo(main).absolutePath(), main, QFileInfo(regarch).absolutePath(), regarch}) {
+        const QString nativo = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(percorso).absoluteFilePath()));
+        if (!QFileInfo(percorso).isWritable() && !bloccati.contains(nativo))
+            bloccati << nativo;
+    }
+    if (bloccati.isEmpty())
+        return;
+    Interaction::instance().msgBox(
+        QStringLiteral("Questa postazione non può scrivere nei seguenti file e cartelle dello studio %1:\r\n%2\r\n\r\n"
+                       "I dati dello studio si possono consultare ma non modificare, e non vengono creati né i punti di "
+                       "ripristino automatici né il registro delle connessioni. Verificare i permessi della cartella degli "
+                       "archivi.")
+            .arg(valore("CodiceStudio"), bloccati.join(QStringLiteral("\r\n"))),
+        Interaction::Exclamation);
 }
 
 // ---- restore points -------------------------------------------------------------------------

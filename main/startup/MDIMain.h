@@ -29,15 +29,25 @@ public:
     explicit MDIMain(const QString &programFolder = QString(), QWidget *parent = nullptr);
     ~MDIMain() override;
 
-    // The start-up sequence; a failure leaves the window open without its content.
+    // The exit code of a start-up that failed.
+    static constexpr int AvvioFallito = 1;
+
+    // The start-up sequence; a failure leaves the window stopped, its errors shown.
     void MDIForm_Load();
     Stato stato() const { return m_stato; }
+    // What the program ends with when the start-up has returned: 0 unless it stopped.
+    int codiceUscita() const { return m_stato == Stato::Fermo ? AvvioFallito : 0; }
 
     // Steps of the start-up.
     void CaricaImpostazioni();
     // Only while the settings name no database folder.
     void CercaCartellaDatabase();
+    // What killed runs left behind: this workstation's temporary databases, and the
+    // super-journals in the database folder that no journal names any more.
+    void EliminaFileResidui();
     void ApriDatabase();
+    // Warns once when the firm's databases or their folders cannot be written.
+    void VerificaScrittura();
     void CreaPuntiRipristinoAutomatici();
     bool PuntoRipristinoScaduto(const QString &codice);
 

@@ -20,6 +20,7 @@
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
 #include "platform/navigator/Navigator.h"
+#include "platform/os/Windows1252.h"
 #include "shared/system/Utility.h"
 
 #include <QEvent>
@@ -267,6 +268,12 @@ bool Operatori_F::fnValidazioneDati()
             throw KvError(ErrorNumbers::GenericMessage, kEsiste);
         if (descrizioneEsistente())
             throw KvError(ErrorNumbers::GenericMessage, kEsiste);
+        // The name is written into the login page, whose code page holds only so many characters.
+        if (const QStringList fuori = Windows1252::unrepresentable(nome); !fuori.isEmpty())
+            throw KvError(ErrorNumbers::GenericMessage,
+                          QStringLiteral("Il nome dell'operatore contiene caratteri che la pagina di accesso non può mostrare: %1. "
+                                         "Usare lettere, cifre e segni dell'alfabeto latino occidentale.")
+                              .arg(fuori.join(QStringLiteral(", "))));
         return true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("fnValidazioneDati"), false);

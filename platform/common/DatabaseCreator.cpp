@@ -131,7 +131,7 @@ bool DatabaseCreator::CreateDatabase(const DatabaseDefinition &definition, const
         AdoConnection target;
         target.Create(file);
         created = true;
-        target.state()->attach(m_dictionaryPath, kDictionarySchema);
+        target.state()->attach(m_dictionaryPath, kDictionarySchema, ConnectionState::Attach::ReadOnly);
         const int id = databaseId(target, logicalName, kDictionarySchema);
 
         QList<TableDefinition> tables;

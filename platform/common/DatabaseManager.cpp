@@ -10,7 +10,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QUuid>
+#include <cerrno>
+#include <csignal>
 
 const QString DatabaseManager::MainSchema = QStringLiteral("main");
 const QString DatabaseManager::RegarchSchema = QStringLiteral("regarch");
@@ -19,6 +22,12 @@ const QString DatabaseManager::TempSchema = QStringLiteral("dittatmp");
 namespace {
 
 enum Owner { MainOwner = 1, RegarchOwner = 2, TempOwner = 3 };
+
+// A process that may be signalled, or that exists under another user, is running.
+bool running(qint64 pid)
+{
+    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
 
 } // namespace
 
@@ -57,9 +66,8 @@ bool DatabaseManager::OpenMain(const DatabaseInfo &info)
         m_names.clear();
         return true;
     } catch (const KvError &error) {
-        return report(QStringLiteral("OpenMain"),
-                      QStringLiteral("Impossibile aprire il database %1: %2").arg(info.name, error.description()),
-                      error.number());
+        // The layer's reason names the file.
+        return report(QStringLiteral("OpenMain"), error.description(), error.number());
     }
 }
 
@@ -67,7 +75,8 @@ bool DatabaseManager::OpenRegarch(const DatabaseInfo &info)
 {
     try {
         if (!m_state->isOpen())
-            throw KvError(ErrorNumbers::DatabaseFailure, QStringLiteral("il database generale non è aperto."));
+            throw KvError(ErrorNumbers::DatabaseFailure,
+                          QStringLiteral("Impossibile aprire il database %1: il database generale non è aperto.").arg(info.path));
         if (!m_state->fileOfSchema(RegarchSchema).isEmpty()) {
             m_users.release(m_state->fileOfSchema(RegarchSchema));
             m_state->detach(RegarchSchema);
@@ -77,9 +86,7 @@ bool DatabaseManager::OpenRegarch(const DatabaseInfo &info)
         m_names.clear();
         return true;
     } catch (const KvError &error) {
-        return report(QStringLiteral("OpenRegarch"),
-                      QStringLiteral("Impossibile aprire il database %1: %2").arg(info.name, error.description()),
-                      error.number());
+        return report(QStringLiteral("OpenRegarch"), error.description(), error.number());
     }
 }
 
@@ -95,7 +102,7 @@ bool DatabaseManager::OpenTemp(const QString &name)
         m_tempFile = QDir(QDir::tempPath()).filePath(
             QStringLiteral("%1-%2-%3.mdb").arg(name).arg(QCoreApplication::applicationPid())
                 .arg(QUuid::createUuid().toString(QUuid::Id128).left(8)));
-        m_state->attach(m_tempFile, TempSchema, true);
+        m_state->attach(m_tempFile, TempSchema, ConnectionState::Attach::Create);
         m_names.clear();
         for (const QString &table : DatabaseCreator::tablesOf(m_dictionaryPath, name))
             createTempTableFromDictionary(table);
@@ -105,6 +112,22 @@ bool DatabaseManager::OpenTemp(const QString &name)
                       QStringLiteral("Impossibile creare il database temporaneo: ") + error.description(),
                       error.number());
     }
+}
+
+int DatabaseManager::RemoveAbandonedTemp(const QString &name)
+{
+    // The names OpenTemp gives: name-pid-xxxxxxxx.mdb, and the journal beside it.
+    const QRegularExpression pattern(QStringLiteral("^%1-(\\d+)-[0-9a-f]{8}\\.mdb(-journal)?$")
+                                         .arg(QRegularExpression::escape(name)),
+                                     QRegularExpression::CaseInsensitiveOption);
+    int removed = 0;
+    const QDir folder(QDir::tempPath());
+    for (const QString &file : folder.entryList(QDir::Files)) {
+        const QRegularExpressionMatch match = pattern.match(file);
+        if (match.hasMatch() && !running(match.captured(1).toLongLong()) && QFile::remove(folder.filePath(file)))
+            ++removed;
+    }
+    return removed;
 }
 
 void DatabaseManager::Close()

@@ -44,6 +44,9 @@ public:
     // the tables the dictionary gives the temporary database.
     bool OpenTemp(const QString &name = QStringLiteral("DITTATMP"));
     void Close();
+    // Removes the temporary databases of this workstation whose program is no longer
+    // running (one is left behind by every run that was killed); answers how many.
+    static int RemoveAbandonedTemp(const QString &name = QStringLiteral("DITTATMP"));
 
     DatabaseConnection &mainConnection() { return m_main; }
     DatabaseConnection &regarchConnection() { return m_regarch; }

@@ -75,6 +75,7 @@ void copyDatabase(const QString &from, const QString &to)
             sqlite3_sleep(50);
     }
     sqlite3_backup_finish(backup);
+    source.state()->endLockWait();
     if (rc != SQLITE_DONE)
         raise(QStringLiteral("Impossibile copiare il database '%1': %2").arg(from, QString::fromUtf8(sqlite3_errstr(rc))),
               ErrorNumbers::DatabaseFailure);

@@ -1,5 +1,7 @@
 #include "platform/controls/Interaction.h"
 #include "platform/controls/QtInteraction.h"
+#include "platform/data/ConnectionState.h"
+#include "platform/data/DatabaseFailure.h"
 
 #include <vector>
 
@@ -28,6 +30,18 @@ const bool presenterInstalled = [] {
     ErrorReporter::setPresenter([](const QList<ErrorEntry> &entries, ErrorReporter::Presentation how,
                                    const QString &caption) {
         return Interaction::instance().showErrors(entries, how, caption);
+    });
+    return true;
+}();
+
+// A connection waiting for another workstation's lock shows it in a waiting window.
+const bool lockWaitShown = [] {
+    ConnectionState::setLockWaitObserver([](const ConnectionState::LockWait &wait) {
+        if (wait.ended)
+            Interaction::instance().waitEnded();
+        else
+            Interaction::instance().showWaiting(DatabaseFailure::waiting(wait.file, (wait.limit - wait.waited + 999) / 1000),
+                                                wait.waited, wait.limit);
     });
     return true;
 }();

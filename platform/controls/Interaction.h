@@ -43,6 +43,10 @@ public:
     // Pops the menu up at a screen point; the chosen item has been triggered. Null when
     // the menu was left without a choice.
     virtual QAction *popupMenu(QMenu *menu, const QPoint &at) = 0;
+    // A long wait the operator is to see, shown or brought up to date (elapsed and limit
+    // in milliseconds), until waitEnded.
+    virtual void showWaiting(const QString &text, int elapsed, int limit) = 0;
+    virtual void waitEnded() = 0;
     virtual void setMousePointer(int pointer) = 0;
     virtual int mousePointer() const = 0;
     virtual void doEvents() = 0;

@@ -1,5 +1,6 @@
 #include "platform/controls/QtInteraction.h"
 #include "platform/controls/ErrorListDialog.h"
+#include "platform/controls/LockWaitDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -19,6 +20,10 @@ QString titleOr(const QString &title)
 }
 
 } // namespace
+
+QtInteraction::QtInteraction() = default;
+
+QtInteraction::~QtInteraction() = default;
 
 int QtInteraction::msgBox(const QString &prompt, int flags, const QString &title)
 {
@@ -109,6 +114,24 @@ int QtInteraction::showErrors(const QList<ErrorEntry> &entries, ErrorReporter::P
 QAction *QtInteraction::popupMenu(QMenu *menu, const QPoint &at)
 {
     return menu->exec(at);
+}
+
+void QtInteraction::showWaiting(const QString &text, int elapsed, int limit)
+{
+    if (!m_waiting)
+        m_waiting = std::make_unique<LockWaitDialog>();
+    m_waiting->setWait(text, elapsed, limit);
+    if (!m_waiting->isVisible()) {
+        m_waiting->show();
+        m_waiting->raise();
+    }
+    // The window is drawn while the wait goes on; the operator's input waits with it.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtInteraction::waitEnded()
+{
+    m_waiting.reset();
 }
 
 void QtInteraction::setMousePointer(int pointer)

@@ -2,10 +2,16 @@
 
 #include "platform/controls/Interaction.h"
 
+#include <memory>
+
+class LockWaitDialog;
+
 // The interaction service of the running program: Qt dialogs.
 class QtInteraction : public Interaction
 {
 public:
+    QtInteraction();
+    ~QtInteraction() override;
     int msgBox(const QString &prompt, int flags = OkOnly, const QString &title = QString()) override;
     QString inputBox(const QString &prompt, const QString &title = QString(),
                      const QString &defaultText = QString()) override;
@@ -16,6 +22,8 @@ public:
     int showErrors(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how,
                    const QString &title = QString()) override;
     QAction *popupMenu(QMenu *menu, const QPoint &at) override;
+    void showWaiting(const QString &text, int elapsed, int limit) override;
+    void waitEnded() override;
     void setMousePointer(int pointer) override;
     int mousePointer() const override { return m_pointer; }
     void doEvents() override;
@@ -23,4 +31,5 @@ public:
 
 private:
     int m_pointer = DefaultPointer;
+    std::unique_ptr<LockWaitDialog> m_waiting;
 };

@@ -46,7 +46,7 @@ std::shared_ptr<Recordset> AdoConnection::Execute(const QString &sql, int *recor
     if (sqlite3_column_count(stmt) > 0)
         return std::make_shared<Recordset>(m_state, stmt, sql);
     const qint64 before = m_state->totalChanges();
-    const int rc = sqlite3_step(stmt);
+    const int rc = m_state->step(stmt);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         m_state->failFromHandle(sql);

@@ -36,7 +36,7 @@ QList<Catalog::Table> Catalog::list() const
     sqlite3_stmt *stmt = connection().prepare(
         QStringLiteral("SELECT name, type FROM main.sqlite_schema WHERE type IN ('table', 'view') "
                        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
-    while (sqlite3_step(stmt) == SQLITE_ROW)
+    while (connection().step(stmt) == SQLITE_ROW)
         tables.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))),
                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))).toUpper()});
     sqlite3_finalize(stmt);

@@ -80,7 +80,7 @@ std::shared_ptr<Recordset> Command::Execute(int *recordsAffected)
         return std::make_shared<Recordset>(m_connection, rows, m_sql);
     }
     const qint64 before = m_connection->totalChanges();
-    const int rc = sqlite3_step(m_statement);
+    const int rc = m_connection->step(m_statement);
     sqlite3_reset(m_statement);
     if (rc != SQLITE_DONE)
         m_connection->failFromHandle(m_sql);

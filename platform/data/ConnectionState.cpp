@@ -1,5 +1,6 @@
 #include "platform/data/ConnectionState.h"
 #include "platform/data/ConnectionText.h"
+#include "platform/data/DatabaseFailure.h"
 #include "platform/data/SqlFunctions.h"
 #include "platform/data/SqlPreprocessor.h"
 #include "platform/errors/ErrorNumbers.h"
@@ -7,12 +8,26 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
+#include <utility>
 #include <atomic>
 #include <sqlite3.h>
 
 namespace {
 
 std::atomic<int> g_busyTimeout{30000};
+
+ConnectionState::LockWaitObserver &lockWaitObserver()
+{
+    static ConnectionState::LockWaitObserver observer;
+    return observer;
+}
+
+bool isLockFailure(int nativeError)
+{
+    return (nativeError & 0xFF) == SQLITE_BUSY || (nativeError & 0xFF) == SQLITE_LOCKED;
+}
 
 const QString kSource = QStringLiteral("Kestrova.SQLite");
 
@@ -53,6 +68,85 @@ void ConnectionState::setBusyTimeout(int milliseconds)
     g_busyTimeout = milliseconds;
 }
 
+ConnectionState::LockWaitObserver ConnectionState::setLockWaitObserver(LockWaitObserver observer)
+{
+    return std::exchange(lockWaitObserver(), std::move(observer));
+}
+
+// Waits in short steps, so that the operator can be told of a long wait while it lasts.
+int ConnectionState::onBusy(void *context, int count)
+{
+    auto *state = static_cast<ConnectionState *>(context);
+    if (count == 0 || !state->m_lockWait.isValid())
+        state->m_lockWait.start();
+    const int waited = static_cast<int>(state->m_lockWait.elapsed());
+    const int limit = state->m_lockTimeout;
+    if (waited >= limit) {
+        state->m_lockWaited = waited;
+        state->m_lockWaitedFile = state->m_lockWaitFile.isEmpty() ? state->lockedFile() : state->m_lockWaitFile;
+        state->endLockWait();
+        return 0;
+    }
+    if (waited >= WaitShownAfter && lockWaitObserver()) {
+        if (state->m_lockWaitFile.isEmpty())
+            state->m_lockWaitFile = state->lockedFile();
+        lockWaitObserver()({state->m_lockWaitFile, waited, limit, false});
+    }
+    sqlite3_sleep(std::clamp(limit - waited, 1, 50));
+    return 1;
+}
+
+void ConnectionState::endLockWait()
+{
+    if (!m_lockWaitFile.isEmpty() && lockWaitObserver())
+        lockWaitObserver()({m_lockWaitFile, static_cast<int>(m_lockWait.elapsed()), m_lockTimeout, true});
+    m_lockWaitFile.clear();
+    m_lockWait.invalidate();
+}
+
+QString ConnectionState::lockedFile() const
+{
+    if (!m_opening.isEmpty())
+        return m_opening;
+    QString ours;
+    const QStringList schemas = QStringList{QStringLiteral("main")} + m_attached.keys();
+    for (const QString &schema : schemas) {
+        const QByteArray name = schema.toUtf8();
+        sqlite3_file *file = nullptr;
+        if (sqlite3_file_control(m_db, name.constData(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+            || !file->pMethods)
+            continue;
+        if (sqlite3_txn_state(m_db, name.constData()) == SQLITE_TXN_WRITE) {
+            if (ours.isEmpty())
+                ours = fileOfSchema(schema);
+            continue;
+        }
+        int reserved = 0;
+        if (file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved)
+            return fileOfSchema(schema);
+    }
+    return ours.isEmpty() ? m_mainFile : ours;
+}
+
+int ConnectionState::step(sqlite3_stmt *statement)
+{
+    const int rc = sqlite3_step(statement);
+    if (!m_lockWaitFile.isEmpty())
+        endLockWait();
+    return rc;
+}
+
+void ConnectionState::failOnFile(const QString &file, int nativeError, const QString &detail)
+{
+    m_opening.clear();
+    const int waited = isLockFailure(nativeError) ? m_lockWaited : 0;
+    m_lockWaited = 0;
+    m_lockWaitedFile.clear();
+    const QString message = DatabaseFailure::describe(nativeError, file, detail, waited);
+    m_errors.add({ErrorNumbers::DatabaseFailure, message, kSource, nativeError});
+    throw KvError(ErrorNumbers::DatabaseFailure, message, kSource);
+}
+
 void ConnectionState::open(const QString &file, bool create)
 {
     close();
@@ -70,13 +164,16 @@ void ConnectionState::open(const QString &file, bool create)
             throw KvError(ErrorNumbers::FileNotFound, message, kSource);
         }
     }
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // URI names are for files attached read-only; every path opened here is absolute.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    m_opening = path;
+    const int rc = sqlite3_open_v2(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
+        const int code = db ? sqlite3_extended_errcode(db) : rc;
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("memoria insufficiente");
         sqlite3_close_v2(db);
-        fail(QStringLiteral("Impossibile aprire il database %1: %2").arg(path, message));
+        failOnFile(path, code, message);
     }
     m_db = db;
     m_mainFile = path;
@@ -84,16 +181,19 @@ void ConnectionState::open(const QString &file, bool create)
         setUp();
         // A file that is not a database is refused now, not at the first statement.
         exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-    } catch (...) {
+    } catch (const KvError &) {
+        const DbError reason = m_errors.count() > 0 ? m_errors.item(1) : DbError{};
         close();
-        throw;
+        failOnFile(path, reason.nativeError, reason.description);
     }
+    m_opening.clear();
 }
 
 void ConnectionState::setUp()
 {
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, g_busyTimeout);
+    m_lockTimeout = g_busyTimeout;
+    sqlite3_busy_handler(m_db, &ConnectionState::onBusy, this);
     SqlFunctions::registerAll(m_db);
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
 }
@@ -109,13 +209,13 @@ void ConnectionState::close()
     m_mainFile.clear();
 }
 
-void ConnectionState::attach(const QString &file, const QString &schema, bool create)
+void ConnectionState::attach(const QString &file, const QString &schema, Attach how)
 {
     if (!m_db)
         fail(QStringLiteral("La connessione non è aperta."));
     QString path = ConnectionText::resolveExisting(file);
     if (path.isEmpty()) {
-        if (!create) {
+        if (how != Attach::Create) {
             const QString message = QStringLiteral("File non trovato: ") + file;
             m_errors.add({ErrorNumbers::FileNotFound, message, kSource});
             throw KvError(ErrorNumbers::FileNotFound, message, kSource);
@@ -129,14 +229,27 @@ void ConnectionState::attach(const QString &file, const QString &schema, bool cr
     const QByteArray sql = "ATTACH DATABASE ?1 AS " + schema.toUtf8();
     if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
         failFromHandle(QString::fromUtf8(sql));
-    const QByteArray encoded = path.toUtf8();
+    const QByteArray encoded = how == Attach::ReadOnly
+                                   ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?mode=ro"
+                                   : path.toUtf8();
     sqlite3_bind_text(stmt, 1, encoded.constData(), encoded.size(), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(stmt);
+    m_opening = path;
+    const int rc = step(stmt);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
-        failFromHandle(QString::fromUtf8(sql));
+        failOnFile(path, sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
     m_attached.insert(schema.toLower(), path);
-    exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
+    try {
+        exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
+        // A damaged or truncated file is refused now, not at the first statement.
+        exec(QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(schema));
+    } catch (const KvError &) {
+        const DbError reason = m_errors.item(1);
+        m_attached.remove(schema.toLower());
+        sqlite3_exec(m_db, ("DETACH DATABASE " + schema.toUtf8()).constData(), nullptr, nullptr, nullptr);
+        failOnFile(path, reason.nativeError, reason.description);
+    }
+    m_opening.clear();
 }
 
 void ConnectionState::detach(const QString &schema)
@@ -195,7 +308,7 @@ int ConnectionState::exec(const QString &sql)
         return 0;
     const qint64 before = totalChanges();
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while ((rc = step(stmt)) == SQLITE_ROW) {
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
@@ -225,7 +338,18 @@ void ConnectionState::failFromHandle(const QString &sql)
 {
     if (!m_db)
         fail(QStringLiteral("La connessione non è aperta."), sql);
-    fail(QString::fromUtf8(sqlite3_errmsg(m_db)), sql, sqlite3_extended_errcode(m_db));
+    const int code = sqlite3_extended_errcode(m_db);
+    const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db));
+    // While a file is being opened the caller words the failure; a lock that never came
+    // free is named with its file and who holds it.
+    QString message = engine;
+    if (isLockFailure(code) && m_opening.isEmpty()) {
+        const QString file = m_lockWaitedFile.isEmpty() ? lockedFile() : m_lockWaitedFile;
+        message = DatabaseFailure::describe(code, file, engine, m_lockWaited);
+        m_lockWaited = 0;
+        m_lockWaitedFile.clear();
+    }
+    fail(message, sql, code);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/data/DbErrors.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QString>
 #include <functional>
@@ -15,6 +16,19 @@ struct sqlite3_stmt;
 class ConnectionState
 {
 public:
+    // A wait for a lock that another connection holds, as the operator is to be told of
+    // it: reported when it has lasted a while, again as it goes on, and once when it ends.
+    struct LockWait
+    {
+        QString file;
+        int waited = 0;    // milliseconds
+        int limit = 0;     // milliseconds the wait may last
+        bool ended = false;
+    };
+    using LockWaitObserver = std::function<void(const LockWait &)>;
+    // Milliseconds of waiting before the observer hears of it.
+    static constexpr int WaitShownAfter = 1000;
+
     ConnectionState() = default;
     ConnectionState(const ConnectionState &) = delete;
     ConnectionState &operator=(const ConnectionState &) = delete;
@@ -32,8 +46,12 @@ public:
     const QString &mainFile() const { return m_mainFile; }
     DbErrors &errors() { return m_errors; }
 
-    // Attaches a file under a schema name; the file must exist unless create is set.
-    void attach(const QString &file, const QString &schema, bool create = false);
+    // How a file is attached: an existing file to read and write, a file made when missing,
+    // or an existing file only read, that a transaction of this connection never locks for
+    // writing (other workstations write to it meanwhile).
+    enum class Attach { Existing, Create, ReadOnly };
+    // Attaches a file under a schema name.
+    void attach(const QString &file, const QString &schema, Attach how = Attach::Existing);
     void detach(const QString &schema);
     // The file attached under a schema ("main" for the opened file); "" when none.
     QString fileOfSchema(const QString &schema) const;
@@ -45,6 +63,11 @@ public:
     sqlite3_stmt *prepare(const QString &sql);
     // Runs a statement that yields no rows; answers the rows changed.
     int exec(const QString &sql);
+    // sqlite3_step of a statement of this connection; every statement is stepped here, so
+    // that a wait for a lock is known to have ended.
+    int step(sqlite3_stmt *statement);
+    // Ends a wait for a lock that was reported, for work that waited outside step.
+    void endLockWait();
     // Records a database failure in the errors and throws it; nativeError is the database's code.
     [[noreturn]] void fail(const QString &message, const QString &sql = QString(), int nativeError = 0);
     [[noreturn]] void failFromHandle(const QString &sql = QString());
@@ -57,7 +80,9 @@ public:
     int lastChanges() const { return m_lastChanges; }
     void setLastChanges(int changes) { m_lastChanges = changes; }
 
-    // Milliseconds a statement waits for another connection's lock.
+    // Milliseconds a statement waits for another connection's lock: the value when the
+    // connection was opened.
+    int lockTimeout() const { return m_lockTimeout; }
     static int busyTimeout();
 
     // The program's open connection that holds a database file, so that readers of that
@@ -67,9 +92,18 @@ public:
     static void setSharedResolver(SharedResolver resolver);
     static std::shared_ptr<ConnectionState> sharedFor(const QString &file);
     static void setBusyTimeout(int milliseconds);
+    // One observer for every connection of the program (the user interface installs it);
+    // answers the one it replaces.
+    static LockWaitObserver setLockWaitObserver(LockWaitObserver observer);
 
 private:
     void setUp();
+    static int onBusy(void *state, int count);
+    // The file another connection keeps locked: one that it is writing, else one that we
+    // are writing (readers keep us from committing), else the one being opened.
+    QString lockedFile() const;
+    // Opening or attaching failed: the failure in the operator's words, naming the file.
+    [[noreturn]] void failOnFile(const QString &file, int nativeError, const QString &detail);
 
     sqlite3 *m_db = nullptr;
     QString m_mainFile;
@@ -78,4 +112,10 @@ private:
     int m_aliasCounter = 0;
     int m_lastChanges = 0;
     quint64 m_generation = 0;
+    QString m_opening;           // the file being opened or attached
+    int m_lockTimeout = 0;
+    QElapsedTimer m_lockWait;    // since the present wait for a lock began
+    QString m_lockWaitFile;      // set while a wait is being shown
+    int m_lockWaited = 0;        // how long the last wait that gave up lasted
+    QString m_lockWaitedFile;    // and on which file
 };

@@ -182,7 +182,7 @@ bool Recordset::fetchRow()
 {
     if (m_done || !m_statement)
         return false;
-    const int rc = sqlite3_step(m_statement);
+    const int rc = m_connection->step(m_statement);
     if (rc == SQLITE_ROW) {
         QVector<KvValue> row(m_columns.size());
         for (int i = 0; i < m_columns.size(); ++i) {
@@ -401,7 +401,7 @@ void Recordset::Update()
     {
         QMap<int, QString> byOrder;
         sqlite3_stmt *info = m_connection->prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(bracket(database), bracket(table)));
-        while (sqlite3_step(info) == SQLITE_ROW) {
+        while (m_connection->step(info) == SQLITE_ROW) {
             if (const int order = sqlite3_column_int(info, 5); order > 0) {
                 byOrder.insert(order, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 1))));
                 integerKey = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 2)))
@@ -452,7 +452,7 @@ void Recordset::Update()
     if (!m_adding)
         for (int keyIndex : keyIndexes)
             bindValue(stmt, position++, m_rows.at(m_position).at(keyIndex));
-    const int rc = sqlite3_step(stmt);
+    const int rc = m_connection->step(stmt);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
         m_connection->failFromHandle(sql);

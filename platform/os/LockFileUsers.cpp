@@ -1,5 +1,6 @@
 #include "platform/os/LockFileUsers.h"
 #include "platform/data/ConnectionText.h"
+#include "platform/data/DatabaseFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +39,16 @@ QByteArray lineFor(const QString &workstation, const QString &who)
     line.append('\n');
     return line;
 }
+
+// A database that stays locked is reported with who the register says is connected to it.
+const bool holdersInstalled = [] {
+    DatabaseFailure::setHolders([](const QString &file) {
+        QStringList users;
+        LockFileUsers::GetUsers(users, file, LockFileUsers::ConnectedUsers);
+        return users;
+    });
+    return true;
+}();
 
 struct flock rangeOf(int line, short type)
 {

@@ -21,6 +21,11 @@ const QHash<char16_t, char> &reverseHigh()
     return table;
 }
 
+bool inPage(char16_t unit)
+{
+    return unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF) || reverseHigh().contains(unit);
+}
+
 } // namespace
 
 namespace Windows1252 {
@@ -34,6 +39,21 @@ QString decode(const QByteArray &bytes)
         *out++ = (value >= 0x80 && value < 0xA0) ? QChar(kHigh[value - 0x80]) : QChar(value);
     }
     return text;
+}
+
+QStringList unrepresentable(const QString &text)
+{
+    QStringList found;
+    for (int i = 0; i < text.size(); ++i) {
+        // A character beyond the first plane is a pair of units, never in the page.
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const QString character = text.mid(i, pair ? 2 : 1);
+        if ((pair || !inPage(text.at(i).unicode())) && !found.contains(character))
+            found << character;
+        if (pair)
+            ++i;
+    }
+    return found;
 }
 
 QByteArray encode(const QString &text)

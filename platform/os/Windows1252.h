@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The single-byte code page of the settings files, pages and letters. The five bytes the
 // code page leaves undefined map to the control characters of the same value, so that
@@ -11,5 +12,8 @@ namespace Windows1252 {
 QString decode(const QByteArray &bytes);
 // A character outside the code page becomes "?".
 QByteArray encode(const QString &text);
+// The characters of the text that the code page cannot hold, each once, in the order met;
+// empty when it holds them all.
+QStringList unrepresentable(const QString &text);
 
 } // namespace Windows1252

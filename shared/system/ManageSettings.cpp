@@ -3,12 +3,16 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 #include "platform/os/FileSystemObject.h"
+#include "platform/os/ProfileFile.h"
 #include "shared/system/INIWrapper.h"
 #include "shared/system/Registry.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 const QString ManageSettings::RegistryKey = QStringLiteral("SOFTWARE\\\\VB AND VBA PROGRAM SETTINGS\\\\KESTROVA.KFS\\\\PATH");
@@ -84,6 +88,8 @@ void ManageSettings::LoadSettings()
     m_loadErrors.clear();
     try {
         load();
+        // Warnings of a load that went through are shown all the same.
+        m_loadErrors = m_errors->entries();
     } catch (const KvError &error) {
         m_errors->Report(error, kSource, ErrorEntry::Failure, true);
         m_loadErrors = m_errors->entries();
@@ -109,6 +115,39 @@ void ManageSettings::ShowLoadErrors()
     }
     m_loadErrors.clear();
     m_errors->ShowErrors();
+}
+
+void ManageSettings::conservaSeIlleggibile(const QString &file)
+{
+    QFile in(file);
+    if (!in.exists())
+        return;
+    QString motivo;
+    if (!in.open(QIODevice::ReadOnly)) {
+        motivo = QStringLiteral("non si può aprire: ") + in.errorString();
+    } else {
+        const QByteArray content = in.readAll();
+        in.close();
+        static const QRegularExpression section(QStringLiteral("^[ \\t]*\\["), QRegularExpression::MultilineOption);
+        if (content.contains('\0'))
+            motivo = QStringLiteral("contiene dati che non sono testo");
+        else if (!content.trimmed().isEmpty() && !section.match(QString::fromLatin1(content)).hasMatch())
+            motivo = QStringLiteral("non contiene alcuna sezione");
+    }
+    if (motivo.isEmpty())
+        return;
+    const QString copia = file + QStringLiteral(".illeggibile-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString nome = QDir::toNativeSeparators(file);
+    if (!QFile::copy(file, copia) || !QFile::resize(file, 0))
+        throw KvError(ErrorNumbers::UserMessage,
+                      QStringLiteral("Il file delle impostazioni '%1' non è leggibile (%2) e non è stato possibile conservarne "
+                                     "una copia: il file non è stato modificato.")
+                          .arg(nome, motivo));
+    m_errors->Report(ErrorNumbers::UserMessage, 0,
+                     QStringLiteral("Il file delle impostazioni '%1' non è leggibile (%2): ne è stata conservata una copia in "
+                                    "'%3' e il programma riparte dalle impostazioni predefinite.")
+                         .arg(nome, motivo, QDir::toNativeSeparators(copia)),
+                     kSource, ErrorEntry::Warning, true, 0);
 }
 
 void ManageSettings::load()
@@ -145,6 +184,7 @@ void ManageSettings::load()
     }
     INIWrapper ini;
     ini.setFilename(settingsFolder + SettingsFile);
+    conservaSeIlleggibile(ProfileFile::resolve(ini.filename()));
     if (ini.ReadSection(QStringLiteral("Path")).isEmpty()) {
         ini.WriteValue(QStringLiteral("Path"), QStringLiteral("PathReports"), baseFolder + QStringLiteral("reports") + QDir::separator());
         ini.WriteValue(QStringLiteral("Path"), QStringLiteral("PathLayouts"), baseFolder + QStringLiteral("layouts") + QDir::separator());

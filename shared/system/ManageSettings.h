@@ -38,6 +38,9 @@ public:
 
 private:
     void load();
+    // A settings file that cannot be read as one is copied aside and started afresh, and the
+    // operator is told why the program asks again what the file used to say.
+    void conservaSeIlleggibile(const QString &file);
 
     ErrorReporter *m_errors;
     QString m_keyRegistry;

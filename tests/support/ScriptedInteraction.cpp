@@ -64,6 +64,13 @@ QString ScriptedInteraction::chooseSaveFile(const QString &title, const QString 
     return next(title).toString();
 }
 
+void ScriptedInteraction::showWaiting(const QString &text, int, int limit)
+{
+    if (!m_waiting)
+        m_shown.append({QStringLiteral("waiting"), text, limit, QString(), {}});
+    m_waiting = true;
+}
+
 int ScriptedInteraction::showErrors(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how, const QString &title)
 {
     QStringList texts;

@@ -14,7 +14,7 @@ class ScriptedInteraction : public Interaction
 public:
     struct Shown
     {
-        QString kind;     // "msgbox", "input", "folder", "open", "save", "errors", "popup"
+        QString kind;     // "msgbox", "input", "folder", "open", "save", "errors", "popup", "waiting"
         QString text;
         int flags = 0;
         QString title;
@@ -43,6 +43,10 @@ public:
     // Shown: the visible items' captions, one a line; answered with the caption of the
     // item to choose, or "" to leave the menu.
     QAction *popupMenu(QMenu *menu, const QPoint &at) override;
+    // A wait is recorded once, with its text as first shown.
+    void showWaiting(const QString &text, int elapsed, int limit) override;
+    void waitEnded() override { m_waiting = false; }
+    bool waiting() const { return m_waiting; }
     void setMousePointer(int pointer) override { m_pointer = pointer; }
     int mousePointer() const override { return m_pointer; }
     void doEvents() override {}
@@ -58,5 +62,6 @@ private:
     QList<Shown> m_shown;
     int m_pointer = DefaultPointer;
     bool m_ended = false;
+    bool m_waiting = false;
     int m_exitCode = 0;
 };

@@ -147,6 +147,7 @@ TEST_F(FirstStart, LeavingTheLoginEndsTheProgramSilently)
     EXPECT_THROW(window.MDIForm_Load(), ScriptedInteraction::ProgramEnded);
     EXPECT_TRUE(sent);
     EXPECT_TRUE(desk->ended());
+    EXPECT_EQ(desk->exitCode(), 0);
     EXPECT_TRUE(desk->shown().isEmpty()) << qPrintable(desk->messages().join(QLatin1Char('\n')));
     EXPECT_EQ(window.Nav(), nullptr);
 }
@@ -161,6 +162,7 @@ TEST_F(FirstStart, AFirmThatCannotBeMadeShowsWhyAndEndsTheProgram)
     EXPECT_EQ(desk->shown().last().kind, QStringLiteral("errors"));
     EXPECT_TRUE(desk->shown().last().text.contains(QStringLiteral("Kestrova"))) << qPrintable(desk->shown().last().text);
     EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("001"))) << "nothing of the firm is left";
+    EXPECT_EQ(desk->exitCode(), MDIMain::AvvioFallito);
 }
 
 } // namespace

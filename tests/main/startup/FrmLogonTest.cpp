@@ -1,3 +1,4 @@
+#include "main/controls/HTMLEditor.h"
 #include "main/firm/studio.h"
 #include "main/startup/FrmLogon.h"
 #include "main/users/Operatore.h"
@@ -92,7 +93,7 @@ TEST_F(Login, OneFirmAsksForTheUserAndTheRightPasswordLogsIn)
     EXPECT_EQ(logon.StudioSelezionato->Codice, QStringLiteral("001"));
     const QString html = page(logon);
     EXPECT_TRUE(html.contains(QStringLiteral("<li class=\"attivo\">Demo</li>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("mostrapassword('rigapassword1','passwordoperatore1')"))) << "a password is asked for";
+    EXPECT_TRUE(html.contains(QStringLiteral("onclick=\"sceglioperatore('form1')\""))) << "a password is asked for when needed";
     EXPECT_TRUE(html.contains(QStringLiteral("Operatori (1)")));
     EXPECT_FALSE(html.contains(QStringLiteral("nuovostudio_off")));
     EXPECT_FALSE(html.contains(QLatin1Char('%'))) << "every token is filled";
@@ -146,7 +147,7 @@ TEST_F(Login, SeveralFirmsAskForTheFirmFirstAndAChoiceRebuildsThePage)
     EXPECT_TRUE(html.contains(QStringLiteral("<li class=\"attivo\">Rossi &amp; Bianchi</li>")));
     EXPECT_TRUE(html.contains(QStringLiteral("name=\"formstudio2\"")));
     EXPECT_TRUE(html.contains(QStringLiteral("value=\"002\"><a href=\"javascript:document.formstudio2.submit();\">&lt;Verdi&gt;</a>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("javascript:document.form1.submit();"))) << "no password: the entry logs in at once";
+    EXPECT_TRUE(html.contains(QStringLiteral("onclick=\"sceglioperatore('form1')\"")));
     EXPECT_TRUE(html.contains(QStringLiteral("Studi (2)")));
 
     EXPECT_TRUE(send(logon, address(QStringLiteral("studioselezionato")), "codicestudio=002"));
@@ -228,7 +229,7 @@ TEST_F(Login, ANewFirmIsCreatedFromTheNewFirmPage)
     EXPECT_TRUE(waitFor([&] { return web(logon)->url().fileName() == QStringLiteral("login1.htm"); }));
 
     EXPECT_TRUE(send(logon, address(QStringLiteral("NUOVOSTUDIO")),
-                     "txtstudio=Studio+Nuovo+%E8&txtpassword1=abc&txtpassword2=abc&annulla=0"));
+                     "txtstudio=Studio+Nuovo+%C3%A8&txtpassword1=abc&txtpassword2=abc&annulla=0"));
     EXPECT_FALSE(logon.isVisible());
     EXPECT_FALSE(logon.VerificatiErrori);
     EXPECT_EQ(logon.StudioSelezionato->Codice, QStringLiteral("002"));
@@ -300,13 +301,17 @@ TEST_F(Login, OnlyAnAddressWithTwoSignsIsACommand)
     EXPECT_EQ(page(logon), shown);
 }
 
-TEST_F(Login, AFirmWhoseDatabaseIsMissingCannotBeShown)
+TEST_F(Login, AFirmWhoseDatabaseIsMissingIsShownAsNotAvailable)
 {
     writeFile(folder.studioIni(), "[001]\r\nNome=Perso\r\nPath=001\\001.mdb\r\n[002]\r\nNome=Altra edizione\r\nArt=503\r\n");
     FrmLogon logon;
-    EXPECT_FALSE(logon.Init());
-    ASSERT_GE(ErrorReporter::instance().errorCount(), 1);
-    EXPECT_EQ(ErrorReporter::instance().item(1).source, Utility::ProgramName() + QStringLiteral(".FrmLogon.LeggiElencoOperatori"));
+    ASSERT_TRUE(logon.Init());
+    EXPECT_EQ(ErrorReporter::instance().errorCount(), 0);
+    const QString html = page(logon);
+    EXPECT_TRUE(html.contains(QStringLiteral("Lo studio 001 non è disponibile.")));
+    EXPECT_TRUE(html.contains(HTMLEditor::escaped(QStringLiteral("Il database '%1' non esiste.").arg(folder.file(QStringLiteral("001/001.mdb"))))))
+        << qPrintable(html);
+    EXPECT_TRUE(html.contains(QStringLiteral("Operatori (0)")));
 }
 
 // The first run: no firm of this edition. The window creates "Demo" as soon as it runs.
@@ -332,8 +337,11 @@ TEST_F(FirstRun, DemoIsCreatedAndItsUserLoggedInBehindTheWaitPage)
     const QByteArray lists[] = {QByteArray(), "", "[003]\r\nNome=Azienda\r\nArt=503\r\n"};
     for (const QByteArray &list : lists) {
         DatabaseFolder own;
+        desk = ScriptedInteraction::install();
         if (!list.isNull())
             writeFile(own.studioIni(), list);
+        else
+            desk->answer(Interaction::Yes);   // nothing in the folder: the operator is asked first
         FrmLogon logon;
         QStringList loaded;
         QObject::connect(web(logon), &WebBrowser::DocumentComplete, [&](const QString &url) { loaded << QUrl(url).fileName(); });
@@ -353,12 +361,14 @@ TEST_F(FirstRun, DemoIsCreatedAndItsUserLoggedInBehindTheWaitPage)
         ASSERT_TRUE(logon.OperatoreSelezionato);
         EXPECT_EQ(logon.OperatoreSelezionato->descrizione, QStringLiteral("Professionista"));
         EXPECT_TRUE(PasswordHash::verify(logon.OperatoreSelezionato->Password, QStringLiteral(" ")));
+        EXPECT_EQ(desk->pendingAnswers(), 0);
     }
 }
 
 TEST_F(FirstRun, TheFirstPasswordIsASettingOfTheWorkstation)
 {
     writeFile(folder.settingsFile(), "[Options]\r\nAutoComplete=1\r\nPasswordPrimoUtente=Avvio&1\r\n");
+    writeFile(folder.studioIni(), QByteArray());
     FrmLogon logon;
     ASSERT_TRUE(logon.Init());
     run(logon);
@@ -368,6 +378,7 @@ TEST_F(FirstRun, TheFirstPasswordIsASettingOfTheWorkstation)
 
 TEST_F(FirstRun, AWaitPageThatNeverLoadsIsGivenUpAndReported)
 {
+    writeFile(folder.studioIni(), QByteArray());
     FrmLogon logon;
     logon.attesaMassima = 300;
     QObject::connect(web(logon), &WebBrowser::BeforeNavigate2, [](const QString &url, const QByteArray &, bool &cancel) {
@@ -447,6 +458,85 @@ TEST_F(Login, TheNewFirmPageSendsTheNameAndThePassword)
     EXPECT_EQ(logon.StudioSelezionato->Codice, QStringLiteral("002"));
     EXPECT_EQ(logon.StudioSelezionato->Nome, QStringLiteral("Studio Né"));
     EXPECT_TRUE(PasswordHash::verify(logon.OperatoreSelezionato->Password, QStringLiteral("a")));
+}
+
+// Choosing a user tries no password, with one verification for that user alone: a user
+// without one is logged in at once, one with a password is asked for it, without a message.
+TEST_F(Login, ChoosingAUserLogsInAtOnceWithoutAPasswordOrAsksForIt)
+{
+    const QString code = firm(QStringLiteral("Demo"));
+    addUser(code, QStringLiteral("Anna"), QStringLiteral("x"));
+    FrmLogon logon;
+    ASSERT_TRUE(logon.Init());
+    logon.show();
+    auto choose = [&](const QString &user) {
+        return send(logon, address(QStringLiteral("OPERATORESELEZIONATO")),
+                    "codicestudio=001&codiceoperatore=" + user.toUtf8() + "&sceltaoperatore=1&passwordoperatore=");
+    };
+    EXPECT_TRUE(choose(QStringLiteral("Anna")));
+    EXPECT_TRUE(logon.isVisible());
+    EXPECT_FALSE(logon.OperatoreSelezionato);
+    EXPECT_TRUE(desk->shown().isEmpty()) << qPrintable(desk->messages().join(QLatin1Char('\n')));
+    // The same empty password sent from the password row is a wrong password.
+    logIn(logon, QStringLiteral("Anna"), QString());
+    EXPECT_EQ(desk->messages(), QStringList{kWrongPassword});
+
+    EXPECT_TRUE(choose(QStringLiteral("Professionista")));
+    EXPECT_FALSE(logon.isVisible());
+    ASSERT_TRUE(logon.OperatoreSelezionato);
+    EXPECT_EQ(logon.OperatoreSelezionato->descrizione, QStringLiteral("Professionista"));
+}
+
+// A password is verified from exactly what was typed, in the browser as an operator does.
+TEST_F(Login, APasswordOfAnyCharactersLogsInFromThePage)
+{
+    const QString password = QString::fromUtf8("Żółć 🙂");
+    firm(QStringLiteral("Demo"), password);
+    FrmLogon logon;
+    ASSERT_TRUE(logon.Init());
+    logon.show();
+    ASSERT_TRUE(waitFor([&] { return web(logon)->url() == QUrl::fromLocalFile(logon.paginaLogin()) && web(logon)->documentScrollHeight(); }));
+    auto script = [&](const QString &code) {
+        QVariant result;
+        bool done = false;
+        web(logon)->page()->runJavaScript(code, [&](const QVariant &value) {
+            result = value;
+            done = true;
+        });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+        return result;
+    };
+    // A click on the name: the program asks for the password by showing its row.
+    script(QStringLiteral("document.querySelector('.operatore').click();"));
+    ASSERT_TRUE(waitFor([&] { return script(QStringLiteral("document.getElementById('rigapassword1').style.display")).toString() == QLatin1String("block"); }));
+    EXPECT_TRUE(desk->shown().isEmpty());
+    script(QStringLiteral("document.getElementById('passwordoperatore1').value = '%1'; document.form1.submit();").arg(password));
+    ASSERT_TRUE(waitFor([&] { return !logon.isVisible(); }));
+    ASSERT_TRUE(logon.OperatoreSelezionato);
+    EXPECT_EQ(logon.OperatoreSelezionato->descrizione, QStringLiteral("Professionista"));
+}
+
+// The firm list is a Windows-1252 file: a name it cannot keep is refused where it is typed.
+TEST_F(Login, AFirmNameTheFirmListCannotKeepIsRefusedOnTheNewFirmPage)
+{
+    firm(QStringLiteral("Demo"));
+    const QByteArray list = readFile(folder.studioIni());
+    FrmLogon logon;
+    ASSERT_TRUE(logon.Init());
+    logon.show();
+    EXPECT_TRUE(send(logon, address(QStringLiteral("NUOVOSTUDIO")),
+                     "txtstudio=" + QString::fromUtf8("Żółć").toUtf8().toPercentEncoding() + "&txtpassword1=a&txtpassword2=a&annulla=0"));
+    EXPECT_TRUE(logon.isVisible());
+    EXPECT_FALSE(logon.VerificatiErrori);
+    EXPECT_EQ(desk->messages(), QStringList{QString::fromUtf8("Il nome dello studio contiene caratteri che il file studio.ini non può "
+                                                               "conservare: Ż, ł, ć. Usare lettere, cifre e segni dell'alfabeto "
+                                                               "latino occidentale.")});
+    EXPECT_EQ(readFile(folder.studioIni()), list);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("002"))));
+
+    FrmLogon console;
+    EXPECT_TRUE(console.CreaStudioDaConsole(QString::fromUtf8("Żółć"), QString()).isEmpty());
+    EXPECT_EQ(readFile(folder.studioIni()), list);
 }
 
 } // namespace

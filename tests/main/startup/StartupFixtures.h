@@ -63,10 +63,12 @@ private:
 };
 
 // A workstation on its first start: the build's pages in its program folder and a
-// settings file naming an empty database folder, which it answers.
+// settings file naming a new database folder, prepared as an installation prepares it
+// (an empty firm list), which it answers.
 inline QString firstStart(const TestInstallation &installation)
 {
     const QString database = installation.folder(QStringLiteral("dati"));
+    writeFile(database + QStringLiteral("studio.ini"), QByteArray());
     QDir().mkpath(installation.bin + QStringLiteral("html"));
     for (QDirIterator it(QStringLiteral(KV_BIN_DIR "/html"), QDir::Files); it.hasNext();) {
         const QString file = it.next();

@@ -13,6 +13,9 @@
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QLineEdit>
+#include <QtEndian>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QRadioButton>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -284,6 +287,66 @@ TEST_F(AutomaticRestorePoints, EveryFirmWhoseNewestPointIsOlderThanThirtyDays)
     EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("Ripristino/ModelliRTF")));
     EXPECT_TRUE(desk->shown().isEmpty()) << "nothing is shown";
     EXPECT_EQ(ErrorReporter::instance().errorCount(), 0) << "nor reported";
+}
+
+// What killed runs leave behind: a temporary database per run, and super-journals beside
+// the firm's database once the journals that named them are gone.
+TEST(Leftovers, OnlyThoseOfGoneProgramsAndThoseNoJournalNames)
+{
+    TempFolder folder;
+    TestSettings settings;
+    const QString database = QDir(folder.path()).canonicalPath() + QLatin1Char('/');
+    settings.set("PathDatabase", database);
+    QDir().mkpath(database + QStringLiteral("001"));
+
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const QString temp = QDir::tempPath() + QLatin1Char('/');
+    const QString dead = temp + QStringLiteral("DITTATMP-%1-0a1b2c3d.mdb").arg(gone);
+    const QString alive = temp + QStringLiteral("DITTATMP-%1-0a1b2c3d.mdb").arg(QCoreApplication::applicationPid());
+    const QString other = temp + QStringLiteral("ALTRO-%1-0a1b2c3d.mdb").arg(gone);
+    for (const QString &file : {dead, dead + QStringLiteral("-journal"), alive, other})
+        writeFile(file, "x");
+
+    // A journal that names its super-journal at its end, as the engine writes it.
+    auto journal = [](const QString &file, const QString &superJournal) {
+        QByteArray tail = QFile::encodeName(superJournal);
+        QByteArray length(4, '\0');
+        qToBigEndian<quint32>(tail.size(), length.data());
+        writeFile(file, QByteArray(512, '\0') + tail + length + QByteArray(4, '\0') + QByteArray::fromHex("d9d505f920a163d7"));
+    };
+    auto superJournal = [](const QString &file, const QStringList &journals, int minutesAgo) {
+        writeFile(file, QFile::encodeName(journals.join(QLatin1Char('\0'))) + '\0');
+        QFile touched(file);
+        touched.open(QIODevice::ReadWrite);
+        touched.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime);
+    };
+    const QString firm = database + QStringLiteral("001/001.mdb");
+    const QString orphan = firm + QStringLiteral("-mj0A1B2C9D4");
+    const QString named = firm + QStringLiteral("-mj0A1B2C9D5");
+    const QString young = firm + QStringLiteral("-mj0A1B2C9D6");
+    const QString renamed = firm + QStringLiteral("-mj0A1B2C9D7");
+    superJournal(orphan, {firm + QStringLiteral("-journal"), dead + QStringLiteral("-journal")}, 60);
+    superJournal(named, {database + QStringLiteral("001/Regarch001.mdb-journal")}, 60);
+    journal(database + QStringLiteral("001/Regarch001.mdb-journal"), named);
+    superJournal(young, {firm + QStringLiteral("-gone-journal")}, 1);
+    // A journal that names another super-journal does not keep this one.
+    superJournal(renamed, {firm + QStringLiteral("-journal")}, 60);
+    journal(firm + QStringLiteral("-journal"), firm + QStringLiteral("-mj0000009FF"));
+
+    MDIMain window;
+    window.EliminaFileResidui();
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(QFileInfo::exists(dead + QStringLiteral("-journal")));
+    EXPECT_TRUE(QFile::remove(alive)) << "a running program keeps its temporary database";
+    EXPECT_TRUE(QFile::remove(other)) << "only the program's temporary databases";
+    EXPECT_FALSE(QFileInfo::exists(orphan));
+    EXPECT_FALSE(QFileInfo::exists(renamed));
+    EXPECT_TRUE(QFileInfo::exists(named)) << "a journal still names it";
+    EXPECT_TRUE(QFileInfo::exists(young)) << "a commit may still be running";
+    EXPECT_TRUE(QFileInfo::exists(firm + QStringLiteral("-journal")));
 }
 
 } // namespace

@@ -33,6 +33,27 @@ TEST(PostedData, FieldsAreDecodedAsFormDataInTheSingleByteCodePage)
     }
 }
 
+// The login pages post UTF-8, so that a password keeps every character typed.
+TEST(PostedData, FieldsOfAFormThatPostsUtf8KeepEveryCharacter)
+{
+    struct Case
+    {
+        QByteArray posted;
+        QString value;
+    } cases[] = {
+        {"v=" + QString::fromUtf8("Żółć 🙂 perchè").toUtf8().toPercentEncoding(), QString::fromUtf8("Żółć 🙂 perchè")},
+        {"v=a+b%2Bc%25", QStringLiteral("a b+c%")},
+        {"v=a%00b", QStringLiteral("ab")},
+        {"v=", QString()},
+    };
+    for (const Case &c : cases) {
+        WebParameters fields;
+        EXPECT_TRUE(fields.Add(c.posted, WebParameters::Encoding::Utf8));
+        ASSERT_EQ(fields.Count(), 1) << c.posted.toStdString();
+        EXPECT_EQ(fields.Item(1)->Value, c.value) << c.posted.toStdString();
+    }
+}
+
 TEST(PostedData, OnlyWellFormedPairsBecomeFieldsFoundByNameInAnyCase)
 {
     WebParameters fields;

@@ -5,6 +5,8 @@
 #include "main/users/frmRichiestaPassword.h"
 #include "platform/common/SettingsCollection.h"
 #include "platform/controls/ErrorListDialog.h"
+#include "platform/controls/LockWaitDialog.h"
+#include "platform/data/DatabaseFailure.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/navigator/GridBase.h"
 #include "platform/navigator/IFormClass.h"
@@ -187,9 +189,13 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     ErrorListDialog errors({ErrorEntry{ErrorNumbers::UserMessage, 0, QStringLiteral("Il codice fiscale non è valido."),
                                        QStringLiteral("Kestrova.Studio_f"), ErrorEntry::Failure, true}},
                            ErrorReporter::Presentation::Show, QString());
+    LockWaitDialog waiting;
+    waiting.setWait(DatabaseFailure::waiting(QStringLiteral("/mnt/server-dello-studio/archivi/Kestrova/001/Regarch001.mdb"), 29),
+                    1000, 30000);
     const std::pair<QDialog *, const char *> dialogs[] = {
         {&change, "frmRichiestaPassword-change"}, {&confirmation, "frmRichiestaPassword-confirmation"},
         {&pin, "CodicePIN_f"}, {&date, "Richiesta_F"}, {&kind, "TipoSoggetto_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
+        {&waiting, "LockWaitDialog"},
     };
     for (const auto &[dialog, name] : dialogs) {
         dialog->show();

@@ -95,6 +95,26 @@ TEST_F(FirmDuplication, MakesANewFirmWithTheClientsTheServicesAndTheNewPassword)
     EXPECT_EQ(sections().last(), QStringLiteral("003"));
 }
 
+// The password is hashed as typed, whatever its characters; a name the firm list cannot
+// keep is refused before anything is made.
+TEST_F(FirmDuplication, ThePasswordKeepsEveryCharacterAndTheNameMustFitTheFirmList)
+{
+    const QString password = QString::fromUtf8("Żółć 🙂");
+    duplicate(QString::fromUtf8("Studio Żółć"), password, password);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(desk->messages().last(), QString::fromUtf8("Il nome dello studio contiene caratteri che il file studio.ini non può "
+                                                         "conservare: Ż, ł, ć. Usare lettere, cifre e segni dell'alfabeto "
+                                                         "latino occidentale."));
+    EXPECT_EQ(sections(), QStringList{QStringLiteral("001")});
+
+    duplicate(QStringLiteral("Studio Beta"), password, password);
+    ASSERT_TRUE(saved) << errors().join(QLatin1Char('\n')).toStdString();
+    const QStringList users = rows(mainFile(QStringLiteral("002")), QStringLiteral("SELECT Password FROM TabellaOperatori"));
+    ASSERT_EQ(users.size(), 1);
+    EXPECT_TRUE(PasswordHash::verify(users.first(), password));
+    EXPECT_FALSE(PasswordHash::verify(users.first(), QString::fromUtf8("?ó?? ?")));
+}
+
 TEST_F(FirmDuplication, PasswordsThatDifferAreRefused)
 {
     duplicate(QStringLiteral("Studio Beta"), QStringLiteral("nuova"), QStringLiteral("Nuova"));

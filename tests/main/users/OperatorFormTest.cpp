@@ -105,6 +105,9 @@ TEST_F(Users, ANewUserIsRefusedWithoutPasswordOrWithANameAlreadyTaken)
         {QStringLiteral("SEGRETERIA"), QStringLiteral("x"), QStringLiteral("La descrizione inserita esiste già negli archivi!")},
         {QStringLiteral(" professionista "), QStringLiteral("x"), QStringLiteral("La descrizione inserita esiste già negli archivi!")},
         {QString(), QStringLiteral("x"), QStringLiteral("Descrizione Non Inserito!")},
+        {QString::fromUtf8("Łucja 🙂"), QStringLiteral("x"),
+         QString::fromUtf8("Il nome dell'operatore contiene caratteri che la pagina di accesso non può mostrare: Ł, 🙂. Usare "
+                           "lettere, cifre e segni dell'alfabeto latino occidentale.")},
     };
     for (const Case &c : cases) {
         auto answers = dialogAnswers(c.password);

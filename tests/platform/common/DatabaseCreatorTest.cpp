@@ -2,6 +2,7 @@
 #include "platform/common/DatabaseManager.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/Catalog.h"
+#include "platform/data/ConnectionState.h"
 #include "platform/data/ConnectionText.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
@@ -142,6 +143,26 @@ TEST(DatabaseCreator, FailedCreationLeavesNoFileAndALog)
     QFile log(creator.logFile());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(QStringLiteral("Database Inesistente inesistente nel dizionario")));
+}
+
+TEST(DatabaseCreator, CreationOnlyReadsTheDictionaryThatOtherWorkstationsShare)
+{
+    // Another workstation is writing to the dictionary (or making a firm of its own): a
+    // creation that only reads it neither waits for it nor makes it wait.
+    TempFolder folder;
+    const QString dictionary = folder.file(QStringLiteral("dictionary.mdb"));
+    ASSERT_TRUE(QFile::copy(dictionaryFile(), dictionary));
+    AdoConnection other;
+    other.Open(ConnectionText::forFile(dictionary));
+    other.BeginTrans();
+    const int timeout = ConnectionState::busyTimeout();
+    ConnectionState::setBusyTimeout(200);
+    DatabaseCreator creator;
+    creator.setDictionaryPath(dictionary);
+    const bool created = creator.CreateDatabase({QStringLiteral("001"), 1, folder.path()}, folder.path(), QStringLiteral("Kestrova"));
+    ConnectionState::setBusyTimeout(timeout);
+    other.RollbackTrans();
+    EXPECT_TRUE(created);
 }
 
 TEST(DatabaseManager, OpenMissingFileReportsAndCreatesNothing)

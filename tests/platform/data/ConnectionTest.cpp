@@ -156,30 +156,107 @@ TEST_F(ConnectionTest, CreateRefusesAnExistingFileAndLeavesItIntact)
     EXPECT_EQ(ConnectionText::dataSource(created.connectionString()), folder.file(QStringLiteral("002.mdb")));
 }
 
-TEST_F(ConnectionTest, FileThatIsNotADatabaseFailsCleanly)
+TEST_F(ConnectionTest, DamagedFilesAreRefusedAtOnceInTheOperatorsWordsAndLeftAsTheyAre)
 {
-    const QString bad = folder.file(QStringLiteral("001.mdb"));
+    const QString text = folder.file(QStringLiteral("testo.mdb"));
     {
-        QFile f(bad);
+        QFile f(text);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         for (int i = 0; i < 200; ++i)
             f.write("Questo file non contiene un database.\n");
     }
-    const QByteArray before = fileBytes(bad);
+    // A database cut short, as a copy that stopped half way leaves it.
+    QStringList rows{kClienti};
+    for (int i = 0; i < 300; ++i)
+        rows << QStringLiteral("INSERT INTO Clienti (Nome) VALUES ('%1')").arg(i, 60, 10, QLatin1Char('x'));
+    const QString truncated = newDatabase(QStringLiteral("troncato.mdb"), rows);
+    QFile cut(truncated);
+    ASSERT_TRUE(cut.resize(cut.size() / 2));
+    const QString good = newDatabase(QStringLiteral("001.mdb"));
 
-    AdoConnection connection;
-    const KvError error = thrown([&] { connection.Open(QStringLiteral("Data Source=") + bad); });
-    EXPECT_EQ(error.number(), ErrorNumbers::DatabaseFailure);
-    EXPECT_TRUE(error.description().contains(QStringLiteral("not a database"))) << error.description().toStdString();
-    EXPECT_FALSE(connection.isOpen());
-    EXPECT_EQ(fileBytes(bad), before);
-    EXPECT_EQ(contents(folder.path()), QStringList{QStringLiteral("001.mdb")});
+    const QString damaged = QStringLiteral("Il database '%1' è danneggiato o non è un database del programma. (Dettaglio: %2)");
+    const std::pair<QString, const char *> cases[] = {{text, "file is not a database"},
+                                                     {truncated, "database disk image is malformed"}};
+    for (const auto &[file, detail] : cases) {
+        const QByteArray before = fileBytes(file);
+        const QString expected = damaged.arg(QDir::toNativeSeparators(file), QString::fromLatin1(detail));
+        AdoConnection opened;
+        const KvError error = thrown([&] { opened.Open(QStringLiteral("Data Source=") + file); });
+        EXPECT_EQ(error.number(), ErrorNumbers::DatabaseFailure);
+        EXPECT_EQ(error.description(), expected);
+        EXPECT_FALSE(opened.isOpen());
+        EXPECT_EQ(opened.errors().item(1).description, expected);
+
+        // Attached to a good connection, as the archive is to the firm's database.
+        AdoConnection main;
+        main.Open(QStringLiteral("Data Source=") + good);
+        EXPECT_EQ(thrown([&] { main.state()->attach(file, QStringLiteral("regarch")); }).description(), expected);
+        EXPECT_TRUE(main.state()->fileOfSchema(QStringLiteral("regarch")).isEmpty());
+        EXPECT_EQ(scalar(main, QStringLiteral("SELECT count(*) FROM pragma_database_list")).toInt(), 1) << "detached again";
+        EXPECT_EQ(fileBytes(file), before);
+    }
+    EXPECT_EQ(contents(folder.path()), (QStringList{QStringLiteral("001.mdb"), QStringLiteral("testo.mdb"), QStringLiteral("troncato.mdb")}));
 
     // The same object opens a good file afterwards.
-    const QString good = newDatabase(QStringLiteral("002.mdb"));
+    AdoConnection connection;
+    EXPECT_EQ(thrown([&] { connection.Open(QStringLiteral("Data Source=") + text); }).number(), ErrorNumbers::DatabaseFailure);
     connection.Open(QStringLiteral("Data Source=") + good);
     EXPECT_EQ(scalar(connection, QStringLiteral("SELECT count(*) FROM Clienti")).toInt(), 0);
     EXPECT_EQ(connection.filePath(), good);
+}
+
+// A wait for another connection's lock is told while it lasts and when it ends, with the
+// file that is locked.
+TEST_F(ConnectionTest, ALongWaitForALockIsReportedUntilItEnds)
+{
+    const QString file = newDatabase(QStringLiteral("001.mdb"));
+    const QString other = newDatabase(QStringLiteral("Regarch001.mdb"));
+    QList<ConnectionState::LockWait> heard;
+    std::function<void()> onFirst;
+    const ConnectionState::LockWaitObserver previous = ConnectionState::setLockWaitObserver([&](const ConnectionState::LockWait &wait) {
+        heard << wait;
+        if (heard.size() == 1 && onFirst)
+            onFirst();
+    });
+    const int saved = ConnectionState::busyTimeout();
+    ConnectionState::setBusyTimeout(1600);
+    AdoConnection holder, waiting;
+    holder.Open(QStringLiteral("Data Source=") + other);
+    waiting.Open(QStringLiteral("Data Source=") + file);
+    waiting.state()->attach(other, QStringLiteral("regarch"));
+    ConnectionState::setBusyTimeout(saved);
+
+    // Given up: the failure names the file that stayed locked.
+    holder.BeginTrans();
+    QElapsedTimer timer;
+    timer.start();
+    const KvError locked = thrown([&] { waiting.Execute(QStringLiteral("INSERT INTO regarch.Clienti (Nome) VALUES ('Rossi')")); });
+    EXPECT_GE(timer.elapsed(), 1500);
+    EXPECT_EQ(locked.description(), QStringLiteral("Il database '%1' è in uso da un'altra postazione e non si è liberato entro 2 "
+                                                   "secondi. (Dettaglio: database is locked)")
+                                        .arg(QDir::toNativeSeparators(other)));
+    ASSERT_GE(heard.size(), 2);
+    EXPECT_EQ(heard.first().file, other);
+    EXPECT_GE(heard.first().waited, ConnectionState::WaitShownAfter);
+    EXPECT_EQ(heard.first().limit, 1600);
+    EXPECT_FALSE(heard.first().ended);
+    EXPECT_TRUE(heard.last().ended);
+    EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](const auto &wait) { return wait.ended; }), 1);
+
+    // The lock comes free while the wait is shown: the statement goes on and the wait ends.
+    heard.clear();
+    onFirst = [&] { holder.RollbackTrans(); };
+    EXPECT_NO_THROW(waiting.Execute(QStringLiteral("INSERT INTO regarch.Clienti (Nome) VALUES ('Rossi')")));
+    ASSERT_GE(heard.size(), 2);
+    EXPECT_TRUE(heard.last().ended);
+    EXPECT_EQ(scalar(holder, QStringLiteral("SELECT count(*) FROM Clienti")).toInt(), 1);
+
+    // A short wait is not reported at all.
+    heard.clear();
+    onFirst = {};
+    EXPECT_NO_THROW(waiting.Execute(QStringLiteral("SELECT count(*) FROM regarch.Clienti")));
+    EXPECT_TRUE(heard.isEmpty());
+    ConnectionState::setLockWaitObserver(previous);
 }
 
 TEST_F(ConnectionTest, JournalModeDeleteAndBusyTimeoutOnEveryConnection)
@@ -203,7 +280,7 @@ TEST_F(ConnectionTest, JournalModeDeleteAndBusyTimeoutOnEveryConnection)
     created.Create(folder.file(QStringLiteral("nuovo.mdb")));
     for (AdoConnection *connection : {&opened, &created}) {
         EXPECT_EQ(scalar(*connection, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
-        EXPECT_EQ(scalar(*connection, QStringLiteral("PRAGMA busy_timeout")).toInt(), ConnectionState::busyTimeout());
+        EXPECT_EQ(connection->state()->lockTimeout(), ConnectionState::busyTimeout());
     }
     EXPECT_GT(ConnectionState::busyTimeout(), 0);
 
@@ -376,7 +453,8 @@ TEST_F(ConnectionTest, TransactionsCommitRollBackAndTakeTheWriteLockAtOnce)
     timer.start();
     const KvError locked = thrown([&] { second.BeginTrans(); });
     EXPECT_EQ(locked.number(), ErrorNumbers::DatabaseFailure);
-    EXPECT_EQ(locked.description(), QStringLiteral("database is locked"));
+    EXPECT_EQ(locked.description(), QStringLiteral("Il database '%1' è in uso da un'altra postazione. (Dettaglio: database is locked)")
+                                        .arg(QDir::toNativeSeparators(file)));
     EXPECT_GE(timer.elapsed(), 250);
     connection.RollbackTrans();
     EXPECT_NO_THROW(second.BeginTrans());

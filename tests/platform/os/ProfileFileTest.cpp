@@ -112,6 +112,14 @@ TEST(ProfileFile, WritesChangeOnlyTheirLine)
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("manca.ini"))));
 }
 
+TEST(Windows1252Text, TellsTheCharactersTheCodePageCannotHold)
+{
+    EXPECT_TRUE(Windows1252::unrepresentable(QString::fromUtf8("Studio Né & Cè – €œ™ «ÿ»")).isEmpty());
+    EXPECT_EQ(Windows1252::unrepresentable(QString::fromUtf8("Żółć 🙂 Żu🙂")),
+              (QStringList{QString::fromUtf8("Ż"), QString::fromUtf8("ł"), QString::fromUtf8("ć"), QString::fromUtf8("🙂")}));
+    EXPECT_EQ(Windows1252::encode(QString::fromUtf8("Żó🙂")), QByteArray("?\xF3?"));
+}
+
 TEST(ProfileFile, CreatesTheFileAndKeepsWindows1252Text)
 {
     TempFolder folder;

@@ -89,6 +89,40 @@ TEST_F(Installation, ASectionWithAnyKeyGetsNoDefaults)
         EXPECT_EQ(value(c.name), c.expected) << c.name;
 }
 
+TEST_F(Installation, ASettingsFileThatIsNoSettingsFileIsKeptAsideAndStartedAfresh)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+        const char *reason;   // nullptr: read as it is
+    } cases[] = {
+        {"binary", QByteArray("PK\x03\x04\0\0garbage", 14), "contiene dati che non sono testo"},
+        {"text without sections", "PathDatabase=/srv/dati\r\nqualcosa\r\n", "non contiene alcuna sezione"},
+        {"blank", "\r\n  \r\n", nullptr},
+        {"a section after comments", "; commento\r\n[Path]\r\nPathDatabase=/srv/dati\r\n", nullptr},
+    };
+    for (const Case &c : cases) {
+        for (const QString &old : QDir(bin).entryList({QStringLiteral("Kestrova.ini*")}, QDir::Files))
+            QFile::remove(bin + old);
+        writeFile(ini(), c.content);
+        load();
+        const QStringList copies = QDir(bin).entryList({QStringLiteral("Kestrova.ini.illeggibile-*")}, QDir::Files);
+        if (!c.reason) {
+            EXPECT_TRUE(copies.isEmpty()) << c.name;
+            EXPECT_TRUE(manager.loadErrors().isEmpty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(copies.size(), 1) << c.name;
+        EXPECT_EQ(readFile(bin + copies.first()), c.content) << c.name;
+        ASSERT_EQ(manager.loadErrors().size(), 1) << c.name;
+        EXPECT_EQ(manager.loadErrors().first().kind, ErrorEntry::Warning);
+        EXPECT_TRUE(manager.loadErrors().first().description.contains(QString::fromLatin1(c.reason))) << c.name;
+        EXPECT_TRUE(readFile(ini()).startsWith("[Path]\r\nPathReports=")) << c.name << ": the defaults alone";
+        EXPECT_EQ(value("PathDatabase"), QString()) << c.name;
+    }
+}
+
 TEST(ManageSettings, TheDatabaseFolderEndsWithOneSeparator)
 {
     struct Case { const char *typed, *used; } cases[] = {
