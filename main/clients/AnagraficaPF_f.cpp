@@ -1,6 +1,6 @@
 #include "main/clients/AnagraficaPF_f.h"
 #include "archive_engine/Regarch.h"
-#include "main/clients/OmnigestLink.h"
+#include "platform/components/IOmnigestLink.h"
 #include "main/common/FieldValidators.h"
 #include "main/common/FormHelpers.h"
 #include "main/common/FormLayout.h"
@@ -603,7 +603,7 @@ void AnagraficaPF_f::sbAggiornaStatoOmnigest(int idSoggetto)
     try {
         const QString table = manager().TableName(QStringLiteral("Soggetto"));
         DatabaseConnection &main = manager().mainConnection();
-        if (OmnigestLink().DatiCompleti(idSoggetto)) {
+        if (IOmnigestLink::create()->DatiCompleti(idSoggetto)) {
             BoundStatement::execute(main, QStringLiteral("UPDATE %1 SET StatoSoggetto = 2 WHERE IDSoggetto = ?").arg(table), {KvValue(idSoggetto)});
             BoundStatement::execute(main, QStringLiteral("UPDATE %1 SET StatoSoggetto = 4 WHERE IDSoggetto = ? AND idSoggettoRegarch > 0").arg(table),
                                     {KvValue(idSoggetto)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/common/ValueList.h"
+#include "platform/components/IOmnigestLink.h"
 #include "platform/data/KvValue.h"
 
 #include <QList>
@@ -48,7 +49,7 @@ void sbCreateNavField(DataField &field, const QString &caption, qint32 type, boo
                       const ValueList &valueItems = ValueList());
 
 // Field name -> value, in the order the integrated software gives them.
-using Differences = QList<QPair<QString, KvValue>>;
+using Differences = IOmnigestLink::Differences;
 // Writes the values into the data manager and marks their controls; the form is not used.
 // Keys, state and link columns are left as they are, each with a warning. A key that names
 // no field stops there: the failure is reported and thrown to the caller.
