@@ -39,7 +39,8 @@ TEST_F(Rectifying, TheEditingCopyHoldsTheServiceAndItsPersons)
     const int copy = manager->RecuperaPrestazione(named);
 
     EXPECT_FALSE(manager->lastCallFailed());
-    EXPECT_EQ(copy, scalar("SELECT MAX(idPrestazione) FROM regarchPrestazioni").toInt());
+    EXPECT_EQ(copy, scalar(QStringLiteral("SELECT Multipla FROM regarchPrestazioni WHERE idPrestazione=%1").arg(named)).toInt())
+        << "the copy carries the service's Multipla";
     expectColumns(row("SELECT * FROM tmpPrestazioni"), {{"IDPrestazione", copy},
                                                         {"DataRegistrazione", "20240315"},
                                                         {"Descrizione", "CONSULENZA FISCALE"},
