@@ -16,6 +16,7 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
 #include "platform/common/FormControlsManager.h"
+#include "platform/common/LocaleNumber.h"
 #include "platform/common/LookUp.h"
 #include "platform/common/SettingsCollection.h"
 #include "platform/common/SettingsEnvironment.h"
@@ -407,9 +408,10 @@ bool Prestazione_F::Delete()
         // The service, its persons and their titles go together or not at all.
         transazioni().BeginTrans();
         iniziata = true;
+        // The service row last: refused, it leaves the record as read for another try.
+        cancellaDettaglio();
         if (!m_recPrestazione->Delete())
             throw giaSegnalato();
-        cancellaDettaglio();
         transazioni().CommitTrans();
     } catch (const KvError &error) {
         if (!segnalato(error))
@@ -997,7 +999,9 @@ void Prestazione_F::verifica()
                 throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Questo numero di registrazione è già stato usato!")
                                                              + QStringLiteral("\r\n") + QStringLiteral("Verrà proposto il primo disponibile."));
             }
-            if (!NonDeterminabile_B->value() && Totale_T->text() == QLatin1String("0"))
+            // The box shows its amount in the locale's notation ("0,00").
+            double totale = 0;
+            if (!NonDeterminabile_B->value() && (!LocaleNumber::read(Totale_T->text(), &totale) || totale == 0))
                 throw KvError(ErrorNumbers::UserMessage,
                               QStringLiteral("Il campo [Totale operazione] deve essere valorizzato oppure va spuntato [Importo non determinabile]!."));
         }

@@ -151,10 +151,15 @@ protected:
         EXPECT_NE(copy, 0) << errors().join(QLatin1Char('\n')).toStdString();
         return openExisting(copy, row);
     }
+    // "salva" on the toolbar; false when an error list was shown.
     bool save()
     {
+        const qsizetype before = desk->shown().size();
         navigator().PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
-        return errors().isEmpty();
+        for (qsizetype i = before; i < desk->shown().size(); ++i)
+            if (desk->shown().at(i).kind == QLatin1String("errors"))
+                return false;
+        return true;
     }
 
     // The operator enters a box, types and leaves it with Tab.

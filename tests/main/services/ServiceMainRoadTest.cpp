@@ -28,7 +28,7 @@ TEST_F(MainRoad, ANewServiceIsStoredWithItsPersonsAndTheFormIsReadyAgain)
     addPerson(f, QStringLiteral("Verdi Anna"));
     EXPECT_EQ(listed(f), QStringList({QStringLiteral("Bianchi Luca|Alfa Srl|1"), QStringLiteral("Verdi Anna||")}));
 
-    ASSERT_TRUE(save()) << errors();
+    ASSERT_TRUE(save()) << shownMessages();
     EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages();
     EXPECT_EQ(column(QStringLiteral("SELECT DataRegistrazione || '/' || NumeroRegistrazione || '/' || Descrizione || '/' || DataFinePrestazione"
                                     " || '/' || ImportoIndeterminato || '/' || IDValute || '/' || ImportoEuro || '/' || Frazione FROM Prestazioni")),
@@ -71,7 +71,7 @@ TEST_F(MainRoad, ARegistrationIsRectifiedOrItsEndDateChanged)
     tab(f->Causale_T, QStringLiteral("CONSULENZA DEL LAVORO"));
     typePin(QStringLiteral("12345"));
     typeDate(QStringLiteral("01/04/2024"));
-    ASSERT_TRUE(save()) << errors();
+    ASSERT_TRUE(save()) << shownMessages();
     EXPECT_EQ(pinQuestions.size(), 1);
     EXPECT_EQ(dateQuestions, QStringList{QStringLiteral("Data variazione")});
     EXPECT_EQ(column(QStringLiteral("SELECT idStato || ' ' || idProgressivo || ' ' || Multipla || ' ' || Descrizione || ' ' || DataRettifica"
@@ -87,7 +87,7 @@ TEST_F(MainRoad, ARegistrationIsRectifiedOrItsEndDateChanged)
     f = openRegistered(latest);
     ASSERT_NE(f, nullptr);
     tab(f->DataFinePrestazione_T, QStringLiteral("31122024"));
-    ASSERT_TRUE(save()) << errors();
+    ASSERT_TRUE(save()) << shownMessages();
     EXPECT_EQ(pinQuestions.size(), 1) << "no PIN for the end date";
     EXPECT_EQ(dateQuestions.size(), 1) << "no date for the end date";
     EXPECT_EQ(column(QStringLiteral("SELECT idStato || ' ' || DataFinePrestazione FROM regarchPrestazioni ORDER BY idPrestazione")),
