@@ -1116,6 +1116,8 @@ bool Prestazione_F::Save()
         if (m_base && m_base->mode() == FormBase::New)
             leggiDefault();
         m_modifiche.sbAzzeraModifiche();
+        // The persons are stored: closing the emptied form loses nothing.
+        m_personeModificate = false;
         RegistrazioneDel_T->setFocus();
         return true;
     } catch (const KvError &error) {

@@ -114,6 +114,21 @@ TEST_F(Rectifying, ARectificationSupersedesTheRowsAndWritesTheEditedOnesUnderThe
     EXPECT_EQ(scalar("SELECT Progressivo FROM regarchProgressivi").toInt(), 1);
 }
 
+// Every version of a service keeps the Multipla of the working service it came from.
+TEST_F(Rectifying, LaterVersionsKeepTheServicesMultipla)
+{
+    const int first = registerOne();
+    const int multipla = scalar(QStringLiteral("SELECT Multipla FROM regarchPrestazioni WHERE idPrestazione=%1").arg(first)).toInt();
+    int named = first;
+    for (const char *date : {"20240401", "20240402"}) {
+        manager->ModificaPrestazione(manager->RecuperaPrestazione(named), named, date);
+        ASSERT_FALSE(manager->lastCallFailed()) << date;
+        named = scalar("SELECT MAX(idPrestazione) FROM regarchPrestazioni").toInt();
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM regarchPrestazioni").toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM regarchPrestazioni WHERE Multipla=%1").arg(multipla)).toInt(), 3);
+}
+
 TEST_F(Rectifying, ASplitGroupIsStatedAgainWholeWithTheEditedServiceLast)
 {
     const QList<int> group = registerGroup();
