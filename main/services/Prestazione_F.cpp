@@ -285,9 +285,12 @@ void Prestazione_F::Form_Load()
     try {
         LblHeaders->setText(QStringLiteral("Registrazione prestazione"));
         Utility::LayoutFormDataEntry(this);
-        for (int i = 1; i <= 2; ++i)
-            Utility::LayoutFormSeparatorCaption(this, findChild<Shape *>(QStringLiteral("shSep%1").arg(i)),
-                                                findChild<QLabel *>(QStringLiteral("shCap%1").arg(i)));
+        for (int i = 1; i <= 2; ++i) {
+            auto *caption = findChild<QLabel *>(QStringLiteral("shCap%1").arg(i));
+            // A little room either side, so that the line stops short of the caption.
+            caption->setContentsMargins(Twips::toPixelsX(60), 0, Twips::toPixelsX(60), 0);
+            Utility::LayoutFormSeparatorCaption(this, findChild<Shape *>(QStringLiteral("shSep%1").arg(i)), caption);
+        }
     } catch (const KvError &error) {
         report(error, QStringLiteral("Form_Load"), false);
         ErrorReporter::instance().ShowErrors();

@@ -1,4 +1,7 @@
 #include "tests/main/services/ServiceFormFixture.h"
+#include "tests/support/WindowCheck.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -27,6 +30,12 @@ TEST_F(MainRoad, ANewServiceIsStoredWithItsPersonsAndTheFormIsReadyAgain)
     EXPECT_EQ(f->Cliente_T->text(), QString());
     addPerson(f, QStringLiteral("Verdi Anna"));
     EXPECT_EQ(listed(f), QStringList({QStringLiteral("Bianchi Luca|Alfa Srl|1"), QStringLiteral("Verdi Anna||")}));
+    f->Persone_L->topLevelItem(0)->setSelected(true);
+    f->ModificaAnnulla_B->click();
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("DescrizioneLegame_L"))->text(), QStringLiteral("Rappresentante legale"));
+    EXPECT_EQ(WindowCheck::problems(f), QStringList()) << "a filled form reads whole";
+    WindowCheck::savePicture(f, QStringLiteral("prestazione_f-filled"));
+    f->ModificaAnnulla_B->click();
 
     ASSERT_TRUE(save()) << shownMessages();
     EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages();
