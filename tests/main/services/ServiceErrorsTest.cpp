@@ -58,8 +58,13 @@ TEST_F(Errors, ASubjectWithoutAClientIsRefused)
     EXPECT_TRUE(f->righePersone().isEmpty());
     EXPECT_EQ(f->stato(), 1);
     EXPECT_EQ(f->Soggetto_T->text(), QStringLiteral("Alfa Srl"));
-    // A client without a subject is a person.
+    // A client in the recycle bin is not offered.
+    execute(QStringLiteral("UPDATE Soggetto SET StatoSoggetto = 5 WHERE IDSoggetto = ?"), {KvValue(verdi)});
     tab(f->Soggetto_T, QString());
+    tab(f->Cliente_T, QStringLiteral("Verdi Anna"));
+    f->NuovoConferma_B->click();
+    EXPECT_TRUE(f->righePersone().isEmpty());
+    // A client without a subject is a person.
     addPerson(f, QStringLiteral("Bianchi Luca"));
     EXPECT_EQ(f->righePersone().size(), 1);
 }
