@@ -234,10 +234,14 @@ int RegarchManager_C::RecuperaPrestazione(int idPrestazioneRegarch)
             databases.tempConnection().Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table), 0, 0);
         beginTrans(call);
 
-        const QString ultima = Common::openArchive(QStringLiteral("SELECT MAX(idPrestazione) AS ID FROM :otpregarchPrestazioni"))
-                                   ->field(0)
-                                   .value()
-                                   .toString();
+        // The copy takes the service's Multipla as its id, so that the rows a rectification
+        // writes from it keep the Multipla of the versions before them.
+        const KvValue multipla = Common::openArchive(QStringLiteral("SELECT Multipla FROM :otpregarchPrestazioni WHERE idPrestazione=%1")
+                                                         .arg(idPrestazioneRegarch))
+                                     ->field(0)
+                                     .value();
+        if (!multipla.hasValue())
+            throw KvError(94, QStringLiteral("Uso non valido di Null"));
         const QString stessaPrestazione =
             QStringLiteral(" WHERE idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)"
                            " AND idProgressivo=(SELECT idProgressivo FROM :otpregarchPrestazioni WHERE idPrestazione=:idPrestazioneRegarch)"
@@ -249,7 +253,7 @@ int RegarchManager_C::RecuperaPrestazione(int idPrestazioneRegarch)
                            "iif(importo=0,1,0) as importoindeterminato,Importo,DataFinePrestazione FROM :otpregarchPrestazioni"
                            " LEFT JOIN :otplckValute ON lckValute.Sigla=regarchPrestazioni.Divisa")
                 + stessaPrestazione + QStringLiteral(" LIMIT 1"),
-            {regarch, {QStringLiteral(":idPrestazione"), ultima}});
+            {regarch, {QStringLiteral(":idPrestazione"), QString::number(multipla.toLongLong())}});
 
         const KvValue servizio = Common::openArchive(QStringLiteral("SELECT MAX(idPrestazione) AS ID FROM :otptmpPrestazioni"))->field(0).value();
         if (!servizio.hasValue())

@@ -14,6 +14,8 @@
 #include "main/firm/Studio_C.h"
 #include "main/firm/Studio_f.h"
 #include "main/firm/studio.h"
+#include "main/services/PrestazioneFiltro_F.h"
+#include "main/services/Prestazione_F.h"
 #include "main/startup/ControlloVersioni.h"
 #include "main/startup/FrmLogon.h"
 #include "main/startup/Versionatore.h"
@@ -124,8 +126,8 @@ const Voce kClassi[] = {
 const Voce kForm[] = {
     {"anagraficapf_f", crea<AnagraficaPF_f>},
     {"anagraficapg_f", nullptr},
-    {"prestazione_f", nullptr},
-    {"prestazionefiltro_f", nullptr},
+    {"prestazione_f", crea<Prestazione_F>},
+    {"prestazionefiltro_f", crea<PrestazioneFiltro_F>},
     {"filtroricerca_f", nullptr},
     {"studio_f", crea<Studio_f>},
     {"incaricato_f", nullptr},

@@ -39,7 +39,8 @@ TEST_F(Rectifying, TheEditingCopyHoldsTheServiceAndItsPersons)
     const int copy = manager->RecuperaPrestazione(named);
 
     EXPECT_FALSE(manager->lastCallFailed());
-    EXPECT_EQ(copy, scalar("SELECT MAX(idPrestazione) FROM regarchPrestazioni").toInt());
+    EXPECT_EQ(copy, scalar(QStringLiteral("SELECT Multipla FROM regarchPrestazioni WHERE idPrestazione=%1").arg(named)).toInt())
+        << "the copy carries the service's Multipla";
     expectColumns(row("SELECT * FROM tmpPrestazioni"), {{"IDPrestazione", copy},
                                                         {"DataRegistrazione", "20240315"},
                                                         {"Descrizione", "CONSULENZA FISCALE"},
@@ -111,6 +112,21 @@ TEST_F(Rectifying, ARectificationSupersedesTheRowsAndWritesTheEditedOnesUnderThe
                                   {"idProgressivo", "000001"}, {"TipoRegistrazione", 2}, {"Multipla", copy}});
     EXPECT_EQ(all.at(4).value("idCliente").toInt(), third);
     EXPECT_EQ(scalar("SELECT Progressivo FROM regarchProgressivi").toInt(), 1);
+}
+
+// Every version of a service keeps the Multipla of the working service it came from.
+TEST_F(Rectifying, LaterVersionsKeepTheServicesMultipla)
+{
+    const int first = registerOne();
+    const int multipla = scalar(QStringLiteral("SELECT Multipla FROM regarchPrestazioni WHERE idPrestazione=%1").arg(first)).toInt();
+    int named = first;
+    for (const char *date : {"20240401", "20240402"}) {
+        manager->ModificaPrestazione(manager->RecuperaPrestazione(named), named, date);
+        ASSERT_FALSE(manager->lastCallFailed()) << date;
+        named = scalar("SELECT MAX(idPrestazione) FROM regarchPrestazioni").toInt();
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM regarchPrestazioni").toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM regarchPrestazioni WHERE Multipla=%1").arg(multipla)).toInt(), 3);
 }
 
 TEST_F(Rectifying, ASplitGroupIsStatedAgainWholeWithTheEditedServiceLast)

@@ -1,0 +1,196 @@
+#include "tests/main/services/ServiceFormFixture.h"
+
+namespace {
+
+using Errors = ServiceForm;
+
+// A new service that fails its checks: the message, nothing written, the input kept.
+TEST_F(Errors, TheChecksOfANewServiceStopItBeforeAnyWrite)
+{
+    work->addService({{bianchi}}, {{"NumeroRegistrazione", 1}});
+    const struct
+    {
+        const char *name;
+        std::function<void(Prestazione_F *)> prepare;
+        QString message;
+    } cases[] = {
+        {"number in use", [](Prestazione_F *f) { tab(f->Numero_T, QStringLiteral("1")); },
+         QStringLiteral("Questo numero di registrazione è già stato usato!\r\nVerrà proposto il primo disponibile.")},
+        {"empty number", [](Prestazione_F *f) { tab(f->Numero_T, QString()); }, QStringLiteral("Il campo [Numero] deve essere valorizzato!")},
+        {"no amount", [](Prestazione_F *f) { tab(f->Totale_T, QStringLiteral("0")); },
+         QStringLiteral("Il campo [Totale operazione] deve essere valorizzato oppure va spuntato [Importo non determinabile]!.")},
+        {"no client",
+         [this](Prestazione_F *f) {
+             f->Persone_L->topLevelItem(0)->setSelected(true);
+             desk->answer(Interaction::Yes);
+             f->Elimina_B->click();
+         },
+         QStringLiteral("Inserire almeno un cliente!")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Prestazione_F *f = openNew();
+        ASSERT_NE(f, nullptr);
+        tab(f->Causale_T, QStringLiteral("Perizia"));
+        tab(f->Totale_T, QStringLiteral("200"));
+        addPerson(f, QStringLiteral("Verdi Anna"));
+        c.prepare(f);
+        EXPECT_FALSE(save());
+        EXPECT_EQ(shownMessages().last(), c.message);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Prestazioni")), QStringLiteral("1"));
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM DettaglioPrestazioni")), QStringLiteral("1"));
+        EXPECT_EQ(f->Causale_T->text(), QStringLiteral("Perizia")) << "the input is kept";
+        if (QString::fromLatin1(c.name) == QLatin1String("number in use"))
+            EXPECT_EQ(f->Numero_T->text(), QStringLiteral("2")) << "the next number is proposed";
+        navigator().closeForm(f);
+    }
+}
+
+// A subject without a client is refused before anything changes in the panel.
+TEST_F(Errors, ASubjectWithoutAClientIsRefused)
+{
+    Prestazione_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    f->NuovoConferma_B->click();
+    tab(f->Soggetto_T, QStringLiteral("Alfa Srl"));
+    f->NuovoConferma_B->click();
+    EXPECT_EQ(shownMessages(), QStringList{QStringLiteral("Il campo cliente deve essere valorizzato !")});
+    EXPECT_TRUE(f->righePersone().isEmpty());
+    EXPECT_EQ(f->stato(), 1);
+    EXPECT_EQ(f->Soggetto_T->text(), QStringLiteral("Alfa Srl"));
+    // A client in the recycle bin is not offered.
+    execute(QStringLiteral("UPDATE Soggetto SET StatoSoggetto = 5 WHERE IDSoggetto = ?"), {KvValue(verdi)});
+    tab(f->Soggetto_T, QString());
+    tab(f->Cliente_T, QStringLiteral("Verdi Anna"));
+    f->NuovoConferma_B->click();
+    EXPECT_TRUE(f->righePersone().isEmpty());
+    // A client without a subject is a person.
+    addPerson(f, QStringLiteral("Bianchi Luca"));
+    EXPECT_EQ(f->righePersone().size(), 1);
+}
+
+// A change of a registration that is abandoned or refused: the message, the editing copy
+// rolled back and the archive as it was.
+TEST_F(Errors, AnAbandonedOrRefusedRectificationLeavesTheArchiveAsItWas)
+{
+    const int row = registered({{bianchi, alfa, QStringLiteral("1")}});
+    const QStringList before = archive();
+    const QString copyBefore = QStringLiteral("CONSULENZA FISCALE/1");
+    const auto copy = [] {
+        return value(QStringLiteral("SELECT Descrizione FROM tmpPrestazioni")) + QLatin1Char('/')
+               + value(QStringLiteral("SELECT COUNT(*) FROM tmpDettaglioPrestazioni"));
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(Prestazione_F *)> act;
+        QStringList messages;
+    } cases[] = {
+        {"PIN cancelled", [this](Prestazione_F *) { typePin(std::nullopt); }, {}},
+        {"date cancelled",
+         [this](Prestazione_F *) {
+             typePin(QStringLiteral("12345"));
+             typeDate(std::nullopt);
+         },
+         {}},
+        {"no valid date, then cancelled",
+         [this](Prestazione_F *) {
+             typePin(QStringLiteral("12345"));
+             typeDate(QString());
+             typeDate(std::nullopt);
+         },
+         {QStringLiteral("La data è vuota o non è una data valida!")}},
+        {"an engine check fails",
+         [this](Prestazione_F *f) {
+             typePin(QStringLiteral("12345"));
+             typeDate(QStringLiteral("01/04/2024"));
+             // A person acting for another without the kind of link.
+             addPerson(f, QStringLiteral("Verdi Anna"), QStringLiteral("Alfa Srl"));
+         },
+         {QStringLiteral("Il campo {Legame} non può essere vuoto!")}},
+        {"no PIN for another operator",
+         [this](Prestazione_F *) {
+             setOperator(QStringLiteral("Segreteria"));
+             execute(QStringLiteral("UPDATE Studio SET CodicePIN = NULL"));
+         },
+         {QStringLiteral("Per poter continuare è necessario inserire il codice P.I.N. dal lavoro anagrafica studio!")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Utility::PinVerificato = false;
+        Prestazione_F *f = openRegistered(row);
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(copy(), copyBefore);
+        tab(f->Causale_T, QStringLiteral("PERIZIA"));
+        const qsizetype shown = desk->shown().size();
+        c.act(f);
+        EXPECT_FALSE(f->Save());
+        QStringList messages;
+        for (qsizetype i = shown; i < desk->shown().size(); ++i) {
+            for (const ErrorEntry &entry : desk->shown().at(i).entries)
+                messages << entry.description;
+            if (desk->shown().at(i).kind == QLatin1String("msgbox"))
+                messages << desk->shown().at(i).text;
+        }
+        for (const QString &message : c.messages)
+            EXPECT_TRUE(messages.join(QLatin1Char('\n')).contains(message)) << messages;
+        if (c.messages.isEmpty())
+            EXPECT_TRUE(messages.isEmpty()) << "an abandonment is no failure" << messages;
+        EXPECT_EQ(archive(), before);
+        EXPECT_EQ(copy(), copyBefore) << "the edited copy is rolled back";
+        EXPECT_EQ(f->Causale_T->text(), QStringLiteral("PERIZIA")) << "the input is kept";
+        EXPECT_FALSE(CommonApplication::instance().databaseManager().regarchTransactions().inTransaction());
+        f->modifiche().bDatiModificati = false;
+        if (f->personeModificate())
+            desk->answer(Interaction::Yes);
+        navigator().closeForm(f);
+        setOperator(QStringLiteral("Professionista"));
+        execute(QStringLiteral("UPDATE Studio SET CodicePIN = ?"), {KvValue(PasswordHash::hash(QStringLiteral("12345")))});
+    }
+    EXPECT_EQ(unexpectedPins + unexpectedDates, 0);
+}
+
+// A save that fails after writing keeps the form as typed, and the next save writes the
+// service again as a new row.
+TEST_F(Errors, ASaveRolledBackIsWrittenAgainWhole)
+{
+    Prestazione_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    tab(f->Causale_T, QStringLiteral("Perizia"));
+    tab(f->Totale_T, QStringLiteral("200"));
+    addPerson(f, QStringLiteral("Verdi Anna"));
+    execute(QStringLiteral("CREATE TEMP TRIGGER nessuno BEFORE INSERT ON DettaglioPrestazioni BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
+    EXPECT_FALSE(save());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Prestazioni")), QStringLiteral("0"));
+    EXPECT_EQ(f->Causale_T->text(), QStringLiteral("Perizia"));
+    EXPECT_EQ(f->righePersone().size(), 1);
+
+    execute(QStringLiteral("DROP TRIGGER nessuno"));
+    EXPECT_TRUE(save()) << shownMessages();
+    EXPECT_EQ(column(QStringLiteral("SELECT Descrizione FROM Prestazioni")), QStringList{QStringLiteral("Perizia")});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM DettaglioPrestazioni D JOIN Prestazioni P ON P.IDPrestazione = D.IDPrestazione")),
+              QStringLiteral("1"));
+}
+
+// A working service deleted from its form: service, persons and titles together, or
+// nothing when any of them cannot go.
+TEST_F(Errors, ADeleteTakesTheServiceWithItsPersonsAndTitlesOrNothing)
+{
+    const int kept = work->addService({{bianchi}});
+    const int service = work->addService({{bianchi, alfa, QStringLiteral("1")}, {verdi}});
+    const QString counts = QStringLiteral("SELECT (SELECT COUNT(*) FROM Prestazioni) || '/' || (SELECT COUNT(*) FROM DettaglioPrestazioni)"
+                                          " || '/' || (SELECT COUNT(*) FROM TitoloRappresentanza)");
+    Prestazione_F *f = openExisting(service);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(listed(f), QStringList({QStringLiteral("Bianchi Luca|Alfa Srl|1"), QStringLiteral("Verdi Anna||")}));
+
+    execute(QStringLiteral("CREATE TEMP TRIGGER nessuno BEFORE DELETE ON TitoloRappresentanza BEGIN SELECT RAISE(ABORT, 'bloccato'); END"));
+    EXPECT_THROW(f->Delete(), KvError);
+    EXPECT_EQ(value(counts), QStringLiteral("2/3/3"));
+    execute(QStringLiteral("DROP TRIGGER nessuno"));
+    f->Delete();
+    EXPECT_EQ(value(counts), QStringLiteral("1/1/1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT IDPrestazione FROM Prestazioni")).toInt(), kept);
+}
+
+} // namespace
