@@ -618,6 +618,9 @@ void Navigator::ownAction(const QString &toolbarKey, const QString &buttonKey, b
                     line->setText(base->description());
                 if (NavigatorWindow *opener = windowOf(window->openerForm))
                     m_mdiArea->setActiveSubWindow(opener);
+                // The opener learns the new record's key before its box gets the focus back.
+                if (auto *openerEntry = dynamic_cast<IFormDataEntry *>(window->openerForm.data()); openerEntry && openerEntry->baseForm())
+                    emit openerEntry->baseForm()->RecordCreated(control, base->recordKey(), base->description());
                 control->setFocus();
             }
         }
