@@ -300,7 +300,7 @@ void AnagraficaPG_f::setBaseForm(FormBase *baseForm)
         return;
     connect(m_base, &FormBase::FastInsert, this, &AnagraficaPG_f::m_base_FastInsert);
     connect(m_base, &FormBase::RecordCreated, this,
-            [this](QWidget *control, const KvValue &key, const QString &) { m_base_RecordCreated(control, key); });
+            &AnagraficaPG_f::m_base_RecordCreated);
 }
 
 void AnagraficaPG_f::Init()
@@ -980,7 +980,7 @@ void AnagraficaPG_f::m_base_FastInsert(const QString &controlName)
     }
 }
 
-void AnagraficaPG_f::m_base_RecordCreated(QWidget *control, const KvValue &key)
+void AnagraficaPG_f::m_base_RecordCreated(QWidget *control, const KvValue &key, const QString &description)
 {
     const auto inside = [control](QWidget *box) { return control == box || box->isAncestorOf(control); };
     try {
@@ -988,7 +988,7 @@ void AnagraficaPG_f::m_base_RecordCreated(QWidget *control, const KvValue &key)
             // By its key: a namesake is never taken instead.
             m_controls->lookUp(QStringLiteral("RappresentanteLegale")).setValue(key);
         } else if (inside(QXTitolareTemp)) {
-            sbAggiungiTitolare(key.toLongLong(), QXTitolareTemp->text());
+            sbAggiungiTitolare(key.toLongLong(), description);
             QXTitolareTemp->setText(QString());
             QXTitolareTemp->setTag(QString());
         }

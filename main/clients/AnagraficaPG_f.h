@@ -148,7 +148,7 @@ private:
     void m_LookUpTitolare_Validated();
     void QXTitolareTemp_GotFocus();
     void m_base_FastInsert(const QString &controlName);
-    void m_base_RecordCreated(QWidget *control, const KvValue &key);
+    void m_base_RecordCreated(QWidget *control, const KvValue &key, const QString &description);
 
     QPointer<FormBase> m_base;
     QPointer<ResizeHelper> m_resize;
