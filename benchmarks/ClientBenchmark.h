@@ -10,10 +10,13 @@
 #include "platform/common/DatabaseManager.h"
 #include "platform/data/SqlFunctions.h"
 #include "platform/errors/ErrorReporter.h"
+#include "platform/navigator/FormBase.h"
 #include "tests/support/FirmFiles.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFocusEvent>
 #include <QPlainTextEdit>
@@ -71,33 +74,54 @@ inline void tab(QXTextBox *box, const QString &text)
     QCoreApplication::sendEvent(box->edit(), &out);
 }
 
-// A firm whose register the filler has filled; the cost the saves answer, or -1.
-inline double run(const std::function<void(const QString &folder)> &fill, const std::function<double()> &saves)
+// Microseconds per save of a new client through a fresh form; -1 when a save failed.
+// saveOne fills the form for client number n and saves it.
+template<class Form>
+double timedSaves(int saves, int offset, const std::function<bool(Form &form, int n)> &saveOne)
+{
+    FormBase base;
+    Form form;
+    form.setBaseForm(&base);
+    form.Init();
+    QElapsedTimer watch;
+    watch.start();
+    for (int i = 0; i < saves; ++i)
+        if (!saveOne(form, offset + i))
+            return -1;
+    return watch.nsecsElapsed() / 1000.0 / saves;
+}
+
+// A firm whose register holds clients clients (fill), the cost of the saves; -1 on failure.
+template<class Form>
+double run(const std::function<void(const QString &folder, int clients)> &fill, int clients, int saves, int offset,
+           const std::function<bool(Form &form, int n)> &saveOne)
 {
     QTemporaryDir folder;
     if (!create(folder.path()))
         return -1;
-    fill(folder.path());
+    fill(folder.path(), clients);
     if (!open(folder.path()))
         return -1;
-    const double cost = saves();
+    const double cost = timedSaves<Form>(saves, offset, saveOne);
     databases().Close();
     return cost;
 }
 
-// No operator: any question is declined and the save counted as failed.
-inline void declineQuestions()
+// The benchmark's program: saves into 1,000 and into 100,000 clients, printed with their
+// ratio. No operator: any question is declined and the save counted as failed.
+template<class Form>
+int compareRegisters(int argc, char **argv, int saves, const std::function<void(const QString &folder, int clients)> &fill,
+                     const std::function<bool(Form &form, int n)> &saveOne)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     ErrorReporter::setPresenter([](const QList<ErrorEntry> &entries, ErrorReporter::Presentation, const QString &) {
         for (const ErrorEntry &entry : entries)
             std::fprintf(stderr, "%s\n", qPrintable(entry.description));
         return 2;
     });
-}
-
-inline int print(int saves, double small, double large)
-{
+    const double small = run<Form>(fill, 1000, saves, 0, saveOne);
+    const double large = run<Form>(fill, 100000, saves, saves, saveOne);
     if (small < 0 || large < 0) {
         std::fprintf(stderr, "a save failed\n");
         return 1;

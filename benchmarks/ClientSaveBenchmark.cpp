@@ -6,10 +6,6 @@
 #include "main/clients/AnagraficaPF_f.h"
 #include "main/common/TaxCode.h"
 #include "platform/controls/OptionButton.h"
-#include "platform/navigator/FormBase.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -26,46 +22,30 @@ void fillPersons(const QString &folder, int count)
                  count);
 }
 
-// Microseconds per save; negative when a save failed.
-double saveClients(int offset)
+bool saveClient(AnagraficaPF_f &form, int n)
 {
-    FormBase base;
-    AnagraficaPF_f form;
-    form.setBaseForm(&base);
-    form.Init();
-    QElapsedTimer watch;
-    watch.start();
-    for (int i = 0; i < kSaves; ++i) {
-        const int n = offset + i;
-        const QString birth = QStringLiteral("%1%2%3").arg(1940 + n / 336).arg(1 + n / 28 % 12, 2, 10, QLatin1Char('0')).arg(1 + n % 28, 2, 10, QLatin1Char('0'));
-        const QString shown = birth.mid(6, 2) + QLatin1Char('/') + birth.mid(4, 2) + QLatin1Char('/') + birth.left(4);
-        form.optSessoM->setValue(true);
-        tab(form.QXCodiceFiscale, ModuloMain::fnCalcolaCodiceFiscale("Rossi", "Mario", birth, "M", "H501"));
-        tab(form.QXNome, QStringLiteral("Mario"));
-        tab(form.QXCognome, QStringLiteral("Rossi"));
-        tab(form.QXDataNascita, shown);
-        tab(form.QXComuneNascita, QStringLiteral("Roma"));
-        tab(form.QXSiglaProvinciaNascita, QStringLiteral("RM"));
-        tab(form.QXIndirizzoResidenza, QStringLiteral("Via Po 3"));
-        tab(form.QXCAPResidenza, QStringLiteral("10121"));
-        tab(form.QXAttivitàSvolta, QStringLiteral("Dipendente"));
-        tab(form.QXDataIdentificazione, QStringLiteral("10/01/2024"));
-        tab(form.QXNumeroDocumento, QStringLiteral("AB123"));
-        tab(form.QXRilasciatoDa, QStringLiteral("Comune di Torino"));
-        tab(form.QXDataRilascio, QStringLiteral("05/05/2020"));
-        if (!form.Save())
-            return -1;
-    }
-    return watch.nsecsElapsed() / 1000.0 / kSaves;
+    const QString birth = QStringLiteral("%1%2%3").arg(1940 + n / 336).arg(1 + n / 28 % 12, 2, 10, QLatin1Char('0')).arg(1 + n % 28, 2, 10, QLatin1Char('0'));
+    const QString shown = birth.mid(6, 2) + QLatin1Char('/') + birth.mid(4, 2) + QLatin1Char('/') + birth.left(4);
+    form.optSessoM->setValue(true);
+    tab(form.QXCodiceFiscale, ModuloMain::fnCalcolaCodiceFiscale("Rossi", "Mario", birth, "M", "H501"));
+    tab(form.QXNome, QStringLiteral("Mario"));
+    tab(form.QXCognome, QStringLiteral("Rossi"));
+    tab(form.QXDataNascita, shown);
+    tab(form.QXComuneNascita, QStringLiteral("Roma"));
+    tab(form.QXSiglaProvinciaNascita, QStringLiteral("RM"));
+    tab(form.QXIndirizzoResidenza, QStringLiteral("Via Po 3"));
+    tab(form.QXCAPResidenza, QStringLiteral("10121"));
+    tab(form.QXAttivitàSvolta, QStringLiteral("Dipendente"));
+    tab(form.QXDataIdentificazione, QStringLiteral("10/01/2024"));
+    tab(form.QXNumeroDocumento, QStringLiteral("AB123"));
+    tab(form.QXRilasciatoDa, QStringLiteral("Comune di Torino"));
+    tab(form.QXDataRilascio, QStringLiteral("05/05/2020"));
+    return form.Save();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    declineQuestions();
-    QApplication application(argc, argv);
-    const double small = run([](const QString &folder) { fillPersons(folder, 1000); }, [] { return saveClients(0); });
-    const double large = run([](const QString &folder) { fillPersons(folder, 100000); }, [] { return saveClients(kSaves); });
-    return print(kSaves, small, large);
+    return compareRegisters<AnagraficaPF_f>(argc, argv, kSaves, fillPersons, saveClient);
 }

@@ -6,10 +6,6 @@
 #include "benchmarks/ClientBenchmark.h"
 #include "main/clients/AnagraficaPG_f.h"
 #include "main/common/TaxCode.h"
-#include "platform/navigator/FormBase.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -41,43 +37,28 @@ void fillClients(const QString &folder, int count)
                  1);
 }
 
-// Microseconds per save; negative when a save failed.
-double saveCompanies(int offset)
+bool saveCompany(AnagraficaPG_f &form, int n)
 {
-    FormBase base;
-    AnagraficaPG_f form;
-    form.setBaseForm(&base);
-    form.Init();
-    QElapsedTimer watch;
-    watch.start();
-    for (int i = 0; i < kSaves; ++i) {
-        const QString vat = vatNumber(offset + i + 1);
-        tab(form.QXPartitaIVA, vat);
-        tab(form.QXCodiceFiscale, vat);
-        tab(form.qxDenominazione, QStringLiteral("Alfa %1").arg(offset + i));
-        tab(form.QXNaturaGiuridica, QStringLiteral("SRL"));
-        tab(form.QXSettoreInteresse, QStringLiteral("Commercio"));
-        tab(form.QXDataCostituzione, QStringLiteral("01/03/2010"));
-        tab(form.QXDataIdentificazione, QStringLiteral("10/01/2024"));
-        tab(form.QXInformazioniAcquisiteDa, QStringLiteral("Identificazione diretta"));
-        tab(form.QXIndirizzoRes, QStringLiteral("Via Po 3"));
-        tab(form.QXCAPRes, QStringLiteral("10121"));
-        tab(form.QXIndirizzoLegale, QStringLiteral("Via Roma 1"));
-        tab(form.QXCAPSedeLegale, QStringLiteral("10121"));
-        tab(form.QXRappresentanteLegale, QStringLiteral("ROSSI MARIO"));
-        if (!form.Save())
-            return -1;
-    }
-    return watch.nsecsElapsed() / 1000.0 / kSaves;
+    const QString vat = vatNumber(n + 1);
+    tab(form.QXPartitaIVA, vat);
+    tab(form.QXCodiceFiscale, vat);
+    tab(form.qxDenominazione, QStringLiteral("Alfa %1").arg(n));
+    tab(form.QXNaturaGiuridica, QStringLiteral("SRL"));
+    tab(form.QXSettoreInteresse, QStringLiteral("Commercio"));
+    tab(form.QXDataCostituzione, QStringLiteral("01/03/2010"));
+    tab(form.QXDataIdentificazione, QStringLiteral("10/01/2024"));
+    tab(form.QXInformazioniAcquisiteDa, QStringLiteral("Identificazione diretta"));
+    tab(form.QXIndirizzoRes, QStringLiteral("Via Po 3"));
+    tab(form.QXCAPRes, QStringLiteral("10121"));
+    tab(form.QXIndirizzoLegale, QStringLiteral("Via Roma 1"));
+    tab(form.QXCAPSedeLegale, QStringLiteral("10121"));
+    tab(form.QXRappresentanteLegale, QStringLiteral("ROSSI MARIO"));
+    return form.Save();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    declineQuestions();
-    QApplication application(argc, argv);
-    const double small = run([](const QString &folder) { fillClients(folder, 1000); }, [] { return saveCompanies(0); });
-    const double large = run([](const QString &folder) { fillClients(folder, 100000); }, [] { return saveCompanies(kSaves); });
-    return print(kSaves, small, large);
+    return compareRegisters<AnagraficaPG_f>(argc, argv, kSaves, fillClients, saveCompany);
 }

@@ -66,7 +66,7 @@ AnagraficaPG_f::AnagraficaPG_f(QWidget *parent) : QWidget(parent)
     LblHeaders->setText(QStringLiteral("Identificazione persone giuridiche"));
 
     QFrame *societa = makeFormSection(this, QStringLiteral("fraSocieta"), 1, QStringLiteral(" Persona Giuridica "),
-                                      QRectF(250, 700, 10700, 6500));
+                                      QRectF(250, 700, 10700, 5500));
     auto *grid = new QGridLayout(societa);
     grid->setContentsMargins(Twips::toPixelsX(150), Twips::toPixelsY(330), Twips::toPixelsX(150), 0);
     grid->setVerticalSpacing(Twips::toPixelsY(60));
@@ -113,7 +113,7 @@ AnagraficaPG_f::AnagraficaPG_f(QWidget *parent) : QWidget(parent)
     grid->setRowStretch(14, 1);
 
     QFrame *rappresentante = makeFormSection(this, QStringLiteral("fraRappresentante"), 2, QStringLiteral(" Rappresentate legale "),
-                                             QRectF(250, 7250, 10700, 3350));
+                                             QRectF(250, 6250, 10700, 3450));
     auto *rap = new QGridLayout(rappresentante);
     rap->setContentsMargins(Twips::toPixelsX(150), Twips::toPixelsY(330), Twips::toPixelsX(150), 0);
     rap->setVerticalSpacing(Twips::toPixelsY(45));
@@ -276,7 +276,7 @@ void AnagraficaPG_f::Form_Load()
     try {
         ErrorReporter::instance().Clear();
         m_modifiche.sbAzzeraModifiche();
-        Twips::setGeometry(this, QRectF(0, 0, 11205, 10700));
+        Twips::setGeometry(this, QRectF(0, 0, 11205, 9800));
         Utility::LayoutFormDataEntry(this);
         for (int i = 1; i <= 2; ++i)
             Utility::LayoutFormSeparatorCaption(this, findChild<Shape *>(QStringLiteral("shSep%1").arg(i)),
