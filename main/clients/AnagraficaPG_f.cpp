@@ -1,5 +1,4 @@
 #include "main/clients/AnagraficaPG_f.h"
-#include "archive_engine/Regarch.h"
 #include "main/clients/ModuloSoggetti.h"
 #include "main/clients/fcAnagraficaPFDataEntry.h"
 #include "main/common/FieldValidators.h"
@@ -17,8 +16,6 @@
 #include "platform/common/FormControlsManager.h"
 #include "platform/common/LookUp.h"
 #include "platform/common/TableRecord.h"
-#include "platform/common/TransactionManager.h"
-#include "platform/common/Validator.h"
 #include "platform/controls/Interaction.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/ResizeControl.h"
@@ -282,10 +279,8 @@ void AnagraficaPG_f::Form_Load()
             Utility::LayoutFormSeparatorCaption(this, findChild<Shape *>(QStringLiteral("shSep%1").arg(i)),
                                                 findChild<QLabel *>(QStringLiteral("shCap%1").arg(i)));
         m_LookUpTitolare = ModuloMain::fnCreateLookUpPersonaFisica(QXTitolareTemp, lblPerContoDi, QStringLiteral("CodiceTitolare"));
-        if (m_LookUpTitolare) {
-            m_LookUpTitolare->setOption2(true);
+        if (m_LookUpTitolare)
             connect(m_LookUpTitolare.get(), &LookUp::Validated, this, &AnagraficaPG_f::m_LookUpTitolare_Validated);
-        }
     } catch (const KvError &error) {
         report(error, QStringLiteral("Form_Load"), true);
     }
