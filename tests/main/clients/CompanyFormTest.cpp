@@ -386,6 +386,14 @@ TEST_F(CompanyForm, OwnersAreAddedByKeyListedOnceAndRewrittenWithTheCompany)
     EXPECT_FALSE(stored->lblRimuoviTitolare->isEnabled());
     EXPECT_TRUE(stored->Save()) << errors().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(storedOwners(client), QString()) << "an empty list leaves no rows";
+
+    // A representative without town or province: the address and its dash.
+    stored->controlsManager()->lookUp(QStringLiteral("RappresentanteLegale"))
+        .setValue(person({{"Denominazione", "Gialli Ada"}, {"ComuneResidenza", ""}, {"ProvinciaResidenza", " "}, {"SiglaProvinciaResidenza", ""}}));
+    EXPECT_EQ(stored->lblIndirizzoCompleto->text(), QStringLiteral("Via Appia 1 - "));
+    stored->QXRappresentanteLegale->setText(QString());
+    stored->controlsManager()->lookUp(QStringLiteral("RappresentanteLegale")).Clear();
+    EXPECT_EQ(stored->lblDescrizioneCodiceFiscale->text(), QString());
 }
 
 TEST_F(CompanyForm, TheRegisteredOfficeCopiesTheDomicileOnEntryWithoutMarkingTheForm)
