@@ -1,5 +1,6 @@
 #include "main/startup/MDIMain.h"
 #include "main/clients/AnagraficaPF_f.h"
+#include "main/clients/AnagraficaPG_f.h"
 #include "main/clients/NonConsolidati_Prn.h"
 #include "main/clients/SchedaSoggetto_Prn.h"
 #include "main/clients/Soggetti_C.h"
@@ -125,7 +126,7 @@ const Voce kClassi[] = {
 
 const Voce kForm[] = {
     {"anagraficapf_f", crea<AnagraficaPF_f>},
-    {"anagraficapg_f", nullptr},
+    {"anagraficapg_f", crea<AnagraficaPG_f>},
     {"prestazione_f", crea<Prestazione_F>},
     {"prestazionefiltro_f", crea<PrestazioneFiltro_F>},
     {"filtroricerca_f", nullptr},
