@@ -21,6 +21,7 @@ public:
     // no row or an empty value.
     static QString GetDBVersion(const QString &FullDBPath, const QString &VersionTableName);
 
+    void Add(const Database &firm) { m_items << firm; }
     int Count() const { return static_cast<int>(m_items.size()); }
     // 1-based; null when there is none.
     Database *Item(int position);

@@ -72,7 +72,6 @@ FrmMain::FrmMain(QWidget *parent)
     mnuPopup->addSeparator();
     mnuSelezionaTutto = mnuPopup->addAction(QStringLiteral("Seleziona tutto"));
     mnuDeselezionaTutto = mnuPopup->addAction(QStringLiteral("Deseleziona tutto"));
-    connect(mnuPopup, &QMenu::aboutToShow, this, [this] { mnuAggiornaDa->setEnabled(false); });
     connect(mnuSelezionaTutto, &QAction::triggered, this, [this] { checkAll(true); });
     connect(mnuDeselezionaTutto, &QAction::triggered, this, [this] { checkAll(false); });
 
@@ -236,6 +235,8 @@ void FrmMain::popup(const QPoint &at)
     const Database *firm = firmOf(item);
     if (firm && noneAvailable(*firm))
         return;
+    // Choosing the first version is not offered.
+    mnuAggiornaDa->menuAction()->setEnabled(false);
     Interaction::instance().popupMenu(mnuPopup, lvDatabase->viewport()->mapToGlobal(at));
 }
 
