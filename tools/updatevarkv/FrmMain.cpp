@@ -2,6 +2,8 @@
 #include "tools/updatevarkv/Aggiornamenti.h"
 #include "tools/updatevarkv/Databases.h"
 #include "tools/updatevarkv/UpdateCaption.h"
+#include "tools/updatevarkv/UpdateFiles.h"
+#include "platform/errors/KvError.h"
 #include "platform/controls/Interaction.h"
 
 #include <QApplication>
@@ -15,7 +17,6 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace UpdateVarKV {
 
@@ -133,9 +134,9 @@ bool FrmMain::Init()
         m_settingChecks = false;
         RiempiLV();
         return true;
-    } catch (const std::exception &error) {
+    } catch (const KvError &error) {
         m_settingChecks = false;
-        LastErrorMessage = QString::fromUtf8(error.what()) + QStringLiteral(" (-1)");
+        LastErrorMessage = UpdateFiles::errorText(error);
         return false;
     }
 }
@@ -202,9 +203,8 @@ void FrmMain::RiempiLV()
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, firm.GEN_ToUpdate || firm.Regarch_ToUpdate ? Qt::Checked : Qt::Unchecked);
         }
-    } catch (const std::exception &error) {
-        Interaction::instance().msgBox(QString::fromUtf8(error.what()) + QStringLiteral(" (-1)"), Interaction::Exclamation,
-                                       QStringLiteral("RiempiLV"));
+    } catch (const KvError &error) {
+        Interaction::instance().msgBox(UpdateFiles::errorText(error), Interaction::Exclamation, QStringLiteral("RiempiLV"));
     }
     m_settingChecks = false;
 }

@@ -178,6 +178,24 @@ TEST_F(UpdateRun, FirmsUpToDateAreLeftAloneAndTheWaitWindowShowsEachStep)
     EXPECT_EQ(versions("002"), QStringLiteral("01.02.00/01.02.00"));
 }
 
+// Without windows the two start-up refusals are still shown; nothing is written.
+TEST_F(UpdateRun, WithoutWindowsTheStartUpRefusalsAreStillShown)
+{
+    QFile::remove(installation->bin() + QStringLiteral("Kestrova"));
+    Avvio avvio(installation->bin());
+    avvio.Main({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile});
+    ASSERT_EQ(desk->shown().size(), 1);
+    EXPECT_TRUE(desk->shown().first().text.startsWith(QStringLiteral("Errore nel recupero delle informazioni sui percorsi di Kestrova.kfs:")));
+    EXPECT_FALSE(QFileInfo::exists(resultFile));
+    EXPECT_FALSE(QFileInfo::exists(logFile));
+
+    QFile::remove(installation->bin() + QStringLiteral("AggiornamentiA.ini"));
+    Avvio again(installation->bin());
+    again.Main({QStringLiteral("/nogui")});
+    ASSERT_EQ(desk->shown().size(), 2);
+    EXPECT_EQ(desk->shown().last().text, QStringLiteral("File di configurazione mancante."));
+}
+
 // What the operator is told when the run cannot go on, and what it leaves behind.
 TEST_F(UpdateRun, RefusalsAndFailuresInTheirWords)
 {
@@ -255,8 +273,9 @@ TEST_F(UpdateRun, RefusalsAndFailuresInTheirWords)
             EXPECT_TRUE(log().contains(QStringLiteral("MSGBOX: ") + c.message()));
             EXPECT_TRUE(log().contains(c.logged)) << qPrintable(log());
         }
-        if (!c.logged.isEmpty())   // the log opened, its path one argument
+        if (!c.logged.isEmpty()) {   // the log opened, its path one argument
             EXPECT_EQ(desktop.calls(), logFile.toUtf8() + "|\n");
+        }
     }
 }
 
