@@ -288,6 +288,9 @@ bool DatabaseCreator::AlignDatabase(const DatabaseInfo &database, const QString 
         const QSet<QString> existingIndexes = objectsOf(target, QStringLiteral("index"));
 
         target.BeginTrans();
+        // The views go first: a view of the old structure would stop a column being added.
+        for (const auto &[name, body] : views)
+            target.Execute(QStringLiteral("DROP VIEW IF EXISTS main.%1").arg(bracket(name)));
         for (const TableDefinition &table : tables) {
             const QStringList statements = qualified(table, QStringLiteral("main"), table.name);
             if (!existingTables.contains(table.name.toLower())) {
@@ -320,7 +323,6 @@ bool DatabaseCreator::AlignDatabase(const DatabaseInfo &database, const QString 
             }
         }
         for (const auto &[name, body] : views) {
-            target.Execute(QStringLiteral("DROP VIEW IF EXISTS main.%1").arg(bracket(name)));
             target.Execute(QStringLiteral("CREATE VIEW main.%1 AS ").arg(bracket(name)) + body);
             ++viewsMade;
             log(QStringLiteral("Vista %1 creata").arg(name));

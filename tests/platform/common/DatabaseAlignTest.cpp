@@ -123,6 +123,10 @@ TEST_F(AlignedFirm, AFailureLeavesTheFileAsItWas)
     dictionary.Execute(QStringLiteral("UPDATE QXTables SET DDL = '%1' WHERE Name = 'Versione'")
                            .arg(ddl.insert(ddl.lastIndexOf(QLatin1Char(')')), QStringLiteral(", Obbligo INTEGER NOT NULL"))));
     dictionary.Close();
+    AdoConnection target;
+    target.Open(ConnectionText::forFile(mainFile()));
+    target.Execute(QStringLiteral("CREATE VIEW soggetto_q AS SELECT 1 AS Vecchia"));
+    target.Close();
 
     int tables = -1, columns = -1, views = -1;
     QString log;
@@ -130,6 +134,7 @@ TEST_F(AlignedFirm, AFailureLeavesTheFileAsItWas)
     EXPECT_TRUE(log.contains(QStringLiteral("Errore"))) << qPrintable(log);
     EXPECT_TRUE(columnsOf(mainFile(), QStringLiteral("Promemoria")).isEmpty());
     EXPECT_FALSE(columnsOf(mainFile(), QStringLiteral("Versione")).contains(QStringLiteral("Obbligo")));
+    EXPECT_EQ(columnsOf(mainFile(), QStringLiteral("soggetto_q")), QStringList{QStringLiteral("Vecchia")});   // the view as it was
 }
 
 TEST(ColumnDefinitions, AreTakenAsWrittenWithoutCommentsOrConstraints)

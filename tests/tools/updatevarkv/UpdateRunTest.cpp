@@ -178,6 +178,20 @@ TEST_F(UpdateRun, FirmsUpToDateAreLeftAloneAndTheWaitWindowShowsEachStep)
     EXPECT_EQ(versions("002"), QStringLiteral("01.02.00/01.02.00"));
 }
 
+// A log that cannot be written is told of, even without windows, and the run goes on.
+TEST_F(UpdateRun, ALogThatCannotBeWrittenIsToldOf)
+{
+    Avvio avvio(installation->bin());
+    avvio.Main({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile,
+                QStringLiteral("/log:") + installation->master() + QStringLiteral("manca/log.txt")});
+    ASSERT_FALSE(desk->shown().isEmpty());
+    for (const ScriptedInteraction::Shown &shown : desk->shown()) {
+        EXPECT_EQ(shown.title, QStringLiteral("Logga"));
+        EXPECT_TRUE(shown.text.endsWith(QStringLiteral(" (76)"))) << qPrintable(shown.text);
+    }
+    EXPECT_EQ(readFile(resultFile).left(1), "1");
+}
+
 // Without windows the two start-up refusals are still shown; nothing is written.
 TEST_F(UpdateRun, WithoutWindowsTheStartUpRefusalsAreStillShown)
 {
