@@ -18,6 +18,8 @@
 #include "tests/support/FirmFiles.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/WindowCheck.h"
+#include "tools/updatevarkv/FrmMain.h"
+#include "tools/updatevarkv/FrmWait.h"
 
 #include <QDialog>
 #include <QMdiArea>
@@ -192,10 +194,13 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     LockWaitDialog waiting;
     waiting.setWait(DatabaseFailure::waiting(QStringLiteral("/mnt/server-dello-studio/archivi/Kestrova/001/Regarch001.mdb"), 29),
                     1000, 30000);
+    UpdateVarKV::FrmMain updateChoice;
+    UpdateVarKV::FrmWait updateWait;
+    updateWait.setMessaggio(QStringLiteral("Attendere prego. Aggiornamento dei database in corso...\nStudio Associato Rossi e Bianchi"));
     const std::pair<QDialog *, const char *> dialogs[] = {
         {&change, "frmRichiestaPassword-change"}, {&confirmation, "frmRichiestaPassword-confirmation"},
         {&pin, "CodicePIN_f"}, {&date, "Richiesta_F"}, {&kind, "TipoSoggetto_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
-        {&waiting, "LockWaitDialog"},
+        {&waiting, "LockWaitDialog"}, {&updateChoice, "UpdateVarKV-FrmMain"}, {&updateWait, "UpdateVarKV-FrmWait"},
     };
     for (const auto &[dialog, name] : dialogs) {
         dialog->show();
