@@ -45,9 +45,6 @@ void GrigliaSelezione_F::Init()
         BtnModifica->setVisible(true);
         BtnElimina->setVisible(true);
         setWindowTitle(LblHeaders->text());
-        DataGridColumn tick = gridGeneric->column(0);
-        tick.setPresentation(GridColumn::CheckBox);
-        tick.setWidth(500);
         gridGeneric->setFetchRowStyle(true);
         connect(m_base, &GridBase::BeforeQueryGrid, this, &GrigliaSelezione_F::m_baseGrid_BeforeQueryGrid, Qt::UniqueConnection);
     } catch (const KvError &error) {
@@ -258,6 +255,12 @@ void GrigliaSelezione_F::gridGeneric_FetchRowStyle(int bookmark, RowStyle &style
 
 void GrigliaSelezione_F::m_baseGrid_BeforeQueryGrid()
 {
+    // The navigator lays the columns out just before the first query.
+    if (gridGeneric->columnCount() > 0 && gridGeneric->column(0).presentation() != GridColumn::CheckBox) {
+        DataGridColumn tick = gridGeneric->column(0);
+        tick.setPresentation(GridColumn::CheckBox);
+        tick.setWidth(500);
+    }
     esegui(QStringLiteral("m_baseGrid_BeforeQueryGrid"), [] { ModuloMain::PreElaborazionePrestazioni(); });
 }
 

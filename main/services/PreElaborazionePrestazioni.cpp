@@ -57,13 +57,22 @@ void updatecid(const QList<qint64> &ids, qint64 firstId)
 void RimarcaGruppiOrfani()
 {
     const QString prestazioni = tabella("PRESTAZIONI");
-    BoundStatement::execute(databases().mainConnection(),
-                            QStringLiteral("UPDATE %1 AS G SET Frazione = -(SELECT Min(M.IDPrestazione) FROM %1 AS M "
-                                           "WHERE M.ModificatoUtente = 1 AND M.Frazione = G.Frazione) "
-                                           "WHERE G.ModificatoUtente = 1 AND G.Frazione < 0 AND NOT EXISTS "
-                                           "(SELECT 1 FROM %1 AS F WHERE F.IDPrestazione = -G.Frazione AND F.Frazione = G.Frazione)")
-                                .arg(prestazioni),
-                            {});
+    DatabaseConnection &connection = databases().mainConnection();
+    // The marks first, the writes after: each write changes the groups it would read.
+    QList<std::pair<qint64, qint64>> orfani;
+    for (auto rows = BoundStatement::open(connection,
+                                          QStringLiteral("SELECT G.Frazione, Min(G.IDPrestazione) AS Primo FROM %1 AS G "
+                                                         "WHERE G.ModificatoUtente = 1 AND G.Frazione < 0 AND NOT EXISTS "
+                                                         "(SELECT 1 FROM %1 AS F WHERE F.IDPrestazione = -G.Frazione "
+                                                         "AND F.Frazione = G.Frazione) GROUP BY G.Frazione")
+                                              .arg(prestazioni),
+                                          {});
+         !rows->eof(); rows->MoveNext())
+        orfani.append({rows->value(QStringLiteral("Frazione")).toLongLong(), rows->value(QStringLiteral("Primo")).toLongLong()});
+    for (const auto &[frazione, primo] : orfani)
+        BoundStatement::execute(connection,
+                                QStringLiteral("UPDATE %1 SET Frazione = ? WHERE ModificatoUtente = 1 AND Frazione = ?").arg(prestazioni),
+                                {KvValue(-primo), KvValue(frazione)});
 }
 
 bool PreElaborazionePrestazioni()
