@@ -3,10 +3,13 @@
 #include "platform/common/BoundStatement.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
+#include "platform/data/Format.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
 #include "platform/report/ReportControl.h"
+#include "platform/report/ReportField.h"
+#include "platform/report/ReportSection.h"
 #include "shared/system/Utility.h"
 
 #include <QStringList>
@@ -123,7 +126,12 @@ void SchedaPrestazione_prn::vsr_OnPrint(int section)
         const KvValue sesso = vsr->field(QStringLiteral("sessocli")).value();
         const QString testo = vuoto(sesso) ? QString() : sesso.toString().trimmed();
         vsr->field(QStringLiteral("CLIENTI.idSesso")).setVisible(testo.isEmpty() || testo == QLatin1String("1") || testo == QLatin1String("2"));
-        const bool positivo = vsr->field(QStringLiteral("importo")).value().toDouble() > 0;
+        ReportField &importo = vsr->field(QStringLiteral("importo"));
+        const KvValue valore = importo.value();
+        const bool positivo = valore.toDouble() > 0;
+        // The amount is read as a number and shown in the amounts' picture.
+        if (positivo)
+            importo.setValue(Format::apply(valore.variant(), QStringLiteral("#,##0.00")));
         vsr->field(QStringLiteral("lblimporto")).setVisible(!positivo);
         vsr->field(QStringLiteral("importo")).setVisible(positivo);
         // A positive amount after an undetermined one gets its label back.
