@@ -6,20 +6,19 @@
 #include "main/services/PrestazioneGrid_F.h"
 #include "main/services/Prestazione_C.h"
 #include "platform/common/CommonApplication.h"
-#include "platform/common/DatabaseCreator.h"
 #include "platform/common/DatabaseManager.h"
 #include "platform/controls/DataGrid.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/navigator/GridBase.h"
-#include "tests/support/FirmFiles.h"
+#include "tests/support/FirmDatabase.h"
 #include "tests/support/NavigatorDesk.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -28,18 +27,6 @@ namespace {
 DatabaseManager &databases()
 {
     return CommonApplication::instance().databaseManager();
-}
-
-bool openFirm(const QString &folder)
-{
-    DatabaseCreator creator;
-    creator.setDictionaryPath(dictionaryFile());
-    databases().setDictionaryPath(dictionaryFile());
-    return creator.CreateDatabase({QStringLiteral("001"), 1, folder}, folder, QStringLiteral("Kestrova"))
-           && creator.CreateDatabase({QStringLiteral("Regarch001"), 1, folder}, folder, QStringLiteral("Regarch"))
-           && databases().OpenMain({QStringLiteral("Kestrova"), 1, QString(), QDir(folder).filePath(QStringLiteral("001.mdb"))})
-           && databases().OpenRegarch({QStringLiteral("Regarch"), 1, QString(), QDir(folder).filePath(QStringLiteral("Regarch001.mdb"))})
-           && databases().OpenTemp();
 }
 
 void execute(const QString &sql)
@@ -65,12 +52,10 @@ void fillServices(int count)
     databases().mainTransactions().CommitTrans();
 }
 
-// Best of a few runs, in microseconds per service.
+// Best of a few runs, in microseconds per service, on a firm of its own.
 double grouping(int count, int runs)
 {
-    QTemporaryDir folder;
-    if (!openFirm(folder.path()))
-        return -1;
+    const FirmDatabase firm;
     fillServices(count);
     double best = -1;
     for (int i = 0; i < runs; ++i) {
@@ -81,7 +66,6 @@ double grouping(int count, int runs)
         if (best < 0 || us < best)
             best = us;
     }
-    databases().Close();
     return best;
 }
 
@@ -145,17 +129,12 @@ int main(int argc, char **argv)
 
     const double small = grouping(1000, 5);
     const double large = grouping(20000, 3);
-    if (small < 0 || large < 0) {
-        std::fprintf(stderr, "the firm could not be made\n");
-        return 1;
-    }
     std::printf("grouping of 1,000 small services: %.2f us per service\n", small);
     std::printf("grouping of 20,000 small services: %.2f us per service\n", large);
     std::printf("20,000 / 1,000, time per service: %.2f (target at most 1.50)\n", large / small);
 
-    QTemporaryDir folder;
-    if (!openFirm(folder.path()))
-        return 1;
+    const FirmDatabase firm;
+    const QString folder = QFileInfo(firm.mainFile()).path();
     fillArchive(100000);
     double grid = -1;
     QString statement;
@@ -185,8 +164,7 @@ int main(int argc, char **argv)
         shown = rows->model()->rowCount();
         desk.navigator.closeAll();
     }
-    const double bare = bareFirstPage(folder.path(), statement, shown, 5);
-    databases().Close();
+    const double bare = bareFirstPage(folder, statement, shown, 5);
     std::printf("services list over 100,000 archive rows, first page (%d rows fetched): %.2f ms\n", shown, grid);
     std::printf("bare SQLite, the same statement, the same rows: %.2f ms\n", bare);
     std::printf("list / bare SQLite: %.2f (target at most 1.50)\n", grid / bare);
