@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -247,6 +248,28 @@ TEST_F(SplitGrid, TheRowsOpenTheServiceFormOnTheWorkingServiceAndDebugListsTheCo
     key = 68;
     emit grid(form)->KeyDown(key, 0);
     EXPECT_EQ(desk->shown().size(), before + 1);
+}
+
+TEST_F(SplitGrid, AClickOnTheTickCellOrTheSpaceKeyTogglesOneRowOnce)
+{
+    const int anna = work.addPerson();
+    const int a = service(anna, {{"ImportoEuro", 10.0}, {"DataRegistrazione", "20240301"}});
+    const int b = service(anna, {{"ImportoEuro", 10.0}, {"DataRegistrazione", "20240302"}});
+    FrazionateGrid_F *form = openGrid();
+    ASSERT_NE(form, nullptr);
+    DataGrid *rows = grid(form);
+    const auto cell = [&](int row, int column) { return rows->visualRect(rows->model()->index(row, column)).center(); };
+    // A member of a group: only that row.
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, cell(0, 0));
+    EXPECT_EQ(form->Selezione(), QList<qint64>{a});
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, cell(1, 3));
+    EXPECT_EQ(form->Selezione(), QList<qint64>{a});
+    rows->setBookmark(bookmarks(form).at(1));
+    QTest::keyClick(rows, Qt::Key_Space);
+    EXPECT_EQ(form->Selezione(), (QList<qint64>{a, b}));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, cell(0, 0));
+    EXPECT_EQ(form->Selezione(), QList<qint64>{b});
+    EXPECT_EQ(rows->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
 }
 
 } // namespace
