@@ -6,6 +6,11 @@
 #include "main/clients/Soggetti_C.h"
 #include "main/clients/SoggettiGrid_F.h"
 #include "main/common/Progressivi.h"
+#include "main/services/FrazionateGrid_F.h"
+#include "main/services/Frazionate_C.h"
+#include "main/services/PrestazioneGrid_F.h"
+#include "main/services/Prestazione_C.h"
+#include "main/services/SchedaPrestazione_prn.h"
 #include "main/controls/HTMLEditor.h"
 #include "main/controls/Repeater.h"
 #include "main/controls/TestZoom_C.h"
@@ -72,8 +77,8 @@ template<class T> QObject *crea()
 }
 
 const Voce kClassi[] = {
-    {"frazionate_c", nullptr},
-    {"prestazione_C", nullptr},
+    {"frazionate_c", crea<Frazionate_C>},
+    {"prestazione_C", crea<Prestazione_C>},
     {"consolida_c", nullptr},
     {"regarch_c", nullptr},
     {"regarchsoggetti_c", nullptr},
@@ -95,7 +100,7 @@ const Voce kClassi[] = {
     {"stampacliente", nullptr},
     {"stampasoggettiregarch", nullptr},
     {"incaricoresponsabile_prn", nullptr},
-    {"schedaprestazione_prn", nullptr},
+    {"schedaprestazione_prn", crea<SchedaPrestazione_prn>},
     {"schedasoggetto_prn", crea<SchedaSoggetto_Prn>},
     {"schedasoggettoRegarch_prn", nullptr},
     {"informativa_prn", nullptr},
@@ -149,9 +154,9 @@ const Voce kGriglie[] = {
     {"regarch_c", nullptr},
     {"regarchsoggetti_c", nullptr},
     {"soggetti_c", crea<SoggettiGrid_F>},
-    {"prestazione_c", nullptr},
+    {"prestazione_c", crea<PrestazioneGrid_F>},
     {"consolida_c", nullptr},
-    {"frazionate_c", nullptr},
+    {"frazionate_c", crea<FrazionateGrid_F>},
     {"segnalazionieffettuate_c", nullptr},
     {"inserimentomef_c", nullptr},
     {"omnigest_c", nullptr},

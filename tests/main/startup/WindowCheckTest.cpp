@@ -42,7 +42,11 @@ protected:
         desk = ScriptedInteraction::install();
         window.MDIForm_Load();
         ASSERT_EQ(window.stato(), MDIMain::Stato::InEsecuzione) << qPrintable(desk->messages().join(QLatin1Char('\n')));
+        // The start maximises the window on the screen; here the screen is the operator's.
+        QApplication::processEvents();
+        window.showNormal();
         window.setGeometry(0, 0, 1600, 1000);
+        QApplication::processEvents();
         navigator = window.Nav();
         ASSERT_NE(navigator, nullptr);
         CommonApplication::instance().environment().settings()->item(QStringLiteral("PathLayouts"))
@@ -117,9 +121,17 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
     DatabaseConnection &main = CommonApplication::instance().databaseManager().mainConnection();
     main.Execute(QStringLiteral("INSERT INTO Soggetto (TipoSoggetto, Denominazione) VALUES (1, 'Rossi Mario')"));
     const KvValue client = main.OpenRecordset(QStringLiteral("SELECT last_insert_rowid() AS id"))->value(QStringLiteral("id"));
+    // A registration of that client in the archive, for the service card.
+    main.Execute(QStringLiteral("INSERT INTO regarchSoggetti (idCodice, Denominazione, idStato) VALUES ('%1', 'ROSSI MARIO', 0)")
+                     .arg(client.toString()));
+    main.Execute(QStringLiteral("INSERT INTO regarchPrestazioni (idProgressivo, Data, Descrizione, Importo, idStato, Multipla, idCliente) "
+                                "VALUES ('000001', '20240315', 'CONSULENZA', 15000, 0, 1, '%1')")
+                     .arg(client.toString()));
+    const KvValue registration = main.OpenRecordset(QStringLiteral("SELECT last_insert_rowid() AS id"))->value(QStringLiteral("id"));
     // Print forms that print what their caller names, with a caller's parameters.
     const std::map<QString, std::vector<std::pair<const char *, KvValue>>> callerPrints{
         {QStringLiteral("schedasoggetto_prn"), {{"IDSoggetto", client}, {"TipoSoggetto", 1}}},
+        {QStringLiteral("schedaprestazione_prn"), {{"IDProgressivo", registration}}},
         {QStringLiteral("NonConsolidati_Prn"), {{"Tipo", QStringLiteral("Soggetti")}}},
     };
     for (const QString &name : MDIMain::classNames()) {
@@ -154,8 +166,15 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
                     ADD_FAILURE() << qPrintable(gridName) << ": " << qPrintable(problem);
                 WindowCheck::savePicture(grids.first(), gridName);
                 ++checked;
-                if (auto *grid = grids.first()->form()->findChild<GridBase *>(); grid && !grid->gridClass()->formAction().isEmpty())
-                    grid->NewRecord();
+                // Only a form that is built yet: the others answer that they are not available.
+                QObject *entry = nullptr;
+                if (auto *grid = grids.first()->form()->findChild<GridBase *>(); grid && !grid->gridClass()->formAction().isEmpty()) {
+                    window.ExecuteForm(grid->gridClass()->formAction(), entry);
+                    ErrorReporter::instance().Clear();
+                    if (entry)
+                        grid->NewRecord();
+                }
+                delete entry;
                 grids.first()->close();
             }
         }
