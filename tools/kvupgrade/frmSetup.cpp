@@ -88,6 +88,7 @@ frmSetup::frmSetup(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_progress, 1);
+    text->setBuddy(CmdEsegui);
     connect(CmdEsegui, &QPushButton::clicked, this, &frmSetup::CmdEsegui_Click);
     connect(CmdAnnulla, &QPushButton::clicked, this, &frmSetup::CmdAnnulla_Click);
     Form_Load();

@@ -18,6 +18,10 @@
 #include "tests/support/FirmFiles.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/WindowCheck.h"
+#include "tools/kvsettings/SettaggioPercorsi.h"
+#include "tools/kvupgrade/frmAvviso.h"
+#include "tools/kvupgrade/frmSetup.h"
+#include "tools/kvupgrade/frmShell.h"
 
 #include <QDialog>
 #include <QMdiArea>
@@ -190,12 +194,17 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
                                        QStringLiteral("Kestrova.Studio_f"), ErrorEntry::Failure, true}},
                            ErrorReporter::Presentation::Show, QString());
     LockWaitDialog waiting;
+    KVUpgrade::frmSetup upgrade;
+    KVUpgrade::frmShell runAs;
+    KVUpgrade::frmAvviso notice;
+    SettaggioPercorsi workstation(QStringLiteral(KV_BIN_DIR));
     waiting.setWait(DatabaseFailure::waiting(QStringLiteral("/mnt/server-dello-studio/archivi/Kestrova/001/Regarch001.mdb"), 29),
                     1000, 30000);
     const std::pair<QDialog *, const char *> dialogs[] = {
         {&change, "frmRichiestaPassword-change"}, {&confirmation, "frmRichiestaPassword-confirmation"},
         {&pin, "CodicePIN_f"}, {&date, "Richiesta_F"}, {&kind, "TipoSoggetto_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
-        {&waiting, "LockWaitDialog"},
+        {&waiting, "LockWaitDialog"}, {&upgrade, "frmSetup"}, {&runAs, "frmShell"}, {&notice, "frmAvviso"},
+        {&workstation, "SettaggioPercorsi"},
     };
     for (const auto &[dialog, name] : dialogs) {
         dialog->show();
