@@ -155,24 +155,24 @@ std::optional<QStringList> LeggiValori(const QString &path)
     QStringList values;
     for (QString line : Windows1252::decode(file.readAll()).split(QLatin1Char('\n'))) {
         line.remove(QLatin1Char('\r'));
-        QString value;
-        bool quoted = false;
-        auto add = [&] {
-            QString v = value.trimmed();
-            if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
-                v = v.mid(1, v.size() - 2);
-            values << v;
-            value.clear();
-        };
-        for (const QChar c : line) {
-            if (c == QLatin1Char('"'))
-                quoted = !quoted;
-            if (c == QLatin1Char(',') && !quoted)
-                add();
-            else
-                value += c;
+        qsizetype at = 0;
+        while (true) {
+            while (at < line.size() && line.at(at) == QLatin1Char(' '))
+                ++at;
+            // A value that begins with a double quote runs to the next one, commas included.
+            qsizetype end = at;
+            if (at < line.size() && line.at(at) == QLatin1Char('"')) {
+                const qsizetype close = line.indexOf(QLatin1Char('"'), at + 1);
+                values << (close < 0 ? line.mid(at + 1) : line.mid(at + 1, close - at - 1));
+                end = close < 0 ? line.size() : close + 1;
+            }
+            const qsizetype comma = line.indexOf(QLatin1Char(','), end);
+            if (end == at)
+                values << (comma < 0 ? line.mid(at) : line.mid(at, comma - at)).trimmed();
+            if (comma < 0 || comma + 1 >= line.size())
+                break;
+            at = comma + 1;
         }
-        add();
     }
     if (!values.isEmpty() && values.last().isEmpty())
         values.removeLast();

@@ -1,3 +1,4 @@
+#include "tests/support/TempFolder.h"
 #include "tests/support/WhenShown.h"
 #include "tests/tools/kvupgrade/UpgradeFixtures.h"
 #include "tools/kvupgrade/GestioneFile.h"
@@ -42,7 +43,7 @@ protected:
         // The release.
         i.write(QStringLiteral("QXKV.ASC"), "' i file del rilascio\r\n"
                                             "nuovo.dll;0;1\r\nvecchio.dll;0;1\r\nforzato.dll;100;1\r\nReports\\;5;1\r\n"
-                                            "server.txt;16;0\r\nsistema.dll;1;2\r\ncomp.ocx;-10;2\r\nsetup.exe;50;2\r\n");
+                                            "server.txt;16;0\r\nsistema.dll;1;2\r\ncomp.ocx;-10;2\r\nsetup.exe;50;2\r\nleggimi.txt;50;2\r\n");
         copyFile(Release7, i.upgrade + QStringLiteral("nuovo.dll"));
         copyFile(Release5, i.upgrade + QStringLiteral("vecchio.dll"));
         copyFile(Release5, i.upgrade + QStringLiteral("forzato.dll"));
@@ -51,6 +52,7 @@ protected:
         i.write(QStringLiteral("server.txt"), "server");
         i.write(QStringLiteral("sistema.dll"), "di Windows");
         i.write(QStringLiteral("setup"), RecordArguments, true);
+        i.write(QStringLiteral("leggimi.txt"), "non un programma");
         i.write(QStringLiteral("QXLink.ASC"), "Kestrova sul desktop|Kestrova.exe|/studio:\"Studio Rossi\"|0|d|1\r\n"
                                               "Kestrova|Kestrova.exe||0|P|2\r\nManca|Manca.exe||0|D|1\r\n");
         i.write(QStringLiteral("QXEXE.ASC"), "registra.exe /log:<filelog> fine\r\n");
@@ -88,6 +90,8 @@ TEST_F(UpgradeRun, CopiesByTheListsAndUpdatesTheDatabases)
     EXPECT_TRUE(log.contains(QStringLiteral("Copia di ") + i.upgrade + QStringLiteral("comp.ocx saltata.\r\nRegistrazione di ") + i.root
                              + QStringLiteral("/orvalda/common/comp.ocx effettuata.")));
     EXPECT_EQ(readFile(i.base + QStringLiteral("TEMP/setup.exe.txt")), QByteArray("MAINTSKIP\n"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Installazione di ") + i.base
+                             + QStringLiteral("TEMP/leggimi.txt saltata: il file non è un programma di questo sistema.")));
 
     // The shortcuts.
     const QByteArray desktop = readFile(i.root + QStringLiteral("/casa/Desktop/Kestrova sul desktop.desktop"));
@@ -179,6 +183,15 @@ TEST(UpgradeRunKinds, SkipsWhatIsNotInstalled)
         EXPECT_TRUE(QFile::exists(i.base + c.copied));
         EXPECT_EQ(QFile::exists(i.upgrade + QStringLiteral("update-argomenti.txt")), c.client);
     }
+}
+
+TEST(UpgradeLists, ValuesAsDelimitedInput)
+{
+    TempFolder folder;
+    writeFile(folder.file(QStringLiteral("QXEXE.ASC")), "uno , due\r\n\"tre, e quattro\" ,cinque\r\n\r\nsei\"sette\"\r\nfine,\r\n");
+    EXPECT_EQ(KVUpgrade::GestioneFile::LeggiValori(folder.file(QStringLiteral("qxexe.asc"))),
+              (QStringList{"uno", "due", "tre, e quattro", "cinque", "", "sei\"sette\"", "fine"}));
+    EXPECT_EQ(KVUpgrade::GestioneFile::LeggiValori(folder.file(QStringLiteral("manca.asc"))), std::nullopt);
 }
 
 TEST(UpgradeSystem, VersionCodesAndTheirNames)
