@@ -5,7 +5,8 @@
 
 // What an installer asks while it installs: the Windows version with its service pack,
 // and the state of the database server's service. Both follow the installer's contract
-// for library functions: three 32-bit arguments and a 32-bit result.
+// for library functions: three arguments (32-bit numbers, or a pointer to one) and a
+// 32-bit result.
 extern "C" {
 
 // The version code (-1 for a system that is none of the known Windows versions); the

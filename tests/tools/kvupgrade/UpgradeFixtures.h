@@ -41,7 +41,7 @@ public:
         , bin(base + QStringLiteral("Bin/"))
         , upgrade(root + QStringLiteral("/aggiornamento 2026/"))
     {
-        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "TMPDIR"})
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "TMPDIR", RegistryStore::MachineStoreVariable})
             m_environment[name] = qgetenv(name);
         qputenv("HOME", QFile::encodeName(root + QStringLiteral("/casa")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/casa/.config")));
@@ -51,6 +51,8 @@ public:
         qputenv("XDG_DATA_DIRS", "/usr/local/share:/usr/share:" + QFile::encodeName(root + QStringLiteral("/comune")));
         qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/tmp")));
         QDir().mkpath(root + QStringLiteral("/tmp"));
+        // The programs the upgrade starts read the same registry.
+        qputenv(RegistryStore::MachineStoreVariable, QFile::encodeName(root + QStringLiteral("/registro.json")));
         RegistryStore::setLocations(root + QStringLiteral("/registro.json"), root + QStringLiteral("/utente.json"));
         RunningInstance::setFolder(root + QStringLiteral("/tmp"));
         Registry().SaveRegString(Registry::HKEY_LOCAL_MACHINE, ManageSettings::RegistryKey, QStringLiteral("Master"), base);
