@@ -2,6 +2,7 @@
 #include "platform/controls/DesignFont.h"
 #include "platform/controls/Interaction.h"
 #include "platform/controls/WebBrowser.h"
+#include "platform/os/RunningInstance.h"
 
 #include <QApplication>
 
@@ -13,6 +14,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
     DesignFont::apply();
     Interaction::setProgramTitle(QStringLiteral("Kestrova.kfs"));
+    // While it runs, the upgrade knows the program is open on this workstation.
+    RunningInstance running(QStringLiteral("Kestrova.kfs"));
 
     MDIMain window;
     window.MDIForm_Load();

@@ -32,14 +32,17 @@ UpdateInstallation::UpdateInstallation(const QString &databaseFolder)
     writeFile(bin() + QStringLiteral("Kestrova.ini"), "[Path]\r\nPathDatabase=" + databaseFolder.toUtf8() + "\r\n");
     writeFile(bin() + QStringLiteral("AggiornamentiA.ini"), "[Info]\r\nArt=501\r\n");
     QDir().mkpath(updateRoot());
-    // The machine's registry lies beside the program that reads it.
-    RegistryStore::setLocations(bin() + QStringLiteral("registro.json"), m_folder.file(QStringLiteral("utente.json")));
+    // The machine's registry of this installation, for this process and the programs it starts.
+    const QString machine = m_folder.file(QStringLiteral("registro.json"));
+    qputenv(RegistryStore::MachineStoreVariable, QFile::encodeName(machine));
+    RegistryStore::setLocations(machine, m_folder.file(QStringLiteral("utente.json")));
     RegistryStore::setValue(RegistryStore::LocalMachine, QStringLiteral("Software\\VB and VBA Program Settings\\Kestrova.kfs\\Path"),
                             {QStringLiteral("Master"), RegistryStore::String, m_master});
 }
 
 UpdateInstallation::~UpdateInstallation()
 {
+    qputenv(RegistryStore::MachineStoreVariable, QFile::encodeName(m_previousSystem));
     RegistryStore::setLocations(m_previousSystem, m_previousUser);
 }
 

@@ -20,6 +20,10 @@
 #include "tests/support/WindowCheck.h"
 #include "tools/updatevarkv/FrmMain.h"
 #include "tools/updatevarkv/FrmWait.h"
+#include "tools/kvsettings/SettaggioPercorsi.h"
+#include "tools/kvupgrade/frmAvviso.h"
+#include "tools/kvupgrade/frmSetup.h"
+#include "tools/kvupgrade/frmShell.h"
 
 #include <QDialog>
 #include <QMdiArea>
@@ -211,6 +215,10 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
                                        QStringLiteral("Kestrova.Studio_f"), ErrorEntry::Failure, true}},
                            ErrorReporter::Presentation::Show, QString());
     LockWaitDialog waiting;
+    KVUpgrade::frmSetup upgrade;
+    KVUpgrade::frmShell runAs;
+    KVUpgrade::frmAvviso notice;
+    SettaggioPercorsi workstation(QStringLiteral(KV_BIN_DIR));
     waiting.setWait(DatabaseFailure::waiting(QStringLiteral("/mnt/server-dello-studio/archivi/Kestrova/001/Regarch001.mdb"), 29),
                     1000, 30000);
     UpdateVarKV::FrmMain updateChoice;
@@ -220,6 +228,7 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
         {&change, "frmRichiestaPassword-change"}, {&confirmation, "frmRichiestaPassword-confirmation"},
         {&pin, "CodicePIN_f"}, {&date, "Richiesta_F"}, {&kind, "TipoSoggetto_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
         {&waiting, "LockWaitDialog"}, {&updateChoice, "UpdateVarKV-FrmMain"}, {&updateWait, "UpdateVarKV-FrmWait"},
+        {&upgrade, "frmSetup"}, {&runAs, "frmShell"}, {&notice, "frmAvviso"}, {&workstation, "SettaggioPercorsi"},
     };
     for (const auto &[dialog, name] : dialogs) {
         dialog->show();
