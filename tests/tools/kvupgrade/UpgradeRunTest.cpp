@@ -1,3 +1,8 @@
+#include "main/startup/FrmLogon.h"
+#include "platform/data/AdoConnection.h"
+#include "platform/data/ConnectionText.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/FirmFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WhenShown.h"
 #include "tests/tools/kvupgrade/UpgradeFixtures.h"
@@ -156,6 +161,41 @@ TEST(UpgradeRunFailure, ShowsTheLog)
             EXPECT_FALSE(QFile::exists(i.upgrade + QStringLiteral("update-argomenti.txt"))) << c.name;
         }
     }
+}
+
+// The real update program of the release, in the upgrade folder with its versions,
+// brings the installation's firm to the release's version, and its answer is read.
+TEST(UpgradeWithTheUpdateProgram, BringsTheFirmsToTheReleaseAndReadsItsResult)
+{
+    DatabaseFolder firms;
+    {
+        auto desk = ScriptedInteraction::install();
+        FrmLogon logon;
+        ASSERT_EQ(logon.CreaStudioDaConsole(QStringLiteral("Studio Uno"), QStringLiteral("chiave")), QStringLiteral("001"));
+    }
+    FakeInstallation i;
+    QString ini = Windows1252::decode(readFile(i.bin + QStringLiteral("Kestrova.ini")));
+    ini.replace(QStringLiteral("PathDatabase=") + i.base + QStringLiteral("database/"), QStringLiteral("PathDatabase=") + firms.path());
+    writeFile(i.bin + QStringLiteral("Kestrova.ini"), Windows1252::encode(ini));
+    copyFile(QStringLiteral(KV_BIN_DIR "/UpdateVarKV"), i.upgrade + QStringLiteral("UpdateVarKV"), true);
+    i.write(QStringLiteral("AggiornamentiA.ini"), "[Info]\r\nArt=501\r\n");
+    copyFile(dictionaryFile(), i.upgrade + QStringLiteral("UpdatevarKV/501/01.00.00/dictionary.mdb"));
+    copyFile(dictionaryFile(), i.upgrade + QStringLiteral("UpdatevarKV/501/01.01.00/dictionary.mdb"));
+    i.write(QStringLiteral("UpdatevarKV/501/01.01.00/DBGEN/STR01.txt"), "UPDATE Versione SET Versione = '01.01.00';");
+    i.write(QStringLiteral("UpdatevarKV/501/01.01.00/DBRegarch/STR01.txt"), "UPDATE regarchVersione SET Versione = '01.01.00';");
+    i.write(QStringLiteral("QXKV.ASC"), "");
+
+    ASSERT_TRUE(i.start());
+    KVUpgrade::frmSetup setup;
+    run(setup);
+    EXPECT_EQ(i.ui->shown().last().text, QStringLiteral("Aggiornamento effettuato con successo.")) << qPrintable(i.log());
+    AdoConnection general;
+    general.Open(ConnectionText::forFile(firms.file(QStringLiteral("001/001.mdb"))));
+    EXPECT_EQ(general.Execute(QStringLiteral("SELECT Versione FROM Versione"))->value(QStringLiteral("Versione")).toString(),
+              QStringLiteral("01.01.00"));
+    const QString log = i.log();
+    EXPECT_TRUE(log.contains(QStringLiteral("Aggiornamento database: Studio Uno\r\n"))) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("---> Update database using UpdateVarKV <---\r\n\r\nAggiornamento del database eseguito con successo!")));
 }
 
 // Lines of the other part of the installation are skipped, and a server-only workstation
