@@ -416,20 +416,7 @@ bool AnagraficaPF_f::fnApertoDaOmnigest() const
 bool AnagraficaPF_f::fnCodiceFiscaleModificabile()
 {
     const auto differences = m_base->parameters()->item(kOmnigestDiff).object<ModuloMain::Differences>();
-    bool cambiaCodice = false;
-    if (differences)
-        for (const auto &difference : *differences)
-            cambiaCodice |= difference.first.compare(QStringLiteral("CodiceFiscale"), Qt::CaseInsensitive) == 0;
-    if (!cambiaCodice)
-        return true;
-    const KvValue codice = m_base->fields()->item(QStringLiteral("idFiscale")).value();
-    auto rows = BoundStatement::open(manager().regarchConnection(),
-                                     QStringLiteral("SELECT idSoggetto FROM %1 WHERE CodiceFiscale = ? LIMIT 1")
-                                         .arg(manager().TableName(QStringLiteral("regarchSoggetti"))),
-                                     {KvValue(codice.toString())});
-    const bool consolidato = !rows->eof();
-    rows->Close();
-    return !consolidato;
+    return ModuloMain::fnCodiceFiscaleModificabile(differences.get(), m_base->fields()->item(QStringLiteral("idFiscale")).value().toString());
 }
 
 bool AnagraficaPF_f::fnRecuperaDalCestino()
