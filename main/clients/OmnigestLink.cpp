@@ -285,7 +285,7 @@ int OmnigestLink::importaRiga(const Archivio &archivio, const Riga &riga)
     const QString codiceFiscale = posizioneCodice < 0 ? QString() : riga.valori.at(posizioneCodice).toString().trimmed();
     if (!codiceFiscale.isEmpty()) {
         auto same = BoundStatement::open(main,
-                                         QStringLiteral("SELECT IDSoggetto FROM %1 WHERE CodiceFiscale = ? AND TipoSoggetto = ? AND "
+                                         QStringLiteral("SELECT IDSoggetto FROM %1 WHERE CodiceFiscale = ? AND +TipoSoggetto = ? AND "
                                                         "(codiceomnigest IS NULL OR trim(codiceomnigest) = '') "
                                                         "ORDER BY StatoSoggetto = 5, IDSoggetto LIMIT 1")
                                              .arg(soggetto()),
