@@ -37,3 +37,9 @@ RichiestaOmnigest_F::RichiestaOmnigest_F(QWidget *parent) : Richiesta_F(parent)
     Twips::setGeometry(OK_B, QRectF(945, 1755, 1290, 420));
     Twips::setGeometry(Annulla_B, QRectF(2565, 1755, 1290, 420));
 }
+
+void RichiestaOmnigest_F::reject()
+{
+    Descrizione_T->setText(QString());
+    Richiesta_F::reject();
+}

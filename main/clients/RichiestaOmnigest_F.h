@@ -17,4 +17,8 @@ public:
     QLabel *Data_L;
     QLabel *Descrizione_L;
     QXTextBox *Descrizione_T;
+
+protected:
+    // Closed by its window it leaves no description either: the next one is proposed afresh.
+    void reject() override;
 };

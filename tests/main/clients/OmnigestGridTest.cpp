@@ -79,18 +79,21 @@ protected:
     int imported(const QVariantMap &columns) { return work->addPerson(columns); }
     static QString state(int id) { return value(QStringLiteral("SELECT StatoSoggetto FROM Soggetto WHERE IDSoggetto = %1").arg(id)); }
     // Consolidation windows are answered with the PIN, then the date and the description given.
-    void answerConsolidation(std::optional<QString> pin, std::optional<QString> date, std::optional<QString> description = std::nullopt)
+    void answerConsolidation(std::optional<QString> pin, std::optional<QString> date, std::optional<QString> description = std::nullopt,
+                             bool closeWindow = false)
     {
         typePin(pin);
         if (!pin)
             return;
         typeDate(date);
-        onDateWindow = [description, this](Richiesta_F &dialog) {
+        onDateWindow = [description, closeWindow, this](Richiesta_F &dialog) {
             auto *window = qobject_cast<RichiestaOmnigest_F *>(&dialog);
             ASSERT_NE(window, nullptr);
             proposed = window->Descrizione_T->text();
             if (description)
                 window->Descrizione_T->setText(*description);
+            if (closeWindow)
+                window->close();
         };
     }
 
@@ -338,10 +341,12 @@ TEST_F(WithTheFake, ConsolidationAsksTaxCodePinDateAndDescriptionInThatOrder)
         std::optional<QString> pin, date, description;
         QString consolidated;   // the call, "" for none
         QString remembered;
+        bool closeWindow = false;
     };
     const Case cases[] = {
         {"refused PIN", std::nullopt, std::nullopt, std::nullopt, QString(), QString()},
         {"no date", QStringLiteral("12345"), std::nullopt, std::nullopt, QString(), QStringLiteral("Consolidamento di prova")},
+        {"closed by its window", QStringLiteral("12345"), std::nullopt, std::nullopt, QString(), QString(), true},
         {"no description", QStringLiteral("12345"), QStringLiteral("20/03/2024"), QString(), QString(), QString()},
         {"the component's description", QStringLiteral("12345"), QStringLiteral("20/03/2024"), std::nullopt,
          consolida.arg(QStringLiteral("Consolidamento di prova")).arg(first), QStringLiteral("Consolidamento di prova")},
@@ -352,7 +357,7 @@ TEST_F(WithTheFake, ConsolidationAsksTaxCodePinDateAndDescriptionInThatOrder)
         SCOPED_TRACE(c.name);
         link.script().calls.clear();
         const int shown = static_cast<int>(desk->shown().size());
-        answerConsolidation(c.pin, c.date, c.description);
+        answerConsolidation(c.pin, c.date, c.description, c.closeWindow);
         press("Consolida");
         EXPECT_EQ(unexpectedPins + unexpectedDates, 0);
         QStringList consolidations = link.script().calls.filter(QStringLiteral("Consolida "));
