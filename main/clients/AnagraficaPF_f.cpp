@@ -73,6 +73,8 @@ AnagraficaPF_f::AnagraficaPF_f(QWidget *parent) : QWidget(parent)
     grid->setVerticalSpacing(Twips::toPixelsY(75));
 
     QXCodiceFiscale = makeFormBox(persona, "QXCodiceFiscale", "lblCodiceFiscale", QStringLiteral("Codice Fiscale"), 16, 0, 0);
+    // A whole tax code shows in it.
+    QXCodiceFiscale->setMinimumWidth(QXCodiceFiscale->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM00M00M000M")));
     chkDittaIndividuale = new CheckBox(QStringLiteral("Ditta individuale"), persona);
     chkDittaIndividuale->setObjectName(QStringLiteral("chkDittaIndividuale"));
     grid->addWidget(chkDittaIndividuale, 0, 2, 1, 2);

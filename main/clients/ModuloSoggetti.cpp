@@ -165,20 +165,7 @@ std::shared_ptr<ModuloMain::Differences> differenze(const FormBase *base)
 bool fnCodiceFiscaleModificabile(const FormBase *base)
 {
     const auto differences = differenze(base);
-    bool cambiaCodice = false;
-    if (differences)
-        for (const auto &difference : *differences)
-            cambiaCodice |= difference.first.compare(QStringLiteral("CodiceFiscale"), Qt::CaseInsensitive) == 0;
-    if (!cambiaCodice)
-        return true;
-    const KvValue codice = base->fields()->item(QStringLiteral("idFiscale")).value();
-    auto rows = BoundStatement::open(manager().regarchConnection(),
-                                     QStringLiteral("SELECT idSoggetto FROM %1 WHERE CodiceFiscale = ? LIMIT 1")
-                                         .arg(manager().TableName(QStringLiteral("regarchSoggetti"))),
-                                     {KvValue(codice.toString())});
-    const bool consolidato = !rows->eof();
-    rows->Close();
-    if (!consolidato)
+    if (ModuloMain::fnCodiceFiscaleModificabile(differences.get(), base->fields()->item(QStringLiteral("idFiscale")).value().toString()))
         return true;
     Interaction::instance().msgBox(
         QStringLiteral("Il soggetto risulta già consolidato con un codice fiscale diverso.") + QStringLiteral("\r\n\r\n")

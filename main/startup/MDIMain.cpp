@@ -2,6 +2,8 @@
 #include "main/clients/AnagraficaPF_f.h"
 #include "main/clients/AnagraficaPG_f.h"
 #include "main/clients/NonConsolidati_Prn.h"
+#include "main/clients/Omnigest_C.h"
+#include "main/clients/Omnigest_F.h"
 #include "main/clients/SchedaSoggetto_Prn.h"
 #include "main/clients/Soggetti_C.h"
 #include "main/clients/SoggettiGrid_F.h"
@@ -113,7 +115,7 @@ const Voce kClassi[] = {
     {"comunicazionimef_prn", nullptr},
     {"operatori_c", crea<Operatori_C>},
     {"formazione_C", nullptr},
-    {"omnigest_c", nullptr},
+    {"omnigest_c", crea<Omnigest_C>},
     {"f24_c", nullptr},
     {"EliminaRegarch_C", nullptr},
     {"Errori_Prn", nullptr},
@@ -159,7 +161,7 @@ const Voce kGriglie[] = {
     {"frazionate_c", crea<FrazionateGrid_F>},
     {"segnalazionieffettuate_c", nullptr},
     {"inserimentomef_c", nullptr},
-    {"omnigest_c", nullptr},
+    {"omnigest_c", crea<Omnigest_F>},
     {"f24_c", nullptr},
     {"sosSegnalazioni_C", nullptr},
     {"puntidiripristino_c", crea<PuntiDiRipristinoGrid_F>},

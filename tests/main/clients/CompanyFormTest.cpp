@@ -258,7 +258,7 @@ TEST_F(CompanyForm, DifferencesOfTheImportedClientsAreMarkedAndSavedLikeAnyChang
     AnagraficaPG_f *f = openCompany(client, parameters);
     EXPECT_EQ(f->QXComuneLegale->text(), QStringLiteral("Torino"));
     EXPECT_TRUE(f->QXComuneLegale->font().bold());
-    EXPECT_EQ(f->QXComuneLegale->palette().color(QPalette::Text), QColor(192, 0, 0));
+    EXPECT_EQ(f->QXComuneLegale->edit()->palette().color(QPalette::Text), QColor(192, 0, 0));
     EXPECT_FALSE(f->QXComuneRes->font().bold());
     EXPECT_FALSE(f->QXCodiceFiscale->isEnabled());
     EXPECT_TRUE(f->authorizeAbandon()) << "the differences are no unsaved change";

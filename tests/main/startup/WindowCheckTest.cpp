@@ -1,3 +1,4 @@
+#include "main/clients/RichiestaOmnigest_F.h"
 #include "main/clients/TipoSoggetto_f.h"
 #include "main/controls/Richiesta_F.h"
 #include "main/firm/CodicePIN_f.h"
@@ -209,6 +210,7 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     confirmation.Conferma = true;
     CodicePIN_f pin;
     Richiesta_F date;
+    RichiestaOmnigest_F consolidation;
     TipoSoggetto_f kind;
     FrmSceltaServer server;
     ErrorListDialog errors({ErrorEntry{ErrorNumbers::UserMessage, 0, QStringLiteral("Il codice fiscale non è valido."),
@@ -226,7 +228,7 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     updateWait.setMessaggio(QStringLiteral("Attendere prego. Aggiornamento dei database in corso...\nStudio Associato Rossi e Bianchi"));
     const std::pair<QDialog *, const char *> dialogs[] = {
         {&change, "frmRichiestaPassword-change"}, {&confirmation, "frmRichiestaPassword-confirmation"},
-        {&pin, "CodicePIN_f"}, {&date, "Richiesta_F"}, {&kind, "TipoSoggetto_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
+        {&pin, "CodicePIN_f"}, {&date, "Richiesta_F"}, {&consolidation, "RichiestaOmnigest_F"}, {&kind, "TipoSoggetto_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
         {&waiting, "LockWaitDialog"}, {&updateChoice, "UpdateVarKV-FrmMain"}, {&updateWait, "UpdateVarKV-FrmWait"},
         {&upgrade, "frmSetup"}, {&runAs, "frmShell"}, {&notice, "frmAvviso"}, {&workstation, "SettaggioPercorsi"},
     };
