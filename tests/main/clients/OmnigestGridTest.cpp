@@ -1,5 +1,6 @@
 #include "main/clients/OmnigestLink.h"
 #include "main/clients/Omnigest_C.h"
+#include "main/clients/AnagraficaPG_f.h"
 #include "main/clients/Omnigest_F.h"
 #include "main/clients/RichiestaOmnigest_F.h"
 #include "main/clients/Soggetti_C.h"
@@ -201,11 +202,21 @@ TEST_F(WithTheFake, ModifyOpensTheFormOfTheRowsKindWithTheDifferencesMarked)
     EXPECT_FALSE(form->QXCognome->font().bold());
     nav->navigator.closeForm(form);
 
-    // A company opens the legal-person form by its name.
+    // A company opens the legal-person form by its name, with its differences marked.
+    nav->host.forms[QStringLiteral("ANAGRAFICAPG_F")] = [] { return new AnagraficaPG_f; };
+    link.script().differences[company] = {{QStringLiteral("ComuneSedeLegale"), KvValue(QStringLiteral("Torino"))}};
     nav->host.calls.clear();
     select(list, company);
     UserInput::click(button(list, "BtnModifica"));
     EXPECT_TRUE(nav->host.calls.contains(QStringLiteral("Form:AnagraficaPg_F"))) << qPrintable(nav->host.calls.join(QLatin1Char(' ')));
+    EXPECT_TRUE(link.script().calls.contains(QStringLiteral("Sincronizza %1").arg(company)));
+    auto *companyForm = qobject_cast<AnagraficaPG_f *>(nav->navigator.activeForm());
+    ASSERT_NE(companyForm, nullptr) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(companyForm->QXComuneLegale->text(), QStringLiteral("Torino"));
+    EXPECT_TRUE(companyForm->QXComuneLegale->font().bold());
+    EXPECT_EQ(companyForm->QXComuneLegale->edit()->palette().color(QPalette::Text), QColor(192, 0, 0));
+    EXPECT_FALSE(companyForm->QXCodiceFiscale->isEnabled());
+    nav->navigator.closeForm(companyForm);
 }
 
 TEST_F(WithTheFake, TheBinRefusesTheConsolidatedListsTheRegistrationsAndHasItsView)
