@@ -1,4 +1,5 @@
 #include "platform/controls/DesignFont.h"
+#include "platform/controls/Language.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/os/RegistryStore.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
     WebBrowser::prepareProcess();
     QApplication app(argc, argv);
     DesignFont::apply();
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    Language::apply();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetEnvironment);
     return RUN_ALL_TESTS();

@@ -1,5 +1,6 @@
 #include "tools/updatevarkv/Avvio.h"
 #include "platform/controls/DesignFont.h"
+#include "platform/controls/Language.h"
 #include "platform/controls/Interaction.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     DesignFont::apply();
+    Language::apply();
     Interaction::setProgramTitle(QStringLiteral("UpdateVarKV"));
     // Each argument is one item: the caller split the command line.
     QStringList arguments = QCoreApplication::arguments();

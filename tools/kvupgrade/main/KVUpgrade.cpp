@@ -1,4 +1,5 @@
 #include "platform/controls/DesignFont.h"
+#include "platform/controls/Language.h"
 #include "platform/controls/WebBrowser.h"
 #include "tools/kvupgrade/Dichiarazioni.h"
 #include "tools/kvupgrade/FrmMain.h"
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVUpgrade"));
     DesignFont::apply();
+    Language::apply();
     KVUpgrade::Dichiarazioni::reset(QApplication::applicationDirPath());
     KVUpgrade::FrmMain window;
     if (window.Form_Load())
