@@ -97,7 +97,7 @@ bool EliminaRegarch_C::richieste()
         QString prima = QStringLiteral("Si desidera confermare l'ELIMINAZIONE dello studio @Studio?");
         if (desk.msgBox(prima.replace(QStringLiteral("@Studio"), etichetta()), kConferma) == Interaction::No)
             return false;
-        QString seconda = QStringLiteral("L'eliminazione dello studio @Studio comporta anche l'eliminazione dell'Regarch ed è IRREVERSIBILE.")
+        QString seconda = QStringLiteral("L'eliminazione dello studio @Studiocomporta anche l'eliminazione dell'Regarch ed è IRREVERSIBILE.")
                           + kCrLf + kCrLf + QStringLiteral("Si consiglia di effettuare le copie di backup prima di proseguire.") + kCrLf
                           + kCrLf + QStringLiteral("Proseguire?");
         if (desk.msgBox(seconda.replace(QStringLiteral("@Studio"), etichetta()), kConferma) == Interaction::No)

@@ -74,6 +74,12 @@ Regarch_F::Regarch_F(QWidget *parent) : GrigliaRegarch_F(parent)
     mnuTutte->setObjectName(QStringLiteral("mnuTutte"));
 }
 
+void Regarch_F::Init()
+{
+    GrigliaRegarch_F::Init();
+    LblHeaders->setText(QStringLiteral("Consultazione archivio"));
+}
+
 quint32 Regarch_F::coloreStato(const KvValue &stato) const
 {
     const int valore = stato.isNull() ? 0 : stato.toString().trimmed().toInt();

@@ -18,6 +18,8 @@ public:
     // Superseded grey, cancelled red, changed name blue, any other black.
     quint32 coloreStato(const KvValue &stato) const override;
 
+    // The window's title is the class's; its header stays "Consultazione archivio".
+    void Init() override;
     void Refresh() override {}
     void LoadToolbar() override;
     void PressButton(const QString &keyToolbar, const QString &keyButtonToolbar) override;
