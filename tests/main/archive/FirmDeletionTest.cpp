@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <functional>
 
 namespace {
@@ -174,6 +175,31 @@ TEST_F(FirmDeletion, AnArchiveForcedElsewhereGoesAsThatFileOnly)
     EXPECT_FALSE(QFileInfo::exists(forced));
     EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("altrove/altro.txt"))));
     EXPECT_TRUE(texts().last().startsWith(QStringLiteral("L'archivio è stato eliminato!"))) << qPrintable(texts().last());
+}
+
+// A file that cannot be deleted (made immutable, which binds even the superuser): the firm
+// is gone from the list, so the deletion is told done, with what was left behind.
+TEST_F(FirmDeletion, WhatCannotBeDeletedIsReportedOnceTheFirmIsGone)
+{
+    QDir().mkpath(firm() + QStringLiteral("/allegati"));
+    const QString stuck = firm() + QStringLiteral("/allegati/bloccato.txt");
+    QFile file(stuck);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), stuck}) != 0)
+        GTEST_SKIP() << "chattr cannot make a file immutable here";
+    const QString moved = firm() + QStringLiteral(".eliminazione/allegati/bloccato.txt");
+    desk->answer(Interaction::Yes);
+    desk->answer(Interaction::Yes);
+    typePin(QStringLiteral("12345"));
+    EXPECT_THROW(EliminaRegarch_C().Elimina(), ScriptedInteraction::ProgramEnded);
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), moved});
+    EXPECT_FALSE(studioIni().contains("[001]"));
+    EXPECT_TRUE(QFileInfo::exists(moved));
+    const QStringList shown = texts();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_TRUE(shown[shown.size() - 2].startsWith(QStringLiteral("Non è stato possibile eliminare del tutto la cartella"))) << qPrintable(shown[shown.size() - 2]);
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("L'archivio è stato eliminato!")));
 }
 
 TEST_F(FirmDeletion, AFailureAfterTheFolderIsMovedPutsItBackWhole)
