@@ -80,11 +80,13 @@ bool RegarchManager_C::frame(const QString &suffix, const std::function<void(Cal
     } catch (...) {
         call.pending = Common::currentError();
     }
-    const bool failed = chiusura(call, suffix) || call.declined;
+    const bool failed = chiusura(call, suffix);
     if (failed)
         m_lastCallFailed = true;
     --m_depth;
-    return failed;
+    // A question the operator declined before anything began is no failure: nothing was
+    // done, and the caller goes on.
+    return failed || call.declined;
 }
 
 void RegarchManager_C::beginOperation(Call &call)

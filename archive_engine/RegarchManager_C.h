@@ -46,7 +46,7 @@ private:
     void beginTrans(Call &call);
     void commitTrans(Call &call);
     void askWarnings();
-    // Runs the steps of a call and its closing; true when the call failed.
+    // Runs the steps of a call and its closing; true when the call failed or was declined.
     bool frame(const QString &suffix, const std::function<void(Call &)> &steps);
     bool chiusura(const Call &call, const QString &suffix);
     // The frame of the two questions: no transaction, no warnings.

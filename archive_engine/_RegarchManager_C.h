@@ -18,7 +18,8 @@ public:
     virtual int RecuperaPrestazione(int idPrestazioneRegarch) = 0;
     virtual void ModificaPrestazione(int idPrestazioneAO, int idPrestazioneRegarch, const QString &DataRettifica) = 0;
     virtual void ModificaFrazionata(int idPrestazioneAO, int idPrestazioneRegarch, const QString &DataRettifica) = 0;
-    // True when the cancellation was committed.
+    // True when the cancellation was committed; False with lastCallFailed False when the
+    // operator declined the split-group question.
     virtual bool EliminaPrestazione(int idPrestazioneRegarch, const QString &DataRettifica) = 0;
     virtual void ModificaSoggetto(int idSoggettoAO, const QString &DataRettifica) = 0;
     virtual void EliminaSoggetto(int idSoggettoAO, const QString &DataRettifica) = 0;

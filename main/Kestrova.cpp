@@ -1,7 +1,9 @@
 #include "main/startup/MDIMain.h"
 #include "platform/controls/DesignFont.h"
+#include "platform/controls/Language.h"
 #include "platform/controls/Interaction.h"
 #include "platform/controls/WebBrowser.h"
+#include "platform/os/RunningInstance.h"
 
 #include <QApplication>
 
@@ -12,7 +14,10 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
     DesignFont::apply();
+    Language::apply();
     Interaction::setProgramTitle(QStringLiteral("Kestrova.kfs"));
+    // While it runs, the upgrade knows the program is open on this workstation.
+    RunningInstance running(QStringLiteral("Kestrova.kfs"));
 
     MDIMain window;
     window.MDIForm_Load();

@@ -1,6 +1,5 @@
 #include "main/clients/AnagraficaPF_f.h"
-#include "archive_engine/Regarch.h"
-#include "platform/components/IOmnigestLink.h"
+#include "main/clients/ModuloSoggetti.h"
 #include "main/common/FieldValidators.h"
 #include "main/common/FormHelpers.h"
 #include "main/common/FormLayout.h"
@@ -10,15 +9,12 @@
 #include "main/controls/FormTitle.h"
 #include "main/controls/QXTextBox.h"
 #include "main/controls/TrackChanges.h"
-#include "main/controls/Richiesta_F.h"
-#include "main/users/VerificaPIN.h"
 #include "platform/common/BoundStatement.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
 #include "platform/common/FormControlsManager.h"
 #include "platform/common/LookUp.h"
 #include "platform/common/TableRecord.h"
-#include "platform/common/TransactionManager.h"
 #include "platform/common/Validator.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Interaction.h"
@@ -39,8 +35,6 @@
 #include <QLabel>
 
 namespace {
-
-const QString kOmnigestDiff = QStringLiteral("OmnigestDiff");
 
 DatabaseManager &manager()
 {
@@ -78,7 +72,9 @@ AnagraficaPF_f::AnagraficaPF_f(QWidget *parent) : QWidget(parent)
     grid->setContentsMargins(Twips::toPixelsX(150), Twips::toPixelsY(330), Twips::toPixelsX(150), 0);
     grid->setVerticalSpacing(Twips::toPixelsY(75));
 
-    QXCodiceFiscale = addBox(persona, "QXCodiceFiscale", "lblCodiceFiscale", QStringLiteral("Codice Fiscale"), 16, 0, 0);
+    QXCodiceFiscale = makeFormBox(persona, "QXCodiceFiscale", "lblCodiceFiscale", QStringLiteral("Codice Fiscale"), 16, 0, 0);
+    // A whole tax code shows in it.
+    QXCodiceFiscale->setMinimumWidth(QXCodiceFiscale->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM00M00M000M")));
     chkDittaIndividuale = new CheckBox(QStringLiteral("Ditta individuale"), persona);
     chkDittaIndividuale->setObjectName(QStringLiteral("chkDittaIndividuale"));
     grid->addWidget(chkDittaIndividuale, 0, 2, 1, 2);
@@ -97,23 +93,23 @@ AnagraficaPF_f::AnagraficaPF_f(QWidget *parent) : QWidget(parent)
     sesso->addWidget(optSessoF);
     sesso->addStretch(1);
     grid->addWidget(fraSesso, 0, 4, 1, 2);
-    QXNome = addBox(persona, "QXNome", "lblNome", QStringLiteral("Nome"), 30, 1, 0);
-    QXCognome = addBox(persona, "QXCognome", "lblCognome", QStringLiteral("Cognome"), 30, 1, 2, 2);
-    QXDataNascita = addBox(persona, "QXDataNascita", "lblDataNascita", QStringLiteral("Data di nascita"), 10, 2, 0);
-    QXComuneNascita = addBox(persona, "QXComuneNascita", "lblLuogoNascita", QStringLiteral("Luogo di nascita (Comune)"), 50, 2, 2);
-    QXSiglaProvinciaNascita = addBox(persona, "QXSiglaProvinciaNascita", "lblProvincia", QStringLiteral("Prov."), 2, 2, 4);
-    QXPaeseEsteroNascita = addBox(persona, "QXPaeseEsteroNascita", "lblPaeseEsteroNascita", QStringLiteral("Paese Estero"), 50, 3, 0, 3);
-    QXIndirizzoResidenza = addBox(persona, "QXIndirizzoResidenza", "lblIndirizzoResidenza", QStringLiteral("Indirizzo"), 35, 4, 0, 2);
-    QXCAPResidenza = addBox(persona, "QXCAPResidenza", "lblCAPResidenza", QStringLiteral("CAP"), 5, 4, 4);
-    QXComuneResidenza = addBox(persona, "QXComuneResidenza", "lblComuneResidenza", QStringLiteral("Comune"), 50, 5, 0);
-    QXProvinciaResidenza = addBox(persona, "QXProvinciaResidenza", "lblProvinciaResidenza", QStringLiteral("Provincia"), 50, 5, 2);
-    QXSiglaProvinciaResidenza = addBox(persona, "QXSiglaProvinciaResidenza", "lblSiglaProvinciaResidenza", QStringLiteral("Prov."), 2, 5, 4);
-    QXPaeseEsteroResidenza = addBox(persona, "QXPaeseEsteroResidenza", "lblPaeseEsteroResidenza", QStringLiteral("Paese Estero"), 50, 6, 0, 3);
-    QXAttivitàSvolta = addBox(persona, "QXAttivitàSvolta", "lblAttività", QStringLiteral("Attivita' Lavorativa Svolta"), 50, 7, 0, 3);
+    QXNome = makeFormBox(persona, "QXNome", "lblNome", QStringLiteral("Nome"), 30, 1, 0);
+    QXCognome = makeFormBox(persona, "QXCognome", "lblCognome", QStringLiteral("Cognome"), 30, 1, 2, 2);
+    QXDataNascita = makeFormBox(persona, "QXDataNascita", "lblDataNascita", QStringLiteral("Data di nascita"), 10, 2, 0);
+    QXComuneNascita = makeFormBox(persona, "QXComuneNascita", "lblLuogoNascita", QStringLiteral("Luogo di nascita (Comune)"), 50, 2, 2);
+    QXSiglaProvinciaNascita = makeFormBox(persona, "QXSiglaProvinciaNascita", "lblProvincia", QStringLiteral("Prov."), 2, 2, 4);
+    QXPaeseEsteroNascita = makeFormBox(persona, "QXPaeseEsteroNascita", "lblPaeseEsteroNascita", QStringLiteral("Paese Estero"), 50, 3, 0, 3);
+    QXIndirizzoResidenza = makeFormBox(persona, "QXIndirizzoResidenza", "lblIndirizzoResidenza", QStringLiteral("Indirizzo"), 35, 4, 0, 2);
+    QXCAPResidenza = makeFormBox(persona, "QXCAPResidenza", "lblCAPResidenza", QStringLiteral("CAP"), 5, 4, 4);
+    QXComuneResidenza = makeFormBox(persona, "QXComuneResidenza", "lblComuneResidenza", QStringLiteral("Comune"), 50, 5, 0);
+    QXProvinciaResidenza = makeFormBox(persona, "QXProvinciaResidenza", "lblProvinciaResidenza", QStringLiteral("Provincia"), 50, 5, 2);
+    QXSiglaProvinciaResidenza = makeFormBox(persona, "QXSiglaProvinciaResidenza", "lblSiglaProvinciaResidenza", QStringLiteral("Prov."), 2, 5, 4);
+    QXPaeseEsteroResidenza = makeFormBox(persona, "QXPaeseEsteroResidenza", "lblPaeseEsteroResidenza", QStringLiteral("Paese Estero"), 50, 6, 0, 3);
+    QXAttivitàSvolta = makeFormBox(persona, "QXAttivitàSvolta", "lblAttività", QStringLiteral("Attivita' Lavorativa Svolta"), 50, 7, 0, 3);
     Esposta_B = new CheckBox(QStringLiteral("Persona politicamente esposta"), persona);
     Esposta_B->setObjectName(QStringLiteral("Esposta_B"));
     grid->addWidget(Esposta_B, 8, 0, 1, 3);
-    CaricaPubblica_T = addBox(persona, "CaricaPubblica_T", "CaricaPubblica_L",
+    CaricaPubblica_T = makeFormBox(persona, "CaricaPubblica_T", "CaricaPubblica_L",
                               QStringLiteral("Carica pubblica o legame familiare o di collaborazione"), 160, 9, 0, 3);
     CaricaPubblica_L = label("CaricaPubblica_L");
     QXDataNascita->setFormat(2);
@@ -129,17 +125,17 @@ AnagraficaPF_f::AnagraficaPF_f(QWidget *parent) : QWidget(parent)
     optIdentificazioneDiretta = new OptionButton(QStringLiteral("Identificazione diretta"), documento);
     optIdentificazioneDiretta->setObjectName(QStringLiteral("optIdentificazioneDiretta"));
     doc->addWidget(optIdentificazioneDiretta, 0, 0, 1, 2);
-    QXDataIdentificazione = addBox(documento, "QXDataIdentificazione", "lblDataIdentificazione", QStringLiteral("Data Identificazione"), 10, 0, 2);
-    QXTipoDocumento = addBox(documento, "QXTipoDocumento", "lblTipoDocumento", QStringLiteral("Tipo documento"), 2, 1, 0);
+    QXDataIdentificazione = makeFormBox(documento, "QXDataIdentificazione", "lblDataIdentificazione", QStringLiteral("Data Identificazione"), 10, 0, 2);
+    QXTipoDocumento = makeFormBox(documento, "QXTipoDocumento", "lblTipoDocumento", QStringLiteral("Tipo documento"), 2, 1, 0);
     lblDescrizioneTipoDocumento = new QLabel(documento);
     lblDescrizioneTipoDocumento->setObjectName(QStringLiteral("lblDescrizioneTipoDocumento"));
     doc->addWidget(lblDescrizioneTipoDocumento, 1, 2, 1, 4);
-    QXNumeroDocumento = addBox(documento, "QXNumeroDocumento", "lblNumeroDocumento", QStringLiteral("Numero documento"), 15, 2, 0);
-    QXRilasciatoDa = addBox(documento, "QXRilasciatoDa", "lblRilasciatoDa", QStringLiteral("Rilasciato da "), 30, 2, 2);
+    QXNumeroDocumento = makeFormBox(documento, "QXNumeroDocumento", "lblNumeroDocumento", QStringLiteral("Numero documento"), 15, 2, 0);
+    QXRilasciatoDa = makeFormBox(documento, "QXRilasciatoDa", "lblRilasciatoDa", QStringLiteral("Rilasciato da "), 30, 2, 2);
     auto *Label3 = new QLabel(QStringLiteral("(Autorità e Località Rilascio)"), documento);
     Label3->setObjectName(QStringLiteral("Label3"));
     doc->addWidget(Label3, 3, 2, 1, 2);
-    QXDataRilascio = addBox(documento, "QXDataRilascio", "lblDataRilascio", QStringLiteral("Data di rilascio"), 10, 2, 4);
+    QXDataRilascio = makeFormBox(documento, "QXDataRilascio", "lblDataRilascio", QStringLiteral("Data di rilascio"), 10, 2, 4);
     optIdentificazioneIndiretta = new OptionButton(QStringLiteral("Identificazione Indiretta"), documento);
     optIdentificazioneIndiretta->setObjectName(QStringLiteral("optIdentificazioneIndiretta"));
     doc->addWidget(optIdentificazioneIndiretta, 4, 0, 1, 2);
@@ -205,26 +201,6 @@ AnagraficaPF_f::AnagraficaPF_f(QWidget *parent) : QWidget(parent)
 }
 
 AnagraficaPF_f::~AnagraficaPF_f() = default;
-
-QXTextBox *AnagraficaPF_f::addBox(QWidget *frame, const char *name, const char *labelName, const QString &caption,
-                                  int maxLength, int row, int column, int span)
-{
-    auto *caption_ = new QLabel(caption, frame);
-    caption_->setObjectName(QString::fromUtf8(labelName));
-    auto *box = new QXTextBox(frame);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setMaxLength(maxLength);
-    box->setFixedHeight(Twips::toPixelsY(285));
-    auto *grid = static_cast<QGridLayout *>(frame->layout());
-    grid->addWidget(caption_, row, column);
-    grid->addWidget(box, row, column + 1, 1, span * 2 - 1);
-    // Codes of a few characters get a box of their size.
-    if (maxLength <= 5) {
-        box->setFixedWidth(Twips::toPixelsX(maxLength <= 2 ? 500 : 900));
-        grid->setAlignment(box, Qt::AlignLeft);
-    }
-    return box;
-}
 
 QLabel *AnagraficaPF_f::label(const char *name) const
 {
@@ -292,7 +268,7 @@ void AnagraficaPF_f::Init()
         sbCreateValidators();
         sbCreateLookUp();
         sbInitializeDM();
-        QXCodiceFiscale->setEnabled(!fnApertoDaOmnigest());
+        QXCodiceFiscale->setEnabled(!ModuloSoggetti::fnApertoDaOmnigest(m_base));
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormDataEntry_Init"));
     }
@@ -372,7 +348,7 @@ bool AnagraficaPF_f::fnLoadData()
             optIdentificazioneDiretta->setValue(true);
         } else {
             optIdentificazioneIndiretta->setValue(true);
-            QXInformazioniAcquisiteDa->setText(fnRestituisciAcquisiteDa(tipo));
+            QXInformazioniAcquisiteDa->setText(ModuloSoggetti::fnRestituisciAcquisiteDa(tipo));
             m_controls->lookUp(QStringLiteral("TipoIdentificazione")).Revalidate(false);
         }
         chkDittaIndividuale->setValue(QXNaturaGiuridicaPF->text().trimmed() != QLatin1String("0"));
@@ -387,14 +363,7 @@ bool AnagraficaPF_f::fnLoadData()
 
 void AnagraficaPF_f::sincronizzaomnigest()
 {
-    std::shared_ptr<ModuloMain::Differences> differences;
-    if (!m_base->parameters())
-        return;
-    try {
-        differences = m_base->parameters()->item(kOmnigestDiff).object<ModuloMain::Differences>();
-    } catch (const KvError &) {
-        return;
-    }
+    const auto differences = ModuloSoggetti::differenze(m_base);
     if (!differences)
         return;
     try {
@@ -405,165 +374,23 @@ void AnagraficaPF_f::sincronizzaomnigest()
     }
 }
 
-bool AnagraficaPF_f::fnApertoDaOmnigest() const
-{
-    if (!m_base || !m_base->parameters() || !m_base->parameters()->contains(kOmnigestDiff))
-        return false;
-    const Parameter &parameter = m_base->parameters()->item(kOmnigestDiff);
-    return parameter.value().isNothing() || parameter.object<ModuloMain::Differences>() != nullptr;
-}
-
-bool AnagraficaPF_f::fnCodiceFiscaleModificabile()
-{
-    const auto differences = m_base->parameters()->item(kOmnigestDiff).object<ModuloMain::Differences>();
-    bool cambiaCodice = false;
-    if (differences)
-        for (const auto &difference : *differences)
-            cambiaCodice |= difference.first.compare(QStringLiteral("CodiceFiscale"), Qt::CaseInsensitive) == 0;
-    if (!cambiaCodice)
-        return true;
-    const KvValue codice = m_base->fields()->item(QStringLiteral("idFiscale")).value();
-    auto rows = BoundStatement::open(manager().regarchConnection(),
-                                     QStringLiteral("SELECT idSoggetto FROM %1 WHERE CodiceFiscale = ? LIMIT 1")
-                                         .arg(manager().TableName(QStringLiteral("regarchSoggetti"))),
-                                     {KvValue(codice.toString())});
-    const bool consolidato = !rows->eof();
-    rows->Close();
-    return !consolidato;
-}
-
-bool AnagraficaPF_f::fnRecuperaDalCestino()
-{
-    if (Interaction::instance().msgBox(QStringLiteral("L'anagrafica risulta 'Cestinata'.") + QStringLiteral("\r\n")
-                                           + QStringLiteral("Si desidera recuperarla?"),
-                                       static_cast<int>(Interaction::YesNo) + Interaction::Question)
-        != Interaction::Yes)
-        return false;
-    m_DataManager->fields().item(QStringLiteral("StatoSoggetto")).setValue(2);
-    return true;
-}
-
 bool AnagraficaPF_f::Save()
 {
-    ErrorReporter &errors = ErrorReporter::instance();
-    try {
-        errors.Clear();
-        if (fnApertoDaOmnigest() && !fnCodiceFiscaleModificabile()) {
-            Interaction::instance().msgBox(
-                QStringLiteral("Il soggetto risulta già consolidato con un codice fiscale diverso.") + QStringLiteral("\r\n\r\n")
-                    + QStringLiteral("Questa modifica può essere effettuata esclusivamente dalla gestione Identificazione Cliente."),
-                Interaction::Exclamation, QStringLiteral("Attenzione!!"));
-            return false;
-        }
-        if (m_DataManager->fields().item(QStringLiteral("StatoSoggetto")).value().toLongLong() == 5 && !fnRecuperaDalCestino())
-            return false;
-        if (!m_controls->Validate(false))
-            throw KvError(ErrorNumbers::AlreadyReported, QString());
-        errors.setQuiet(false);
-        int flags = fnValidazioneDati();
-        if ((flags & 10) == 10)
-            throw KvError(ErrorNumbers::AlreadyReported, QString());
-        if ((flags & 48) == 48)
-            flags = errors.Answer();
-        errors.setQuiet(true);
-        errors.Clear();
-        if ((flags & 1) != 1)
-            throw KvError(ErrorNumbers::Abandoned, QStringLiteral("Operazione annullata dall'utente"));
-
-        const bool modifica = m_base->mode() == 1;
-        const int salvato = static_cast<int>(m_DataManager->fields().item(QStringLiteral("IDSoggetto")).value().toLongLong());
-        if (!fnSaveData())
-            throw KvError(ErrorNumbers::AlreadyReported, QString());
-        // The form stays open for the next client: a new one, whatever it was opened on.
-        m_base->setMode(0);
-        m_base->setFields(nullptr);
-        m_base->setParameters(std::make_shared<ParameterCollection>());
-        QXCodiceFiscale->setEnabled(true);
-        sbClearFields();
-        m_modifiche.sbAzzeraModifiche();
-        if (modifica)
-            sbAggiornaStatoOmnigest(salvato);
-        return true;
-    } catch (const KvError &error) {
-        // An empty "already reported" has been shown where it was reported.
-        if (error.number() != ErrorNumbers::AlreadyReported || !error.description().isEmpty())
-            report(error, QStringLiteral("IFormDataEntry_Save"));
-        errors.setQuiet(true);
-        errors.ShowSaveErrors();
-        return false;
-    }
-}
-
-bool AnagraficaPF_f::fnSaveData()
-{
-    const bool modifica = m_base->mode() == 1;
-    bool iniziate = false, scritto = false;
-    try {
-        const int id = static_cast<int>(m_DataManager->fields().item(QStringLiteral("IDSoggetto")).value().toLongLong());
-        // Every question comes before the first transaction level locks the other workstations out.
-        bool inArchivio = false;
-        QString dataRettifica;
-        std::unique_ptr<_RegarchManager_C> archivio;
-        if (modifica) {
-            archivio = Regarch::createManager();
-            inArchivio = archivio->EsisteSoggetto(id);
-            if (archivio->lastCallFailed())
-                throw KvError(ErrorNumbers::AlreadyReported, QString());
-            if (inArchivio && !fnModificaArchivio(id, inArchivio, dataRettifica))
-                throw KvError(ErrorNumbers::Abandoned, QStringLiteral("Operazione annullata dall'utente"));
-        }
-
-        manager().mainTransactions().BeginTrans();
-        manager().regarchTransactions().BeginTrans();
-        iniziate = true;
-        sbAssociazioneCampiSganciati();
-        scritto = true;
-        if (!m_DataManager->Save())
-            throw KvError(ErrorNumbers::AlreadyReported, QString());
-        if (!modifica && !fnSegnaNonConsolidato())
-            throw KvError(ErrorNumbers::AlreadyReported, QString());
-        if (inArchivio) {
-            archivio->ModificaSoggetto(id, dataRettifica);
-            if (archivio->lastCallFailed())
-                throw KvError(ErrorNumbers::AlreadyReported, QString());
-        }
-        manager().mainTransactions().CommitTrans();
-        manager().regarchTransactions().CommitTrans();
-        return true;
-    } catch (const KvError &error) {
-        if (error.number() != ErrorNumbers::AlreadyReported || !error.description().isEmpty())
-            report(error, QStringLiteral("fnSaveData"));
-        if (iniziate) {
-            manager().mainTransactions().RollbackTrans();
-            manager().regarchTransactions().RollbackTrans();
-        }
-        // The record forgets what was undone, so that the next try writes it again.
-        if (scritto)
-            m_DataManager->UndoSave();
-        ErrorReporter::instance().ShowSaveErrors();
-        return false;
-    }
-}
-
-bool AnagraficaPF_f::fnModificaArchivio(int, bool &, QString &dataRettifica)
-{
-    if (!Utility::VerificaPIN()) {
-        Interaction::instance().doEvents();
-        return false;
-    }
-    Richiesta_F richiesta(this);
-    richiesta.AttivaControlliData = true;
-    richiesta.DataMinima = utility().DateToStorage(QXDataIdentificazione->text());
-    richiesta.DescrizioneData = QStringLiteral("Data di Identificazione");
-    richiesta.PerfezionaSuggerimento();
-    richiesta.setWindowTitle(QStringLiteral("Data variazione"));
-    richiesta.exec();
-    Interaction::instance().doEvents();
-    const QString data = richiesta.Data_T->text().trimmed();
-    if (data.isEmpty())
-        return false;
-    dataRettifica = utility().DateToStorage(data);
-    return true;
+    ModuloSoggetti::FormSoggetto form;
+    form.form = this;
+    form.base = m_base;
+    form.record = m_DataManager;
+    form.controls = m_controls.get();
+    form.modifiche = &m_modifiche;
+    form.codiceFiscale = QXCodiceFiscale;
+    form.dataIdentificazione = QXDataIdentificazione;
+    form.fnValidazioneDati = [this] { return fnValidazioneDati(); };
+    form.sbAssociazioneCampiSganciati = [this] { sbAssociazioneCampiSganciati(); };
+    // Every change of a natural person the archive holds reaches the archive.
+    form.verificaSeSalvare = [] { return true; };
+    form.sbClearFields = [this] { sbClearFields(); };
+    form.report = [this](const KvError &error, const QString &procedure) { report(error, procedure); };
+    return ModuloSoggetti::fnSalva(form);
 }
 
 void AnagraficaPF_f::sbAssociazioneCampiSganciati()
@@ -583,40 +410,6 @@ void AnagraficaPF_f::sbAssociazioneCampiSganciati()
     m_base->setDescription(denominazione);
 }
 
-bool AnagraficaPF_f::fnSegnaNonConsolidato()
-{
-    try {
-        const qint64 id = m_DataManager->fields().item(QStringLiteral("IDSoggetto")).value().toLongLong();
-        BoundStatement::execute(manager().mainConnection(),
-                                QStringLiteral("UPDATE %1 SET idSoggettoRegarch = ? WHERE IDSoggetto = ?")
-                                    .arg(manager().TableName(QStringLiteral("Soggetto"))),
-                                {KvValue(-id), KvValue(id)});
-        return true;
-    } catch (const KvError &error) {
-        report(error, QStringLiteral("fnSegnaNonConsolidato"));
-        return false;
-    }
-}
-
-void AnagraficaPF_f::sbAggiornaStatoOmnigest(int idSoggetto)
-{
-    try {
-        const QString table = manager().TableName(QStringLiteral("Soggetto"));
-        DatabaseConnection &main = manager().mainConnection();
-        if (IOmnigestLink::create()->DatiCompleti(idSoggetto)) {
-            BoundStatement::execute(main, QStringLiteral("UPDATE %1 SET StatoSoggetto = 2 WHERE IDSoggetto = ?").arg(table), {KvValue(idSoggetto)});
-            BoundStatement::execute(main, QStringLiteral("UPDATE %1 SET StatoSoggetto = 4 WHERE IDSoggetto = ? AND idSoggettoRegarch > 0").arg(table),
-                                    {KvValue(idSoggetto)});
-        } else {
-            BoundStatement::execute(main, QStringLiteral("UPDATE %1 SET StatoSoggetto = 3 WHERE IDSoggetto = ?").arg(table), {KvValue(idSoggetto)});
-        }
-    } catch (const KvError &error) {
-        // The client stays saved; only its state is missing.
-        report(error, QStringLiteral("sbAggiornaStatoOmnigest"));
-        ErrorReporter::instance().ShowSaveErrors();
-    }
-}
-
 void AnagraficaPF_f::sbClearFields()
 {
     m_modifiche.vValoreIniziale.clear();
@@ -631,7 +424,7 @@ void AnagraficaPF_f::sbClearFields()
     chkDittaIndividuale->setValue(false);
     chkDittaIndividuale_Click();
     sbDescrizioneTipoDocumento();
-    if (!fnApertoDaOmnigest())
+    if (!ModuloSoggetti::fnApertoDaOmnigest(m_base))
         QXCodiceFiscale->setFocus();
 }
 
@@ -671,17 +464,6 @@ int AnagraficaPF_f::fnIDTipoIdentificazione(const QString &codice)
     const int id = rows->eof() ? 0 : static_cast<int>(rows->value(QStringLiteral("IDIdentificazione")).toLongLong());
     rows->Close();
     return id;
-}
-
-QString AnagraficaPF_f::fnRestituisciAcquisiteDa(int idIdentificazione)
-{
-    auto rows = BoundStatement::open(manager().regarchConnection(),
-                                     QStringLiteral("SELECT Descrizione FROM %1 WHERE IDIdentificazione = ?")
-                                         .arg(manager().TableName(QStringLiteral("regarchlckIdentificazione"))),
-                                     {KvValue(idIdentificazione)});
-    const QString text = rows->eof() ? QString() : rows->value(QStringLiteral("Descrizione")).toString();
-    rows->Close();
-    return text;
 }
 
 // ---- checks before saving -------------------------------------------------------------------
@@ -833,30 +615,6 @@ void AnagraficaPF_f::sbCreateValidators()
     }
 }
 
-std::shared_ptr<LookUp> AnagraficaPF_f::fnCreateLookUpAcquisizioneSvoltaDa()
-{
-    try {
-        auto lookUp = std::make_shared<LookUp>();
-        lookUp->setTextBox(QXInformazioniAcquisiteDa);
-        lookUp->setLabel(lblInformazioniAcquisiteDa);
-        lookUp->setDisplayField(QStringLiteral("Descrizione"));
-        lookUp->setTableName(QStringLiteral("regarchlckIdentificazione"));
-        lookUp->setName(QStringLiteral("TipoIdentificazione"));
-        const QString d = ModuloMain::sDelimitatoreTesto;
-        lookUp->setFilter(QStringLiteral("Codice <> ") + d + QStringLiteral("0") + d + QStringLiteral(" AND Codice <> ") + d
-                          + QStringLiteral("A") + d);
-        lookUp->setOption1(false);
-        lookUp->setOption2(true);
-        ModuloMain::sbAggiuntaColonnaLU(lookUp.get(), QStringLiteral("IDIdentificazione"), -1, 2, -1);
-        ModuloMain::sbAggiuntaColonnaLU(lookUp.get(), QStringLiteral("Codice"), 500, 1, 0);
-        ModuloMain::sbAggiuntaColonnaLU(lookUp.get(), QStringLiteral("Descrizione"), 7500, 1, -1);
-        return lookUp;
-    } catch (const KvError &error) {
-        report(error, QStringLiteral("fnCreateLookUpAcquisizioneSvoltaDa"));
-        return nullptr;
-    }
-}
-
 void AnagraficaPF_f::sbCreateLookUp()
 {
     try {
@@ -880,7 +638,10 @@ void AnagraficaPF_f::sbCreateLookUp()
                                                                     QStringLiteral("PaeseEsteroResistenza")));
         m_controls->AddLookUp(ModuloMain::fnCreateLookUpSettoreDiInteresse(QXAttivitàSvolta, label("lblAttività"),
                                                                            QStringLiteral("SettoreInteresse"), false));
-        m_controls->AddLookUp(fnCreateLookUpAcquisizioneSvoltaDa());
+        const QString d = ModuloMain::sDelimitatoreTesto;
+        m_controls->AddLookUp(ModuloMain::fnCreateLookUpAcquisizioneSvoltaDa(
+            QXInformazioniAcquisiteDa, lblInformazioniAcquisiteDa,
+            QStringLiteral("Codice <> ") + d + QStringLiteral("0") + d + QStringLiteral(" AND Codice <> ") + d + QStringLiteral("A") + d));
         for (const auto &lookUp : {m_LookUpComuneNascita, m_LookUpComuneResidenza, m_LookupCapResidenza, m_LookUpProvinciaResidenza,
                                    m_LookUpSiglaProvinciaResidenza, m_LookUpSiglaProvinciaNascita, m_LookUpTipoDocumento})
             m_controls->AddLookUp(lookUp);

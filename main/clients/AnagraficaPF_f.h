@@ -85,8 +85,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QXTextBox *addBox(QWidget *frame, const char *name, const char *labelName, const QString &caption, int maxLength,
-                      int row, int column, int span = 1);
     QLabel *label(const char *name) const;
     void track(QXTextBox *box, std::function<void()> followUp);
     // A check box's value as text: press and release stand for entry and exit.
@@ -99,17 +97,9 @@ private:
     void sbInitializeDM();
     bool fnLoadData();
     void sincronizzaomnigest();
-    bool fnApertoDaOmnigest() const;
-    bool fnCodiceFiscaleModificabile();
-    bool fnRecuperaDalCestino();
-    bool fnSaveData();
-    bool fnModificaArchivio(int idSoggetto, bool &inArchivio, QString &dataRettifica);
     void sbAssociazioneCampiSganciati();
-    bool fnSegnaNonConsolidato();
-    void sbAggiornaStatoOmnigest(int idSoggetto);
     void sbClearFields();
     int fnIDTipoIdentificazione(const QString &codice);
-    QString fnRestituisciAcquisiteDa(int idIdentificazione);
 
     int fnVerificaSoggettoGiàPresente();
     int fnVerificaCampoSessoIndicato();
@@ -121,7 +111,6 @@ private:
     QString fnCondizioneIdentificazioneDiretta() const;
     QString fnCondizioneIdentificazioneIndiretta() const;
     void sbCreateLookUp();
-    std::shared_ptr<LookUp> fnCreateLookUpAcquisizioneSvoltaDa();
     void sbDescrizioneTipoDocumento();
     void sbProposizioneDatiComuneResidenza();
     void sbProposizioneDatiProvinciaResidenza();

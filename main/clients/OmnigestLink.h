@@ -2,8 +2,18 @@
 
 #include "platform/components/IOmnigestLink.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <map>
+
+class Recordset;
+
 // The link to the integrated management software through its exchange files in the
-// folder PathOmnigest (the format is in README.md beside this file).
+// folder PathOmnigest (the format is in README.md beside this file). A file is read again
+// only when it changed, so that a command walking many clients reads it once.
 class OmnigestLink : public IOmnigestLink
 {
 public:
@@ -17,6 +27,44 @@ public:
     // that is not in the register is a failure (thrown).
     bool DatiCompleti(int idSoggetto) override;
 
+    // The file of a procedure and the acknowledgements of the consolidations.
+    static QString NomeFile(int procedura);
+    static const QString FileConsolidati;
+
 private:
+    struct Colonna
+    {
+        QString nome;     // as the register spells it
+        bool numero;
+    };
+    struct Riga
+    {
+        int linea;
+        int tipo;
+        QString codice;
+        QList<KvValue> valori;   // in the order of the file's data columns
+    };
+    struct Archivio
+    {
+        QString file;
+        QDateTime modificato;
+        qint64 dimensione = -1;
+        QList<Colonna> colonne;
+        QList<Riga> righe;
+        QHash<QString, int> perCodice;   // upper-case code -> position in righe
+    };
+
+    static int posizione(const QList<Colonna> &colonne, const QString &nome);
+    const Archivio &archivio(int procedura);
+    const QList<Colonna> &colonneSoggetto();
+    // The file's row of a stored client; null when the file does not list its code.
+    const Riga *rigaDi(Recordset &cliente, const Archivio **archivio);
+    static std::shared_ptr<Differences> differenze(const Archivio &archivio, const Riga &riga, Recordset &cliente);
+    // Applies the state rule and records the state; a binned client keeps its state.
+    int registraStato(Recordset &cliente, bool diverso);
+    int importaRiga(const Archivio &archivio, const Riga &riga);
+
     int m_procedura = 0;
+    std::map<int, Archivio> m_archivi;
+    QList<Colonna> m_colonne;
 };

@@ -67,23 +67,6 @@ QString SoggettiGrid_F::sorgente(const char *procedure)
     return Utility::ProgramName() + QStringLiteral(".SoggettiGrid_F.") + QString::fromLatin1(procedure);
 }
 
-void SoggettiGrid_F::report(const KvError &error, const QString &source, bool flag)
-{
-    // A failure whose reasons are collected already is not told twice.
-    if (error.number() != ErrorNumbers::AlreadyReported)
-        ErrorReporter::instance().Report(error.number(), 0, error.description(), source, ErrorEntry::Failure, flag, 0);
-}
-
-void SoggettiGrid_F::esegui(const QString &source, const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const KvError &error) {
-        report(error, source, false);
-        ErrorReporter::instance().ShowErrors();
-    }
-}
-
 void SoggettiGrid_F::Init()
 {
     frmGenericGrid::Init();
@@ -101,7 +84,7 @@ void SoggettiGrid_F::LoadToolbar()
                                     QStringLiteral("Informativa"), 15);
         navigator->ShowToolbar(toolbar, false);
     } catch (const KvError &error) {
-        report(error, sorgente("IRequestToolbar_LoadToolbar"), true);
+        riporta(error, sorgente("IRequestToolbar_LoadToolbar"), true);
     }
 }
 
@@ -113,16 +96,8 @@ void SoggettiGrid_F::PressButton(const QString &, const QString &keyButtonToolba
         else if (keyButtonToolbar == QLatin1String("stampa"))
             Interaction::instance().popupMenu(Stampe_M, QCursor::pos());
     } catch (const KvError &error) {
-        report(error, sorgente("IPressToolbarButton_PressButton"), true);
+        riporta(error, sorgente("IPressToolbarButton_PressButton"), true);
     }
-}
-
-KvValue SoggettiGrid_F::valoreCorrente(const QString &fieldName) const
-{
-    const int column = m_base->ColumnIndex(fieldName);
-    if (column < 0 || column >= gridGeneric->columnCount() || !gridGeneric->bookmark().hasValue())
-        return KvValue::null();
-    return gridGeneric->column(column).value();
 }
 
 void SoggettiGrid_F::BtnNuovo_Click()
@@ -157,25 +132,13 @@ void SoggettiGrid_F::Update()
     try {
         modifica();
     } catch (const KvError &error) {
-        report(error, sorgente("Update"), true);
+        riporta(error, sorgente("Update"), true);
     }
 }
 
 void SoggettiGrid_F::BtnElimina_Click()
 {
-    esegui(sorgente("BtnElimina_Click"), [this] {
-        if (m_base->selectedCount() == 0)
-            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Nessun record selezionato"));
-        ErrorReporter::instance().Clear();
-        const KvValue id = valoreCorrente(QStringLiteral("idSoggetto"));
-        bool numero = false;
-        const qint32 idSoggetto = id.toString().trimmed().toInt(&numero);
-        if (!numero)
-            throw KvError(ErrorNumbers::TypeMismatch, QStringLiteral("Tipo non corrispondente: ") + id.toString());
-        m_base->gridClass()->parametersClass()->item(QStringLiteral("idSoggetto")).setValue(idSoggetto);
-        if (!m_base->DeleteRecord())
-            throw KvError(ErrorNumbers::AlreadyReported, QString());
-    });
+    esegui(sorgente("BtnElimina_Click"), [this] { eliminaRigaCorrente(); });
 }
 
 void SoggettiGrid_F::Stampa_M_Click()

@@ -38,10 +38,5 @@ public:
 
 private:
     void modifica();
-    // The current row's value of a column of the class; Null without a row.
-    KvValue valoreCorrente(const QString &fieldName) const;
     static QString sorgente(const char *procedure);
-    static void report(const KvError &error, const QString &source, bool flag);
-    // Runs a handler; its failure is reported under source and shown.
-    static void esegui(const QString &source, const std::function<void()> &action);
 };

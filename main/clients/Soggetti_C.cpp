@@ -68,7 +68,9 @@ bool motivi(const QString &sql, const QList<KvValue> &values, const QString &mem
     }
 }
 
-DataField &colonna(DataFields &fields, const char *name, const QString &caption, int width, int type, int alignment)
+} // namespace
+
+DataField &Soggetti_C::colonna(DataFields &fields, const char *name, const QString &caption, int width, int type, int alignment)
 {
     DataField &field = fields.Add(QString::fromLatin1(name));
     if (!caption.isNull())
@@ -79,12 +81,19 @@ DataField &colonna(DataFields &fields, const char *name, const QString &caption,
     return field;
 }
 
-QString immagine(const char *file)
+QString Soggetti_C::immagine(const char *file)
 {
     return CommonApplication::instance().environment().htmlFolder() + QStringLiteral("img") + QDir::separator() + QString::fromLatin1(file);
 }
 
-} // namespace
+void Soggetti_C::consentiOrdinamento(ParameterCollection *extended)
+{
+    if (!extended)
+        return;
+    if (!extended->contains(QStringLiteral("AllowSort")))
+        extended->Add(QStringLiteral("AllowSort"));
+    extended->item(QStringLiteral("AllowSort")).setValue(true);
+}
 
 Soggetti_C::Soggetti_C(QObject *parent) : QObject(parent), m_parameters(std::make_shared<ParameterCollection>())
 {
@@ -136,11 +145,7 @@ void Soggetti_C::InitMember()
         pep.setTranslateValues(true);
         pep.setShowUnlisted(false);
 
-        if (m_extended) {
-            if (!m_extended->contains(QStringLiteral("AllowSort")))
-                m_extended->Add(QStringLiteral("AllowSort"));
-            m_extended->item(QStringLiteral("AllowSort")).setValue(true);
-        }
+        consentiOrdinamento(m_extended.get());
     } catch (const KvError &error) {
         report(error, QStringLiteral("IGridClass_InitMember"), true);
     }

@@ -36,6 +36,12 @@ public:
 
     // The heading of a refused deletion, added once ahead of its reasons.
     static void sbAggiungiIntestazioneErrore();
+    // A column of a client list, with its caption unless that is null.
+    static DataField &colonna(DataFields &fields, const char *name, const QString &caption, int width, int type, int alignment);
+    // A picture of the html pages' "img" folder.
+    static QString immagine(const char *file);
+    // The grid's rows may be sorted by a click on a heading.
+    static void consentiOrdinamento(ParameterCollection *extended);
 
 private:
     qint64 fnLegameRegarch(qint32 idSoggetto);

@@ -1,8 +1,10 @@
 #include "main/common/FormHelpers.h"
 #include "main/common/ModuleErrors.h"
 #include "platform/common/BoundControl.h"
+#include "platform/common/BoundStatement.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DataField.h"
+#include "platform/common/DatabaseManager.h"
 #include "platform/common/LocaleNumber.h"
 #include "platform/common/TableRecord.h"
 #include "platform/controls/Interaction.h"
@@ -46,8 +48,14 @@ double number(const QString &text)
     return value;
 }
 
-void setForeColor(QWidget *widget, const QColor &color)
+void setForeColor(QWidget *widget, quint32 oleColor)
 {
+    // A box of the program paints its text itself.
+    if (widget->metaObject()->indexOfProperty("ForeColor") >= 0) {
+        widget->setProperty("ForeColor", oleColor);
+        return;
+    }
+    const QColor color = OleColor::toColor(oleColor);
     QPalette palette = widget->palette();
     for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         palette.setColor(role, color);
@@ -251,7 +259,7 @@ void UnderlineControls(const Differences *differences, QObject *, TableRecord &d
             QWidget *marked = field.control().widget();
             if (!marked)
                 continue;
-            setForeColor(marked, OleColor::toColor(DifferenceFore));
+            setForeColor(marked, DifferenceFore);
             QFont font = marked->font();
             font.setBold(true);
             marked->setFont(font);
@@ -261,6 +269,24 @@ void UnderlineControls(const Differences *differences, QObject *, TableRecord &d
         ModuleErrors::collect(error, Module, QStringLiteral("UnderlineControls"));
         throw;
     }
+}
+
+bool fnCodiceFiscaleModificabile(const Differences *differences, const QString &codiceFiscale)
+{
+    bool cambiaCodice = false;
+    if (differences)
+        for (const auto &difference : *differences)
+            cambiaCodice |= difference.first.compare(QStringLiteral("CodiceFiscale"), Qt::CaseInsensitive) == 0;
+    if (!cambiaCodice)
+        return true;
+    DatabaseManager &manager = CommonApplication::instance().databaseManager();
+    auto rows = BoundStatement::open(manager.regarchConnection(),
+                                     QStringLiteral("SELECT idSoggetto FROM %1 WHERE CodiceFiscale = ? LIMIT 1")
+                                         .arg(manager.TableName(QStringLiteral("regarchSoggetti"))),
+                                     {KvValue(codiceFiscale)});
+    const bool consolidato = !rows->eof();
+    rows->Close();
+    return !consolidato;
 }
 
 QString SistemaNomeFile(const QString &fileName)

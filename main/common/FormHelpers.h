@@ -54,6 +54,9 @@ using Differences = IOmnigestLink::Differences;
 // Keys, state and link columns are left as they are, each with a warning. A key that names
 // no field stops there: the failure is reported and thrown to the caller.
 void UnderlineControls(const Differences *differences, QObject *form, TableRecord &dataManager);
+// False when the differences change the tax code of a client whose tax code, as shown, the
+// archive already holds (in any state): such a change belongs to the client list.
+bool fnCodiceFiscaleModificabile(const Differences *differences, const QString &codiceFiscale);
 
 // The name without the characters that would change a path and without control characters.
 QString SistemaNomeFile(const QString &fileName);

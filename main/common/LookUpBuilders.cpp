@@ -221,6 +221,18 @@ std::shared_ptr<LookUp> fnCreateLookUpCodiceFiscale(ITextBox *box, QWidget *labe
                  });
 }
 
+std::shared_ptr<LookUp> fnCreateLookUpAcquisizioneSvoltaDa(ITextBox *box, QWidget *label, const QString &filter)
+{
+    return build(QStringLiteral("fnCreateLookUpAcquisizioneSvoltaDa"), box, label, QStringLiteral("regarchlckIdentificazione"),
+                 QStringLiteral("Descrizione"), QStringLiteral("TipoIdentificazione"), [&](LookUp &l) {
+                     l.setFilter(filter);
+                     l.setOption2(true);
+                     sbAggiuntaColonnaLU(&l, QStringLiteral("IDIdentificazione"), -1, 2, -1);
+                     sbAggiuntaColonnaLU(&l, QStringLiteral("Codice"), 500, 1, 0);
+                     sbAggiuntaColonnaLU(&l, QStringLiteral("Descrizione"), 7500, 1, -1);
+                 });
+}
+
 void sbAggiuntaColonnaLU(LookUp *lookUp, const QString &field, int width, int type, int key)
 {
     try {

@@ -35,6 +35,9 @@ std::shared_ptr<LookUp> fnCreateLookUpPersonaGiuridica(ITextBox *box, QWidget *l
 std::shared_ptr<LookUp> fnCreateLookUpPersonaFisica(ITextBox *box, QWidget *label, const QString &name, bool = false,
                                                     bool = false);
 std::shared_ptr<LookUp> fnCreateLookUpCodiceFiscale(ITextBox *box, QWidget *label, const QString &name);
+// "TipoIdentificazione": the identification kinds of the archive, showing their description,
+// with the rows the filter keeps (an SQL condition, or "" for all).
+std::shared_ptr<LookUp> fnCreateLookUpAcquisizioneSvoltaDa(ITextBox *box, QWidget *label, const QString &filter);
 
 // Adds a list column (width in twips, -1 hidden; type 1 text, 2 number; key -1 for True).
 void sbAggiuntaColonnaLU(LookUp *lookUp, const QString &field, int width, int type, int key);

@@ -1,9 +1,12 @@
 #include "main/controls/FormTitle.h"
 #include "main/common/Shape.h"
 #include "main/controls/HoverControl.h"
+#include "main/controls/QXTextBox.h"
 #include "platform/controls/Twips.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 
 FormTitle makeFormTitle(QWidget *form, double widthTwips)
@@ -48,4 +51,37 @@ HoverControl *makeBarButton(QWidget *bar, const char *name, const QString &capti
     control->setProperty("Tag", QStringLiteral("Ex_All"));
     Twips::setGeometry(control, QRectF(leftTwips, 30, 1365, 735));
     return control;
+}
+
+QXTextBox *makeFormBox(QWidget *frame, const char *name, const char *labelName, const QString &caption, int maxLength,
+                       int row, int column, int span, const QString &hint)
+{
+    auto *caption_ = new QLabel(caption, frame);
+    caption_->setObjectName(QString::fromUtf8(labelName));
+    auto *box = new QXTextBox(frame);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setMaxLength(maxLength);
+    box->setFixedHeight(Twips::toPixelsY(285));
+    auto *grid = static_cast<QGridLayout *>(frame->layout());
+    if (hint.isEmpty()) {
+        grid->addWidget(caption_, row, column);
+    } else {
+        auto *cell = new QWidget(frame);
+        auto *lines = new QVBoxLayout(cell);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(0);
+        auto *hint_ = new QLabel(hint, cell);
+        hint_->setObjectName(QString::fromUtf8(labelName) + QStringLiteral("Nota"));
+        lines->addWidget(caption_);
+        lines->addWidget(hint_);
+        caption_->setParent(cell);
+        grid->addWidget(cell, row, column);
+    }
+    grid->addWidget(box, row, column + 1, 1, span * 2 - 1);
+    // Codes of a few characters get a box of their size.
+    if (maxLength <= 5) {
+        box->setFixedWidth(Twips::toPixelsX(maxLength <= 2 ? 500 : 900));
+        grid->setAlignment(box, Qt::AlignLeft);
+    }
+    return box;
 }

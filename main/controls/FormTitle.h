@@ -8,6 +8,7 @@ class HoverControl;
 class QFrame;
 class QLabel;
 class QWidget;
+class QXTextBox;
 class Shape;
 
 // The title bar a window opens with: the frame "titolo" with its two shapes and the
@@ -27,6 +28,12 @@ FormTitle makeFormTitle(QWidget *form, double widthTwips);
 // separator line "shSep<index>" along its top and the caption label "shCap<index>";
 // the standard layout lines the separator up with the header's.
 QFrame *makeFormSection(QWidget *form, const QString &frameName, int index, const QString &caption, const QRectF &place);
+
+// A caption and its box in a section laid out by a grid: the caption at (row, column), the
+// box after it over span * 2 - 1 columns; a code of five characters or fewer gets a box of
+// its size. A hint, when given, is a second label under the caption.
+QXTextBox *makeFormBox(QWidget *frame, const char *name, const char *labelName, const QString &caption, int maxLength,
+                       int row, int column, int span = 1, const QString &hint = QString());
 
 // A button of a window's bottom bar, kept at its size when the window is resized.
 HoverControl *makeBarButton(QWidget *bar, const char *name, const QString &caption, double leftTwips,

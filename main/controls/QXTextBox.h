@@ -17,6 +17,8 @@ class QXTextBox : public QFrame, public ITextBox
 {
     Q_OBJECT
     Q_CLASSINFO("TypeName", "QXTextBox")
+    // The colour of its text, for code that knows boxes only as widgets.
+    Q_PROPERTY(quint32 ForeColor READ foreColor WRITE setForeColor)
 public:
     explicit QXTextBox(QWidget *parent = nullptr);
     ~QXTextBox() override;

@@ -13,6 +13,7 @@
 #include "platform/navigator/GridBase.h"
 #include "platform/navigator/IGridClass.h"
 #include "platform/navigator/Navigator.h"
+#include "platform/navigator/ParameterCollection.h"
 #include "platform/navigator/ResizeHelper.h"
 #include "shared/system/Utility.h"
 
@@ -77,6 +78,45 @@ void frmGenericGrid::report(const KvError &error, const QString &procedure, bool
     ErrorReporter::instance().Report(error.number(), 0, error.description(),
                                      Utility::ProgramName() + QStringLiteral(".frmGenericGrid.") + procedure,
                                      ErrorEntry::Failure, flag, 0);
+}
+
+KvValue frmGenericGrid::valoreCorrente(const QString &fieldName) const
+{
+    const int column = m_base->ColumnIndex(fieldName);
+    if (column < 0 || column >= gridGeneric->columnCount() || !gridGeneric->bookmark().hasValue())
+        return KvValue::null();
+    return gridGeneric->column(column).value();
+}
+
+void frmGenericGrid::riporta(const KvError &error, const QString &source, bool flag)
+{
+    if (error.number() != ErrorNumbers::AlreadyReported)
+        ErrorReporter::instance().Report(error.number(), 0, error.description(), source, ErrorEntry::Failure, flag, 0);
+}
+
+void frmGenericGrid::esegui(const QString &source, const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const KvError &error) {
+        riporta(error, source, false);
+        ErrorReporter::instance().ShowErrors();
+    }
+}
+
+void frmGenericGrid::eliminaRigaCorrente()
+{
+    if (m_base->selectedCount() == 0)
+        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Nessun record selezionato"));
+    ErrorReporter::instance().Clear();
+    const KvValue id = valoreCorrente(QStringLiteral("idSoggetto"));
+    bool numero = false;
+    const qint32 idSoggetto = id.toString().trimmed().toInt(&numero);
+    if (!numero)
+        throw KvError(ErrorNumbers::TypeMismatch, QStringLiteral("Tipo non corrispondente: ") + id.toString());
+    m_base->gridClass()->parametersClass()->item(QStringLiteral("idSoggetto")).setValue(idSoggetto);
+    if (!m_base->DeleteRecord())
+        throw KvError(ErrorNumbers::AlreadyReported, QString());
 }
 
 QWidget *frmGenericGrid::controlGrid()

@@ -8,8 +8,11 @@
 #include "platform/navigator/IResizable.h"
 #include "platform/navigator/ResizeHelper.h"
 
+#include "platform/data/KvValue.h"
+
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class DataGrid;
 class HoverControl;
@@ -59,6 +62,15 @@ protected:
     virtual void BtnNuovo_Click();
     virtual void BtnModifica_Click();
     virtual void BtnElimina_Click();
+
+    // The current row's value of a column of the class; Null without a row.
+    KvValue valoreCorrente(const QString &fieldName) const;
+    // A handler's failure, reported under source unless its errors are collected already.
+    static void riporta(const KvError &error, const QString &source, bool flag);
+    // Runs a handler; its failure is reported under source and shown.
+    static void esegui(const QString &source, const std::function<void()> &action);
+    // The class's delete on the current row, its key in the parameter "idSoggetto".
+    void eliminaRigaCorrente();
 
     QPointer<GridBase> m_base;
     QPointer<ResizeHelper> m_resize;

@@ -5,11 +5,19 @@
 #include "main/archive/Regarch_C.h"
 #include "main/archive/Regarch_F.h"
 #include "main/clients/AnagraficaPF_f.h"
+#include "main/clients/AnagraficaPG_f.h"
 #include "main/clients/NonConsolidati_Prn.h"
+#include "main/clients/Omnigest_C.h"
+#include "main/clients/Omnigest_F.h"
 #include "main/clients/SchedaSoggetto_Prn.h"
 #include "main/clients/Soggetti_C.h"
 #include "main/clients/SoggettiGrid_F.h"
 #include "main/common/Progressivi.h"
+#include "main/services/FrazionateGrid_F.h"
+#include "main/services/Frazionate_C.h"
+#include "main/services/PrestazioneGrid_F.h"
+#include "main/services/Prestazione_C.h"
+#include "main/services/SchedaPrestazione_prn.h"
 #include "main/controls/HTMLEditor.h"
 #include "main/documents/Errori_Prn.h"
 #include "main/controls/Repeater.h"
@@ -77,8 +85,8 @@ template<class T> QObject *crea()
 }
 
 const Voce kClassi[] = {
-    {"frazionate_c", nullptr},
-    {"prestazione_C", nullptr},
+    {"frazionate_c", crea<Frazionate_C>},
+    {"prestazione_C", crea<Prestazione_C>},
     {"consolida_c", nullptr},
     {"regarch_c", crea<Regarch_C>},
     {"regarchsoggetti_c", nullptr},
@@ -100,7 +108,7 @@ const Voce kClassi[] = {
     {"stampacliente", nullptr},
     {"stampasoggettiregarch", nullptr},
     {"incaricoresponsabile_prn", nullptr},
-    {"schedaprestazione_prn", nullptr},
+    {"schedaprestazione_prn", crea<SchedaPrestazione_prn>},
     {"schedasoggetto_prn", crea<SchedaSoggetto_Prn>},
     {"schedasoggettoRegarch_prn", nullptr},
     {"informativa_prn", nullptr},
@@ -113,7 +121,7 @@ const Voce kClassi[] = {
     {"comunicazionimef_prn", nullptr},
     {"operatori_c", crea<Operatori_C>},
     {"formazione_C", nullptr},
-    {"omnigest_c", nullptr},
+    {"omnigest_c", crea<Omnigest_C>},
     {"f24_c", nullptr},
     {"EliminaRegarch_C", crea<EliminaRegarch_C>},
     {"Errori_Prn", crea<Errori_Prn>},
@@ -131,7 +139,7 @@ const Voce kClassi[] = {
 
 const Voce kForm[] = {
     {"anagraficapf_f", crea<AnagraficaPF_f>},
-    {"anagraficapg_f", nullptr},
+    {"anagraficapg_f", crea<AnagraficaPG_f>},
     {"prestazione_f", crea<Prestazione_F>},
     {"prestazionefiltro_f", crea<PrestazioneFiltro_F>},
     {"filtroricerca_f", nullptr},
@@ -154,12 +162,12 @@ const Voce kGriglie[] = {
     {"regarch_c", crea<Regarch_F>},
     {"regarchsoggetti_c", nullptr},
     {"soggetti_c", crea<SoggettiGrid_F>},
-    {"prestazione_c", nullptr},
+    {"prestazione_c", crea<PrestazioneGrid_F>},
     {"consolida_c", nullptr},
-    {"frazionate_c", nullptr},
+    {"frazionate_c", crea<FrazionateGrid_F>},
     {"segnalazionieffettuate_c", nullptr},
     {"inserimentomef_c", nullptr},
-    {"omnigest_c", nullptr},
+    {"omnigest_c", crea<Omnigest_F>},
     {"f24_c", nullptr},
     {"sosSegnalazioni_C", nullptr},
     {"puntidiripristino_c", crea<PuntiDiRipristinoGrid_F>},

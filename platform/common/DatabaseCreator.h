@@ -27,7 +27,14 @@ public:
     // The trailing arguments are accepted and ignored.
     bool CreateDatabase(const DatabaseDefinition &definition, const QString &folder, const QString &logicalName,
                         void * = nullptr, bool = true, int = 5, bool = true);
-    // The log of the last call.
+    // Brings an existing database in line with the dictionary's logical database: makes
+    // the tables, columns and indexes it lacks as the dictionary gives them and makes the
+    // logical database's views anew; drops nothing, changes no row, creates no file. All
+    // or nothing: a failure leaves the file as it was. Counts tables made, columns added
+    // and views made.
+    bool AlignDatabase(const DatabaseInfo &database, const QString &logicalName, int &tablesCreated,
+                       int &columnsAdded, int &viewsMade);
+    // The log of the last call (Windows-1252).
     const QString &logFile() const { return m_logFile; }
     void Close() {}
 
@@ -37,8 +44,14 @@ public:
     // The statements that make the table as schema.newName; indexes only for the table's own name.
     static QStringList qualified(const TableDefinition &definition, const QString &schema, const QString &newName);
 
+    // The column definitions of a CREATE TABLE text, as written (comments left out),
+    // in order; table constraints are not columns.
+    static QStringList columnDefinitions(const QString &ddl);
+
 private:
     void log(const QString &line);
+    void startLog(const QString &name);
+    void writeLog() const;
 
     QString m_dictionaryPath;
     QString m_logFile;

@@ -391,6 +391,16 @@ bool TableRecord::changed()
     return false;
 }
 
+QStringList TableRecord::changedColumns()
+{
+    collect();
+    QStringList names;
+    for (const DataField &field : m_fields)
+        if (m_state == State::New || !same(stored(field, field.value()), m_original.value(field.name().toLower())))
+            names << field.name();
+    return names;
+}
+
 void TableRecord::ShowValues()
 {
     for (const DataField &field : m_fields)

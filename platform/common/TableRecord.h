@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class DatabaseConnection;
@@ -66,6 +67,10 @@ public:
     QString insertStatement();
     // A bound control differs from the row read, or from the empty row after AddNew.
     bool changed();
+    // The columns whose values (controls collected, unbound fields as set) differ from
+    // the row read: what the next Save of an existing row would write. Every column
+    // for a new row.
+    QStringList changedColumns();
     // Rewrites every bound control from the values.
     void ShowValues();
     // Releases the controls.

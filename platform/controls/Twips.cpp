@@ -58,6 +58,12 @@ QRectF geometry(const QWidget *widget)
 
 void setGeometry(QWidget *widget, const QRectF &twips)
 {
+    // A window keeps only its size: placed by code, a dialog would open in the screen's
+    // corner instead of over the window that asks it.
+    if (widget->isWindow()) {
+        widget->resize(toPixels(twips).size());
+        return;
+    }
     widget->setGeometry(toPixels(twips));
 }
 

@@ -30,6 +30,7 @@ QRectF fromPixels(const QRect &pixels);
 
 // A widget's position in its parent and its size, in twips.
 QRectF geometry(const QWidget *widget);
+// A window keeps its position: only its size is set.
 void setGeometry(QWidget *widget, const QRectF &twips);
 
 // Width of a vertical scroll bar in whole twips, by the application's style.

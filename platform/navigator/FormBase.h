@@ -4,6 +4,7 @@
 #include "platform/navigator/ParameterCollection.h"
 
 #include <QObject>
+#include <QWidget>
 #include <QString>
 #include <memory>
 
@@ -29,12 +30,18 @@ public:
     // The shown value of the saved record.
     QString description() const { return m_description; }
     void setDescription(const QString &description) { m_description = description; }
+    // The key of the record the form saved last; Empty until then.
+    KvValue recordKey() const { return m_recordKey; }
+    void setRecordKey(const KvValue &key) { m_recordKey = key; }
 
 signals:
     // F5 in a box of the form.
     void FastInsert(const QString &controlName);
     // F3 or F4 in a box of the form.
     void Zoom(const QString &controlName);
+    // A form this form opened from a descriptor has saved a new record, whose shown value
+    // has been written into control (the control focused when it was opened).
+    void RecordCreated(QWidget *control, const KvValue &key, const QString &description);
 
 private:
     friend class Navigator;
@@ -44,4 +51,5 @@ private:
     mutable DataFields m_noFields;
     std::shared_ptr<ParameterCollection> m_parameters;
     QString m_description;
+    KvValue m_recordKey;
 };

@@ -105,6 +105,12 @@ protected:
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key != Qt::Key_F5 && key != Qt::Key_F3 && key != Qt::Key_F4)
             return false;
+        // A key the edit ignores travels on to the box holding it: one press, one request.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event == m_lastEvent && m_lastWidget && widget && widget->isAncestorOf(m_lastWidget))
+            return false;
+        m_lastEvent = event;
+        m_lastWidget = widget;
         // The box the key was typed in, not the edit inside it.
         QObject *control = watched;
         for (QObject *up = watched; up && up != m_form; up = up->parent())
@@ -128,6 +134,8 @@ private:
     }
     FormBase *m_base;
     QWidget *m_form;
+    const QEvent *m_lastEvent = nullptr;
+    QPointer<QWidget> m_lastWidget;
 };
 
 // The resize helper, and the scroll object for the forms that scroll.
@@ -618,6 +626,9 @@ void Navigator::ownAction(const QString &toolbarKey, const QString &buttonKey, b
                     line->setText(base->description());
                 if (NavigatorWindow *opener = windowOf(window->openerForm))
                     m_mdiArea->setActiveSubWindow(opener);
+                // The opener learns the new record's key before its box gets the focus back.
+                if (auto *openerEntry = dynamic_cast<IFormDataEntry *>(window->openerForm.data()); openerEntry && openerEntry->baseForm())
+                    emit openerEntry->baseForm()->RecordCreated(control, base->recordKey(), base->description());
                 control->setFocus();
             }
         }

@@ -1,10 +1,56 @@
 #include "platform/os/FileVersionInfo.h"
-#include "platform/data/ConnectionText.h"
+#include "platform/os/ProgramNames.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QStringList>
+#include <QtEndian>
+
+namespace {
+
+const char *const VersionSection = ".kv_version";
+
+quint64 number(const QByteArray &bytes, qsizetype at, int size)
+{
+    if (at < 0 || at + size > bytes.size())
+        return 0;
+    const uchar *p = reinterpret_cast<const uchar *>(bytes.constData()) + at;
+    switch (size) {
+    case 2: return qFromLittleEndian<quint16>(p);
+    case 4: return qFromLittleEndian<quint32>(p);
+    default: return qFromLittleEndian<quint64>(p);
+    }
+}
+
+// The content of the named section of a little-endian ELF file; empty when it has none.
+QByteArray section(const QByteArray &file, const char *name)
+{
+    if (file.size() < 64 || !file.startsWith(QByteArray("\x7f" "ELF", 4)) || file.at(5) != 1)
+        return {};
+    const bool wide = file.at(4) == 2;
+    const int word = wide ? 8 : 4;
+    const quint64 table = number(file, wide ? 0x28 : 0x20, word);
+    const quint64 entrySize = number(file, wide ? 0x3A : 0x2E, 2);
+    const quint64 count = number(file, wide ? 0x3C : 0x30, 2);
+    const quint64 namesIndex = number(file, wide ? 0x3E : 0x32, 2);
+    if (entrySize == 0 || table + entrySize * count > quint64(file.size()) || namesIndex >= count)
+        return {};
+    auto offsetOf = [&](quint64 i) { return qsizetype(number(file, qsizetype(table + i * entrySize + (wide ? 0x18 : 0x10)), word)); };
+    auto sizeOf = [&](quint64 i) { return qsizetype(number(file, qsizetype(table + i * entrySize + (wide ? 0x20 : 0x14)), word)); };
+    const qsizetype names = offsetOf(namesIndex);
+    for (quint64 i = 0; i < count; ++i) {
+        const qsizetype nameAt = names + qsizetype(number(file, qsizetype(table + i * entrySize), 4));
+        if (nameAt < 0 || nameAt >= file.size() || qstrcmp(file.constData() + nameAt, name) != 0)
+            continue;
+        const qsizetype at = offsetOf(i);
+        const qsizetype size = sizeOf(i);
+        if (at < 0 || size < 0 || at + size > file.size())
+            return {};
+        return file.mid(at, size);
+    }
+    return {};
+}
+
+} // namespace
 
 namespace FileVersionInfo {
 
@@ -15,17 +61,24 @@ FileVersion build()
 
 std::optional<FileVersion> of(const QString &path)
 {
-    const QString found = ConnectionText::resolveExisting(path);
+    const QString found = ProgramNames::resolve(path);
     if (found.isEmpty())
         return std::nullopt;
-    const QFileInfo info(found);
-    // The installation's binaries lie beside the running program.
-    if (!info.isFile() || info.canonicalPath() != QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath())
-        return std::nullopt;
     QFile file(found);
-    if (!file.open(QIODevice::ReadOnly) || file.read(4) != QByteArray("\x7f" "ELF", 4))
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return build();
+    const QByteArray stamp = section(file.readAll(), VersionSection);
+    const QStringList parts = QString::fromLatin1(stamp.left(stamp.indexOf('\0'))).split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return std::nullopt;
+    int numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        numbers[i] = parts.at(i).toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return FileVersion{numbers[0], numbers[1], numbers[2], numbers[3]};
 }
 
 } // namespace FileVersionInfo

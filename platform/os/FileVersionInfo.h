@@ -11,10 +11,12 @@ struct FileVersion
     int revision = 0;
 };
 
-// The version information of a program file. The programs and libraries of the
-// installation carry the build's version; any other file has none.
+// The version information of a program file. Every program and library of the suite
+// carries its own version inside its file, readable wherever the file lies; any other
+// file has none.
 namespace FileVersionInfo {
 
+// A Windows program name answers for its Linux counterpart.
 std::optional<FileVersion> of(const QString &path);
 // The build's own version.
 FileVersion build();

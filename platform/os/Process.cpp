@@ -85,16 +85,25 @@ qint64 Process::start(const QString &commandLine)
         m_errorNumber = 5;
         return 0;
     }
-    const QString program = ProgramNames::findProgram(words.first());
+    const QString program = words.takeFirst();
+    return start(program, words);
+}
+
+qint64 Process::start(const QString &name, const QStringList &arguments, const QString &directory)
+{
+    m_error.clear();
+    m_errorNumber = 0;
+    const QString program = ProgramNames::findProgram(name);
     if (program.isEmpty()) {
-        m_error = QStringLiteral("Programma non trovato: ") + words.first();
+        m_error = QStringLiteral("Programma non trovato: ") + name;
         m_errorNumber = 53;
         return 0;
     }
-    words.removeFirst();
+    if (!directory.isEmpty())
+        m_process.setWorkingDirectory(directory);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.setInputChannelMode(QProcess::ForwardedInputChannel);
-    m_process.start(program, words);
+    m_process.start(program, arguments);
     if (!m_process.waitForStarted()) {
         m_error = QStringLiteral("Impossibile avviare il programma %1: %2").arg(program, m_process.errorString());
         m_errorNumber = 70;

@@ -20,6 +20,8 @@ public:
     // The new process's id; 0 when it cannot start (errorString tells why). The window
     // style of the Windows call has no counterpart.
     qint64 start(const QString &commandLine);
+    // The program (by the name rule) with its arguments, each as it is, in directory when given.
+    qint64 start(const QString &program, const QStringList &arguments, const QString &directory = QString());
     // Waits for the end in slices of the given length, running betweenSlices after each.
     void waitForEnd(int sliceMilliseconds, const std::function<void()> &betweenSlices);
     QString errorString() const { return m_error; }

@@ -1,7 +1,6 @@
 #include "platform/os/RegistryStore.h"
 #include "platform/os/LockedFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -182,9 +181,10 @@ void RegistryStore::setLocations(const QString &systemFile, const QString &userF
 
 QString RegistryStore::systemFile()
 {
-    if (systemLocation().isEmpty())
-        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("registro.json"));
-    return systemLocation();
+    if (!systemLocation().isEmpty())
+        return systemLocation();
+    const QString chosen = qEnvironmentVariable(MachineStoreVariable);
+    return chosen.isEmpty() ? QStringLiteral(KV_MACHINE_REGISTRY) : chosen;
 }
 
 QString RegistryStore::userFile()

@@ -8,8 +8,10 @@
 
 // The registry: keys holding sub-keys and typed values, found without regard to case and
 // listed in the order they were made. The current user's root lives in the user's
-// configuration folder; every other root in a file of the installation. A store that
-// cannot be written refuses the change and answers False.
+// configuration folder; every other root in one file of the machine, shared by every
+// program of the suite wherever it lies (an upgrade runs from its own folder and still
+// finds the installation). A store that cannot be written refuses the change and answers
+// False.
 class RegistryStore
 {
 public:
@@ -46,7 +48,11 @@ public:
     static bool setValue(quint32 root, const QString &path, const Value &value);
     static bool deleteValue(quint32 root, const QString &path, const QString &name);
 
-    // Where the two scopes are kept.
+    // The environment variable that moves the machine's store elsewhere (for the programs
+    // a test starts); unset, the store is the machine's file.
+    static constexpr const char *MachineStoreVariable = "KV_MACHINE_REGISTRY";
+
+    // Where the two scopes are kept; an empty path goes back to the default.
     static void setLocations(const QString &systemFile, const QString &userFile);
     static QString systemFile();
     static QString userFile();

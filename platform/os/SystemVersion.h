@@ -14,4 +14,6 @@ struct SystemVersion
     QString servicePack;
 
     static SystemVersion query();
+    // Every field, one a line ("dwMajorVersion=5"), as the debug message lists them.
+    QString fieldList() const;
 };

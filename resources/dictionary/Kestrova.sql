@@ -211,6 +211,9 @@ CREATE INDEX idx_Soggetto_CodiceFiscale ON Soggetto (CodiceFiscale);
 CREATE INDEX idx_Soggetto_TipoSoggetto ON Soggetto (TipoSoggetto);
 CREATE INDEX idx_Soggetto_codiceomnigest ON Soggetto (codiceomnigest);
 CREATE INDEX idx_Soggetto_IDRappresentanteLegale ON Soggetto (IDRappresentanteLegale);
+CREATE INDEX idx_Soggetto_PartitaIva ON Soggetto (PartitaIva);
+-- Names, of one kind too: the same-company check and the look-ups of persons or companies by name.
+CREATE INDEX idx_Soggetto_Denominazione ON Soggetto (Denominazione, TipoSoggetto);
 
 -- Beneficial owners of a legal person.
 CREATE TABLE TitolariEffettivi (

@@ -8,6 +8,7 @@
 #include "platform/data/AdoConnection.h"
 #include "platform/data/Command.h"
 #include "platform/data/ConnectionState.h"
+#include "platform/data/CsvText.h"
 #include "platform/errors/KvError.h"
 
 #include <QCoreApplication>
@@ -53,45 +54,9 @@ void execScript(sqlite3 *db, const QString &sql, const QString &what)
 // Semicolon-separated values; a field may be enclosed in double quotes.
 QList<QStringList> readCsv(const QString &path)
 {
-    const QString text = readText(path);
     QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(';')) {
-            row << field;
-            field.clear();
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            row << field;
-            field.clear();
-            if (!(row.size() == 1 && row.first().isEmpty()))
-                rows << row;
-            row.clear();
-        } else {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty()) {
-        row << field;
-        rows << row;
-    }
+    for (const CsvText::Record &record : CsvText::parse(readText(path)))
+        rows << record.fields;
     if (!rows.isEmpty())
         rows.removeFirst();   // the header
     return rows;

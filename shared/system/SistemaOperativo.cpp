@@ -32,17 +32,8 @@ void SistemaOperativo::Init(const SystemVersion &version)
     }
     const int zero = version.servicePack.indexOf(QChar(0));
     m_informazioni = zero < 0 ? version.servicePack : version.servicePack.left(zero);
-    if (m_debug) {
-        const QString crlf = QStringLiteral("\r\n");
-        Interaction::instance().msgBox(
-            QStringLiteral("dwBuildNumber=%1").arg(m_version.build) + crlf
-                + QStringLiteral("dwMajorVersion=%1").arg(m_version.major) + crlf
-                + QStringLiteral("dwMinorVersion=%1").arg(m_version.minor) + crlf
-                + QStringLiteral("dwOSVersionInfoSize=%1").arg(m_version.recordSize) + crlf
-                + QStringLiteral("dwPlatformId=%1").arg(m_version.platform) + crlf
-                + QStringLiteral("szCSDVersion=") + m_version.servicePack + crlf,
-            Interaction::OkOnly);
-    }
+    if (m_debug)
+        Interaction::instance().msgBox(m_version.fieldList(), Interaction::OkOnly);
 }
 
 bool SistemaOperativo::Famiglia98(bool senzaWindows95) const

@@ -164,7 +164,8 @@ TEST_F(Rectifying, CancellingMarksTheRegistrationAndAsksOnlyForASplitGroup)
     const QStringList before = snapshot();
     ui->answer(Interaction::No);
     EXPECT_FALSE(manager->EliminaPrestazione(member, "20240321"));
-    EXPECT_TRUE(manager->lastCallFailed());
+    // Declined: nothing done, and no failure for the caller to roll back.
+    EXPECT_FALSE(manager->lastCallFailed());
     EXPECT_EQ(snapshot(), before);
     ASSERT_EQ(ui->shown().size(), 1);
     EXPECT_EQ(ui->shown().first().text, "Tutte le frazionate collegate a questa saranno eliminate!\r\nSi desidera proseguire?");

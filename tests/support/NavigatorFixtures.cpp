@@ -38,7 +38,10 @@ bool TestEntryForm::Save()
 {
     calls << QStringLiteral("Save");
     if (m_base)
+    {
         m_base->setDescription(QStringLiteral("Nuovo cliente"));
+        m_base->setRecordKey(KvValue(42));
+    }
     return saveAnswer;
 }
 

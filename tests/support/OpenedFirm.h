@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QQueue>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -70,6 +71,8 @@ protected:
     void typeDate(std::optional<QString> date) { m_dates.enqueue(date); }
     QStringList dateQuestions;
     int unexpectedDates = 0;
+    // Runs on each date window before it is answered (a window with more boxes fills them here).
+    std::function<void(Richiesta_F &)> onDateWindow;
 
     DatabaseFolder folder;
     std::shared_ptr<ScriptedInteraction> desk;
@@ -78,6 +81,8 @@ private:
     void answerDate(Richiesta_F *dialog)
     {
         dateQuestions << dialog->windowTitle();
+        if (onDateWindow)
+            onDateWindow(*dialog);
         if (m_dates.isEmpty()) {
             ++unexpectedDates;
             dialog->Annulla_B->click();

@@ -1,9 +1,13 @@
 #include "platform/controls/DesignFont.h"
+#include "platform/controls/Language.h"
 #include "platform/controls/WebBrowser.h"
+#include "platform/os/RegistryStore.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,12 +26,16 @@ class ResetEnvironment : public ::testing::EmptyTestEventListener
 
 int main(int argc, char **argv)
 {
+    // The machine's registry of a test run is its own, for the programs it starts too.
+    QTemporaryDir registry;
+    if (qEnvironmentVariableIsEmpty(RegistryStore::MachineStoreVariable))
+        qputenv(RegistryStore::MachineStoreVariable, QDir(registry.path()).filePath(QStringLiteral("registro.json")).toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     // The web engine renders on the offscreen platform as it is (software, no GPU).
     WebBrowser::prepareProcess();
     QApplication app(argc, argv);
     DesignFont::apply();
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    Language::apply();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetEnvironment);
     return RUN_ALL_TESTS();

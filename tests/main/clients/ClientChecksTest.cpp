@@ -6,26 +6,6 @@ namespace {
 
 using ClientChecks = ClientFormFixture;
 
-struct Reported
-{
-    QString message;
-    int kind;
-    bool operator==(const Reported &other) const { return message == other.message && kind == other.kind; }
-};
-
-void PrintTo(const Reported &r, std::ostream *out)
-{
-    *out << r.kind << ':' << r.message.toStdString();
-}
-
-QList<Reported> reported()
-{
-    QList<Reported> list;
-    for (const ErrorEntry &entry : ErrorReporter::instance().entries())
-        list.append({entry.description, entry.kind});
-    return list;
-}
-
 const QString kCoherence = QStringLiteral("Il Codice fiscale potrebbe non essere coerente con le informazioni fornite.");
 
 TEST_F(ClientChecks, EachCheckAnswersItsCodeWithItsMessage)

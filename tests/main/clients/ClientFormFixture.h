@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive_engine/Regarch.h"
 #include "main/clients/AnagraficaPF_f.h"
 #include "main/common/FormHelpers.h"
 #include "main/controls/QXTextBox.h"
@@ -25,6 +26,27 @@
 inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+
+// A message collected by the error reporter with its kind (1 error, 0 warning).
+struct Reported
+{
+    QString message;
+    int kind;
+    bool operator==(const Reported &other) const { return message == other.message && kind == other.kind; }
+};
+
+inline void PrintTo(const Reported &r, std::ostream *out)
+{
+    *out << r.kind << ':' << r.message.toStdString();
+}
+
+inline QList<Reported> reported()
+{
+    QList<Reported> list;
+    for (const ErrorEntry &entry : ErrorReporter::instance().entries())
+        list.append({entry.description, entry.kind});
+    return list;
 }
 
 // A firm made by the real creation with the natural-person form at hand: opened by the
@@ -143,6 +165,18 @@ protected:
                 columns.insert(it.key(), it.value());
         return work->addPerson(columns);
     }
+
+    // The client after the real archive engine made its first registration.
+    int registered(int client)
+    {
+        auto engine = Regarch::createManager();
+        engine->SalvaRegistrazione(work->addService({{client}}));
+        EXPECT_FALSE(engine->lastCallFailed());
+        EXPECT_GT(value(QStringLiteral("SELECT idSoggettoRegarch FROM Soggetto WHERE IDSoggetto=%1").arg(client)).toInt(), 0);
+        ErrorReporter::instance().Clear();
+        return client;
+    }
+    static int versions() { return value(QStringLiteral("SELECT COUNT(*) FROM regarchSoggetti")).toInt(); }
 
     static void execute(const QString &sql) { CommonApplication::instance().databaseManager().mainConnection().Execute(sql); }
     static QString value(const QString &sql)

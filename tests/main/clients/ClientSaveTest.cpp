@@ -15,17 +15,7 @@ class ClientSave : public ClientFormFixture
 {
 protected:
     // A client with complete data whose first registration the real archive engine made.
-    int registeredClient()
-    {
-        const int client = person();
-        auto engine = Regarch::createManager();
-        engine->SalvaRegistrazione(work->addService({{client}}));
-        EXPECT_FALSE(engine->lastCallFailed());
-        EXPECT_GT(value(QStringLiteral("SELECT idSoggettoRegarch FROM Soggetto WHERE IDSoggetto=%1").arg(client)).toInt(), 0);
-        ErrorReporter::instance().Clear();
-        return client;
-    }
-    int versions() const { return value(QStringLiteral("SELECT COUNT(*) FROM regarchSoggetti")).toInt(); }
+    int registeredClient() { return registered(person()); }
     void save() { nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva")); }
 };
 

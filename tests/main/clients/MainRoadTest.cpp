@@ -5,11 +5,13 @@
 #include "platform/controls/DataGrid.h"
 #include "platform/navigator/GridBase.h"
 #include "platform/navigator/IGridClass.h"
-#include "tests/main/clients/ClientFormFixture.h"
+#include "main/common/TaxCode.h"
+#include "tests/main/clients/CompanyFormFixture.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WhenShown.h"
 
+#include <QCoreApplication>
 #include <QRadioButton>
 
 namespace {
@@ -67,6 +69,120 @@ TEST_F(MainRoad, ANewPersonFromTheListIsStoredAndListed)
         << "the list shows " << list->baseGrid()->recordCount() << " rows";
     DataGrid *grid = list->findChild<DataGrid *>(QStringLiteral("gridGeneric"));
     EXPECT_EQ(grid->column(2).cellText(grid->RowBookmark(0).toInt()), QStringLiteral("Rossi Mario"));
+}
+
+// The road of a new company: its representative and a second owner created on the spot
+// with the natural-person form, both coming back by their keys.
+class CompanyRoad : public CompanyFormFixture
+{
+protected:
+    void SetUp() override
+    {
+        CompanyFormFixture::SetUp();
+        nav->host.classes[QStringLiteral("SOGGETTI_C")] = [] { return new Soggetti_C; };
+        nav->host.grids[QStringLiteral("SOGGETTI_C")] = [] { return new SoggettiGrid_F; };
+    }
+    AnagraficaPF_f *personForm(AnagraficaPG_f *company) const
+    {
+        auto *person = qobject_cast<AnagraficaPF_f *>(nav->navigator.activeForm());
+        EXPECT_NE(person, nullptr) << "the company's form asked for a new person";
+        EXPECT_NE(qobject_cast<QWidget *>(person), qobject_cast<QWidget *>(company));
+        return person;
+    }
+};
+
+TEST_F(CompanyRoad, ANewCompanyWithOwnersMadeOnTheSpotIsStoredAndReadBack)
+{
+    nav->navigator.openGrid(QStringLiteral("soggetti_c"));
+    auto *list = qobject_cast<SoggettiGrid_F *>(nav->navigator.activeForm());
+    ASSERT_NE(list, nullptr) << errors().join(QLatin1Char('\n')).toStdString();
+    WhenShown<TipoSoggetto_f> kind([](TipoSoggetto_f &dialog) {
+        dialog.Societa_O->setChecked(true);
+        dialog.OK_B->click();
+    });
+    UserInput::click(list->findChild<HoverControl *>(QStringLiteral("BtnNuovo")));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<AnagraficaPG_f *>(nav->navigator.activeForm()) != nullptr; }));
+    auto *f = qobject_cast<AnagraficaPG_f *>(nav->navigator.activeForm());
+    EXPECT_EQ(f->baseForm()->mode(), 0);
+
+    // The VAT number becomes the tax code, the domicile the registered office.
+    tab(f->QXPartitaIVA, QString::fromLatin1(kVat));
+    enter(f->QXCodiceFiscale);
+    leave(f->QXCodiceFiscale);
+    EXPECT_EQ(f->QXCodiceFiscale->text(), QString::fromLatin1(kVat));
+    tab(f->qxDenominazione, QStringLiteral("Alfa Servizi"));
+    tab(f->QXNaturaGiuridica, QStringLiteral("SRL"));
+    tab(f->QXSettoreInteresse, QStringLiteral("Commercio"));
+    tab(f->QXDataCostituzione, QStringLiteral("01/03/2010"));
+    tab(f->QXDataIdentificazione, QStringLiteral("10/01/2024"));
+    tab(f->QXInformazioniAcquisiteDa, QStringLiteral("Identificazione diretta"));
+    tab(f->QXIndirizzoRes, QStringLiteral("Via Po 3"));
+    tab(f->QXCAPRes, QStringLiteral("10121"));
+    EXPECT_EQ(f->QXComuneRes->text(), QStringLiteral("Torino"));
+    for (QXTextBox *box : {f->QXIndirizzoLegale, f->QXCAPSedeLegale, f->QXComuneLegale, f->QXProvinciaLegale,
+                           f->QXSiglaProvinciaLegale, f->QXPaeseEstero}) {
+        enter(box);
+        leave(box);
+    }
+    EXPECT_EQ(f->QXIndirizzoLegale->text(), QStringLiteral("Via Po 3"));
+    EXPECT_EQ(f->QXCAPSedeLegale->text(), QStringLiteral("10121"));
+    EXPECT_EQ(f->QXComuneLegale->text(), QStringLiteral("Torino"));
+    EXPECT_EQ(f->QXSiglaProvinciaLegale->text(), QStringLiteral("TO"));
+
+    // F5 in the representative's box: a person made on the spot is the representative and an owner.
+    f->QXRappresentanteLegale->setFocus();
+    QCoreApplication::processEvents();
+    UserInput::press(f->QXRappresentanteLegale->edit(), Qt::Key_F5);
+    AnagraficaPF_f *rossi = personForm(f);
+    ASSERT_NE(rossi, nullptr);
+    fill(rossi);
+    nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+    const QString rossiId = value(QStringLiteral("SELECT IDSoggetto FROM Soggetto WHERE CodiceFiscale = '%1'").arg(QString::fromLatin1(kRossi)));
+    ASSERT_FALSE(rossiId.isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(nav->navigator.activeForm(), f);
+    EXPECT_EQ(f->QXRappresentanteLegale->text(), QStringLiteral("Rossi Mario"));
+    EXPECT_EQ(f->lblDescrizioneCodiceFiscale->text(), QString::fromLatin1(kRossi));
+    EXPECT_EQ(f->lblIndirizzoCompleto->text(), QStringLiteral("Via Po 3 - Torino - Torino(TO)"));
+    EXPECT_EQ(owners(f), QStringList{QStringLiteral("K%1=Rossi Mario (%2)").arg(rossiId, QString::fromLatin1(kRossi))});
+
+    // The owner's image button: the second person comes back into the list by its key.
+    const QString bianchi = ModuloMain::fnCalcolaCodiceFiscale("Bianchi", "Lucia", "19850801", "F", "L219");
+    UserInput::click(f->NuovoTitolareEffettivo_I);
+    AnagraficaPF_f *lucia = personForm(f);
+    ASSERT_NE(lucia, nullptr);
+    fill(lucia, bianchi);
+    lucia->optSessoF->setValue(true);
+    tab(lucia->QXNome, QStringLiteral("Lucia"));
+    tab(lucia->QXCognome, QStringLiteral("Bianchi"));
+    tab(lucia->QXDataNascita, QStringLiteral("01/08/1985"));
+    tab(lucia->QXComuneNascita, QStringLiteral("Torino"));
+    tab(lucia->QXSiglaProvinciaNascita, QStringLiteral("TO"));
+    nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+    const QString luciaId = value(QStringLiteral("SELECT IDSoggetto FROM Soggetto WHERE CodiceFiscale = '%1'").arg(bianchi));
+    ASSERT_FALSE(luciaId.isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(owners(f), (QStringList{QStringLiteral("K%1=Rossi Mario (%2)").arg(rossiId, QString::fromLatin1(kRossi)),
+                                      QStringLiteral("K%1=Bianchi Lucia (%2)").arg(luciaId, bianchi)}));
+    EXPECT_EQ(f->QXTitolareTemp->text(), QString()) << "the hidden box keeps no name";
+    EXPECT_TRUE(f->modifiche().bDatiModificati) << "the nested form's save leaves the company's changes";
+
+    nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+    EXPECT_TRUE(desk->shown().isEmpty()) << desk->messages().join(QLatin1Char('\n')).toStdString();
+    const QString id = value(QStringLiteral("SELECT IDSoggetto FROM Soggetto WHERE TipoSoggetto = 2"));
+    ASSERT_FALSE(id.isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Denominazione || '/' || idSoggettoRegarch || '/' || IDRappresentanteLegale || '/' || "
+                                   "ComuneSedeLegale || '/' || lnkNaturaGiuridica || '/' || TipoIdentificazione FROM Soggetto WHERE IDSoggetto = %1")
+                        .arg(id)),
+              QStringLiteral("Alfa Servizi/-%1/%2/Torino/30/2").arg(id, rossiId));
+    EXPECT_EQ(storedOwners(id.toInt()), rossiId + QLatin1Char(',') + luciaId);
+    EXPECT_EQ(f->QXPartitaIVA->text(), QString()) << "the form is ready for the next client";
+    EXPECT_EQ(f->ListaTitolari_L->count(), 0);
+    EXPECT_FALSE(f->lblRimuoviTitolare->isEnabled());
+
+    AnagraficaPG_f *read = openCompany(id.toInt());
+    EXPECT_EQ(read->QXRappresentanteLegale->text(), QStringLiteral("Rossi Mario"));
+    EXPECT_EQ(owners(read), (QStringList{QStringLiteral("K%1=Rossi Mario (%2)").arg(rossiId, QString::fromLatin1(kRossi)),
+                                         QStringLiteral("K%1=Bianchi Lucia (%2)").arg(luciaId, bianchi)}));
+    EXPECT_FALSE(read->modifiche().bDatiModificati);
 }
 
 } // namespace

@@ -62,17 +62,19 @@ private:
     TestRegistry m_registry;
 };
 
-// A workstation on its first start: the build's pages in its program folder and a
+// A workstation on its first start: the build's pages and procedure codes in its program folder and a
 // settings file naming a new database folder, prepared as an installation prepares it
 // (an empty firm list), which it answers.
 inline QString firstStart(const TestInstallation &installation)
 {
     const QString database = installation.folder(QStringLiteral("dati"));
     writeFile(database + QStringLiteral("studio.ini"), QByteArray());
-    QDir().mkpath(installation.bin + QStringLiteral("html"));
-    for (QDirIterator it(QStringLiteral(KV_BIN_DIR "/html"), QDir::Files); it.hasNext();) {
-        const QString file = it.next();
-        QFile::copy(file, installation.bin + QStringLiteral("html/") + QFileInfo(file).fileName());
+    for (const QString &folder : {QStringLiteral("html"), QStringLiteral("omnigest")}) {
+        QDir().mkpath(installation.bin + folder);
+        for (QDirIterator it(QStringLiteral(KV_BIN_DIR "/") + folder, QDir::Files); it.hasNext();) {
+            const QString file = it.next();
+            QFile::copy(file, installation.bin + folder + QLatin1Char('/') + QFileInfo(file).fileName());
+        }
     }
     writeFile(installation.settingsFile(),
               ("[Path]\r\nFullPathDictionary=" + dictionaryFile() + "\r\nPathDatabase=" + database

@@ -1,3 +1,4 @@
+#include "main/clients/RichiestaOmnigest_F.h"
 #include "main/clients/TipoSoggetto_f.h"
 #include "main/controls/Richiesta_F.h"
 #include "main/firm/CodicePIN_f.h"
@@ -19,6 +20,12 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "platform/navigator/IFormPrintable.h"
 #include "tests/support/WindowCheck.h"
+#include "tools/updatevarkv/FrmMain.h"
+#include "tools/updatevarkv/FrmWait.h"
+#include "tools/kvsettings/SettaggioPercorsi.h"
+#include "tools/kvupgrade/frmAvviso.h"
+#include "tools/kvupgrade/frmSetup.h"
+#include "tools/kvupgrade/frmShell.h"
 
 #include <QDialog>
 #include <QMdiArea>
@@ -41,7 +48,11 @@ protected:
         desk = ScriptedInteraction::install();
         window.MDIForm_Load();
         ASSERT_EQ(window.stato(), MDIMain::Stato::InEsecuzione) << qPrintable(desk->messages().join(QLatin1Char('\n')));
+        // The start maximises the window on the screen; here the screen is the operator's.
+        QApplication::processEvents();
+        window.showNormal();
         window.setGeometry(0, 0, 1600, 1000);
+        QApplication::processEvents();
         navigator = window.Nav();
         ASSERT_NE(navigator, nullptr);
         CommonApplication::instance().environment().settings()->item(QStringLiteral("PathLayouts"))
@@ -116,9 +127,17 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
     DatabaseConnection &main = CommonApplication::instance().databaseManager().mainConnection();
     main.Execute(QStringLiteral("INSERT INTO Soggetto (TipoSoggetto, Denominazione) VALUES (1, 'Rossi Mario')"));
     const KvValue client = main.OpenRecordset(QStringLiteral("SELECT last_insert_rowid() AS id"))->value(QStringLiteral("id"));
+    // A registration of that client in the archive, for the service card.
+    main.Execute(QStringLiteral("INSERT INTO regarchSoggetti (idCodice, Denominazione, idStato) VALUES ('%1', 'ROSSI MARIO', 0)")
+                     .arg(client.toString()));
+    main.Execute(QStringLiteral("INSERT INTO regarchPrestazioni (idProgressivo, Data, Descrizione, Importo, idStato, Multipla, idCliente) "
+                                "VALUES ('000001', '20240315', 'CONSULENZA', 15000, 0, 1, '%1')")
+                     .arg(client.toString()));
+    const KvValue registration = main.OpenRecordset(QStringLiteral("SELECT last_insert_rowid() AS id"))->value(QStringLiteral("id"));
     // Print forms that print what their caller names, with a caller's parameters.
     const std::map<QString, std::vector<std::pair<const char *, KvValue>>> callerPrints{
         {QStringLiteral("schedasoggetto_prn"), {{"IDSoggetto", client}, {"TipoSoggetto", 1}}},
+        {QStringLiteral("schedaprestazione_prn"), {{"IDProgressivo", registration}}},
         {QStringLiteral("NonConsolidati_Prn"), {{"Tipo", QStringLiteral("Soggetti")}}},
     };
     for (const QString &name : MDIMain::classNames()) {
@@ -158,8 +177,15 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
                     ADD_FAILURE() << qPrintable(gridName) << ": " << qPrintable(problem);
                 WindowCheck::savePicture(grids.first(), gridName);
                 ++checked;
-                if (auto *grid = grids.first()->form()->findChild<GridBase *>(); grid && !grid->gridClass()->formAction().isEmpty())
-                    grid->NewRecord();
+                // Only a form that is built yet: the others answer that they are not available.
+                QObject *entry = nullptr;
+                if (auto *grid = grids.first()->form()->findChild<GridBase *>(); grid && !grid->gridClass()->formAction().isEmpty()) {
+                    window.ExecuteForm(grid->gridClass()->formAction(), entry);
+                    ErrorReporter::instance().Clear();
+                    if (entry)
+                        grid->NewRecord();
+                }
+                delete entry;
                 grids.first()->close();
             }
         }
@@ -190,18 +216,27 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     confirmation.Conferma = true;
     CodicePIN_f pin;
     Richiesta_F date;
+    RichiestaOmnigest_F consolidation;
     TipoSoggetto_f kind;
     FrmSceltaServer server;
     ErrorListDialog errors({ErrorEntry{ErrorNumbers::UserMessage, 0, QStringLiteral("Il codice fiscale non è valido."),
                                        QStringLiteral("Kestrova.Studio_f"), ErrorEntry::Failure, true}},
                            ErrorReporter::Presentation::Show, QString());
     LockWaitDialog waiting;
+    KVUpgrade::frmSetup upgrade;
+    KVUpgrade::frmShell runAs;
+    KVUpgrade::frmAvviso notice;
+    SettaggioPercorsi workstation(QStringLiteral(KV_BIN_DIR));
     waiting.setWait(DatabaseFailure::waiting(QStringLiteral("/mnt/server-dello-studio/archivi/Kestrova/001/Regarch001.mdb"), 29),
                     1000, 30000);
+    UpdateVarKV::FrmMain updateChoice;
+    UpdateVarKV::FrmWait updateWait;
+    updateWait.setMessaggio(QStringLiteral("Attendere prego. Aggiornamento dei database in corso...\nStudio Associato Rossi e Bianchi"));
     const std::pair<QDialog *, const char *> dialogs[] = {
         {&change, "frmRichiestaPassword-change"}, {&confirmation, "frmRichiestaPassword-confirmation"},
-        {&pin, "CodicePIN_f"}, {&date, "Richiesta_F"}, {&kind, "TipoSoggetto_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
-        {&waiting, "LockWaitDialog"},
+        {&pin, "CodicePIN_f"}, {&date, "Richiesta_F"}, {&consolidation, "RichiestaOmnigest_F"}, {&kind, "TipoSoggetto_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
+        {&waiting, "LockWaitDialog"}, {&updateChoice, "UpdateVarKV-FrmMain"}, {&updateWait, "UpdateVarKV-FrmWait"},
+        {&upgrade, "frmSetup"}, {&runAs, "frmShell"}, {&notice, "frmAvviso"}, {&workstation, "SettaggioPercorsi"},
     };
     for (const auto &[dialog, name] : dialogs) {
         dialog->show();

@@ -101,8 +101,11 @@ TEST_F(BoundRecord, NewRowGetsItsKeyAndReadsBackIntoTheControls)
     EXPECT_EQ(reader.document->columns().item(QStringLiteral("Descrizione")).value().toString(), QStringLiteral("Passaporto"));
     EXPECT_FALSE(reader.record.changed());
 
+    EXPECT_EQ(reader.record.changedColumns(), QStringList());
     reader.name.setText(QStringLiteral("Anna Maria"));
     EXPECT_TRUE(reader.record.changed());
+    reader.record.fields().item(QStringLiteral("Sigla")).setValue(QString());   // set as read: no change
+    EXPECT_EQ(reader.record.changedColumns(), QStringList{QStringLiteral("Nome")});
     ASSERT_TRUE(reader.record.Save());
     EXPECT_EQ(reader.record.lastSql(), QStringLiteral("UPDATE main.Soggetto SET [Nome] = ? WHERE [IDSoggetto] = ?"));
     ASSERT_TRUE(reader.record.Save());

@@ -31,6 +31,14 @@ TEST(Twips, ConvertsAtTheLogicalResolution)
     EXPECT_EQ(child.geometry(), QRect(Twips::toPixelsX(-30), Twips::toPixelsY(-30), Twips::toPixelsX(6075),
                                       Twips::toPixelsY(6675)));
     EXPECT_NEAR(Twips::geometry(&child).width(), 6075, Twips::perPixelX() / 2);
+    // A window takes only the size, so that a dialog still opens over the window asking it.
+    parent.move(40, 50);
+    Twips::setGeometry(&parent, QRectF(0, 0, 3225, 1800));
+    EXPECT_EQ(parent.pos(), QPoint(40, 50));
+    EXPECT_EQ(parent.size(), QSize(Twips::toPixelsX(3225), Twips::toPixelsY(1800)));
+    QWidget window;
+    Twips::setGeometry(&window, QRectF(0, 0, 3225, 1800));
+    EXPECT_FALSE(window.testAttribute(Qt::WA_Moved)) << "left for Qt to place";
     EXPECT_GT(Twips::scrollBarWidth(), 0);
 }
 

@@ -216,11 +216,19 @@ TEST_F(NavigatorTest, RecordMadeForAnotherFormGoesBackIntoItsBox)
         void InitMember() override {}
         DataFields fields;
     };
+    QStringList told;
+    QObject::connect(caller->baseForm(), &FormBase::RecordCreated, caller,
+                     [&](QWidget *control, const KvValue &key, const QString &description) {
+                         told << control->objectName() + QLatin1Char('|') + key.toString() + QLatin1Char('|') + description
+                                     + QLatin1Char('|') + caller->box->text();
+                     });
     ASSERT_TRUE(navigator.RunFormClass(new Descriptor));
     TestEntryForm *made = lastEntry;
     ASSERT_NE(made, caller);
     navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
     EXPECT_EQ(caller->box->text(), QStringLiteral("Nuovo cliente"));
+    // The opener is told the new key too, after its box shows the name.
+    EXPECT_EQ(told, QStringList{caller->box->objectName() + QStringLiteral("|42|Nuovo cliente|Nuovo cliente")});
 }
 
 // A print form whose report is a plain object; it records what the navigator asks.

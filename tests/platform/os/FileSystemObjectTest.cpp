@@ -81,4 +81,17 @@ TEST(RegistryStore, KeepsTheScopesApartAndRefusesWhatCannotBeWritten)
     RegistryStore::setLocations(QString(), QString());
 }
 
+// Every program finds the one store of the machine, wherever the program lies; a test run
+// points it (and the programs it starts) elsewhere.
+TEST(RegistryStore, MachineScopeIsOneStoreForEveryProgram)
+{
+    RegistryStore::setLocations(QString(), QString());
+    const QByteArray chosen = qgetenv(RegistryStore::MachineStoreVariable);
+    ASSERT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(RegistryStore::systemFile(), QString::fromLocal8Bit(chosen));
+    qunsetenv(RegistryStore::MachineStoreVariable);
+    EXPECT_EQ(RegistryStore::systemFile(), QStringLiteral("/var/lib/kestrova/registro.json"));
+    qputenv(RegistryStore::MachineStoreVariable, chosen);
+}
+
 } // namespace

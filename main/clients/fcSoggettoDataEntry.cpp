@@ -1,17 +1,17 @@
-#include "main/clients/fcAnagraficaPFDataEntry.h"
+#include "main/clients/fcSoggettoDataEntry.h"
 #include "platform/common/DataField.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
 #include "shared/system/Utility.h"
 
-DataFields *fcAnagraficaPFDataEntry::fieldsClass()
+DataFields *fcSoggettoDataEntry::fieldsClass()
 {
     if (!m_fields)
         m_fields = std::make_unique<DataFields>();
     return m_fields.get();
 }
 
-void fcAnagraficaPFDataEntry::InitMember()
+void fcSoggettoDataEntry::InitMember()
 {
     try {
         DataField &id = fieldsClass()->Add(QStringLiteral("IDSoggetto"));
@@ -20,7 +20,8 @@ void fcAnagraficaPFDataEntry::InitMember()
         id.setTable(QStringLiteral("Soggetto"));
     } catch (const KvError &error) {
         ErrorReporter::instance().Report(error.number(), 0, error.description(),
-                                         Utility::ProgramName() + QStringLiteral(".fcAnagraficaPFDataEntry.IFormClass_InitMember"),
+                                         Utility::ProgramName() + QLatin1Char('.') + QString::fromLatin1(metaObject()->className())
+                                             + QStringLiteral(".IFormClass_InitMember"),
                                          ErrorEntry::Failure, true, 0);
     }
 }

@@ -1,0 +1,132 @@
+// Importing the clients of one procedure of the integrated software from its exchange file,
+// then checking the state of each, for 1,000 and for 10,000 clients. The exchange file is read
+// once per command and every look-up of the register stays on its index, so the cost per
+// client must not grow with the file. Prints the cost per client and the ratios.
+
+#include "main/clients/OmnigestLink.h"
+#include "main/common/TaxCode.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/DatabaseCreator.h"
+#include "platform/common/DatabaseManager.h"
+#include "platform/common/SettingsCollection.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/errors/KvError.h"
+#include "platform/os/Windows1252.h"
+#include "tests/support/FirmFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+DatabaseManager &databases()
+{
+    return CommonApplication::instance().databaseManager();
+}
+
+bool createAndOpen(const QString &folder)
+{
+    DatabaseCreator creator;
+    creator.setDictionaryPath(dictionaryFile());
+    if (!creator.CreateDatabase({QStringLiteral("001"), 1, folder}, folder, QStringLiteral("Kestrova"))
+        || !creator.CreateDatabase({QStringLiteral("Regarch001"), 1, folder}, folder, QStringLiteral("Regarch")))
+        return false;
+    databases().setDictionaryPath(dictionaryFile());
+    return databases().OpenMain({QStringLiteral("Kestrova"), 1, QString(), QDir(folder).filePath(QStringLiteral("001.mdb"))})
+           && databases().OpenRegarch({QStringLiteral("Regarch"), 1, QString(), QDir(folder).filePath(QStringLiteral("Regarch001.mdb"))});
+}
+
+// Natural persons with complete data, each with its own tax code.
+void writeFile(const QString &path, int clients)
+{
+    QStringList lines{QStringLiteral(
+        "codiceomnigest;TipoSoggetto;Denominazione;CodiceFiscale;Cognome;Nome;Sesso;DataNascita;ComuneNascita;SiglaProvinciaNascita;"
+        "IndirizzoResidenza;CAPResidenza;ComuneResidenza;ProvinciaResidenza;SiglaProvinciaResidenza;AttivitaLavorativa;"
+        "DataIdentificazione;TipoIdentificazione;lnkTipoDocumento;NumeroDocumento;AutoritàRilascio;DataRilascio")};
+    for (int n = 0; n < clients; ++n) {
+        const QString birth = QStringLiteral("%1%2%3").arg(1930 + n / 336).arg(1 + n / 28 % 12, 2, 10, QLatin1Char('0')).arg(1 + n % 28, 2, 10, QLatin1Char('0'));
+        const QString surname = QStringLiteral("Rossi");
+        const QString code = ModuloMain::fnCalcolaCodiceFiscale(surname, QStringLiteral("Mario"), birth, QStringLiteral("M"), QStringLiteral("H501"));
+        lines << QStringLiteral("G%1;1;;%2;%3;Mario;1;%4;Roma;RM;Via Po 3;10121;Torino;Torino;TO;Dipendente;20240110;2;1;AB123;"
+                                "Comune di Torino;20200505")
+                     .arg(n)
+                     .arg(code, surname, birth);
+    }
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(Windows1252::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+}
+
+struct Cost
+{
+    double import = -1;   // microseconds per client
+    double check = -1;
+};
+
+Cost run(int clients)
+{
+    QTemporaryDir folder, exchange;
+    Cost cost;
+    if (!createAndOpen(folder.path()))
+        return cost;
+    SettingsCollection settings;
+    settings.Add(QStringLiteral("PathOmnigest")).setValue(exchange.path());
+    SettingsCollection *previous = CommonApplication::instance().environment().settings();
+    CommonApplication::instance().environment().setSettings(&settings);
+    writeFile(QDir(exchange.path()).filePath(OmnigestLink::NomeFile(1)), clients);
+    try {
+        OmnigestLink link;
+        link.ImpostaProcedura(1);
+        QElapsedTimer watch;
+        watch.start();
+        link.Importa();
+        cost.import = watch.nsecsElapsed() / 1000.0 / clients;
+
+        QList<int> ids;
+        auto rows = databases().mainConnection().OpenRecordset(QStringLiteral("SELECT IDSoggetto FROM Soggetto ORDER BY IDSoggetto"));
+        for (; !rows->eof(); rows->MoveNext())
+            ids << rows->fields().item(0).value().toInt();
+        rows->Close();
+        // The window checks with a link of its own, which reads the file at its first client.
+        OmnigestLink checking;
+        watch.restart();
+        for (int id : ids)
+            checking.VerificaStato(id);
+        cost.check = ids.size() == clients ? watch.nsecsElapsed() / 1000.0 / clients : -1;
+    } catch (const KvError &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
+        cost = Cost();
+    }
+    CommonApplication::instance().environment().setSettings(previous);
+    databases().Close();
+    return cost;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ErrorReporter::setPresenter([](const QList<ErrorEntry> &entries, ErrorReporter::Presentation, const QString &) {
+        for (const ErrorEntry &entry : entries)
+            std::fprintf(stderr, "%s\n", qPrintable(entry.description));
+        return 2;
+    });
+    const Cost small = run(1000);
+    const Cost large = run(10000);
+    if (small.import < 0 || small.check < 0 || large.import < 0 || large.check < 0) {
+        std::fprintf(stderr, "a run failed\n");
+        return 1;
+    }
+    std::printf("microseconds per client          import   state check\n");
+    std::printf("1,000 clients:                %9.1f   %9.1f\n", small.import, small.check);
+    std::printf("10,000 clients:               %9.1f   %9.1f\n", large.import, large.check);
+    std::printf("10,000 / 1,000:               %9.2f   %9.2f   (target at most 1.5)\n", large.import / small.import,
+                large.check / small.check);
+    return 0;
+}

@@ -1,0 +1,126 @@
+#include "main/services/FrazionateGrid_F.h"
+#include "main/services/PreElaborazionePrestazioni.h"
+#include "main/services/PrestazioniLavoro.h"
+#include "platform/common/BoundStatement.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/DatabaseManager.h"
+#include "platform/controls/Interaction.h"
+#include "platform/data/Recordset.h"
+#include "platform/errors/KvError.h"
+
+#include <QLabel>
+
+namespace {
+
+DatabaseManager &databases()
+{
+    return CommonApplication::instance().databaseManager();
+}
+
+} // namespace
+
+FrazionateGrid_F::FrazionateGrid_F(QWidget *parent) : GrigliaSelezione_F(parent)
+{
+    setObjectName(QStringLiteral("FrazionateGrid_F"));
+    LblHeaders->setText(QStringLiteral("Gestione frazionate"));
+    setWindowTitle(LblHeaders->text());
+}
+
+QList<GrigliaSelezione_F::Pulsante> FrazionateGrid_F::pulsanti()
+{
+    return {{"collega", "collega_on", "Collega", [this] { Collega(); }},
+            {"scollega", "collega_off", "Scollega", [this] { Scollega(); }},
+            {"Ripristina", "collega_auto", "Ripristina", [this] { CollegaAuto(); }},
+            {"seleziona_on", "seleziona_on", "Sel. tutti", [this] { SelezionaTutto(); }},
+            {"seleziona_off", "seleziona_off", "Annulla sel.", [this] { DeselezionaTutto(); }}};
+}
+
+void FrazionateGrid_F::Rebinda()
+{
+    try {
+        AzzeraSelezione();
+        m_base->Requery(QString());
+    } catch (const KvError &error) {
+        report(error, QStringLiteral("Rebinda"), true);
+        throw;
+    }
+}
+
+void FrazionateGrid_F::scrivi(const QString &assignments, const QList<KvValue> &values, const QList<qint64> &ids)
+{
+    DatabaseManager &manager = databases();
+    manager.mainTransactions().BeginTrans();
+    try {
+        PrestazioniLavoro::Aggiorna(assignments, values, ids);
+        // The rest of a group whose marking service left it take a mark of their own.
+        ModuloMain::RimarcaGruppiOrfani();
+        manager.mainTransactions().CommitTrans();
+    } catch (const KvError &) {
+        if (manager.mainTransactions().inTransaction())
+            manager.mainTransactions().RollbackTrans();
+        throw;
+    }
+    Rebinda();
+}
+
+void FrazionateGrid_F::Collega()
+{
+    try {
+        const PrestazioniLavoro::Clessidra clessidra;
+        const QList<qint64> ids = Selezione();
+        if (ids.isEmpty())
+            return;
+        if (ids.size() == 1) {
+            Interaction::instance().msgBox(
+                QStringLiteral("Attenzione e' necessario selezionare la prestazione con la quale si desidera effettuare il collegamento !"),
+                Interaction::Information);
+            return;
+        }
+        // A ticked member brings its whole group as stored, also members not in view.
+        QList<qint64> membri;
+        const QString prestazioni = databases().TableName(QStringLiteral("Prestazioni"));
+        for (qint64 id : ids) {
+            auto row = BoundStatement::open(databases().mainConnection(),
+                                            QStringLiteral("SELECT Frazione FROM %1 WHERE IDPrestazione = ?").arg(prestazioni), {id});
+            const qint64 frazione = row->eof() ? 0 : row->value(QStringLiteral("Frazione")).toLongLong();
+            if (frazione == 0) {
+                membri << id;
+                continue;
+            }
+            for (auto group = BoundStatement::open(databases().mainConnection(),
+                                                   QStringLiteral("SELECT IDPrestazione FROM %1 WHERE Frazione = ? ORDER BY IDPrestazione")
+                                                       .arg(prestazioni),
+                                                   {frazione});
+                 !group->eof(); group->MoveNext())
+                membri << group->value(QStringLiteral("IDPrestazione")).toLongLong();
+        }
+        scrivi(QStringLiteral("Frazione = ?, ModificatoUtente = 1"), {KvValue(-membri.first())}, membri);
+    } catch (const KvError &error) {
+        report(error, QStringLiteral("Collega"), true);
+        throw;
+    }
+}
+
+void FrazionateGrid_F::sciogli(int modificatoUtente, const QString &procedure)
+{
+    try {
+        const PrestazioniLavoro::Clessidra clessidra;
+        if (Selezione().isEmpty())
+            return;
+        scrivi(QStringLiteral("Frazione = 0, ModificatoUtente = ?"), {KvValue(modificatoUtente)}, Selezione());
+    } catch (const KvError &error) {
+        report(error, procedure, true);
+        throw;
+    }
+}
+
+void FrazionateGrid_F::Scollega()
+{
+    // Fixed by hand: the automatic grouping leaves them single.
+    sciogli(1, QStringLiteral("Scollega"));
+}
+
+void FrazionateGrid_F::CollegaAuto()
+{
+    sciogli(0, QStringLiteral("CollegaAuto"));
+}

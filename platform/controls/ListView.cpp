@@ -1,0 +1,74 @@
+#include "platform/controls/ListView.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/KvError.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int KeyRole = Qt::UserRole + 1;
+
+} // namespace
+
+ListView::ListView(QWidget *parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformRowHeights(true);
+    header()->setStretchLastSection(true);
+}
+
+QTreeWidgetItem *ListView::find(const QString &key) const
+{
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        if (topLevelItem(row)->data(0, KeyRole).toString() == key)
+            return topLevelItem(row);
+    return nullptr;
+}
+
+void ListView::Add(const QString &key, const QString &text)
+{
+    if (find(key))
+        throw KvError(ErrorNumbers::KeyAlreadyPresent, QStringLiteral("Chiave già associata a un elemento dell'insieme."),
+                      QStringLiteral("ListView"));
+    auto *item = new QTreeWidgetItem(this, QStringList{text});
+    item->setData(0, KeyRole, key);
+}
+
+void ListView::Remove(const QString &key)
+{
+    QTreeWidgetItem *item = find(key);
+    if (!item)
+        throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Elemento non trovato."), QStringLiteral("ListView"));
+    delete item;
+}
+
+bool ListView::contains(const QString &key) const
+{
+    return find(key) != nullptr;
+}
+
+QString ListView::key(int row) const
+{
+    QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->data(0, KeyRole).toString() : QString();
+}
+
+QString ListView::text(int row) const
+{
+    QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->text(0) : QString();
+}
+
+QString ListView::selectedKey() const
+{
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->data(0, KeyRole).toString();
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    emit Click();
+}

@@ -1,0 +1,317 @@
+#include "main/clients/OmnigestLink.h"
+#include "main/common/TaxCode.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/KvError.h"
+#include "platform/os/Windows1252.h"
+#include "tests/main/clients/ClientFormFixture.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace {
+
+KvError thrown(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const KvError &error) {
+        return error;
+    }
+    ADD_FAILURE() << "nothing was thrown";
+    return KvError(0, QString());
+}
+
+// The columns of the files of these tests: the town before the surname, as the software
+// happens to give them.
+const char *const kHeader = "codiceomnigest;TipoSoggetto;Denominazione;CodiceFiscale;PartitaIva;ComuneResidenza;Cognome;Nome;Sesso;"
+                            "DataNascita;ComuneNascita;SiglaProvinciaNascita;IndirizzoResidenza;CAPResidenza;ProvinciaResidenza;"
+                            "SiglaProvinciaResidenza;AttivitaLavorativa;DataIdentificazione;TipoIdentificazione;lnkTipoDocumento;"
+                            "NumeroDocumento;AutoritàRilascio;DataRilascio";
+
+// The exchange folder of the integrated software, with its files written as the software writes them.
+class OmnigestFiles : public ClientFormFixture
+{
+protected:
+    void SetUp() override
+    {
+        ClientFormFixture::SetUp();
+        folder.settings().Add(QStringLiteral("PathOmnigest"));
+        folder.set(QStringLiteral("PathOmnigest"), exchange.path());
+    }
+
+    void write(const QString &name, const QStringList &lines)
+    {
+        QFile file(exchange.file(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(Windows1252::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    }
+    // A natural person with complete data, in the columns of kHeader.
+    static QString fileRow(const QString &code, const QString &taxCode, const QString &town = QStringLiteral("Torino"),
+                          const QString &surname = QStringLiteral("Rossi"))
+    {
+        return QStringLiteral("%1;1;;%2;;%3;%4;Mario;1;19800101;Roma;RM;Via Po 3;10121;Torino;TO;Dipendente;20240110;2;1;AB123;"
+                              "Comune di Torino;20200505")
+            .arg(code, taxCode, town, surname);
+    }
+    static QString companyRow(const QString &code)
+    {
+        return QStringLiteral("%1;2;Alfa Srl;01234567890;;Milano;;;0;;;;Corso Venezia 5;20121;Milano;MI;Commercio;20240110;0;0;;;").arg(code);
+    }
+    static int idOf(const QString &code)
+    {
+        return value(QStringLiteral("SELECT IDSoggetto FROM Soggetto WHERE codiceomnigest = '%1'").arg(code)).toInt();
+    }
+    static QString column(int id, const char *name)
+    {
+        return value(QStringLiteral("SELECT %1 FROM Soggetto WHERE IDSoggetto = %2").arg(QLatin1String(name)).arg(id));
+    }
+    static int count() { return value(QStringLiteral("SELECT COUNT(*) FROM Soggetto")).toInt(); }
+    static QStringList names(const std::shared_ptr<IOmnigestLink::Differences> &differences)
+    {
+        QStringList list;
+        if (differences)
+            for (const auto &[name, value] : *differences)
+                list << name + QLatin1Char('=') + value.toString();
+        return list;
+    }
+    static QString taxCode(const char *surname, const char *name, const char *birth)
+    {
+        return ModuloMain::fnCalcolaCodiceFiscale(QString::fromLatin1(surname), QString::fromLatin1(name), QString::fromLatin1(birth),
+                                                  QStringLiteral("M"), QStringLiteral("L219"));
+    }
+
+    TempFolder exchange;
+    OmnigestLink link;
+};
+
+TEST_F(OmnigestFiles, ImportInsertsUnknownCodesLinksCodelessClientsAndOverwritesNothing)
+{
+    const QString verdi = taxCode("Verdi", "Luca", "19750202");
+    const QString neri = taxCode("Neri", "Aldo", "19700303");
+    write(OmnigestLink::NomeFile(3), {QString::fromUtf8(kHeader), fileRow(QStringLiteral("H"), verdi, QStringLiteral("Torino"), QStringLiteral("Verdi")),
+                                      fileRow(QStringLiteral("C004"), neri, QStringLiteral("Torino"), QStringLiteral("Neri"))});
+    link.ImpostaProcedura(3);
+    link.Importa();
+    // Entered by hand before the import: same kind and tax code, no code of the software.
+    const int handmade = idOf(QStringLiteral("H"));
+    execute(QStringLiteral("UPDATE Soggetto SET codiceomnigest = '  ', Provenienza = NULL WHERE IDSoggetto = %1").arg(handmade));
+    // Imported before: the software's data do not replace what the firm stored.
+    const int earlier = idOf(QStringLiteral("C004"));
+    const int before = count();
+    write(OmnigestLink::NomeFile(3), {QString::fromUtf8(kHeader), fileRow(QStringLiteral("C001"), QString::fromLatin1(kRossi)),
+                                      fileRow(QStringLiteral("C002"), verdi, QStringLiteral("Moncalieri"), QStringLiteral("Verdi")),
+                                      companyRow(QStringLiteral("C003")),
+                                      fileRow(QStringLiteral("C004"), neri, QStringLiteral("Asti"), QStringLiteral("Neri Bianchi"))});
+    link.Importa();
+
+    ASSERT_EQ(count(), before + 2) << errors().join(QLatin1Char('\n')).toStdString();
+    const int rossi = idOf(QStringLiteral("C001")), alfa = idOf(QStringLiteral("C003"));
+    EXPECT_EQ(idOf(QStringLiteral("C002")), handmade);
+    EXPECT_EQ(idOf(QStringLiteral("C004")), earlier);
+    for (int id : {rossi, alfa})
+        EXPECT_EQ(column(id, "idSoggettoRegarch").toInt(), -id);
+    EXPECT_EQ(column(rossi, "Denominazione"), QStringLiteral("Rossi Mario"));
+    EXPECT_EQ(column(rossi, "TipoSoggetto"), QStringLiteral("1"));
+    EXPECT_EQ(column(alfa, "TipoSoggetto"), QStringLiteral("2"));
+    EXPECT_EQ(column(handmade, "Provenienza"), QStringLiteral("3"));
+    EXPECT_EQ(column(handmade, "ComuneResidenza"), QStringLiteral("Torino"));
+    EXPECT_EQ(column(earlier, "Cognome"), QStringLiteral("Neri"));
+
+    // The state rule: the file differs 1, else complete 2, incomplete 3.
+    EXPECT_EQ(column(rossi, "StatoSoggetto"), QStringLiteral("2"));
+    EXPECT_EQ(column(alfa, "StatoSoggetto"), QStringLiteral("3"));
+    EXPECT_EQ(column(handmade, "StatoSoggetto"), QStringLiteral("1"));
+    EXPECT_EQ(column(earlier, "StatoSoggetto"), QStringLiteral("1"));
+
+    // The differences in the file's order; nothing is written but the state.
+    const QStringList snapshotBefore = snapshot();
+    EXPECT_EQ(names(link.Sincronizza(earlier)), (QStringList{"Denominazione=Neri Bianchi Mario", "ComuneResidenza=Asti", "Cognome=Neri Bianchi"}));
+    EXPECT_EQ(names(link.Sincronizza(handmade)), QStringList{"ComuneResidenza=Moncalieri"});
+    EXPECT_EQ(link.Sincronizza(rossi), nullptr);
+    EXPECT_EQ(snapshot(), snapshotBefore);
+
+    // A second import finds every code: nothing new.
+    link.Importa();
+    EXPECT_EQ(count(), before + 2);
+}
+
+TEST_F(OmnigestFiles, TheStateFollowsTheFileTheDataAndTheArchive)
+{
+    write(OmnigestLink::NomeFile(4), {QString::fromUtf8(kHeader), fileRow(QStringLiteral("P1"), QString::fromLatin1(kRossi))});
+    link.ImpostaProcedura(4);
+    link.Importa();
+    const int id = idOf(QStringLiteral("P1"));
+    // The eighth procedure reads the fourth's file.
+    work->update("Soggetto", "IDSoggetto", id, {{"Provenienza", 8}});
+    struct Case
+    {
+        const char *name;
+        QVariantMap columns;
+        int state;
+    };
+    const Case cases[] = {
+        {"as the file, complete, not in the archive", {}, 2},
+        {"in the archive", {{"idSoggettoRegarch", 12}}, 4},
+        {"a Null link", {{"idSoggettoRegarch", QVariant()}}, 2},
+        {"differs from the file", {{"ComuneResidenza", "Alba"}}, 1},
+        {"in the bin it stays there", {{"StatoSoggetto", 5}, {"ComuneResidenza", "Alba"}}, 5},
+        {"back as the file", {{"StatoSoggetto", 1}, {"ComuneResidenza", "Torino"}}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.columns.isEmpty())
+            work->update("Soggetto", "IDSoggetto", id, c.columns);
+        link.VerificaStato(id);
+        EXPECT_EQ(column(id, "StatoSoggetto").toInt(), c.state);
+    }
+    // Incomplete in the file and in the register alike.
+    write(OmnigestLink::NomeFile(4), {QString::fromUtf8(kHeader), fileRow(QStringLiteral("P1"), QString::fromLatin1(kRossi)).replace(";AB123;", ";;")});
+    work->update("Soggetto", "IDSoggetto", id, {{"NumeroDocumento", ""}});
+    link.VerificaStato(id);
+    EXPECT_EQ(column(id, "StatoSoggetto").toInt(), 3);
+}
+
+TEST_F(OmnigestFiles, AFileThatIsNoFileOfOursIsRefusedWithWhereAndNothingIsImported)
+{
+    const QString header = QString::fromUtf8(kHeader);
+    struct Case
+    {
+        const char *name;
+        QStringList lines;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"empty", {QString()}, "riga 1: manca l'intestazione delle colonne."},
+        {"another header", {"Codice;Nome"}, "riga 1: l'intestazione deve cominciare con codiceomnigest;TipoSoggetto."},
+        {"a column we do not have", {"codiceomnigest;TipoSoggetto;Password"}, "riga 1: la colonna \"Password\" non è un dato del soggetto."},
+        {"a column of the program", {"codiceomnigest;TipoSoggetto;idSoggettoRegarch"},
+         "riga 1: la colonna \"idSoggettoRegarch\" non è un dato del soggetto."},
+        {"a column twice", {"codiceomnigest;TipoSoggetto;Cognome;cognome"}, "riga 1: la colonna Cognome è ripetuta."},
+        {"a value short", {header, fileRow("A1", kRossi), "A2;1;x"}, "riga 3: ha 3 valori invece di 23."},
+        {"no code", {header, fileRow(" ", kRossi)}, "riga 2: manca il codice del cliente."},
+        {"a kind of 3", {header, fileRow("A1", kRossi).replace(";1;;", ";3;;")}, "riga 2: il TipoSoggetto \"3\" non è 1 (persona fisica) né 2"},
+        {"a number that is not", {header, fileRow("A1", kRossi).replace(";Mario;1;", ";Mario;M;")}, "il valore \"M\" della colonna Sesso non è un numero."},
+        {"a code twice", {header, fileRow("A1", kRossi), fileRow("a1", kRossi)}, "riga 3: il codice a1 è già alla riga 2."},
+        {"an open quote", {header, "\"A1;1"}, "un valore tra virgolette aperto alla riga 2 non è chiuso."},
+    };
+    link.ImpostaProcedura(2);
+    const QStringList before = snapshot();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(OmnigestLink::NomeFile(2), c.lines);
+        const KvError error = thrown([&] { link.Importa(); });
+        EXPECT_EQ(error.number(), ErrorNumbers::UserMessage);
+        EXPECT_TRUE(error.description().contains(exchange.file(OmnigestLink::NomeFile(2)))) << qPrintable(error.description());
+        EXPECT_TRUE(error.description().contains(QString::fromUtf8(c.message))) << qPrintable(error.description());
+        EXPECT_EQ(snapshot(), before);
+    }
+    // Quoted values keep their separators and quotes.
+    write(OmnigestLink::NomeFile(2), {header, fileRow("Q1", kRossi).replace(";Via Po 3;", ";\"Via Po; 3 \"\"bis\"\"\";")});
+    link.Importa();
+    EXPECT_EQ(column(idOf(QStringLiteral("Q1")), "IndirizzoResidenza"), QStringLiteral("Via Po; 3 \"bis\""));
+}
+
+TEST_F(OmnigestFiles, AMissingFolderOrFileIsNamed)
+{
+    link.ImpostaProcedura(5);
+    const QString missing = exchange.file(QStringLiteral("manca"));
+    const struct { QString path; QString message; } cases[] = {
+        {QString(), QStringLiteral("La cartella dei file del gestionale integrato non è impostata (PathOmnigest).")},
+        {missing, QStringLiteral("La cartella dei file del gestionale integrato non esiste: ") + missing},
+        {exchange.path(), QStringLiteral("Il file %1 della procedura 5 del gestionale integrato non esiste.").arg(exchange.file(QStringLiteral("clienti5.csv")))},
+    };
+    for (const auto &c : cases) {
+        folder.set(QStringLiteral("PathOmnigest"), c.path);
+        const KvError error = thrown([&] { link.Importa(); });
+        EXPECT_EQ(error.number(), ErrorNumbers::UserMessage);
+        EXPECT_EQ(error.description(), c.message);
+    }
+    EXPECT_EQ(thrown([&] { OmnigestLink().Importa(); }).description(),
+              QStringLiteral("Scegliere la procedura del gestionale integrato da importare (da 1 a 7)."));
+}
+
+TEST_F(OmnigestFiles, AFileIsReadAgainOnlyWhenItChanged)
+{
+    const QString file = exchange.file(OmnigestLink::NomeFile(1));
+    write(OmnigestLink::NomeFile(1), {QString::fromUtf8(kHeader), fileRow(QStringLiteral("R1"), QString::fromLatin1(kRossi))});
+    link.ImpostaProcedura(1);
+    link.Importa();
+    const int id = idOf(QStringLiteral("R1"));
+    EXPECT_EQ(link.Sincronizza(id), nullptr);
+    const QDateTime written = QFileInfo(file).lastModified();
+    // Same size, same time: the walk over many clients does not read it again.
+    write(OmnigestLink::NomeFile(1), {QString::fromUtf8(kHeader), fileRow(QStringLiteral("R1"), QString::fromLatin1(kRossi), QStringLiteral("Alba  "))});
+    {
+        QFile touched(file);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(touched.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(link.Sincronizza(id), nullptr);
+    // Once it changes it is read again.
+    write(OmnigestLink::NomeFile(1), {QString::fromUtf8(kHeader), fileRow(QStringLiteral("R1"), QString::fromLatin1(kRossi), QStringLiteral("Alba"))});
+    EXPECT_EQ(names(link.Sincronizza(id)), QStringList{"ComuneResidenza=Alba"});
+}
+
+TEST_F(OmnigestFiles, ConsolidationWritesTheFirstVersionAndTheAcknowledgement)
+{
+    write(OmnigestLink::NomeFile(6), {QString::fromUtf8(kHeader), fileRow(QStringLiteral("K-1"), QString::fromLatin1(kRossi)),
+                                      companyRow(QStringLiteral("K-2"))});
+    link.ImpostaProcedura(6);
+    link.Importa();
+    const int rossi = idOf(QStringLiteral("K-1")), alfa = idOf(QStringLiteral("K-2"));
+    const QString receipts = exchange.file(OmnigestLink::FileConsolidati);
+
+    // Incomplete data and data that differ are refused with their own messages; nothing changes.
+    const QStringList before = snapshot();
+    EXPECT_EQ(thrown([&] { link.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo"), alfa); }).description(),
+              QStringLiteral("I dati del soggetto Alfa Srl sono incompleti: completarli prima di consolidarlo."));
+    work->update("Soggetto", "IDSoggetto", rossi, {{"ComuneResidenza", "Alba"}});
+    EXPECT_EQ(thrown([&] { link.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo"), rossi); }).description(),
+              QStringLiteral("I dati del soggetto Rossi Mario sono diversi da quelli del gestionale integrato: aprirlo e salvarlo prima di "
+                             "consolidarlo."));
+    work->update("Soggetto", "IDSoggetto", rossi, {{"ComuneResidenza", "Torino"}, {"StatoSoggetto", 2}});
+    EXPECT_EQ(thrown([&] { link.Consolida(QStringLiteral("31/02/2024"), QStringLiteral("Primo"), rossi); }).description(),
+              QStringLiteral("La data di consolidamento \"31/02/2024\" non è una data valida."));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(QFile::exists(receipts));
+
+    // An archive that fails, or a receipt that cannot be written, leave everything as it was.
+    BoundStatement::execute(CommonApplication::instance().databaseManager().regarchConnection(),
+                            QStringLiteral("CREATE TRIGGER regarch.blocca BEFORE INSERT ON regarchSoggetti "
+                                           "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END"),
+                            {});
+    EXPECT_EQ(thrown([&] { link.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo"), rossi); }).number(),
+              ErrorNumbers::AlreadyReported);
+    EXPECT_TRUE(shownErrors().join(QLatin1Char('\n')).contains(QStringLiteral("archivio bloccato"))) << shownErrors().join(QLatin1Char('\n')).toStdString();
+    BoundStatement::execute(CommonApplication::instance().databaseManager().regarchConnection(), QStringLiteral("DROP TRIGGER regarch.blocca"), {});
+    // Each command starts with an empty error list, as the grid's does.
+    ErrorReporter::instance().Clear();
+    ASSERT_TRUE(QDir().mkdir(receipts));
+    EXPECT_EQ(thrown([&] { link.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo"), rossi); }).number(),
+              ErrorNumbers::UserMessage);
+    ASSERT_TRUE(QDir().rmdir(receipts));
+    EXPECT_EQ(snapshot(), before);
+
+    ErrorReporter::instance().Clear();
+    link.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo; \"lotto\""), rossi);
+    const int archive = column(rossi, "idSoggettoRegarch").toInt();
+    EXPECT_GT(archive, 0);
+    EXPECT_EQ(column(rossi, "StatoSoggetto"), QStringLiteral("4"));
+    EXPECT_EQ(value(QStringLiteral("SELECT idCodice FROM regarchSoggetti WHERE idSoggetto = %1 AND idStato = 0").arg(archive)),
+              QString::number(rossi));
+
+    QFile file(receipts);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = Windows1252::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(0), QStringLiteral("codiceomnigest;Data;Descrizione;idSoggettoRegarch"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("K-1;20240315;\"Primo; \"\"lotto\"\"\";%1").arg(archive));
+
+    // What the software reads back of a later one.
+    EXPECT_EQ(link.DescrizioneConsolidamento(rossi), QStringLiteral("Cliente K-1 del gestionale integrato"));
+    execute(QStringLiteral("UPDATE Soggetto SET codiceomnigest = '%1' WHERE IDSoggetto = %2").arg(QString(45, QLatin1Char('X'))).arg(alfa));
+    EXPECT_EQ(link.DescrizioneConsolidamento(alfa).size(), 50);
+}
+
+} // namespace

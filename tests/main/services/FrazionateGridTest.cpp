@@ -1,0 +1,275 @@
+#include "tests/main/services/ServicesFixture.h"
+
+#include "main/services/PreElaborazionePrestazioni.h"
+
+#include <QBrush>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+class SplitGrid : public Services
+{
+protected:
+    // A small service of a client of its own.
+    int single(const char *description = "Paghe", double amount = 100)
+    {
+        return service(work.addPerson(), {{"Descrizione", description}, {"ImportoEuro", amount}});
+    }
+    void setMarks(int id, int frazione, int modificato)
+    {
+        work.update(QStringLiteral("Prestazioni"), QStringLiteral("IDPrestazione"), id, {{"Frazione", frazione}, {"ModificatoUtente", modificato}});
+    }
+    FrazionateGrid_F *openGrid() { return open<FrazionateGrid_F>("frazionate_c"); }
+    void tick(FrazionateGrid_F *form, int id) { form->ToggleCheckValue(rowOf(form, "IDPrestazione", QString::number(id))); }
+    void press(const char *key) { nav.navigator.PressButton(Navigator::GridToolbar, QString::fromLatin1(key)); }
+    static QString mark(int id)
+    {
+        return scalar(QStringLiteral("SELECT Frazione || '/' || ModificatoUtente FROM Prestazioni WHERE IDPrestazione = ?"), {id});
+    }
+};
+
+TEST_F(SplitGrid, ListsTheSmallServicesGroupsFirstWithTheirStatePictures)
+{
+    const int anna = work.addPerson({{"Denominazione", "Anna"}});
+    const int groupOld = service(anna, {{"ImportoEuro", 14999.99}, {"DataRegistrazione", "20240301"}});
+    service(anna, {{"ImportoEuro", 20.0}, {"DataRegistrazione", "20240302"}});
+    const int bruno = work.addPerson({{"Denominazione", "Bruno"}});
+    const int groupNew = service(bruno, {{"Descrizione", "Visura"}, {"ImportoEuro", 10.0}});
+    service(bruno, {{"Descrizione", "Visura"}, {"ImportoEuro", 10.0}});
+    const int unlinked = single("Bilancio");
+    setMarks(unlinked, 0, 1);
+    const int two = work.addService({WorkingServices::Person(anna), WorkingServices::Person(bruno)}, {{"ImportoEuro", 50.0}});
+    single("Grande", 15000);
+    single("Zero", 0);
+
+    FrazionateGrid_F *form = openGrid();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("LblHeaders"))->text(), QStringLiteral("Gestione Frazionate/Collegate"));
+    for (const char *name : {"BtnNuovo", "BtnModifica", "BtnElimina"})
+        EXPECT_TRUE(button(form, name)->isVisibleTo(form)) << name;
+    // The group of the highest first id first, then the other group, then the single ones.
+    EXPECT_EQ(column(form, "IDPrestazione"),
+              (QStringList{QString::number(groupNew), QString::number(groupNew + 1), QString::number(groupOld),
+                           QString::number(groupOld + 1), QString::number(two), QString::number(unlinked)}));
+    EXPECT_EQ(column(form, "Denominazione"), (QStringList{"Bruno", "Bruno", "Anna", "Anna", "Multipla", "Rossi Mario"}));
+    EXPECT_EQ(column(form, "Stato"), (QStringList{"0", "0", "0", "0", "0", "1"}));
+
+    setMarks(groupNew, -groupNew, 1);
+    setMarks(groupNew + 1, -groupNew, 1);
+    form->Refresh();
+    const DataField &stato = form->baseGrid()->gridClass()->fieldsClass()->item(QStringLiteral("Stato"));
+    const struct { int id; const char *picture; const char *text; } pictures[] = {
+        {groupNew, "collega.bmp", "Collegate"}, {unlinked, "scollega.bmp", "Scollegate"}, {groupOld, "vuota16.bmp", ""}, {two, "vuota16.bmp", ""}};
+    for (const auto &p : pictures) {
+        const KvValue value = grid(form)->column(1).cellValue(rowOf(form, "IDPrestazione", QString::number(p.id)));
+        const QString file = stato.DisplayPicture(value);
+        EXPECT_EQ(QFileInfo(file).fileName(), QString::fromLatin1(p.picture)) << p.id;
+        EXPECT_TRUE(QFileInfo::exists(file)) << qPrintable(file);
+        EXPECT_EQ(stato.valueList().find(value)->text(), QString::fromLatin1(p.text));
+    }
+
+    // Consecutive groups alternate green and blue; single services keep the grid's colours.
+    const QList<int> rows = bookmarks(form);
+    QStringList colours;
+    for (int row = 0; row < rows.size(); ++row) {
+        const QVariant brush = grid(form)->model()->index(row, 2).data(Qt::BackgroundRole);
+        colours << (brush.isValid() ? brush.value<QBrush>().color().name() : QStringLiteral("-"));
+    }
+    EXPECT_EQ(colours, (QStringList{"#daffd9", "#daffd9", "#d9ddff", "#d9ddff", "-", "-"}));
+}
+
+TEST_F(SplitGrid, CollegaLinksTheTickedServicesUnderTheFirstTickedOne)
+{
+    const int seven = single("Uno");
+    const int ten = single("Due");
+    const int other = single("Tre");
+    FrazionateGrid_F *form = openGrid();
+    ASSERT_NE(form, nullptr);
+    nav.navigator.Activate();
+    EXPECT_EQ(nav.navigator.shownButtons().mid(nav.navigator.shownButtons().indexOf(QStringLiteral("collega")), 5),
+              (QStringList{"collega", "scollega", "Ripristina", "seleziona_on", "seleziona_off"}));
+
+    // Nothing ticked: nothing happens; one tick: the information box, nothing written.
+    press("collega");
+    EXPECT_TRUE(desk->shown().isEmpty());
+    tick(form, ten);
+    desk->answer(Interaction::Ok);
+    press("collega");
+    ASSERT_EQ(desk->shown().size(), 1);
+    EXPECT_EQ(desk->shown().first().text,
+              QStringLiteral("Attenzione e' necessario selezionare la prestazione con la quale si desidera effettuare il collegamento !"));
+    EXPECT_EQ(desk->shown().first().flags, static_cast<int>(Interaction::Information));
+    EXPECT_EQ(mark(ten), QStringLiteral("0/0"));
+
+    // Ticked 10 then 7: the group takes minus 10; the ticks are gone after it.
+    tick(form, seven);
+    press("collega");
+    EXPECT_EQ(mark(ten), QString::number(-ten) + QStringLiteral("/1"));
+    EXPECT_EQ(mark(seven), QString::number(-ten) + QStringLiteral("/1"));
+    EXPECT_TRUE(form->Selezione().isEmpty());
+    EXPECT_EQ(desk->mousePointer(), Interaction::DefaultPointer);
+
+    // A ticked member brings its whole group, also a member the grid does not show.
+    const int hidden = single("Grande", 20000);
+    setMarks(hidden, -ten, 1);
+    form->Refresh();
+    tick(form, other);
+    tick(form, seven);
+    press("collega");
+    for (int id : {seven, ten, other, hidden})
+        EXPECT_EQ(mark(id), QString::number(-other) + QStringLiteral("/1")) << id;
+    EXPECT_EQ(shownErrors(), QStringList());
+}
+
+TEST_F(SplitGrid, ScollegaAndRipristinaWithTheRemarkOfAGroupLeftBehind)
+{
+    const int anna = work.addPerson();
+    QList<int> ids;
+    for (const char *date : {"20240301", "20240302", "20240303"})
+        ids << service(anna, {{"ImportoEuro", 30.0}, {"DataRegistrazione", date}});
+    FrazionateGrid_F *form = openGrid();
+    ASSERT_NE(form, nullptr);
+    for (int id : ids)
+        EXPECT_EQ(mark(id), QString::number(-ids[0]) + QStringLiteral("/0"));
+
+    // Linked by hand, then the marking service unlinked: the rest take minus their lowest id.
+    for (int id : ids)
+        tick(form, id);
+    press("collega");
+    tick(form, ids[0]);
+    press("scollega");
+    EXPECT_EQ(mark(ids[0]), QStringLiteral("0/1"));
+    EXPECT_EQ(mark(ids[1]), QString::number(-ids[1]) + QStringLiteral("/1"));
+    EXPECT_EQ(mark(ids[2]), QString::number(-ids[1]) + QStringLiteral("/1"));
+
+    // Unlinked, it stays single through every automatic grouping.
+    form->Refresh();
+    EXPECT_EQ(mark(ids[0]), QStringLiteral("0/1"));
+
+    // Given back to the automatic grouping with a new partner: a group of its own, not
+    // the old hand-linked one.
+    const int partner = service(anna, {{"ImportoEuro", 30.0}, {"DataRegistrazione", "20240304"}});
+    tick(form, ids[0]);
+    press("Ripristina");
+    EXPECT_EQ(mark(ids[0]), QString::number(-ids[0]) + QStringLiteral("/0"));
+    EXPECT_EQ(mark(partner), QString::number(-ids[0]) + QStringLiteral("/0"));
+    EXPECT_EQ(mark(ids[2]), QString::number(-ids[1]) + QStringLiteral("/1"));
+    EXPECT_TRUE(form->Selezione().isEmpty());
+
+    // Nothing ticked: the three write nothing.
+    const QStringList before = marks();
+    for (const char *key : {"collega", "scollega", "Ripristina", "sconosciuto"})
+        press(key);
+    EXPECT_EQ(marks(), before);
+    EXPECT_TRUE(desk->shown().isEmpty());
+}
+
+TEST_F(SplitGrid, TicksFollowTheirServicesAcrossTheRequeryOfSelectAll)
+{
+    const int a = single("Uno");
+    const int b = single("Due");
+    FrazionateGrid_F *form = openGrid();
+    ASSERT_NE(form, nullptr);
+    // Another workstation adds a service that groups with b: at the requery both move to
+    // the top and every row changes place.
+    const int late = service(scalar(QStringLiteral("SELECT IDCliente FROM DettaglioPrestazioni WHERE IDPrestazione = ?"), {b}).toInt(),
+                             {{"Descrizione", "Due"}, {"ImportoEuro", 100.0}});
+    press("seleziona_on");
+    EXPECT_EQ(form->Selezione(), (QList<qint64>{a, b}));
+    EXPECT_EQ(column(form, "IDPrestazione"), (QStringList{QString::number(b), QString::number(late), QString::number(a)}));
+    QStringList ticked;
+    for (int bookmark : bookmarks(form))
+        ticked << (form->Selezionata(bookmark) ? QStringLiteral("x") : QStringLiteral("-"));
+    EXPECT_EQ(ticked, (QStringList{"x", "-", "x"}));
+
+    press("seleziona_off");
+    EXPECT_TRUE(form->Selezione().isEmpty());
+}
+
+TEST_F(SplitGrid, DeleteRemovesTheServiceWithItsPersonsAndTitlesAtOnce)
+{
+    const int kept = single("Uno");
+    const int gone = work.addService({WorkingServices::Person(work.addPerson(), work.addPerson(), QStringLiteral("1"))},
+                                     {{"ImportoEuro", 10.0}});
+    FrazionateGrid_F *form = openGrid();
+    ASSERT_NE(form, nullptr);
+    const QString titles = QStringLiteral("SELECT count(*) FROM TitoloRappresentanza");
+    grid(form)->setBookmark(rowOf(form, "IDPrestazione", QString::number(gone)));
+    desk->answer(Interaction::No);
+    UserInput::click(button(form, "BtnElimina"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Prestazioni")), QStringLiteral("2"));
+
+    // The title cannot go: nothing of the service goes.
+    execute(QStringLiteral("CREATE TRIGGER Trattieni BEFORE DELETE ON TitoloRappresentanza BEGIN SELECT RAISE(ABORT, 'trattenuto'); END"));
+    desk->answer(Interaction::Yes);
+    UserInput::click(button(form, "BtnElimina"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Prestazioni WHERE IDPrestazione = ?"), {gone}), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM DettaglioPrestazioni WHERE IDPrestazione = ?"), {gone}), QStringLiteral("1"));
+    EXPECT_TRUE(shownErrors().join(QLatin1Char(' ')).contains(QStringLiteral("trattenuto"))) << shownErrors().join(QLatin1Char('\n')).toStdString();
+
+    execute(QStringLiteral("DROP TRIGGER Trattieni"));
+    grid(form)->setBookmark(rowOf(form, "IDPrestazione", QString::number(gone)));
+    desk->answer(Interaction::Yes);
+    UserInput::click(button(form, "BtnElimina"));
+    EXPECT_EQ(lines(QStringLiteral("SELECT IDPrestazione FROM Prestazioni")), QStringList{QString::number(kept)});
+    EXPECT_EQ(lines(QStringLiteral("SELECT IDPrestazione FROM DettaglioPrestazioni")), QStringList{QString::number(kept)});
+    EXPECT_EQ(scalar(titles), QStringLiteral("1"));
+    EXPECT_EQ(column(form, "IDPrestazione"), QStringList{QString::number(kept)});
+}
+
+TEST_F(SplitGrid, TheRowsOpenTheServiceFormOnTheWorkingServiceAndDebugListsTheColumns)
+{
+    const int id = single("Uno");
+    FrazionateGrid_F *form = openGrid();
+    ASSERT_NE(form, nullptr);
+    grid(form)->setBookmark(rowOf(form, "IDPrestazione", QString::number(id)));
+    UserInput::click(button(form, "BtnModifica"));
+    EXPECT_TRUE(nav.host.calls.contains(QStringLiteral("Form:Prestazione_F")));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->baseForm()->mode(), FormBase::Existing);
+    EXPECT_EQ(entry->baseForm()->fields()->item(QStringLiteral("IDPrestazione")).value().toInt(), id);
+    EXPECT_FALSE(entry->baseForm()->parameters()->item(QStringLiteral("ModificaEliminaRegarch")).value().toBool());
+    UserInput::click(button(form, "BtnNuovo"));
+    EXPECT_EQ(entry->baseForm()->mode(), FormBase::New);
+
+    // (The stand-in form's own reading fails on the service's fields: not this grid's.)
+    nav.navigator.closeForm(entry);
+    const qsizetype before = desk->shown().size();
+    desk->answer(Interaction::Ok);
+    int key = 68;
+    emit grid(form)->KeyDown(key, 2);
+    ASSERT_EQ(desk->shown().size(), before + 1);
+    EXPECT_EQ(desk->shown().last().title, QStringLiteral("Debug"));
+    EXPECT_EQ(desk->shown().last().text,
+              QStringLiteral("[Nome colonna]: [dimensione]\r\nSel: 500\r\nStato: 700\r\nIDPrestazione: -1\r\nImporto: 1080\r\n"
+                             "Soggetto: 3000\r\nData Registrazione: 1455\r\nDescrizione: 4725\r\nFrazione: -1\r\n"));
+    key = 68;
+    emit grid(form)->KeyDown(key, 0);
+    EXPECT_EQ(desk->shown().size(), before + 1);
+}
+
+TEST_F(SplitGrid, AClickOnTheTickCellOrTheSpaceKeyTogglesOneRowOnce)
+{
+    const int anna = work.addPerson();
+    const int a = service(anna, {{"ImportoEuro", 10.0}, {"DataRegistrazione", "20240301"}});
+    const int b = service(anna, {{"ImportoEuro", 10.0}, {"DataRegistrazione", "20240302"}});
+    FrazionateGrid_F *form = openGrid();
+    ASSERT_NE(form, nullptr);
+    DataGrid *rows = grid(form);
+    const auto cell = [&](int row, int column) { return rows->visualRect(rows->model()->index(row, column)).center(); };
+    // A member of a group: only that row.
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, cell(0, 0));
+    EXPECT_EQ(form->Selezione(), QList<qint64>{a});
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, cell(1, 3));
+    EXPECT_EQ(form->Selezione(), QList<qint64>{a});
+    rows->setBookmark(bookmarks(form).at(1));
+    QTest::keyClick(rows, Qt::Key_Space);
+    EXPECT_EQ(form->Selezione(), (QList<qint64>{a, b}));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, cell(0, 0));
+    EXPECT_EQ(form->Selezione(), QList<qint64>{b});
+    EXPECT_EQ(rows->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "platform/os/Windows1252.h"
+#include "shared/system/FrmSceltaServer.h"
+#include "shared/system/INIWrapper.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/WhenShown.h"
+#include "tools/kvsettings/SettaggioPercorsi.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A workstation's program folder, a dictionary and a server folder with its firm list.
+class Workstation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ui = ScriptedInteraction::install();
+        writeFile(folder.file(QStringLiteral("dati/dictionary.mdb")), "SQLite");
+        writeFile(folder.file(QStringLiteral("server dello studio/STUDIO.INI")), "[Studi]\r\n");
+        QDir().mkpath(folder.file(QStringLiteral("Bin")));
+    }
+    QString bin() const { return folder.file(QStringLiteral("Bin")); }
+    QString settings() const { return folder.file(QStringLiteral("Bin/Kestrova.ini")); }
+    // Valid entries in every box.
+    void fill(SettaggioPercorsi &window) const
+    {
+        window.TxtPath(1)->setText(QStringLiteral("  ") + folder.file(QStringLiteral("dati/dictionary.mdb")) + QStringLiteral(" "));
+        window.TxtPath(2)->setText(folder.file(QStringLiteral("report")));
+        window.TxtPath(3)->setText(folder.file(QStringLiteral("layout/")));
+        window.TxtPath(4)->setText(folder.file(QStringLiteral("server dello studio")));
+        window.TxtPath(5)->setText(QStringLiteral("   "));
+    }
+
+    TempFolder folder;
+    std::shared_ptr<ScriptedInteraction> ui;
+};
+
+TEST_F(Workstation, WithoutASettingsFileOkWritesTheSixKeys)
+{
+    SettaggioPercorsi window(bin());
+    EXPECT_EQ(window.windowTitle().left(49), QStringLiteral("Kestrova.kfs - Configurazione postazione di lavor"));
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(window.TxtPath(i)->text().isEmpty());
+    EXPECT_TRUE(window.autoComplete()->isChecked());
+    fill(window);
+    window.autoComplete()->setChecked(false);
+    window.CMD_OK_Click();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_TRUE(ui->messages().isEmpty());
+    EXPECT_EQ(Windows1252::decode(readFile(settings())),
+              QStringLiteral("[Path]\r\nFullPathDictionary=%1\r\nPathReports=%2/\r\nPathLayouts=%3/\r\nPathDatabase=%4/\r\nPathOmnigest=\r\n"
+                             "[Options]\r\nAutoComplete=0\r\n")
+                  .arg(folder.file(QStringLiteral("dati/dictionary.mdb")), folder.file(QStringLiteral("report")),
+                       folder.file(QStringLiteral("layout")), folder.file(QStringLiteral("server dello studio"))));
+}
+
+TEST_F(Workstation, ReadsTheSettingsFileWhateverItsLetterCase)
+{
+    writeFile(folder.file(QStringLiteral("Bin/KESTROVA.INI")),
+              "[Installation]\r\nClient=1\r\n[Path]\r\nFullPathDictionary=d\r\nPathReports=r/\r\nPathDatabase=s/\r\nPathOmnigest=o/\r\n");
+    SettaggioPercorsi window(bin());
+    EXPECT_EQ(window.fileSettaggi(), folder.file(QStringLiteral("Bin/KESTROVA.INI")));
+    const char *expected[] = {"d", "r/", "", "s/", "o/"};
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(window.TxtPath(i)->text(), QString::fromLatin1(expected[i - 1]));
+    EXPECT_FALSE(window.autoComplete()->isChecked());
+    window.CMD_Annulla_Click();
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("Bin/KESTROVA.INI"))).count("\r\n"), 7);
+}
+
+// The first check that fails: its message and icon; nothing written, and what the earlier
+// checks completed stays in the boxes.
+TEST_F(Workstation, RefusesEntriesWithTheirMessages)
+{
+    struct Case
+    {
+        int box;
+        QString text;
+        QString message;
+        int icon;
+    } cases[] = {
+        {1, QStringLiteral(" "), QStringLiteral("Specificare il percorso del dizionario."), Interaction::Exclamation},
+        {1, folder.file(QStringLiteral("dati")), QStringLiteral("Attenzione! Il file dictionary.mdb non risulta presente nel percorso indicato."),
+         Interaction::Critical},
+        {2, QString(), QStringLiteral("Specificare il percorso dei report."), Interaction::Critical},
+        {3, QStringLiteral("  "), QStringLiteral("Specificare il percorso dei layout."), Interaction::Critical},
+        {4, QString(), QStringLiteral("Specificare il percorso dei database sul server."), Interaction::Exclamation},
+        {4, folder.file(QStringLiteral("dati")), QStringLiteral("Attenzione! Il percorso dei database sul server non è corretto."),
+         Interaction::Critical},
+    };
+    for (const Case &c : cases) {
+        ui = ScriptedInteraction::install();
+        SettaggioPercorsi window(bin());
+        fill(window);
+        window.TxtPath(c.box)->setText(c.text);
+        window.CMD_OK_Click();
+        ASSERT_EQ(ui->shown().size(), 1) << qPrintable(c.message);
+        EXPECT_EQ(ui->shown().first().text, c.message);
+        EXPECT_EQ(ui->shown().first().flags, c.icon) << qPrintable(c.message);
+        EXPECT_EQ(ui->shown().first().title, QStringLiteral("Kestrova.kfs"));
+        EXPECT_EQ(window.result(), 0) << qPrintable(c.message);
+        EXPECT_FALSE(QFile::exists(settings())) << qPrintable(c.message);
+        if (c.box > 2)
+            EXPECT_EQ(window.TxtPath(2)->text(), folder.file(QStringLiteral("report/")));
+    }
+}
+
+TEST_F(Workstation, CancelledDialogsChangeNothing)
+{
+    SettaggioPercorsi window(bin());
+    fill(window);
+    ui->answer(QString());
+    window.Lbl_Directory_Click(2);
+    EXPECT_EQ(window.TxtPath(2)->text(), folder.file(QStringLiteral("report")));
+    EXPECT_EQ(ui->shown().last().text, QStringLiteral("Selezionare il Percorso dei report:"));
+
+    WhenShown<FrmSceltaServer> cancel([](FrmSceltaServer &dialog) { dialog.BtnAnnulla_Click(); });
+    window.Lbl_Directory_Click(4);
+    EXPECT_EQ(cancel.shown, 1);
+    EXPECT_EQ(window.TxtPath(4)->text(), folder.file(QStringLiteral("server dello studio")));
+
+    // A folder chosen: the dictionary's row names the file in it.
+    ui->answer(folder.file(QStringLiteral("dati")));
+    window.Lbl_Directory_Click(1);
+    EXPECT_EQ(window.TxtPath(1)->text(), folder.file(QStringLiteral("dati/dictionary.mdb")));
+    ui->answer(QString());
+    window.Lbl_Directory_Click(5);
+    EXPECT_EQ(ui->shown().last().text, QStringLiteral("Selezionare il Percorso di Omnigest:\r\n(es. c:\\qx\\data\\curr\\)"));
+}
+
+TEST(SettingsList, SplitsOnCommas)
+{
+    struct Case
+    {
+        const char *text;
+        std::optional<QStringList> items;
+    } cases[] = {
+        {"", std::nullopt},
+        {",", std::nullopt},
+        {"a", QStringList{"a"}},
+        {"a,", QStringList{"a"}},
+        {"a,,b", QStringList{"a", "", "b"}},
+        {",a", QStringList{"", "a"}},
+        {" a , b", QStringList{" a ", " b"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SettaggioPercorsi::ElencoInCollezione(QString::fromLatin1(c.text)), c.items) << c.text;
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+#include "tools/updatevarkv/Avvio.h"
+#include "tools/updatevarkv/FrmMain.h"
+#include "main/startup/FrmLogon.h"
+#include "platform/data/AdoConnection.h"
+#include "platform/data/ConnectionText.h"
+#include "platform/os/Windows1252.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/FirmFiles.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TestDesktop.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/UpdateInstallation.h"
+#include "tests/support/WhenShown.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace UpdateVarKV;
+
+namespace {
+
+QString scalar(const QString &file, const QString &sql)
+{
+    AdoConnection connection;
+    connection.Open(ConnectionText::forFile(file));
+    auto rows = connection.Execute(sql);
+    return rows->eof() ? QString() : rows->value(QStringLiteral("v")).toString();
+}
+
+// Two firms made by the firm creation in an installation of their own.
+class UpdateRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        desk = ScriptedInteraction::install();
+        FrmLogon logon;
+        ASSERT_EQ(logon.CreaStudioDaConsole(QStringLiteral("Studio Uno"), QStringLiteral("chiave")), QStringLiteral("001"));
+        ASSERT_EQ(logon.CreaStudioDaConsole(QStringLiteral("Studio Due"), QStringLiteral("chiave")), QStringLiteral("002"));
+        installation.reset();   // its registry goes before the next one's comes
+        installation = std::make_unique<UpdateInstallation>(folder.path());
+        installation->addVersion(QStringLiteral("01.00.00"), {}, dictionaryFile());
+        logFile = installation->master() + QStringLiteral("LOG/aggiornamento di prova.txt");
+        resultFile = installation->master() + QStringLiteral("LOG/updatevarkv.res");
+    }
+
+    // Two versions that bring both databases to 01.02.00 through their three folders and
+    // a dictionary with a new table and a new column.
+    void addTwoVersions()
+    {
+        const QString newer = folder.file(QStringLiteral("dizionario nuovo.mdb"));
+        UpdateInstallation::writeNewerDictionary(newer);
+        installation->addVersion(
+            QStringLiteral("01.01.00"),
+            {{QStringLiteral("DBGEN/STR01.txt"), "UPDATE Versione SET Versione = '01.01.00';\r\nINSERT INTO Promemoria (Testo) VALUES ('generale');"},
+             {QStringLiteral("DBRegarch/STR01.txt"), "UPDATE regarchVersione SET Versione = '01.01.00';\r\nUPDATE regarchlckSesso SET Nota = 'aggiornata'"},
+             {QStringLiteral("DBCOM/CMD01.txt"), "INSERT INTO {Promemoria} (Testo) SELECT 'comune ' || Versione FROM {regarchVersione};"}},
+            newer);
+        installation->addVersion(
+            QStringLiteral("01.02.00"),
+            {{QStringLiteral("DBGEN/STR01.txt"), "UPDATE Versione SET Versione = '01.02.00';"},
+             {QStringLiteral("DBRegarch/STR01.txt"), "UPDATE regarchVersione SET Versione = '01.02.00';"},
+             {QStringLiteral("DBCOM/CMD01.txt"), "UPDATE {promemoria} SET Testo = Testo || ' 2' WHERE Testo LIKE 'comune%';"}},
+            newer);
+    }
+    QString mainFile(const char *code) const { return folder.file(QString::fromLatin1(code) + QLatin1Char('/') + QString::fromLatin1(code) + QStringLiteral(".mdb")); }
+    QString regarchFile(const char *code) const
+    {
+        return folder.file(QString::fromLatin1(code) + QStringLiteral("/Regarch") + QString::fromLatin1(code) + QStringLiteral(".mdb"));
+    }
+    QString versions(const char *code) const
+    {
+        return scalar(mainFile(code), QStringLiteral("SELECT Versione AS v FROM Versione")) + QLatin1Char('/')
+               + scalar(regarchFile(code), QStringLiteral("SELECT Versione AS v FROM regarchVersione"));
+    }
+    QString log() const { return Windows1252::decode(readFile(logFile)); }
+
+    DatabaseFolder folder;
+    std::shared_ptr<ScriptedInteraction> desk;
+    std::unique_ptr<UpdateInstallation> installation;
+    QString logFile;
+    QString resultFile;
+};
+
+TEST_F(UpdateRun, AsItsOwnProcessBringsEveryFirmToTheNewestVersion)
+{
+    addTwoVersions();
+    ASSERT_TRUE(installation->run({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile}));
+    EXPECT_EQ(readFile(resultFile).left(1), "1");
+    for (const char *code : {"001", "002"}) {
+        EXPECT_EQ(versions(code), QStringLiteral("01.02.00/01.02.00")) << code;
+        EXPECT_EQ(scalar(mainFile(code), QStringLiteral("SELECT group_concat(Testo, '|') AS v FROM (SELECT Testo FROM Promemoria ORDER BY Testo)")),
+                  QStringLiteral("comune 01.01.00 2|generale"));
+        EXPECT_EQ(scalar(regarchFile(code), QStringLiteral("SELECT COUNT(*) AS v FROM regarchlckSesso WHERE Nota <> 'aggiornata'")),
+                  QStringLiteral("0"));
+    }
+    const QString text = log();
+    for (const QString &block : {QStringLiteral("Aggiornamento database: Studio Uno\r\nDB Generale: ") + mainFile("001")
+                                     + QStringLiteral(", ver. 01.00.00\r\nDB Regarch     : ") + regarchFile("001") + QStringLiteral(", ver. 01.00.00\r\n"),
+                                 QStringLiteral("Aggiornamento database: Studio Due\r\n"),
+                                 QStringLiteral("\r\n* DB Generale - aggiornamento alla versione 01.01.00\r\n  Allineamento al dizionario ")
+                                     + installation->updateRoot() + QStringLiteral("01.01.00/dictionary.mdb\r\n  Esecuzione dei comandi.\r\n\tComando: ")
+                                     + installation->updateRoot() + QStringLiteral("01.01.00/DBGEN/STR01.txt.\r\n"
+                                                                                   "\tEsito  riga:1  aggiornamento effettuato con successo.\r\n"
+                                                                                   "\tEsito  riga:2  aggiornamento effettuato con successo.\r\n"),
+                                 QStringLiteral("\r\n* DB Regarch - aggiornamento alla versione 01.02.00\r\n"),
+                                 QStringLiteral("\r\n* Entrambi i DB - aggiornamento alla versione 01.02.00\r\n  Esecuzione dei comandi.\r\n"),
+                                 QStringLiteral("\r\nL'aggiornamento dei database è stato eseguito con successo!\r\n")})
+        EXPECT_TRUE(text.contains(block)) << qPrintable(block) << "\n--- log:\n" << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("alla versione 01.00.00")));
+}
+
+TEST_F(UpdateRun, AFailingFirmStopsAloneAndTheResultIsZero)
+{
+    addTwoVersions();
+    // Studio Uno's archive already holds a table that a command of 01.01.00 makes.
+    AdoConnection archive;
+    archive.Open(ConnectionText::forFile(regarchFile("001")));
+    archive.Execute(QStringLiteral("CREATE TABLE Blocco (x INTEGER)"));
+    archive.Close();
+    installation->addVersion(QStringLiteral("01.01.00"), {{QStringLiteral("DBRegarch/STR02.txt"), "CREATE TABLE Blocco (x INTEGER);"}});
+    // A third firm whose databases are not there.
+    writeFile(folder.studioIni(), readFile(folder.studioIni()) + "[003]\r\nNome=Studio Tre\r\nPath=003/003.mdb\r\nPathRegarch=003/Regarch003.mdb\r\n");
+
+    ASSERT_TRUE(installation->run({QStringLiteral("/NOGUI"), QStringLiteral("/Result:") + resultFile}));
+    EXPECT_EQ(readFile(resultFile).left(1), "0");
+    // The main database's folder of 01.01.00 stays; the archive's rolled back and the firm stopped.
+    EXPECT_EQ(versions("001"), QStringLiteral("01.01.00/01.00.00"));
+    EXPECT_EQ(versions("002"), QStringLiteral("01.02.00/01.02.00"));
+    EXPECT_FALSE(QFileInfo::exists(mainFile("003")));
+    EXPECT_FALSE(QFileInfo::exists(regarchFile("003")));
+
+    // The default log, in the installation's LOG folder.
+    const QStringList logs = QDir(installation->master() + QStringLiteral("LOG")).entryList({QStringLiteral("UpdateVarKV *.txt")});
+    ASSERT_EQ(logs.size(), 1);
+    logFile = installation->master() + QStringLiteral("LOG/") + logs.first();
+    const QString text = log();
+    for (const QString &line :
+         {QStringLiteral("\tEsito riga:1 si è verificato un errore durante l'aggiornamento:\r\n\t\t"),
+          QStringLiteral("\tLe modifiche di questi comandi sono state annullate.\r\n"),
+          QStringLiteral("\r\nProcedura di aggiornamento del database Studio Uno interrotta! (-1)\r\n"),
+          QStringLiteral("File non trovato: ") + mainFile("003"),
+          QStringLiteral("\r\nProcedura di aggiornamento del database Studio Tre interrotta! (-1)\r\n"),
+          QStringLiteral("\r\n* Entrambi i DB - aggiornamento alla versione 01.02.00\r\n"),
+          QStringLiteral("\r\nL'aggiornamento dei database non è andato a buon fine.\r\n"),
+          QStringLiteral("MSGBOX: Si è verificato un errore durante l'aggiornamento dei database.")})
+        EXPECT_TRUE(text.contains(line)) << qPrintable(line) << "\n--- log:\n" << qPrintable(text);
+    // Studio Uno went no further than 01.01.00; Studio Due, after it, went to the end.
+    const qsizetype uno = text.indexOf(QStringLiteral("Aggiornamento database: Studio Uno"));
+    const qsizetype due = text.indexOf(QStringLiteral("Aggiornamento database: Studio Due"));
+    ASSERT_GT(due, uno);
+    EXPECT_FALSE(text.mid(uno, due - uno).contains(QStringLiteral("alla versione 01.02.00")));
+}
+
+TEST_F(UpdateRun, FirmsUpToDateAreLeftAloneAndTheWaitWindowShowsEachStep)
+{
+    Avvio avvio(installation->bin());
+    avvio.Main({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile});
+    EXPECT_EQ(readFile(resultFile).left(1), "1");
+    EXPECT_EQ(log(), QStringLiteral("\r\nL'aggiornamento dei database è stato eseguito con successo!\r\n"
+                                    "MSGBOX: Aggiornamento eseguito con successo!\r\nSi desidera visualizzare comunque il log?\r\n"))
+        << qPrintable(log());
+    EXPECT_TRUE(desk->shown().isEmpty());
+    EXPECT_EQ(versions("001"), QStringLiteral("01.00.00/01.00.00"));
+    EXPECT_EQ(avvio.attese, (QStringList{QStringLiteral("Attendere prego. Connessione al server in corso..."),
+                                         QStringLiteral("Attendere prego. Caricamento in corso..."),
+                                         QStringLiteral("Attendere prego. Aggiornamento dei database in corso...")}));
+
+    addTwoVersions();
+    Avvio again(installation->bin());
+    again.Main({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile});
+    EXPECT_EQ(again.attese.mid(3), (QStringList{QStringLiteral("Attendere prego. Aggiornamento dei database in corso...\nStudio Uno"),
+                                                QStringLiteral("Attendere prego. Aggiornamento dei database in corso...\nStudio Due")}));
+    EXPECT_EQ(versions("002"), QStringLiteral("01.02.00/01.02.00"));
+}
+
+// A log that cannot be written is told of, even without windows, and the run goes on.
+TEST_F(UpdateRun, ALogThatCannotBeWrittenIsToldOf)
+{
+    Avvio avvio(installation->bin());
+    avvio.Main({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile,
+                QStringLiteral("/log:") + installation->master() + QStringLiteral("manca/log.txt")});
+    ASSERT_FALSE(desk->shown().isEmpty());
+    for (const ScriptedInteraction::Shown &shown : desk->shown()) {
+        EXPECT_EQ(shown.title, QStringLiteral("Logga"));
+        EXPECT_TRUE(shown.text.endsWith(QStringLiteral(" (76)"))) << qPrintable(shown.text);
+    }
+    EXPECT_EQ(readFile(resultFile).left(1), "1");
+}
+
+// Without windows the two start-up refusals are still shown; nothing is written.
+TEST_F(UpdateRun, WithoutWindowsTheStartUpRefusalsAreStillShown)
+{
+    QFile::remove(installation->bin() + QStringLiteral("Kestrova"));
+    Avvio avvio(installation->bin());
+    avvio.Main({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile});
+    ASSERT_EQ(desk->shown().size(), 1);
+    EXPECT_TRUE(desk->shown().first().text.startsWith(QStringLiteral("Errore nel recupero delle informazioni sui percorsi di Kestrova.kfs:")));
+    EXPECT_FALSE(QFileInfo::exists(resultFile));
+    EXPECT_FALSE(QFileInfo::exists(logFile));
+
+    QFile::remove(installation->bin() + QStringLiteral("AggiornamentiA.ini"));
+    Avvio again(installation->bin());
+    again.Main({QStringLiteral("/nogui")});
+    ASSERT_EQ(desk->shown().size(), 2);
+    EXPECT_EQ(desk->shown().last().text, QStringLiteral("File di configurazione mancante."));
+}
+
+// What the operator is told when the run cannot go on, and what it leaves behind.
+TEST_F(UpdateRun, RefusalsAndFailuresInTheirWords)
+{
+    TestDesktop desktop;
+    writeFile(desktop.path() + QStringLiteral("/data/applications/editor.desktop"),
+              "[Desktop Entry]\nExec=" + desktop.path().toUtf8() + "/bin/apri %f\n");
+    writeFile(desktop.path() + QStringLiteral("/config/mimeapps.list"), "[Default Applications]\ntext/plain=editor.desktop\n");
+    const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    // The texts name the installation of each case.
+    auto root = [&] { return installation->updateRoot().chopped(1); };
+    const QByteArray studio = readFile(folder.studioIni());
+    enum Result { NoResult, Zero, One };
+    const struct
+    {
+        const char *name;
+        std::function<void()> prepare;
+        std::function<QString()> message;
+        QString title;
+        Result result;
+        QString logged;   // also in the log, which is opened; empty: no log
+    } cases[] = {
+        {"edition file missing", [&] { QFile::remove(installation->bin() + QStringLiteral("AggiornamentiA.ini")); },
+         [] { return QStringLiteral("File di configurazione mancante."); }, title, NoResult, QString()},
+        {"main program missing", [&] { QFile::remove(installation->bin() + QStringLiteral("Kestrova")); },
+         [&] {
+             return QStringLiteral("Errore nel recupero delle informazioni sui percorsi di Kestrova.kfs:\r\nIl file Kestrova.exe non è stato "
+                                   "trovato nel percorso '")
+                    + installation->master() + QStringLiteral("Bin'. (-1)");
+         },
+         title, NoResult, QString()},
+        {"update root missing", [&] { QDir(root()).removeRecursively(); },
+         [&] { return QStringLiteral("Il percorso contenente i dati per l'aggiornamento ('") + root() + QStringLiteral("') non è stato trovato."); },
+         title, Zero,
+         QStringLiteral("MSGBOX: Il percorso contenente i dati per l'aggiornamento")},
+        {"catalogue failing", [&] { QDir(root() + QStringLiteral("/01.00.00")).removeRecursively(); },
+         [] { return QStringLiteral("Errore durante il recupero dei dati necessari all'aggiornamento."); }, title, Zero,
+         QStringLiteral("Nessuna versione è stata trovata all'interno del percorso con i dati per l'aggiornamento '")},
+        {"firm list failing", [&] { writeFile(folder.studioIni(), studio + "[001]\r\nNome=Ancora\r\n"); },
+         [] { return QStringLiteral("Errore durante il recupero della lista dei database da aggiornare."); }, title, Zero, QStringLiteral("K001 (457)")},
+        {"cancelled", [] {}, [] { return QStringLiteral("Operazione annullata dall'utente!"); }, QString(), NoResult, QString()},
+        {"up to date, log viewed", [] {},
+         [] { return QStringLiteral("Aggiornamento eseguito con successo!\r\nSi desidera visualizzare comunque il log?"); },
+         QString(), One, QStringLiteral("L'aggiornamento dei database è stato eseguito con successo!")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        installation.reset();   // its registry goes before the next one's comes
+        installation = std::make_unique<UpdateInstallation>(folder.path());
+        installation->addVersion(QStringLiteral("01.00.00"), {}, dictionaryFile());
+        logFile = installation->master() + QStringLiteral("LOG/aggiornamento di prova.txt");
+        resultFile = installation->master() + QStringLiteral("LOG/updatevarkv.res");
+        writeFile(folder.studioIni(), studio);
+        c.prepare();
+        desk = ScriptedInteraction::install();
+        const bool cancel = QString::fromLatin1(c.name) == QLatin1String("cancelled");
+        WhenShown<FrmMain> choice([&](FrmMain &window) { (cancel ? window.cmdAnnulla : window.cmdAggiorna)->click(); });
+        if (c.result == One)
+            desk->answer(Interaction::Yes);
+        desktop.clearCalls();
+
+        Avvio avvio(installation->bin());
+        avvio.Main({QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile});
+
+        ASSERT_FALSE(desk->shown().isEmpty());
+        EXPECT_EQ(desk->shown().first().text, c.message()) << qPrintable(desk->shown().first().text);
+        EXPECT_EQ(desk->shown().first().title, c.title);
+        EXPECT_EQ(desk->shown().first().flags & 0xF0, c.result == One ? Interaction::Question : Interaction::Exclamation);
+        EXPECT_EQ(desk->shown().size(), 1);
+        EXPECT_EQ(choice.shown, c.result == One || cancel ? 1 : 0);
+        const QByteArray result = readFile(resultFile).left(1);
+        EXPECT_EQ(result, c.result == NoResult ? QByteArray() : c.result == Zero ? QByteArray("0") : QByteArray("1"));
+        if (c.logged.isEmpty() && !cancel) {
+            EXPECT_FALSE(QFileInfo::exists(logFile));
+        } else {
+            EXPECT_TRUE(log().contains(QStringLiteral("MSGBOX: ") + c.message()));
+            EXPECT_TRUE(log().contains(c.logged)) << qPrintable(log());
+        }
+        if (!c.logged.isEmpty()) {   // the log opened, its path one argument
+            EXPECT_EQ(desktop.calls(), logFile.toUtf8() + "|\n");
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+#include "tools/updatevarkv/Avvio.h"
+#include "tools/updatevarkv/FrmMain.h"
+#include "tools/updatevarkv/FrmWait.h"
+#include "tools/updatevarkv/INIWrapper.h"
+#include "tools/updatevarkv/UpdateFiles.h"
+#include "platform/controls/Interaction.h"
+#include "platform/errors/KvError.h"
+#include "platform/os/FileSystemObject.h"
+#include "platform/os/Shell.h"
+#include "platform/os/Windows1252.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <exception>
+
+namespace UpdateVarKV {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kApplication = QStringLiteral("Kestrova.kfs");
+
+// The number an edition text begins with, 0 when none.
+int leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+)"));
+    return number.match(text).captured(1).toInt();
+}
+
+QString shellErrorText(int result)
+{
+    switch (result) {
+    case Shell::FileNotFound: return QStringLiteral("Impossibile trovare il file specificato.");
+    case Shell::PathNotFound: return QStringLiteral("Impossibile trovare il percorso specificato.");
+    case Shell::NoAssociation: return QStringLiteral("Nessun programma è associato al file per questa operazione.");
+    default: return QStringLiteral("Memoria o risorse insufficienti.");
+    }
+}
+
+} // namespace
+
+Avvio::Avvio(const QString &programFolder)
+    : m_programFolder(programFolder), m_start(QDateTime::currentDateTime())
+{
+}
+
+Avvio::~Avvio() = default;
+
+QString Avvio::titolo() const
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void Avvio::Main(const QStringList &arguments)
+{
+    Interaction &desk = Interaction::instance();
+    try {
+        params.DecodeItems(arguments, false);
+        NoGUI = params.IsParamPresent(QStringLiteral("nogui"));
+
+        const QString editionFile = UpdateFiles::entry(m_programFolder, QStringLiteral("AggiornamentiA.ini"));
+        if (!FileSystemObject::FileExists(editionFile)) {
+            desk.msgBox(QStringLiteral("File di configurazione mancante."), Interaction::Exclamation, titolo());
+            return;
+        }
+        INIWrapper edition;
+        edition.setFileName(editionFile);
+        Edizione = leadingNumber(edition.ReadValue(QStringLiteral("Info"), QStringLiteral("Art"))) == 503 ? 1 : 0;
+        edition.CloseFile();
+        NomeEseguibile = Edizione == 1 ? QStringLiteral("Kestrova503.exe") : QStringLiteral("Kestrova.exe");
+
+        if (!percorsi.Init(Edizione, NomeEseguibile)) {
+            desk.msgBox(QStringLiteral("Errore nel recupero delle informazioni sui percorsi di ") + kApplication + QStringLiteral(":")
+                            + kCrLf + percorsi.LastErrorMessage,
+                        Interaction::Exclamation, titolo());
+            return;
+        }
+
+        if (const Param *log = params.Item(QStringLiteral("Log")))
+            FileLog = log->value;
+        else
+            FileLog = percorsi.PercorsoLog + QStringLiteral("UpdateVarKV ") + m_start.toString(QStringLiteral("yyyyMMdd"))
+                      + QLatin1Char(' ') + m_start.toString(QStringLiteral("hhmmss")) + QStringLiteral(".txt");
+
+        MostraAttesa(true);
+        MessaggioAttesa(QStringLiteral("Attendere prego. Connessione al server in corso..."));
+
+        const QString root = UpdateFiles::entry(UpdateFiles::entry(m_programFolder, QStringLiteral("UpdatevarKV")),
+                                                Edizione == 1 ? QStringLiteral("503") : QStringLiteral("501"));
+        if (!FileSystemObject::FolderExists(root)) {
+            MostraMessaggio(QStringLiteral("Il percorso contenente i dati per l'aggiornamento ('") + root
+                                + QStringLiteral("') non è stato trovato."),
+                            Interaction::Exclamation, titolo());
+            chiusura();
+            return;
+        }
+
+        const QStringList versionFolders = FileSystemObject::SubFolders(root);
+        UltimaCartellaAggiornamenti = versionFolders.isEmpty() ? QString() : QFileInfo(versionFolders.last()).fileName();
+        MessaggioAttesa(QStringLiteral("Attendere prego. Caricamento in corso..."));
+        if (!aggiornamenti.Init(root, UltimaCartellaAggiornamenti)) {
+            MostraMessaggio(QStringLiteral("Errore durante il recupero dei dati necessari all'aggiornamento."), Interaction::Exclamation,
+                            titolo());
+            Logga(aggiornamenti.LastErrorMessage);
+            chiusura();
+            return;
+        }
+
+        Databases firms;
+        if (!firms.Init(UpdateFiles::entry(percorsi.PercorsoDB, QStringLiteral("STUDIO.INI")), Edizione, percorsi.PercorsoDB)) {
+            MostraMessaggio(QStringLiteral("Errore durante il recupero della lista dei database da aggiornare."),
+                            Interaction::Exclamation, titolo());
+            Logga(firms.LastError);
+            chiusura();
+            return;
+        }
+
+        bool cancelled = true;
+        {
+            FrmMain window;
+            window.DBs = &firms;
+            window.Aggs = &aggiornamenti;
+            if (!window.Init()) {
+                MostraMessaggio(QStringLiteral("Errore durante il caricamento dell'interfaccia grafica:") + kCrLf + window.LastErrorMessage,
+                                Interaction::Exclamation, QString());
+                chiusura();
+                return;
+            }
+            MostraAttesa(false);
+            if (NoGUI)
+                window.NoShow();
+            else
+                window.exec();
+            cancelled = window.P_Annulla;
+        }
+        if (cancelled) {
+            MostraMessaggio(QStringLiteral("Operazione annullata dall'utente!"), Interaction::Exclamation, QString());
+            MostraAttesa(false);
+            return;
+        }
+
+        MostraAttesa(true);
+        const QString updating = QStringLiteral("Attendere prego. Aggiornamento dei database in corso...");
+        MessaggioAttesa(updating);
+        bool failed = false;
+        for (Database &firm : firms) {
+            if (!firm.GEN_ToUpdate && !firm.Regarch_ToUpdate)
+                continue;
+            MessaggioAttesa(updating + QLatin1Char('\n') + firm.Name);
+            QString text;
+            if (!AggiornaDatabase(firm, text))
+                failed = true;
+            Logga(text);
+        }
+        MostraAttesa(false);
+        if (const Param *result = params.Item(QStringLiteral("result")))
+            CreaRisultato(result->value, failed);
+
+        if (failed) {
+            Logga(kCrLf + QStringLiteral("L'aggiornamento dei database non è andato a buon fine."));
+            MostraMessaggio(QStringLiteral("Si è verificato un errore durante l'aggiornamento dei database.") + kCrLf
+                                + QStringLiteral("Per il dettaglio consultare il log che verrà visualizzato adesso."),
+                            Interaction::Exclamation, titolo());
+            chiusura();
+            return;
+        }
+        Logga(kCrLf + QStringLiteral("L'aggiornamento dei database è stato eseguito con successo!"));
+        if (MostraMessaggio(QStringLiteral("Aggiornamento eseguito con successo!") + kCrLf
+                                + QStringLiteral("Si desidera visualizzare comunque il log?"),
+                            int(Interaction::Question) + int(Interaction::YesNo), QString())
+            == Interaction::Yes)
+            VediLog();
+        MostraAttesa(false);
+    } catch (const std::exception &) {
+        chiusura();
+    }
+}
+
+void Avvio::chiusura()
+{
+    if (!NoGUI)
+        VediLog();
+    if (const Param *result = params.Item(QStringLiteral("result")))
+        CreaRisultato(result->value, true);
+    MostraAttesa(false);
+}
+
+int Avvio::MostraMessaggio(const QString &text, int buttons, const QString &title)
+{
+    Interaction &desk = Interaction::instance();
+    const int pointer = desk.mousePointer();
+    desk.setMousePointer(Interaction::DefaultPointer);
+    desk.doEvents();
+    Logga(QStringLiteral("MSGBOX: ") + text);
+    const int answer = NoGUI ? 0 : desk.msgBox(text, buttons, title);
+    desk.setMousePointer(pointer);
+    desk.doEvents();
+    return answer;
+}
+
+void Avvio::MostraAttesa(bool show)
+{
+    Interaction &desk = Interaction::instance();
+    if (show) {
+        m_wait = std::make_unique<FrmWait>();
+        m_wait->setMessaggio(QStringLiteral("Attendere prego..."));
+        if (!NoGUI)
+            m_wait->show();
+        desk.setMousePointer(Interaction::Hourglass);
+    } else {
+        m_wait.reset();
+        desk.setMousePointer(Interaction::DefaultPointer);
+    }
+    desk.doEvents();
+}
+
+void Avvio::MessaggioAttesa(const QString &text)
+{
+    attese << text;
+    if (m_wait)
+        m_wait->setMessaggio(text);
+}
+
+void Avvio::Logga(const QString &text)
+{
+    QFile file(FileLog);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(Windows1252::encode(text + kCrLf)) < 0) {
+        const int number = QFileInfo(FileLog).dir().exists() ? 75 : 76;
+        Interaction::instance().msgBox(file.errorString() + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
+                                       Interaction::Exclamation, QStringLiteral("Logga"));
+    }
+}
+
+void Avvio::CreaRisultato(const QString &path, bool failed)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(failed ? QByteArrayLiteral("0\r\n") : QByteArrayLiteral("1\r\n")) < 0) {
+        const int number = QFileInfo(path).dir().exists() ? 75 : 76;
+        Interaction::instance().msgBox(file.errorString() + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
+                                       Interaction::Exclamation, QStringLiteral("CreaRisultato"));
+    }
+}
+
+void Avvio::VediLog()
+{
+    // The log's path is one argument, whatever blanks it holds.
+    const int result = Shell::open(QStringLiteral("open"), FileLog);
+    if (result <= 32)
+        Interaction::instance().msgBox(shellErrorText(result) + QStringLiteral(" (") + QString::number(result) + QLatin1Char(')'),
+                                       Interaction::Exclamation, QStringLiteral("VediLog"));
+}
+
+} // namespace UpdateVarKV

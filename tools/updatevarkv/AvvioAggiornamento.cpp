@@ -1,0 +1,270 @@
+#include "tools/updatevarkv/Avvio.h"
+#include "tools/updatevarkv/UpdateFiles.h"
+#include "platform/common/DatabaseCreator.h"
+#include "platform/controls/Interaction.h"
+#include "platform/data/AdoConnection.h"
+#include "platform/data/Command.h"
+#include "platform/data/ConnectionState.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/KvError.h"
+#include "platform/os/Windows1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <optional>
+
+namespace UpdateVarKV {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTab = QStringLiteral("\t");
+const QString kJet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
+
+bool inRange(const QString &version, const QString &from, const QString &to)
+{
+    if (from.isEmpty() && to.isEmpty())
+        return false;
+    return from <= version && version <= to;
+}
+
+
+QString readCommandFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw KvError(ErrorNumbers::FileNotFound, QStringLiteral("Impossibile leggere il file ") + path + QStringLiteral(": ")
+                                                      + file.errorString());
+    return Windows1252::decode(file.readAll());
+}
+
+} // namespace
+
+bool Avvio::AggiornaDatabase(Database &firm, QString &log)
+{
+    try {
+        const QStringList header{QStringLiteral("Aggiornamento database: ") + firm.Name,
+                                 QStringLiteral("DB Generale: ") + firm.GEN_Path + QStringLiteral(", ver. ") + firm.GEN_Version,
+                                 QStringLiteral("DB Regarch     : ") + firm.Regarch_Path + QStringLiteral(", ver. ")
+                                     + firm.Regarch_Version};
+        qsizetype longest = 0;
+        for (const QString &line : header)
+            longest = std::max(longest, line.size());
+        const QString rule(longest, QLatin1Char('-'));
+        log += kCrLf + rule + kCrLf + header.join(kCrLf) + kCrLf + rule + kCrLf;
+
+        const QString stop = QStringLiteral("Procedura di aggiornamento del database ") + firm.Name + QStringLiteral(" interrotta!");
+        for (const Aggiornamento &version : aggiornamenti) {
+            const QString &v = version.Versione;
+            const bool main = inRange(v, firm.GEN_UpdateFromVersion, firm.GEN_UpdateToVersion);
+            const bool archive = inRange(v, firm.Regarch_UpdateFromVersion, firm.Regarch_UpdateToVersion);
+            // One of the two databases: alignment, then its own command files.
+            auto update = [&](const QString &title, const QString &path, bool isArchive, const QStringList &files,
+                              const QString &none) {
+                log += kCrLf + title + v + kCrLf;
+                if (!version.Dizionario.isEmpty()) {
+                    log += QStringLiteral("  Allineamento al dizionario ") + version.Dizionario + kCrLf;
+                    if (!AllineaDizionario(version.Dizionario, path, isArchive, log))
+                        throw KvError(-1, stop);
+                }
+                if (files.isEmpty()) {
+                    log += none + kCrLf;
+                    return;
+                }
+                log += QStringLiteral("  Esecuzione dei comandi.") + kCrLf;
+                if (!EseguiComandi(path, files, log, false, firm, version.Dizionario))
+                    throw KvError(-1, stop);
+            };
+            if (main)
+                update(QStringLiteral("* DB Generale - aggiornamento alla versione "), firm.GEN_Path, false, version.DBGEN,
+                       QStringLiteral("  Nessun file di comandi generali è stato trovato in questo aggiornamento."));
+            if (archive)
+                update(QStringLiteral("* DB Regarch - aggiornamento alla versione "), firm.Regarch_Path, true, version.DBRegarch,
+                       QStringLiteral("  Nessun file di comandi regarch è stato trovato in questo aggiornamento."));
+            if (main || archive) {
+                log += kCrLf + QStringLiteral("* Entrambi i DB - aggiornamento alla versione ") + v + kCrLf;
+                if (!version.DBCOM.isEmpty()) {
+                    log += QStringLiteral("  Esecuzione dei comandi.") + kCrLf;
+                    if (!EseguiComandi(firm.Regarch_Path, version.DBCOM, log, true, firm, version.Dizionario))
+                        throw KvError(-1, stop);
+                } else {
+                    log += QStringLiteral("  Nessun file di comandi comuni è stato trovato in questo aggiornamento.") + kCrLf;
+                }
+            }
+        }
+        return true;
+    } catch (const KvError &error) {
+        log += kCrLf + UpdateFiles::errorText(error) + kCrLf;
+        return false;
+    }
+}
+
+QStringList Avvio::Statements(QString text)
+{
+    if (!UpdateFiles::trimBlanks(text).endsWith(QLatin1Char(';')))
+        text += QLatin1Char(';');
+    QStringList pieces = text.split(QLatin1Char(';'));
+    pieces.removeLast();   // what follows the last ";"
+    return pieces;
+}
+
+bool Avvio::EseguiComandi(const QString &databasePath, const QStringList &files, QString &log, bool commonFiles,
+                          const Database &firm, const QString &dictionary)
+{
+    AdoConnection connection;
+    try {
+        connection.Open(kJet + databasePath, QString(), QString());
+        // A common file reaches the other database of the firm: it is attached before the
+        // transaction begins, and a missing one stops the work here.
+        if (commonFiles)
+            connection.state()->schemaForFile(firm.GEN_Path);
+        connection.errors().Clear();
+        connection.BeginTrans();
+        bool failed = false;
+        for (const QString &path : files) {
+            log += kTab + QStringLiteral("Comando: ") + path + QStringLiteral(".") + kCrLf;
+            QString text = readCommandFile(path);
+            if (commonFiles)
+                text = SostituisciTabelle(text, dictionary, firm);
+            const QStringList pieces = Statements(text);
+            for (int n = 1; n <= pieces.size(); ++n) {
+                std::optional<KvError> raised;
+                try {
+                    connection.Execute(pieces.at(n - 1));
+                } catch (const KvError &error) {
+                    raised = error;
+                }
+                DbErrors &errors = connection.errors();
+                if (errors.count() > 0) {
+                    log += kTab + QStringLiteral("Esito riga:") + QString::number(n)
+                           + QStringLiteral(" si è verificato un errore durante l'aggiornamento:") + kCrLf;
+                    for (int i = 1; i <= errors.count(); ++i) {
+                        const DbError &error = errors.item(i);
+                        log += kTab + kTab + error.description + QStringLiteral(" (") + QString::number(error.number)
+                               + QStringLiteral(", ") + error.source + QLatin1Char(')') + kCrLf;
+                    }
+                    errors.Clear();
+                    failed = true;
+                } else if (raised) {
+                    log += kTab + QStringLiteral("Esito  riga:") + QString::number(n)
+                           + QStringLiteral(" si è verificato un errore durante l'aggiornamento:") + kCrLf + kTab + kTab
+                           + raised->description() + kCrLf;
+                    failed = true;
+                } else {
+                    log += kTab + QStringLiteral("Esito  riga:") + QString::number(n)
+                           + QStringLiteral("  aggiornamento effettuato con successo.") + kCrLf;
+                }
+                Interaction::instance().doEvents();
+            }
+        }
+        if (failed) {
+            connection.RollbackTrans();
+            log += kTab + QStringLiteral("Le modifiche di questi comandi sono state annullate.") + kCrLf;
+            connection.Close();
+            return false;
+        }
+        connection.CommitTrans();
+        connection.Close();
+        return true;
+    } catch (const KvError &error) {
+        try {
+            connection.RollbackTrans();
+        } catch (const KvError &) {
+            // Nothing was begun.
+        }
+        connection.Close();
+        log += kTab + QStringLiteral("ERRORE : ") + UpdateFiles::errorText(error) + kCrLf;
+        return false;
+    }
+}
+
+QString Avvio::DatabaseDellaTabella(const QString &dictionary, const QString &table)
+{
+    if (dictionary.isEmpty())
+        return QString();
+    try {
+        AdoConnection connection;
+        connection.Open(kJet + dictionary, QString(), QString());
+        Command query;
+        query.setActiveConnection(connection);
+        query.setCommandText(QStringLiteral("SELECT QXDatabases.NameDb FROM QXTables LEFT JOIN QXDatabases "
+                                            "ON QXDatabases.ID = QXTables.Source WHERE QXTables.Name = ?"));
+        query.parameters().Append(Command::CreateParameter(QStringLiteral("Name"), 200, table));
+        auto rows = query.Execute();
+        QString name;
+        if (rows && !rows->eof())
+            name = rows->value(QStringLiteral("NameDb")).toString().toUpper();
+        if (rows)
+            rows->Close();
+        connection.Close();
+        return name;
+    } catch (const KvError &) {
+        return QString();
+    }
+}
+
+QString Avvio::SostituisciTabelle(const QString &command, const QString &dictionary, const Database &firm)
+{
+    QStringList names;
+    for (qsizetype open = command.indexOf(QLatin1Char('{')); open >= 0;) {
+        const qsizetype close = command.indexOf(QLatin1Char('}'), open + 1);
+        if (close < 0)
+            break;
+        const QString name = command.mid(open + 1, close - open - 1);
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
+        open = command.indexOf(QLatin1Char('{'), close + 1);
+    }
+    QString text = command;
+    for (const QString &name : names) {
+        const QString logical = DatabaseDellaTabella(dictionary, name);
+        if (logical.isEmpty())
+            continue;   // left as written: its statements fail when sent
+        QString path;
+        if (logical.compare(QLatin1String("Regarch"), Qt::CaseInsensitive) == 0)
+            path = firm.Regarch_Path;
+        else if (logical.compare(QLatin1String("Kestrova"), Qt::CaseInsensitive) == 0)
+            path = firm.GEN_Path;
+        else
+            throw KvError(-1, QStringLiteral("La tabella ") + name + QStringLiteral(" appartiene al database '") + logical
+                                  + QStringLiteral("' del dizionario, che non è né il database generale né l'archivio."));
+        const qsizetype extension = path.lastIndexOf(QLatin1String(".mdb"), -1, Qt::CaseInsensitive);
+        if (extension >= 0)
+            path.truncate(extension);
+        text.replace(QLatin1Char('{') + name + QLatin1Char('}'),
+                     QLatin1Char('[') + path + QStringLiteral("].[") + name + QLatin1Char(']'), Qt::CaseInsensitive);
+    }
+    return text;
+}
+
+bool Avvio::AllineaDizionario(const QString &dictionary, const QString &databasePath, bool archive, QString &log)
+{
+    try {
+        DatabaseInfo database;
+        QString name = QFileInfo(databasePath).fileName();
+        const qsizetype extension = name.lastIndexOf(QLatin1String(".mdb"), -1, Qt::CaseInsensitive);
+        if (extension >= 0)
+            name.truncate(extension);
+        database.name = name;
+        database.kind = 1;
+        database.path = databasePath;
+        DatabaseCreator creator;
+        creator.setDictionaryPath(dictionary);
+        int tables = 0;
+        int columns = 0;
+        int views = 0;
+        if (!creator.AlignDatabase(database, archive ? QStringLiteral("Regarch") : QStringLiteral("Kestrova"), tables, columns, views)) {
+            QFile file(creator.logFile());
+            const QString text = file.open(QIODevice::ReadOnly) ? Windows1252::decode(file.readAll()) : QString();
+            log += text + kCrLf;
+            return false;
+        }
+        creator.Close();
+        return true;
+    } catch (const KvError &) {
+        return false;
+    }
+}
+
+} // namespace UpdateVarKV
