@@ -47,20 +47,6 @@ void ModificaEliminaRegarchGrid_F::modifica()
     Navigator::current()->RunDataEntryForm(1, gridClass);
 }
 
-void ModificaEliminaRegarchGrid_F::BtnModifica_Click()
-{
-    esegui(QStringLiteral("BtnModifica_Click"), [this] { modifica(); });
-}
-
-void ModificaEliminaRegarchGrid_F::Update()
-{
-    try {
-        modifica();
-    } catch (const KvError &error) {
-        report(error, QStringLiteral("Update"), true);
-    }
-}
-
 void ModificaEliminaRegarchGrid_F::BtnElimina_Click()
 {
     esegui(QStringLiteral("BtnElimina_Click"), [this] {

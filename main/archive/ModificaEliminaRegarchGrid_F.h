@@ -12,12 +12,9 @@ public:
 
     // Every row in black, rectified ones too.
     quint32 coloreStato(const KvValue &) const override { return 0x000000; }
-    // What "Modifica" does; the grid's double click.
-    Q_INVOKABLE void Update() override;
-
-    void BtnModifica_Click() override;
     void BtnElimina_Click() override;
 
-private:
-    void modifica();
+protected:
+    // "Modifica" and the grid's double click: the engine's copy in the service form.
+    void modifica() override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/archive/GrigliaRegarch_F.h"
+#include "main/controls/HoverControl.h"
 #include "platform/controls/DataGrid.h"
 #include "platform/controls/DataGridColumn.h"
 #include "platform/controls/OleColor.h"
@@ -40,6 +41,13 @@ protected:
             found << cells.join(QLatin1Char('|'));
         }
         return found;
+    }
+    // A click on a button of the window's bottom bar.
+    static void press(QWidget *form, const char *button)
+    {
+        auto *control = form->findChild<HoverControl *>(QString::fromLatin1(button));
+        ASSERT_NE(control, nullptr) << button;
+        emit control->Click();
     }
     // Makes the row with that archive id the current one.
     static void select(GrigliaRegarch_F *form, int idPrestazione)

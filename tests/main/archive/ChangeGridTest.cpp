@@ -13,8 +13,8 @@ TEST_F(ChangeGrid, AnEmptyGridTellsThatNoRowIsSelected)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Modifica/Annulla registrazione"));
     EXPECT_TRUE(rows(form, kShown).isEmpty());
-    form->BtnModifica_Click();
-    form->BtnElimina_Click();
+    press(form, "BtnModifica");
+    press(form, "BtnElimina");
     EXPECT_EQ(shownMessages(), (QStringList{"Nessun record selezionato", "Nessun record selezionato"}));
     EXPECT_TRUE(pinQuestions.isEmpty());
 }
@@ -32,7 +32,7 @@ TEST_F(ChangeGrid, ModificaOpensTheServiceFormOnTheEnginesCopy)
                            QStringLiteral("%1|000002|15/03/2024|non determinabile  |PERIZIA|#000000").arg(indeterminata)}));
 
     select(form, due);
-    form->BtnModifica_Click();
+    press(form, "BtnModifica");
     auto *service = qobject_cast<Prestazione_F *>(navigator().activeForm());
     ASSERT_NE(service, nullptr) << shownMessages();
     const auto parameters = form->baseGrid()->gridClass()->parametersClass();
@@ -53,7 +53,7 @@ TEST_F(ChangeGrid, ACopyThatFailsOpensNoForm)
     // Gone behind the grid's back: the engine finds nothing to copy.
     execute(QStringLiteral("DELETE FROM regarchPrestazioni"));
     select(form, row);
-    form->BtnModifica_Click();
+    press(form, "BtnModifica");
     EXPECT_EQ(navigator().activeForm(), form);
     EXPECT_FALSE(shownMessages().isEmpty());
 }
@@ -68,17 +68,17 @@ TEST_F(ChangeGrid, AnnullaAsksThePinAndTheDateThenCancels)
 
     select(form, row);
     typePin(std::nullopt);
-    form->BtnElimina_Click();
+    press(form, "BtnElimina");
     typePin(QStringLiteral("12345"));
     typeDate(std::nullopt);
-    form->BtnElimina_Click();
+    press(form, "BtnElimina");
     EXPECT_EQ(archive(), before);
     EXPECT_EQ(dateQuestions, QStringList{"Data elimina"});
 
     typePin(QStringLiteral("54321"));
     typePin(QStringLiteral("12345"));
     typeDate(QStringLiteral("01/04/2024"));
-    form->BtnElimina_Click();
+    press(form, "BtnElimina");
     EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT idStato || ' ' || DataRettifica FROM regarchPrestazioni WHERE idProgressivo = '000001'")),
               QStringList{"2 20240401"});
     EXPECT_EQ(rows(form, {"IDPrestazione"}), QStringList{QStringLiteral("%1|#000000").arg(other)});
@@ -96,7 +96,7 @@ TEST_F(ChangeGrid, AFailedCancellationIsShownAndTheRowStays)
     select(form, row);
     typePin(QStringLiteral("12345"));
     typeDate(QStringLiteral("01/04/2024"));
-    form->BtnElimina_Click();
+    press(form, "BtnElimina");
     EXPECT_TRUE(shownMessages().contains(QStringLiteral("La modifica dell'archivio non è riuscita!"))) << shownMessages();
     EXPECT_EQ(rows(form, {"IDPrestazione"}).size(), 1);
 }
@@ -109,7 +109,7 @@ TEST_F(ChangeGrid, APinThatCannotBeVerifiedIsShown)
     execute(QStringLiteral("UPDATE Studio SET CodicePIN = NULL"));
     setOperator(QStringLiteral("Segreteria"));
     select(form, value(QStringLiteral("SELECT MAX(idPrestazione) FROM regarchPrestazioni")).toInt());
-    form->BtnElimina_Click();
+    press(form, "BtnElimina");
     EXPECT_TRUE(shownMessages().contains(
         QStringLiteral("Per poter continuare è necessario inserire il codice P.I.N. dal lavoro anagrafica studio!")))
         << shownMessages();
