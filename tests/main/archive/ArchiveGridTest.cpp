@@ -3,7 +3,10 @@
 #include "platform/navigator/GridQuery.h"
 #include "platform/navigator/IFormPrintable.h"
 #include "tests/main/archive/ArchiveFixture.h"
+#include "platform/common/SettingsCollection.h"
+#include "platform/report/ReportControl.h"
 #include "tests/support/NavigatorDesk.h"
+#include "tests/support/PdfText.h"
 
 #include <QAction>
 #include <QMenu>
@@ -46,6 +49,31 @@ TEST_F(ArchiveGrid, EveryVersionWithItsStateAndColour)
         "WHERE CLIENTE.Denominazione = 'VERDI ANNA'"));
     EXPECT_EQ(rows(form, kShown), (QStringList{"000001|1|15.000,00|01/04/2024|#000000", "000001|3|15.000,00|01/04/2024|#c0c0c0",
                                                "000002|2|15.000,00|02/04/2024|#ff4040"}));
+}
+
+// The cards through the program's own dispatch, written to PDF and read back.
+TEST_F(ArchiveGrid, TheCardsOfTheCurrentRowAndOfAllRowsArePrinted)
+{
+    folder.settings().Add(QStringLiteral("PathLayouts"), Setting::LayoutPath).setValue(QStringLiteral(KV_BIN_DIR "/layouts/"));
+    CommonApplication::instance().environment().ReadFolders();
+    QString text;
+    navigator().setReportOutput({[&](QObject *report) {
+                                     const QString file = folder.file(QStringLiteral("scheda.pdf"));
+                                     qobject_cast<ReportControl *>(report)->ExportPdf(file);
+                                     text = PdfText::pages(file).join(QLatin1Char(' '));
+                                 },
+                                 {}});
+    registered({{bianchi}}, {{"Descrizione", "Perizia"}});
+    const int second = registered({{verdi}}, {{"Descrizione", "Revisione"}});
+    auto *form = openGrid<Regarch_F>(QStringLiteral("regarch_c"));
+    ASSERT_NE(form, nullptr);
+    select(form, second);
+    form->mnuCorrente_Click();
+    EXPECT_TRUE(text.contains(QStringLiteral("REVISIONE"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("PERIZIA"))) << text.toStdString();
+    form->mnuTutte_Click();
+    EXPECT_TRUE(text.contains(QStringLiteral("REVISIONE")) && text.contains(QStringLiteral("PERIZIA"))) << text.toStdString();
+    EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages();
 }
 
 // A print form that keeps what it was asked.
