@@ -264,6 +264,8 @@ void AnagraficaPF_f::Init()
         // Opened by name, without a descriptor, it keeps its own title.
         if (m_base && !m_base->caption().isEmpty())
             LblHeaders->setText(m_base->caption());
+        else if (windowTitle().isEmpty())
+            setWindowTitle(LblHeaders->text());
         ModuloMain::sDelimitatoreTesto = manager().driver().sqlDialect().textDelimiter();
         sbCreateValidators();
         sbCreateLookUp();

@@ -304,6 +304,8 @@ void AnagraficaPG_f::Init()
         ErrorReporter::instance().Clear();
         if (m_base && !m_base->caption().isEmpty())
             LblHeaders->setText(m_base->caption());
+        else if (windowTitle().isEmpty())
+            setWindowTitle(LblHeaders->text());
         ModuloMain::sDelimitatoreTesto = manager().driver().sqlDialect().textDelimiter();
         sbCreateValidators();
         sbCreateLookUp();

@@ -41,10 +41,12 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <algorithm>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -395,6 +397,20 @@ void Navigator::windowClosed(NavigatorWindow *window)
         m_shownToolbar.clear();
         rebuildToolbar();
     }
+    // The area would bring up the menu page, which lies behind every window: the window
+    // that opened this one comes back instead, else the one used last before it.
+    QPointer<QMdiSubWindow> next = windowOf(window->openerForm);
+    if (!next) {
+        const QList<QMdiSubWindow *> used = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = used.crbegin(); it != used.crend() && !next; ++it)
+            if (*it != window && *it != m_menuWindow && (*it)->isVisible())
+                next = *it;
+    }
+    if (next)
+        QTimer::singleShot(0, m_mdiArea, [this, next] {
+            if (next)
+                m_mdiArea->setActiveSubWindow(next);
+        });
 }
 
 void Navigator::windowActivated(QMdiSubWindow *sub)

@@ -172,6 +172,8 @@ QStringList sizeProblems(const NavigatorWindow *window, const QMdiArea *area)
     QStringList found;
     if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
         return found;
+    if (window->windowTitle().trimmed().isEmpty())
+        found << QStringLiteral("the window's bar has no title");
     if (window->isMaximized() != window->opensMaximized())
         found << (window->isMaximized() ? QStringLiteral("the window opened maximised instead of at its design size")
                                         : QStringLiteral("the window opened at its design size instead of maximised"));

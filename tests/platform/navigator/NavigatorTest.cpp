@@ -141,6 +141,27 @@ TEST_F(NavigatorTest, GridActionsReachTheClassWithTheSelectedRow)
     EXPECT_TRUE(lastEntry->calls.contains(QStringLiteral("Read:1")));
 }
 
+TEST_F(NavigatorTest, ClosingAFormBringsBackTheWindowBehindItNotTheMenu)
+{
+    QFile page(pages.file(QStringLiteral("Menu01.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>Menu</body></html>");
+    page.close();
+    navigator.OpenMenuPage(QStringLiteral("Menu01.html"));
+    TestGridForm *form = openOrders();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->baseGrid()->NewRecord());
+    ASSERT_EQ(navigator.activeForm(), lastEntry);
+
+    navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("indietro"));
+    QApplication::processEvents();
+    EXPECT_EQ(navigator.activeForm(), form);
+    EXPECT_EQ(navigator.currentToolbar(), Navigator::GridToolbar);
+    auto *top = qobject_cast<NavigatorWindow *>(navigator.mdiArea()->subWindowList(QMdiArea::StackingOrder).last());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->form(), form) << "the grid is on top of the menu page";
+}
+
 TEST_F(NavigatorTest, FormThatRefusesToBeAbandonedStaysOpen)
 {
     navigator.openForm(QStringLiteral("OrdineForm"));
