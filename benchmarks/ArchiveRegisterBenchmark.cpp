@@ -8,6 +8,7 @@
 #include "platform/common/DatabaseCreator.h"
 #include "platform/data/SqlFunctions.h"
 #include "platform/errors/ErrorReporter.h"
+#include "benchmarks/BareFirm.h"
 #include "tests/support/FirmFiles.h"
 #include "tests/support/WorkingServices.h"
 
@@ -55,26 +56,6 @@ private:
     double m_cpu;
 };
 
-DatabaseManager &databases()
-{
-    return CommonApplication::instance().databaseManager();
-}
-
-bool createFirm(const QString &folder)
-{
-    DatabaseCreator creator;
-    creator.setDictionaryPath(dictionaryFile());
-    return creator.CreateDatabase({QStringLiteral("001"), 1, folder}, folder, QStringLiteral("Kestrova"))
-           && creator.CreateDatabase({QStringLiteral("Regarch001"), 1, folder}, folder, QStringLiteral("Regarch"));
-}
-
-bool openFirm(const QString &folder)
-{
-    databases().setDictionaryPath(dictionaryFile());
-    return databases().OpenMain({QStringLiteral("Kestrova"), 1, QString(), QDir(folder).filePath(QStringLiteral("001.mdb"))})
-           && databases().OpenRegarch({QStringLiteral("Regarch"), 1, QString(), QDir(folder).filePath(QStringLiteral("Regarch001.mdb"))});
-}
-
 // Working services of one client each, as the service form leaves them.
 QList<int> addServices(WorkingServices &work, int count)
 {
@@ -99,16 +80,6 @@ Cost registerAll(const QList<int> &services)
     return watch.per(services.size());
 }
 
-void exec(sqlite3 *db, const char *sql)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, message);
-        sqlite3_free(message);
-        std::exit(1);
-    }
-}
-
 sqlite3_stmt *prepare(sqlite3 *db, const char *sql)
 {
     sqlite3_stmt *statement = nullptr;
@@ -126,18 +97,6 @@ void run(sqlite3_stmt *statement)
         std::exit(1);
     }
     sqlite3_reset(statement);
-}
-
-sqlite3 *openBare(const QString &folder)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(QDir(folder).filePath(QStringLiteral("001.mdb"))).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    SqlFunctions::registerAll(db);
-    const QByteArray attach = "ATTACH DATABASE '" + QFile::encodeName(QDir(folder).filePath(QStringLiteral("Regarch001.mdb"))) + "' AS regarch";
-    exec(db, attach.constData());
-    exec(db, "PRAGMA main.journal_mode=DELETE");
-    exec(db, "PRAGMA regarch.journal_mode=DELETE");
-    return db;
 }
 
 // The archive of earlier years: registrations with their subjects and report extensions.

@@ -1,4 +1,9 @@
 #include "main/startup/MDIMain.h"
+#include "main/archive/EliminaRegarch_C.h"
+#include "main/archive/ModificaEliminaRegarchGrid_F.h"
+#include "main/archive/ModificaEliminaRegarch_C.h"
+#include "main/archive/Regarch_C.h"
+#include "main/archive/Regarch_F.h"
 #include "main/clients/AnagraficaPF_f.h"
 #include "main/clients/AnagraficaPG_f.h"
 #include "main/clients/NonConsolidati_Prn.h"
@@ -14,6 +19,7 @@
 #include "main/services/Prestazione_C.h"
 #include "main/services/SchedaPrestazione_prn.h"
 #include "main/controls/HTMLEditor.h"
+#include "main/documents/Errori_Prn.h"
 #include "main/controls/Repeater.h"
 #include "main/controls/TestZoom_C.h"
 #include "main/controls/TestZoom_F.h"
@@ -82,7 +88,7 @@ const Voce kClassi[] = {
     {"frazionate_c", crea<Frazionate_C>},
     {"prestazione_C", crea<Prestazione_C>},
     {"consolida_c", nullptr},
-    {"regarch_c", nullptr},
+    {"regarch_c", crea<Regarch_C>},
     {"regarchsoggetti_c", nullptr},
     {"inserimentosegnalazioni_c", nullptr},
     {"ConferimentoIncarico_prn", nullptr},
@@ -95,7 +101,7 @@ const Voce kClassi[] = {
     {"testzoom_C", crea<TestZoom_C>},
     {"segnalazioniEffettuate_C", nullptr},
     {"segnalazioni_prn", nullptr},
-    {"modificaeliminaregarch_c", nullptr},
+    {"modificaeliminaregarch_c", crea<ModificaEliminaRegarch_C>},
     {"stamparegarch", nullptr},
     {"stampacronologiche", nullptr},
     {"stampaeliminatevariate", nullptr},
@@ -117,8 +123,8 @@ const Voce kClassi[] = {
     {"formazione_C", nullptr},
     {"omnigest_c", crea<Omnigest_C>},
     {"f24_c", nullptr},
-    {"EliminaRegarch_C", nullptr},
-    {"Errori_Prn", nullptr},
+    {"EliminaRegarch_C", crea<EliminaRegarch_C>},
+    {"Errori_Prn", crea<Errori_Prn>},
     {"sosSegnalazioniNuova_C", nullptr},
     {"sosSegnalazioni_C", nullptr},
     {"grdSegnalazioniXBRL_C", nullptr},
@@ -151,9 +157,9 @@ const Voce kForm[] = {
 };
 
 const Voce kGriglie[] = {
-    {"modificaeliminaregarch_c", nullptr},
+    {"modificaeliminaregarch_c", crea<ModificaEliminaRegarchGrid_F>},
     {"inserimentosegnalazioni_c", nullptr},
-    {"regarch_c", nullptr},
+    {"regarch_c", crea<Regarch_F>},
     {"regarchsoggetti_c", nullptr},
     {"soggetti_c", crea<SoggettiGrid_F>},
     {"prestazione_c", crea<PrestazioneGrid_F>},

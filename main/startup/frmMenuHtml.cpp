@@ -1,4 +1,5 @@
 #include "main/startup/frmMenuHtml.h"
+#include "main/archive/EliminaRegarch_C.h"
 #include "main/startup/CheckList_C.h"
 #include "main/startup/MDIMain.h"
 #include "platform/controls/Twips.h"
@@ -10,6 +11,7 @@
 #include "shared/system/Utility.h"
 
 #include <QStyle>
+#include <QUrl>
 #include <cmath>
 
 frmMenuHtml::frmMenuHtml(QWidget *parent) : QWidget(parent), WebMiddle(new WebBrowser(this))
@@ -57,8 +59,9 @@ void frmMenuHtml::WebMiddle_NavigateComplete2(const QString &url)
 {
     try {
         if (url.contains(QLatin1String("eliminaRegarch_c"))) {
-            // The firm deletion comes with the archive registrations.
-            throw KvError(ErrorNumbers::UserMessage, MDIMain::NonDisponibile);
+            EliminaRegarch_C().Elimina();
+            // The page again, without the link that asked the deletion.
+            WebMiddle->Navigate2(QUrl(url).adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery).toString());
         } else if (url.contains(QLatin1String("CheckList_C"))) {
             CheckList_C().Stampa();
         } else if (m_baseMenu) {

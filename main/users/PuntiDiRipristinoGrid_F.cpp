@@ -246,19 +246,6 @@ QString PuntiDiRipristinoGrid_F::archivioSelezionato() const
     return joined({setting("PathDatabase"), QStringLiteral("Ripristino"), setting("CodiceStudio"), file});
 }
 
-QStringList PuntiDiRipristinoGrid_F::altrePostazioni(const QStringList &files)
-{
-    QStringList others;
-    for (const QString &file : files) {
-        QStringList users;
-        // This program holds one line of each register it opened.
-        if (LockFileUsers::GetUsers(users, file, LockFileUsers::ConnectedUsers) > 1)
-            others << users;
-    }
-    others.removeDuplicates();
-    return others;
-}
-
 void PuntiDiRipristinoGrid_F::ripristina(const QString &archive, const QStringList &files)
 {
     for (const QString &file : files)
@@ -297,7 +284,7 @@ void PuntiDiRipristinoGrid_F::Ripristina_B_Click()
         }
         DatabaseManager &databases = CommonApplication::instance().databaseManager();
         const QStringList files{databases.mainConnection().filePath(), databases.regarchConnection().filePath()};
-        const QStringList others = altrePostazioni(files);
+        const QStringList others = LockFileUsers::OtherUsers(files);
         if (!others.isEmpty()) {
             desk.msgBox(QStringLiteral("Il punto di ripristino non può essere recuperato mentre altre postazioni sono collegate "
                                        "allo studio:\r\n") + others.join(QStringLiteral("\r\n")),

@@ -56,8 +56,6 @@ private:
     void pResize_CustomResize(double factorX, double factorY);
     // The full path of the selected point; "" when no row is selected.
     QString archivioSelezionato() const;
-    // Whoever else is connected to the firm's databases.
-    static QStringList altrePostazioni(const QStringList &files);
     // Replaces the databases by the point, keeping a safety copy of each; on a failure
     // the files are put back as they were and the error thrown.
     void ripristina(const QString &archive, const QStringList &files);

@@ -50,6 +50,22 @@ namespace Utility {
 
 bool PinVerificato = false;
 
+bool ChiediPIN(const QString &memorizzato)
+{
+    auto dialog = std::make_unique<CodicePIN_f>();
+    dialog->lbl_Firmatario->setText(QStringLiteral("Inserire il codice P.I.N."));
+    // The tries are unlimited, as a mistyped PIN only delays the operator.
+    for (;;) {
+        dialog->exec();
+        if (!dialog->Confermato)
+            return false;
+        if (PasswordHash::verify(memorizzato, dialog->CodicePIN()))
+            return true;
+        Interaction::instance().msgBox(QStringLiteral("Codice P.I.N. errato!"), Interaction::Information);
+        dialog->Confermato = false;
+    }
+}
+
 bool VerificaPIN()
 {
     const QString errore =
@@ -83,20 +99,10 @@ bool VerificaPIN()
         if (!richiesta.isNull() && richiesta.toLongLong() == 0 && PinVerificato)
             return true;
 
-        auto dialog = std::make_unique<CodicePIN_f>();
-        dialog->lbl_Firmatario->setText(QStringLiteral("Inserire il codice P.I.N."));
-        // The tries are unlimited, as a mistyped PIN only delays the operator.
-        for (;;) {
-            dialog->exec();
-            if (!dialog->Confermato)
-                return false;
-            if (PasswordHash::verify(memorizzato, dialog->CodicePIN())) {
-                PinVerificato = true;
-                return true;
-            }
-            Interaction::instance().msgBox(QStringLiteral("Codice P.I.N. errato!"), Interaction::Information);
-            dialog->Confermato = false;
-        }
+        if (!ChiediPIN(memorizzato))
+            return false;
+        PinVerificato = true;
+        return true;
     } catch (const KvError &error) {
         report(error, QStringLiteral(".Utility.VerificaPIN"));
         return false;

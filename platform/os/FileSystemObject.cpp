@@ -5,6 +5,7 @@
 #include "platform/os/ProgramNames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -53,6 +54,47 @@ void FileSystemObject::CreateFolder(const QString &path)
         throw KvError(PathNotFound, QStringLiteral("Percorso non trovato: ") + folder, kSource);
     if (!QDir(parent).mkdir(info.fileName()))
         throw KvError(PermissionDenied, QStringLiteral("Autorizzazione negata: ") + folder, kSource);
+}
+
+namespace {
+
+// Deletes the entries below folder, then folder; the first refusal is thrown.
+void deleteTree(const QString &folder)
+{
+    QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.isSymLink()) {
+            deleteTree(entry.absoluteFilePath());
+            continue;
+        }
+        // A read-only file is not forced.
+        if (!entry.isSymLink() && !entry.isWritable())
+            throw KvError(FileSystemObject::PermissionDenied,
+                          QStringLiteral("Autorizzazione negata: ") + QDir::toNativeSeparators(entry.absoluteFilePath()), kSource);
+        if (!QFile::remove(entry.absoluteFilePath()))
+            throw KvError(FileSystemObject::PermissionDenied,
+                          QStringLiteral("Autorizzazione negata: ") + QDir::toNativeSeparators(entry.absoluteFilePath()), kSource);
+    }
+    if (!QDir().rmdir(folder))
+        throw KvError(FileSystemObject::PermissionDenied,
+                      QStringLiteral("Autorizzazione negata: ") + QDir::toNativeSeparators(folder), kSource);
+}
+
+} // namespace
+
+void FileSystemObject::DeleteFolder(const QString &path, const QString &within)
+{
+    const QString found = resolve(withoutTrailingSeparators(native(path)));
+    if (found.isEmpty() || !QFileInfo(found).isDir())
+        throw KvError(PathNotFound, QStringLiteral("Percorso non trovato: ") + path, kSource);
+    const QString folder = QFileInfo(found).canonicalFilePath();
+    const QString root = QFileInfo(resolve(withoutTrailingSeparators(native(within)))).canonicalFilePath();
+    if (root.isEmpty() || folder == root || !folder.startsWith(root + QLatin1Char('/')))
+        throw KvError(PermissionDenied,
+                      QStringLiteral("La cartella %1 non si trova in %2: non viene eliminata.").arg(native(path), native(within)),
+                      kSource);
+    deleteTree(folder);
 }
 
 QStringList FileSystemObject::SubFolders(const QString &folder)

@@ -19,6 +19,10 @@ public:
     static bool FolderExists(const QString &path);
     // One level; an existing folder or a missing parent is an error.
     static void CreateFolder(const QString &path);
+    // Deletes the folder with everything in it, without forcing read-only files. Only a
+    // folder inside within (itself excluded) is deleted: any other is refused, as is a
+    // missing one. A failure leaves what could not be deleted and names the first entry.
+    static void DeleteFolder(const QString &path, const QString &within);
     // The sub-folders' full paths in name order; a missing folder is an error.
     static QStringList SubFolders(const QString &folder);
     // The two parts with one separator between them.

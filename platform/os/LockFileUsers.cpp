@@ -180,3 +180,15 @@ QString LockFileUsers::GetError(int code)
     default: return QStringLiteral("Errore %1 del registro delle connessioni.").arg(code);
     }
 }
+
+QStringList LockFileUsers::OtherUsers(const QStringList &databaseFiles)
+{
+    QStringList others;
+    for (const QString &file : databaseFiles) {
+        QStringList users;
+        if (GetUsers(users, file, ConnectedUsers) > 1)
+            others << users;
+    }
+    others.removeDuplicates();
+    return others;
+}

@@ -32,6 +32,9 @@ public:
     // still held, with AllUsers every line written. The count, or a negative Code.
     static int GetUsers(QStringList &users, const QString &databaseFile, int options);
     static QString GetError(int code);
+    // Whoever else is connected to any of the files: this program holds one line of each
+    // register it opened, so a register with more than one line held names the others.
+    static QStringList OtherUsers(const QStringList &databaseFiles);
 
     // The register of a database file.
     static QString registerOf(const QString &databaseFile);

@@ -215,17 +215,26 @@ TEST_F(MenuWindow, TheTwoProgramLinksAreServedByTheWindow)
         QString source;   // of the error shown; "" when none is shown
         QStringList asked;
     } cases[] = {
-        {"the deletion wins", page + QStringLiteral("#eliminaRegarch_c?CheckList_C"),
-         Utility::ProgramName() + QStringLiteral(".frmMenuHtml.WebMiddle_NavigateComplete2"), {}},
+        {"the deletion wins", page + QStringLiteral("#eliminaRegarch_c?CheckList_C"), QString(), {}},
         {"the check list", page + QStringLiteral("#CheckList_C"), QStringLiteral("*"), {}},
         {"another case goes to the menu", page + QStringLiteral("#kv:class:checklist_c"), QStringLiteral("*"), {"Class:checklist_c"}},
         {"the page itself", page, QString(), {}},
     };
     for (const Case &c : cases) {
         desk = ScriptedInteraction::install();
+        const bool deletion = c.address.contains(QLatin1String("eliminaRegarch_c"));
+        // The firm deletion asks first; declined, it leaves the page shown again.
+        if (deletion)
+            desk->answer(Interaction::No);
         host.calls.clear();
         ErrorReporter::instance().Clear();
         form.WebMiddle_NavigateComplete2(c.address);
+        if (deletion) {
+            ASSERT_FALSE(desk->shown().isEmpty()) << c.name;
+            EXPECT_TRUE(desk->shown().first().text.startsWith(QStringLiteral("Si desidera confermare l'ELIMINAZIONE dello studio")))
+                << qPrintable(desk->shown().first().text);
+            EXPECT_EQ(desk->pendingAnswers(), 0) << c.name;
+        }
         const QStringList errors = shownErrors();
         if (c.source.isEmpty()) {
             EXPECT_TRUE(errors.isEmpty()) << c.name << ": " << qPrintable(errors.join(QLatin1Char('|')));

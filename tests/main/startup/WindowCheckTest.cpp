@@ -18,6 +18,7 @@
 #include "tests/main/startup/StartupFixtures.h"
 #include "tests/support/FirmFiles.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "platform/navigator/IFormPrintable.h"
 #include "tests/support/WindowCheck.h"
 #include "tools/updatevarkv/FrmMain.h"
 #include "tools/updatevarkv/FrmWait.h"
@@ -155,6 +156,11 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
             continue;
         }
         auto *gridClass = dynamic_cast<IGridClass *>(object);
+        // The firm deletion has no window: it only asks and tells.
+        if (!gridClass && !dynamic_cast<IFormClass *>(object) && !dynamic_cast<IFormPrintable *>(object)) {
+            delete object;
+            continue;
+        }
         if (gridClass)
             formsReached << gridClass->formAction();
         if (auto *formClass = dynamic_cast<IFormClass *>(object))

@@ -1,0 +1,119 @@
+#include "main/archive/ModificaEliminaRegarchGrid_F.h"
+#include "tests/main/archive/ArchiveFixture.h"
+
+namespace {
+
+using ChangeGrid = ArchiveGrids;
+
+const QStringList kShown{"Numero", "Data", "Importo", "Descrizione"};
+
+TEST_F(ChangeGrid, AnEmptyGridTellsThatNoRowIsSelected)
+{
+    auto *form = openGrid<ModificaEliminaRegarchGrid_F>(QStringLiteral("modificaeliminaregarch_c"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Modifica/Annulla registrazione"));
+    EXPECT_TRUE(rows(form, kShown).isEmpty());
+    press(form, "BtnModifica");
+    press(form, "BtnElimina");
+    EXPECT_EQ(shownMessages(), (QStringList{"Nessun record selezionato", "Nessun record selezionato"}));
+    EXPECT_TRUE(pinQuestions.isEmpty());
+}
+
+TEST_F(ChangeGrid, ModificaOpensTheServiceFormOnTheEnginesCopy)
+{
+    const int due = registered({{bianchi}, {verdi}});
+    const int indeterminata = registered({{alfa}}, {{"ImportoEuro", 0.0}, {"IDValute", 0}, {"ImportoIndeterminato", 1},
+                                                     {"Descrizione", "Perizia"}});
+    auto *form = openGrid<ModificaEliminaRegarchGrid_F>(QStringLiteral("modificaeliminaregarch_c"));
+    ASSERT_NE(form, nullptr);
+    // Two persons show as one row with the higher archive id; every row in black.
+    EXPECT_EQ(rows(form, QStringList{"IDPrestazione"} + kShown),
+              (QStringList{QStringLiteral("%1|000001|15/03/2024|15.000,00|CONSULENZA FISCALE|#000000").arg(due),
+                           QStringLiteral("%1|000002|15/03/2024|non determinabile  |PERIZIA|#000000").arg(indeterminata)}));
+
+    select(form, due);
+    press(form, "BtnModifica");
+    auto *service = qobject_cast<Prestazione_F *>(navigator().activeForm());
+    ASSERT_NE(service, nullptr) << shownMessages();
+    const auto parameters = form->baseGrid()->gridClass()->parametersClass();
+    EXPECT_TRUE(parameters->item(QStringLiteral("ModificaEliminaRegarch")).value().toBool());
+    EXPECT_EQ(parameters->item(QStringLiteral("IDPrestazioneRegarch")).value().toInt(), due);
+    EXPECT_EQ(form->baseGrid()->gridClass()->fieldsClass()->item(QStringLiteral("IDPrestazione")).value().toString(),
+              value(QStringLiteral("SELECT IDPrestazione FROM tmpPrestazioni")));
+    EXPECT_EQ(service->righePersone().size(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tmpPrestazioni")), QStringLiteral("1"));
+    navigator().closeForm(service);
+}
+
+TEST_F(ChangeGrid, ACopyThatFailsOpensNoForm)
+{
+    const int row = registered({{bianchi}});
+    auto *form = openGrid<ModificaEliminaRegarchGrid_F>(QStringLiteral("modificaeliminaregarch_c"));
+    ASSERT_NE(form, nullptr);
+    // Gone behind the grid's back: the engine finds nothing to copy.
+    execute(QStringLiteral("DELETE FROM regarchPrestazioni"));
+    select(form, row);
+    press(form, "BtnModifica");
+    EXPECT_EQ(navigator().activeForm(), form);
+    EXPECT_FALSE(shownMessages().isEmpty());
+}
+
+TEST_F(ChangeGrid, AnnullaAsksThePinAndTheDateThenCancels)
+{
+    const int row = registered({{bianchi}, {verdi}});
+    const int other = registered({{alfa}});
+    auto *form = openGrid<ModificaEliminaRegarchGrid_F>(QStringLiteral("modificaeliminaregarch_c"));
+    ASSERT_NE(form, nullptr);
+    const QStringList before = archive();
+
+    select(form, row);
+    typePin(std::nullopt);
+    press(form, "BtnElimina");
+    typePin(QStringLiteral("12345"));
+    typeDate(std::nullopt);
+    press(form, "BtnElimina");
+    EXPECT_EQ(archive(), before);
+    EXPECT_EQ(dateQuestions, QStringList{"Data elimina"});
+
+    typePin(QStringLiteral("54321"));
+    typePin(QStringLiteral("12345"));
+    typeDate(QStringLiteral("01/04/2024"));
+    press(form, "BtnElimina");
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT idStato || ' ' || DataRettifica FROM regarchPrestazioni WHERE idProgressivo = '000001'")),
+              QStringList{"2 20240401"});
+    EXPECT_EQ(rows(form, {"IDPrestazione"}), QStringList{QStringLiteral("%1|#000000").arg(other)});
+    EXPECT_EQ(pinQuestions.size(), 4);
+    EXPECT_EQ(unexpectedPins + unexpectedDates, 0);
+    EXPECT_TRUE(shownMessages().contains(QStringLiteral("Codice P.I.N. errato!"))) << shownMessages();
+}
+
+TEST_F(ChangeGrid, AFailedCancellationIsShownAndTheRowStays)
+{
+    const int row = registered({{bianchi}});
+    auto *form = openGrid<ModificaEliminaRegarchGrid_F>(QStringLiteral("modificaeliminaregarch_c"));
+    ASSERT_NE(form, nullptr);
+    execute(QStringLiteral("UPDATE regarchPrestazioni SET idStato = '3'"));
+    select(form, row);
+    typePin(QStringLiteral("12345"));
+    typeDate(QStringLiteral("01/04/2024"));
+    press(form, "BtnElimina");
+    EXPECT_TRUE(shownMessages().contains(QStringLiteral("La modifica dell'archivio non è riuscita!"))) << shownMessages();
+    EXPECT_EQ(rows(form, {"IDPrestazione"}).size(), 1);
+}
+
+TEST_F(ChangeGrid, APinThatCannotBeVerifiedIsShown)
+{
+    registered({{bianchi}});
+    auto *form = openGrid<ModificaEliminaRegarchGrid_F>(QStringLiteral("modificaeliminaregarch_c"));
+    ASSERT_NE(form, nullptr);
+    execute(QStringLiteral("UPDATE Studio SET CodicePIN = NULL"));
+    setOperator(QStringLiteral("Segreteria"));
+    select(form, value(QStringLiteral("SELECT MAX(idPrestazione) FROM regarchPrestazioni")).toInt());
+    press(form, "BtnElimina");
+    EXPECT_TRUE(shownMessages().contains(
+        QStringLiteral("Per poter continuare è necessario inserire il codice P.I.N. dal lavoro anagrafica studio!")))
+        << shownMessages();
+    EXPECT_TRUE(dateQuestions.isEmpty());
+}
+
+} // namespace
