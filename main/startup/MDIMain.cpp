@@ -691,10 +691,9 @@ void MDIMain::ExecuteHelp()
 {
     try {
         QString errore;
-        // A missing file or reader is collected by the shell helper and shown by the navigator.
-        Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"),
-                                CommonApplication::instance().environment().programFolder() + QStringLiteral("help.pdf"),
-                                QString(), QString(), 5, errore);
+        const QString guida = CommonApplication::instance().environment().programFolder() + QStringLiteral("help.pdf");
+        if (!Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"), guida, QString(), QString(), 5, errore) && !errore.isEmpty())
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile aprire %1: %2").arg(guida, errore));
     } catch (const KvError &error) {
         ErrorReporter::instance().Report(error.number(), 0, error.description(), sorgente("Nav_ExecuteHelp"),
                                          ErrorEntry::Failure, true, 0);

@@ -242,6 +242,18 @@ TEST_F(Dispatch, FiveToolbarsWithTheirStandardButtons)
     }
 }
 
+TEST_F(Dispatch, AHelpFileThatCannotBeOpenedIsSaid)
+{
+    // The program folder of the test holds no help.pdf.
+    Navigator &navigator = *window.navigator();
+    navigator.setMainWindow(&window, &window);
+    navigator.setToolbar(window.toolbar1());
+    window.CreaToolbarMenu();
+    navigator.PressButton(Navigator::MenuToolbar, QStringLiteral("help"));
+    ASSERT_EQ(desk->shown().size(), 1) << "nothing fails silently";
+    EXPECT_TRUE(desk->shown().first().text.contains(QStringLiteral("help.pdf"))) << qPrintable(desk->shown().first().text);
+}
+
 TEST_F(Dispatch, AboutPageOnlyFromTheMenuToolbar)
 {
     TempFolder shared;
