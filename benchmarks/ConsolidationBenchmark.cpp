@@ -72,7 +72,7 @@ Firm fill(DatabaseFolder &folder)
 int registered()
 {
     auto rows = BoundStatement::open(databases().regarchConnection(),
-                                     QStringLiteral("SELECT count(DISTINCT Multipla) FROM ") + databases().TableName(QStringLiteral("regarchPrestazioni")), {});
+                                     QStringLiteral("SELECT count(DISTINCT idProgressivo) FROM ") + databases().TableName(QStringLiteral("regarchPrestazioni")), {});
     return rows->field(0).value().toInt();
 }
 
