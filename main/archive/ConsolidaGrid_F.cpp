@@ -31,7 +31,7 @@ public:
     void mostra(int fatti)
     {
         Interaction::instance().showProgress(
-            QStringLiteral("Registrazione nell'archivio unico in corso: %1 invii su %2 completati.").arg(fatti).arg(m_invii), fatti,
+            QStringLiteral("Registrazione nell'archivio unico in corso: invii completati %1 su %2.").arg(fatti).arg(m_invii), fatti,
             m_invii);
     }
 

@@ -206,9 +206,9 @@ TEST_F(Consolidation, ConsolidaRegistersTheGroupsThenTheSingleServicesAndEmpties
 
     // A modal progress window told the calls done; no pending event ran meanwhile.
     EXPECT_EQ(desk->progress(),
-              (QStringList{"Registrazione nell'archivio unico in corso: 0 invii su 2 completati.",
-                           "Registrazione nell'archivio unico in corso: 1 invii su 2 completati.",
-                           "Registrazione nell'archivio unico in corso: 2 invii su 2 completati."}));
+              (QStringList{"Registrazione nell'archivio unico in corso: invii completati 0 su 2.",
+                           "Registrazione nell'archivio unico in corso: invii completati 1 su 2.",
+                           "Registrazione nell'archivio unico in corso: invii completati 2 su 2."}));
     EXPECT_FALSE(desk->inProgress());
     EXPECT_EQ(desk->eventsRun(), 0);
     EXPECT_EQ(desk->mousePointer(), Interaction::DefaultPointer);
