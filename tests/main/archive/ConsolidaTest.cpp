@@ -285,6 +285,33 @@ TEST_F(Consolidation, AFailedCallEndsTheRunClearsTheTicksAndRequeries)
     EXPECT_EQ(desk->mousePointer(), Interaction::DefaultPointer);
 }
 
+// The first group is declined at the engine's warning: nothing is registered, and the
+// grid is read again without ticks.
+TEST_F(Consolidation, AnAbandonedCallEndsTheRunAsWell)
+{
+    registered({{verdi}}, {{"DataRegistrazione", "20240601"}});
+    const QList<int> early = group(2, "Paghe", 100);
+    const int big = service(bianchi, "Consulenza", 15000, {{"DataRegistrazione", "20240701"}});
+    ConsolidaGrid_F *form = openFromMenu();
+    ASSERT_NE(form, nullptr);
+    form->SetCheckValue(bookmarkOf(form, early[0]), true);
+    form->SetCheckValue(bookmarkOf(form, big), true);
+    typePin(QStringLiteral("12345"));
+    desk->answer(2);
+    press("Consolida");
+
+    ASSERT_FALSE(desk->shown().isEmpty());
+    // The warning was the last thing shown: an abandonment is not shown as a failure.
+    EXPECT_EQ(desk->shown().last().kind, QStringLiteral("errors"));
+    EXPECT_EQ(desk->shown().last().flags, static_cast<int>(ErrorReporter::Presentation::AskContinue));
+    EXPECT_TRUE(desk->shown().last().text.contains(QStringLiteral("precedente"))) << desk->shown().last().text.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT count(DISTINCT idProgressivo) FROM regarchPrestazioni")), QStringList{"1"});
+    EXPECT_EQ(working(), ids(early + QList<int>{big}));
+    EXPECT_TRUE(form->Selezione().isEmpty());
+    EXPECT_EQ(listed(form, "IDPrestazione"), ids(early + QList<int>{big}));
+    EXPECT_EQ(desk->progress().size(), 1);
+}
+
 TEST_F(Consolidation, EliminaRemovesTheWorkingServiceWithItsPersonsAndTitlesOrNothing)
 {
     const int kept = service(verdi, "Perizia", 20000);
