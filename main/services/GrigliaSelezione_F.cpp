@@ -113,11 +113,17 @@ bool GrigliaSelezione_F::Selezionata(int bookmark) const
 
 void GrigliaSelezione_F::segna(int bookmark, bool value)
 {
-    const qint64 id = idPrestazione(bookmark);
-    if (value && !m_selezione.contains(id))
-        m_selezione << id;
-    else if (!value)
-        m_selezione.removeAll(id);
+    segna(QList<qint64>{idPrestazione(bookmark)}, value);
+}
+
+void GrigliaSelezione_F::segna(const QList<qint64> &ids, bool value)
+{
+    for (qint64 id : ids) {
+        if (value && !m_selezione.contains(id))
+            m_selezione << id;
+        else if (!value)
+            m_selezione.removeAll(id);
+    }
     gridGeneric->RefetchCol(0);
 }
 
@@ -164,7 +170,8 @@ void GrigliaSelezione_F::SelezionaTutto()
                 m_selezione << id;
         }
         ui.setMousePointer(Interaction::DefaultPointer);
-        ui.doEvents();
+        // No events run before the requery: a click waiting meanwhile would start an
+        // action on rows about to change.
         m_base->Requery(QString());
     } catch (const KvError &error) {
         ui.setMousePointer(Interaction::DefaultPointer);

@@ -52,6 +52,8 @@ protected:
     void Timer1_Timer(int bookmark) override;
     // Adds or removes the row's service, then has the grid redraw the ticks.
     void segna(int bookmark, bool value);
+    // The same for several services at once.
+    void segna(const QList<qint64> &ids, bool value);
     qint64 idPrestazione(int bookmark) const;
 
 private:

@@ -12,6 +12,8 @@
 #include "main/clients/SchedaSoggetto_Prn.h"
 #include "main/clients/Soggetti_C.h"
 #include "main/clients/SoggettiGrid_F.h"
+#include "main/archive/ConsolidaGrid_F.h"
+#include "main/archive/Consolida_c.h"
 #include "main/common/Progressivi.h"
 #include "main/services/FrazionateGrid_F.h"
 #include "main/services/Frazionate_C.h"
@@ -87,7 +89,7 @@ template<class T> QObject *crea()
 const Voce kClassi[] = {
     {"frazionate_c", crea<Frazionate_C>},
     {"prestazione_C", crea<Prestazione_C>},
-    {"consolida_c", nullptr},
+    {"consolida_c", crea<Consolida_c>},
     {"regarch_c", crea<Regarch_C>},
     {"regarchsoggetti_c", nullptr},
     {"inserimentosegnalazioni_c", nullptr},
@@ -163,7 +165,7 @@ const Voce kGriglie[] = {
     {"regarchsoggetti_c", nullptr},
     {"soggetti_c", crea<SoggettiGrid_F>},
     {"prestazione_c", crea<PrestazioneGrid_F>},
-    {"consolida_c", nullptr},
+    {"consolida_c", crea<ConsolidaGrid_F>},
     {"frazionate_c", crea<FrazionateGrid_F>},
     {"segnalazionieffettuate_c", nullptr},
     {"inserimentomef_c", nullptr},

@@ -47,6 +47,10 @@ public:
     // in milliseconds), until waitEnded.
     virtual void showWaiting(const QString &text, int elapsed, int limit) = 0;
     virtual void waitEnded() = 0;
+    // A run of steps the operator is to follow, shown or brought up to date: a modal
+    // window that keeps his input away from the other windows until progressEnded.
+    virtual void showProgress(const QString &text, int done, int total) = 0;
+    virtual void progressEnded() = 0;
     virtual void setMousePointer(int pointer) = 0;
     virtual int mousePointer() const = 0;
     virtual void doEvents() = 0;

@@ -134,6 +134,27 @@ void QtInteraction::waitEnded()
     m_waiting.reset();
 }
 
+void QtInteraction::showProgress(const QString &text, int done, int total)
+{
+    if (!m_progress) {
+        m_progress = std::make_unique<LockWaitDialog>();
+        m_progress->setObjectName(QStringLiteral("AvanzamentoDialog"));
+        m_progress->setWindowModality(Qt::ApplicationModal);
+    }
+    m_progress->setWait(text, done, total);
+    if (!m_progress->isVisible()) {
+        m_progress->show();
+        m_progress->raise();
+    }
+    // Drawn now; the operator's input waits until the run has ended.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtInteraction::progressEnded()
+{
+    m_progress.reset();
+}
+
 void QtInteraction::setMousePointer(int pointer)
 {
     if (pointer == m_pointer)

@@ -24,6 +24,8 @@ public:
     QAction *popupMenu(QMenu *menu, const QPoint &at) override;
     void showWaiting(const QString &text, int elapsed, int limit) override;
     void waitEnded() override;
+    void showProgress(const QString &text, int done, int total) override;
+    void progressEnded() override;
     void setMousePointer(int pointer) override;
     int mousePointer() const override { return m_pointer; }
     void doEvents() override;
@@ -32,4 +34,5 @@ public:
 private:
     int m_pointer = DefaultPointer;
     std::unique_ptr<LockWaitDialog> m_waiting;
+    std::unique_ptr<LockWaitDialog> m_progress;
 };

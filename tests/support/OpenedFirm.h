@@ -60,6 +60,16 @@ protected:
         return texts;
     }
     void setOperator(const QString &name) { folder.set(QStringLiteral("Operatore"), name); }
+    // What the error lists showed, one entry a line, in order.
+    QStringList shownErrors() const
+    {
+        QStringList found;
+        for (const auto &shown : desk->shown())
+            if (shown.kind == QLatin1String("errors"))
+                for (const ErrorEntry &entry : shown.entries)
+                    found << entry.description;
+        return found;
+    }
 
     // What the PIN window is answered, in order: a text typed and confirmed, or nullopt
     // for "Annulla". A window with no answer queued is cancelled and counted.

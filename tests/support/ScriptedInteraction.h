@@ -47,9 +47,16 @@ public:
     void showWaiting(const QString &text, int elapsed, int limit) override;
     void waitEnded() override { m_waiting = false; }
     bool waiting() const { return m_waiting; }
+    // Every text of the progress window, updates included, in order.
+    void showProgress(const QString &text, int, int) override { m_progress << text; m_inProgress = true; }
+    void progressEnded() override { m_inProgress = false; }
+    const QStringList &progress() const { return m_progress; }
+    bool inProgress() const { return m_inProgress; }
     void setMousePointer(int pointer) override { m_pointer = pointer; }
     int mousePointer() const override { return m_pointer; }
-    void doEvents() override {}
+    // Counted: a test sees where the program lets pending events run.
+    void doEvents() override { ++m_eventsRun; }
+    int eventsRun() const { return m_eventsRun; }
     // Records the request and throws, so that the test sees where the program would end.
     void endProgram(int exitCode = 0) override;
 
@@ -63,5 +70,8 @@ private:
     int m_pointer = DefaultPointer;
     bool m_ended = false;
     bool m_waiting = false;
+    QStringList m_progress;
+    bool m_inProgress = false;
+    int m_eventsRun = 0;
     int m_exitCode = 0;
 };

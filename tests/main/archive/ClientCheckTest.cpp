@@ -1,4 +1,4 @@
-#include "main/archive/VerificaCongruenza.h"
+#include "main/archive/ConsolidaGrid_F.h"
 #include "main/common/TaxCode.h"
 #include "main/documents/Errori_Prn.h"
 #include "platform/common/BoundStatement.h"

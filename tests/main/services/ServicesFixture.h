@@ -163,16 +163,6 @@ protected:
         ErrorReporter::instance().Clear();
         return scalar(QStringLiteral("SELECT max(idPrestazione) FROM regarchPrestazioni")).toInt();
     }
-    // What the error lists showed, one entry a line, in order.
-    QStringList shownErrors() const
-    {
-        QStringList found;
-        for (const auto &shown : desk->shown())
-            if (shown.kind == QLatin1String("errors"))
-                for (const ErrorEntry &entry : shown.entries)
-                    found << entry.description;
-        return found;
-    }
 
     NavigatorDesk nav;
     WorkingServices work{databases()};

@@ -1,0 +1,275 @@
+#include "main/archive/ConsolidaGrid_F.h"
+#include "archive_engine/Regarch.h"
+#include "main/common/AnomalieSoggetto.h"
+#include "main/controls/HoverControl.h"
+#include "main/services/PrestazioniLavoro.h"
+#include "main/users/VerificaPIN.h"
+#include "platform/common/BoundStatement.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/DatabaseManager.h"
+#include "platform/controls/Interaction.h"
+#include "platform/data/Recordset.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/errors/KvError.h"
+#include "shared/system/Utility.h"
+#include "platform/navigator/PrintBase.h"
+#include "platform/navigator/Navigator.h"
+
+#include <QLabel>
+
+const QString ConsolidaGrid_F::NessunaSelezione = QStringLiteral("Selezionare almeno una prestazione");
+
+namespace {
+
+void segnala(const KvError &error, const char *procedure)
+{
+    if (error.number() != ErrorNumbers::AlreadyReported)
+        ErrorReporter::instance().Report(error.number(), 0, error.description(),
+                                         Utility::ProgramName() + QStringLiteral(".ConsolidaGrid_F.") + QString::fromLatin1(procedure),
+                                         ErrorEntry::Failure, true, 0);
+}
+
+
+// The progress window of a run, closed on every way out.
+class Avanzamento
+{
+public:
+    explicit Avanzamento(int invii) : m_invii(invii) { mostra(0); }
+    ~Avanzamento() { Interaction::instance().progressEnded(); }
+    Avanzamento(const Avanzamento &) = delete;
+    Avanzamento &operator=(const Avanzamento &) = delete;
+
+    void mostra(int fatti)
+    {
+        Interaction::instance().showProgress(
+            QStringLiteral("Registrazione nell'archivio unico in corso: invii completati %1 su %2.").arg(fatti).arg(m_invii), fatti,
+            m_invii);
+    }
+
+private:
+    int m_invii;
+};
+
+} // namespace
+
+ConsolidaGrid_F::ConsolidaGrid_F(QWidget *parent) : GrigliaSelezione_F(parent)
+{
+    setObjectName(QStringLiteral("ConsolidaGrid_F"));
+    LblHeaders->setText(QStringLiteral("Consolida archivio unico"));
+    setWindowTitle(LblHeaders->text());
+}
+
+void ConsolidaGrid_F::Init()
+{
+    try {
+        GrigliaSelezione_F::Init();
+        // A new service is not entered here.
+        BtnNuovo->setVisible(false);
+    } catch (const KvError &error) {
+        report(error, QStringLiteral("IFormGridable_Init"), true);
+        throw;
+    }
+}
+
+QList<GrigliaSelezione_F::Pulsante> ConsolidaGrid_F::pulsanti()
+{
+    return {{"seleziona_on", "seleziona_on", "Sel. tutti", [this] { SelezionaTutto(); }},
+            {"seleziona_off", "seleziona_off", "Annulla sel.", [this] { DeselezionaTutto(); }},
+            {"Verifica", "verifica", "Verifica", [this] { verificaPrestazioni(); }},
+            {"Consolida", "consolida", "Consolida", [this] { Consolida(); }}};
+}
+
+QHash<qint64, qint64> ConsolidaGrid_F::frazioniElencate() const
+{
+    QHash<qint64, qint64> frazioni;
+    // The grid's data source holds every row, also those not drawn yet.
+    const std::shared_ptr<Recordset> rows = m_base ? m_base->recordset() : nullptr;
+    if (!rows || !rows->isOpen())
+        return frazioni;
+    for (rows->MoveFirst(); !rows->eof(); rows->MoveNext())
+        frazioni.insert(rows->value(QStringLiteral("IDPrestazione")).toLongLong(), rows->value(QStringLiteral("Frazione")).toLongLong());
+    return frazioni;
+}
+
+void ConsolidaGrid_F::SetCheckValue(int bookmark, bool value)
+{
+    try {
+        const qint64 frazione = valore(QStringLiteral("Frazione"), bookmark).toLongLong();
+        if (frazione == 0) {
+            segna(bookmark, value);
+            return;
+        }
+        QList<qint64> gruppo;
+        const std::shared_ptr<Recordset> rows = m_base->recordset();
+        for (rows->MoveFirst(); !rows->eof(); rows->MoveNext())
+            if (rows->value(QStringLiteral("Frazione")).toLongLong() == frazione)
+                gruppo << rows->value(QStringLiteral("IDPrestazione")).toLongLong();
+        segna(gruppo, value);
+    } catch (const KvError &error) {
+        report(error, QStringLiteral("SetCheckValue"), true);
+        throw;
+    }
+}
+
+QList<qint64> ConsolidaGrid_F::selezionate(const QHash<qint64, qint64> &frazioni) const
+{
+    QList<qint64> ids;
+    // A tick outlives a requery only on a service that is still listed.
+    for (qint64 id : Selezione())
+        if (frazioni.contains(id))
+            ids << id;
+    if (ids.isEmpty())
+        Interaction::instance().msgBox(NessunaSelezione, Interaction::Information);
+    return ids;
+}
+
+void ConsolidaGrid_F::verificaPrestazioni()
+{
+    try {
+        const QList<qint64> ids = selezionate(frazioniElencate());
+        if (ids.isEmpty())
+            return;
+        // Only informs: the ticks stay, and the consolidation does not read the list.
+        DatabaseManager &manager = CommonApplication::instance().databaseManager();
+        manager.regarchConnection().Execute(QStringLiteral("delete from ") + manager.TableName(QStringLiteral("Errori")));
+        for (qint64 id : ids)
+            verificaPrestazione(static_cast<qint32>(id));
+        stampaErrori();
+    } catch (const KvError &error) {
+        report(error, QStringLiteral("verificaPrestazioni"), true);
+        throw;
+    }
+}
+
+void ConsolidaGrid_F::verificaPrestazione(qint32 idPrestazione)
+{
+    try {
+        DatabaseManager &manager = CommonApplication::instance().databaseManager();
+        auto rows = BoundStatement::open(manager.regarchConnection(),
+                                         QStringLiteral("SELECT IDSoggetto, IDCliente FROM %1 WHERE IDPrestazione = ?")
+                                             .arg(manager.TableName(QStringLiteral("DettaglioPrestazioni"))),
+                                         {KvValue(idPrestazione)});
+        // Every person each time: nothing is de-duplicated.
+        QList<qint32> persone;
+        for (; !rows->eof(); rows->MoveNext())
+            for (const char *colonna : {"IDSoggetto", "IDCliente"}) {
+                const KvValue id = rows->value(QString::fromLatin1(colonna));
+                if (!id.isNull() && id.toInt() != 0)
+                    persone << id.toInt();
+            }
+        rows->Close();
+        for (qint32 persona : persone)
+            verificaCongruenza(persona);
+    } catch (const KvError &error) {
+        report(error, QStringLiteral("verificaPrestazione"), true);
+        throw;
+    }
+}
+
+void ConsolidaGrid_F::verificaCongruenza(qint32 idSoggetto)
+{
+    try {
+        DatabaseManager &manager = CommonApplication::instance().databaseManager();
+        const QString insert = QStringLiteral("insert into %1 (IDSoggetto, IDErrore, Errore) values (?, ?, ?)")
+                                   .arg(manager.TableName(QStringLiteral("errori")));
+        for (const ModuloMain::AnomaliaSoggetto &finding : ModuloMain::fnAnomalieSoggetto(idSoggetto))
+            BoundStatement::execute(manager.regarchConnection(), insert,
+                                    {KvValue(idSoggetto), KvValue(finding.codice), KvValue(finding.messaggio)});
+    } catch (const KvError &error) {
+        segnala(error, "verificaCongruenza");
+        throw;
+    }
+}
+
+void ConsolidaGrid_F::stampaErrori()
+{
+    try {
+        Navigator *navigator = Navigator::current();
+        if (!navigator)
+            throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Nessun navigatore attivo."));
+        PrintRequest request = navigator->PrintObject(QStringLiteral("Errori_Prn"));
+        if (!request.isValid())
+            throw KvError(ErrorNumbers::AlreadyReported, QString());
+        if (!request.Run())
+            throw KvError(ErrorNumbers::AlreadyReported, QString());
+    } catch (const KvError &error) {
+        segnala(error, "stampaErrori");
+        throw;
+    }
+}
+
+void ConsolidaGrid_F::Consolida()
+{
+    bool chiamato = false;
+    try {
+        const QHash<qint64, qint64> frazioni = frazioniElencate();
+        const QList<qint64> ids = selezionate(frazioni);
+        if (ids.isEmpty())
+            return;
+
+        // One ticked member sends its whole group, as the working register holds it.
+        DatabaseManager &manager = CommonApplication::instance().databaseManager();
+        const QString prestazioni = manager.TableName(QStringLiteral("Prestazioni"));
+        QList<int> singole;
+        QList<qint64> viste;
+        QList<QList<int>> gruppi;
+        for (qint64 id : ids) {
+            const qint64 frazione = frazioni.value(id);
+            if (frazione == 0) {
+                singole << static_cast<int>(id);
+                continue;
+            }
+            if (viste.contains(frazione))
+                continue;
+            viste << frazione;
+            QList<int> gruppo;
+            for (auto rows = BoundStatement::open(manager.mainConnection(),
+                                                  QStringLiteral("SELECT IDPrestazione FROM %1 WHERE Frazione = ? ORDER BY IDPrestazione")
+                                                      .arg(prestazioni),
+                                                  {frazione});
+                 !rows->eof(); rows->MoveNext())
+                gruppo << rows->value(QStringLiteral("IDPrestazione")).toInt();
+            gruppi << gruppo;
+        }
+
+        if (!Utility::VerificaPIN())
+            return;
+
+        // No events run from here to the end: the modal progress window keeps a second
+        // run from starting while this one goes on.
+        const std::unique_ptr<_RegarchManager_C> engine = Regarch::createManager();
+        QList<std::pair<QList<int>, bool>> invii;
+        for (const QList<int> &gruppo : std::as_const(gruppi))
+            invii.append({gruppo, true});
+        invii.append({singole, false});
+        bool fallito = false;
+        {
+            Avanzamento avanzamento(static_cast<int>(invii.size()));
+            for (qsizetype i = 0; i < invii.size() && !fallito; ++i) {
+                const PrestazioniLavoro::Clessidra clessidra;
+                // Each call starts from an empty list: what it collects is its own.
+                ErrorReporter::instance().Clear();
+                chiamato = true;
+                engine->SalvaRegistrazioni(invii[i].first, invii[i].second);
+                fallito = engine->lastCallFailed();
+                if (!fallito)
+                    avanzamento.mostra(static_cast<int>(i + 1));
+            }
+        }
+        // A failed or abandoned call ends the run; what it collected is shown before the
+        // grid is read again (an abandonment shows nothing).
+        if (fallito)
+            ErrorReporter::instance().ShowErrors();
+        AzzeraSelezione();
+        m_base->Requery(QString());
+    } catch (const KvError &error) {
+        report(error, QStringLiteral("Consolida"), true);
+        // Services may have left the working register: no tick stays on a stale row.
+        if (chiamato) {
+            AzzeraSelezione();
+            m_base->Requery(QString());
+        }
+        throw;
+    }
+}
