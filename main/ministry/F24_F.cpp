@@ -37,8 +37,9 @@ F24_F::F24_F(QWidget *parent) : frmGenericGrid(parent)
         {8280, "Eliminata", 8640, "eliminata.bmp"}};
     for (const auto &voce : voci) {
         auto *picture = new QLabel(Legenda);
-        picture->setPixmap(QPixmap(PrestazioniLavoro::Immagine(voce.file)));
+        picture->setObjectName(QString::fromLatin1(voce.file));
         picture->setScaledContents(true);
+        m_figure << picture;
         Twips::setGeometry(picture, QRectF(voce.picture, 285, 240, 240));
         auto *label = new QLabel(QString::fromLatin1(voce.text), Legenda);
         Twips::setGeometry(label, QRectF(voce.label, 315, 1500, 240));
@@ -52,6 +53,9 @@ void F24_F::Init()
     try {
         frmGenericGrid::Init();
         BtnNuovo->setVisible(false);
+        // The pictures live in the HTML folder, known once the program has read its settings.
+        for (QLabel *picture : m_figure)
+            picture->setPixmap(QPixmap(PrestazioniLavoro::Immagine(picture->objectName().toLatin1().constData())));
         setWindowTitle(LblHeaders->text());
     } catch (const KvError &error) {
         ErrorReporter::instance().Report(error.number(), 0, error.description(),

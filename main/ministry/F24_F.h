@@ -7,6 +7,7 @@
 
 class CollegamentoF24;
 class QGroupBox;
+class QLabel;
 
 // The F24 payment delegations of one month as the integrated software hands them over:
 // "Visualizza" asks the month and fetches it, "Consolida" enters the current delegation
@@ -38,4 +39,5 @@ private:
     int m_anno = 0;
     int m_mese = 0;
     std::unique_ptr<CollegamentoF24> m_collegamento;
+    QList<QLabel *> m_figure;
 };

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <sqlite3.h>
 
 namespace {
 
@@ -203,6 +204,55 @@ TEST_F(Rules, EmptyMandatoryBoxesAreNamed)
     EXPECT_EQ(errors(), (QStringList{QStringLiteral("Data Non Inserito!"), QStringLiteral("Prestazione Non Inserito!"),
                                      QStringLiteral("Caratteristiche Non Inserito!"), QStringLiteral("Destinatario Non Inserito!")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefComunicazioni")), QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+// Another workstation stores the same number between the form's first check and its
+// transaction: the check inside the transaction refuses it.
+class Workstations : public Rules
+{
+protected:
+    class Desk : public ScriptedInteraction
+    {
+    public:
+        std::function<void()> meanwhile;
+        void doEvents() override
+        {
+            if (auto act = std::exchange(meanwhile, {}))
+                act();
+        }
+    };
+};
+
+TEST_F(Workstations, TwoSavesOfOneNumberStoreOne)
+{
+    subject(1, "ALFA SRL", 0);
+    const qint64 a = row("000001", "CONSULENZA", "20240110", 1);
+    auto other = std::make_shared<Desk>();
+    Interaction::install(other);
+    ComunicazioniMEF_f *f = open({a});
+    fill(f);
+    ASSERT_EQ(f->QXNumeroIdentificativo->text(), QStringLiteral("1"));
+    other->meanwhile = [this] {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(folder.file(QStringLiteral("001/Regarch001.mdb")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                                  nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "INSERT INTO mefComunicazioni (NumeroIdentificativo, Data, Spedita) VALUES (1, '20240111', 0)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    EXPECT_FALSE(saveForm());
+    EXPECT_EQ(lines(QStringLiteral("SELECT NumeroIdentificativo, Data FROM mefComunicazioni")), QStringList{QStringLiteral("1|20240111")});
+    ASSERT_EQ(other->shown().size(), 1);
+    ASSERT_FALSE(other->shown().at(0).entries.isEmpty());
+    EXPECT_EQ(other->shown().at(0).entries.at(0).description, ComunicazioniMEF_f::NumeroUsato);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefPrestazioniSegnalate")), QStringLiteral("0"));
 }
 
 } // namespace
