@@ -435,7 +435,10 @@ bool ComunicazioniMEF_f::fnRecordValido(Recordset &riga)
     try {
         const QString cliente = testo(riga, "StatoCliente").trimmed();
         const QString soggetto = testo(riga, "StatoSoggetto").trimmed();
-        const auto inVigore = [](const QString &stato) { return stato == QLatin1String("0") || stato == QLatin1String("1"); };
+        // 4 is a changed name: the subject is still in force.
+        const auto inVigore = [](const QString &stato) {
+            return stato == QLatin1String("0") || stato == QLatin1String("1") || stato == QLatin1String("4");
+        };
         return inVigore(cliente) && (soggetto.isEmpty() || inVigore(soggetto));
     } catch (const KvError &error) {
         report(error, QStringLiteral("fnRecordValido"), true);

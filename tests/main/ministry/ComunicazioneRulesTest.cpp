@@ -66,9 +66,12 @@ TEST_F(Rules, TheServicesTextAndTheDateFollowTheRowsInForce)
     subject(4, "DELTA SAS", 0);
     subject(5, "MANDANTE", 0);
     subject(6, "REVOCATO", 3);
+    subject(8, "EPSILON SRL", 4);
+    subject(9, "RINOMINATO", 4);
     const qint64 a = row("000001", "CONSULENZA", "20240110", 1);
     row("000001", "CONSULENZA", "20240110", 2);
     row("000001", "CONSULENZA", "20240301", 3);        // client cancelled: no line, no date
+    row("000001", "CONSULENZA", "20240110", 8, 9);     // changed names are in force
     row("000001", "CONSULENZA", "20240110", 1, 0, 2);  // cancelled version: not selected
     const qint64 b = row("000002", "PERIZIA", "20240205", 4, 5);
     row("000002", "PERIZIA", "20240401", 4, 6);        // second subject superseded: refused
@@ -85,10 +88,11 @@ TEST_F(Rules, TheServicesTextAndTheDateFollowTheRowsInForce)
     const Case cases[] = {
         {"two blocks, one line per subject, a blank line between",
          {b, a},
-         QStringLiteral("CONSULENZA - Prestazione nr.000001:\n- ALFA SRL (EDILIZIA) \n- BETA SPA\n\n"
-                        "PERIZIA - Prestazione nr.000002:\n- DELTA SAS per conto di MANDANTE"),
+         QStringLiteral("CONSULENZA - Prestazione nr.000001:\n- ALFA SRL (EDILIZIA) \n- BETA SPA\n- EPSILON SRL per conto di "
+                        "RINOMINATO\n\nPERIZIA - Prestazione nr.000002:\n- DELTA SAS per conto di MANDANTE"),
          QStringLiteral("05/02/2024"), QStringLiteral("Decreto Legislativo 231/2007 Art.51 ")},
-        {"one block", {a}, QStringLiteral("CONSULENZA - Prestazione nr.000001:\n- ALFA SRL (EDILIZIA) \n- BETA SPA"),
+        {"one block", {a},
+         QStringLiteral("CONSULENZA - Prestazione nr.000001:\n- ALFA SRL (EDILIZIA) \n- BETA SPA\n- EPSILON SRL per conto di RINOMINATO"),
          QStringLiteral("10/01/2024"), QStringLiteral("Decreto Legislativo 231/2007 Art.51 ")},
     };
     for (const Case &c : cases) {
