@@ -1,5 +1,8 @@
 #include "tests/main/ministry/MinisteroFixture.h"
 
+#include "tests/support/WaitFor.h"
+
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -111,6 +114,26 @@ TEST_F(Selection, ARequeryKeepsTheInForceRowsAndForgetsTheTicks)
     EXPECT_EQ(errors(), QStringList());
     form->Reset();
     EXPECT_EQ(bookmarks(form).size(), 1);
+}
+
+// The side panel shows the archive rows of the line the operator rests on.
+TEST_F(Selection, TheSidePanelFollowsTheLineOnceItRests)
+{
+    const int rossi = work.addPerson({{"Denominazione", "Rossi Luca"}, {"Cognome", "Rossi"}, {"Nome", "Luca"}});
+    const int a = registra({WorkingServices::Person(rossi)}, {{"Descrizione", "Consulenza"}});
+    const int b = registra({WorkingServices::Person(rossi)}, {{"Descrizione", "Perizia"}, {"DataRegistrazione", "20240401"}});
+    InserimentoMefGrid_F *form = openSelection();
+    ASSERT_NE(form, nullptr);
+    form->urlToNavigate.clear();
+    grid(form)->setBookmark(lineOf(form, "IDPrestazione", QString::number(a)));
+    grid(form)->setBookmark(lineOf(form, "IDPrestazione", QString::number(b)));
+    EXPECT_TRUE(form->urlToNavigate.isEmpty()) << "nothing before the wait";
+    ASSERT_TRUE(waitFor([&] { return !form->urlToNavigate.isEmpty(); }, 3000));
+    QFile page(QUrl(form->urlToNavigate).isLocalFile() ? QUrl(form->urlToNavigate).toLocalFile() : form->urlToNavigate);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << form->urlToNavigate.toStdString();
+    const QString html = QString::fromLatin1(page.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("PERIZIA"), Qt::CaseInsensitive));
+    EXPECT_FALSE(html.contains(QStringLiteral("CONSULENZA"), Qt::CaseInsensitive)) << "only the line rested on";
 }
 
 // Ctrl+D lists the columns; D alone does nothing.
