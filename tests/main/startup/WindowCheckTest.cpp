@@ -1,4 +1,5 @@
 #include "main/clients/TipoSoggetto_f.h"
+#include "main/common/Progressivi.h"
 #include "main/controls/Richiesta_F.h"
 #include "main/firm/CodicePIN_f.h"
 #include "main/ministry/EstremiSpedizione_f.h"
@@ -134,6 +135,9 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
                                 "VALUES ('000001', '20240315', 'CONSULENZA', 15000, 0, 1, '%1')")
                      .arg(client.toString()));
     const KvValue registration = main.OpenRecordset(QStringLiteral("SELECT last_insert_rowid() AS id"))->value(QStringLiteral("id"));
+    // A firm record with its tax code, which the ministry communications need.
+    main.Execute(QStringLiteral("INSERT INTO Studio (CodiceFiscale) VALUES ('RSSMRA80A01H501U')"));
+    ModuloMain::SetIDStudio();
     main.Execute(QStringLiteral("INSERT INTO mefComunicazioni (NumeroIdentificativo, Data, Prestazione, Violazione, Spedita) "
                                 "VALUES (1, '20240315', 'CONSULENZA - Prestazione nr.000001:', 'Pagamento in contanti', 0)"));
     const KvValue communication = main.OpenRecordset(QStringLiteral("SELECT last_insert_rowid() AS id"))->value(QStringLiteral("id"));
