@@ -1,6 +1,5 @@
 #pragma once
 
-#include "archive_engine/Regarch.h"
 #include "main/controls/HoverControl.h"
 #include "main/controls/frmGenericGrid.h"
 #include "main/ministry/ComunicazioniMEF_f.h"
@@ -20,6 +19,7 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/navigator/PrintBase.h"
 #include "platform/report/ReportControl.h"
+#include "tests/support/ArchiveRegistration.h"
 #include "tests/support/NavigatorDesk.h"
 #include "tests/support/OpenedFirm.h"
 #include "tests/support/PdfText.h"
@@ -81,11 +81,7 @@ protected:
     // A working service of the persons given, registered; answers the highest archive row.
     int registra(const QList<WorkingServices::Person> &persons, const QVariantMap &columns = {})
     {
-        const int id = work.addService(persons, columns);
-        auto engine = Regarch::createManager();
-        engine->SalvaRegistrazione(id);
-        EXPECT_FALSE(engine->lastCallFailed()) << errors().join(QLatin1Char('\n')).toStdString();
-        ErrorReporter::instance().Clear();
+        registraInArchivio(work.addService(persons, columns));
         return scalar(QStringLiteral("SELECT max(idPrestazione) FROM regarchPrestazioni")).toInt();
     }
 
