@@ -2,6 +2,8 @@
 #include "main/common/FormLayout.h"
 #include "main/controls/PannelloPrestazione.h"
 #include "platform/controls/DataGrid.h"
+#include "platform/controls/DataGridColumn.h"
+#include "platform/controls/Interaction.h"
 #include "platform/controls/Twips.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/errors/ErrorNumbers.h"
@@ -140,4 +142,14 @@ void GrigliaPrestazioni_F::BtnElimina_Click()
         ErrorReporter::instance().Clear();
         operazione(m_base->DeleteRecord());
     });
+}
+
+void GrigliaPrestazioni_F::MostraLarghezze() const
+{
+    QString testo = QStringLiteral("[Nome colonna]: [dimensione]\r\n");
+    for (int i = 0; i < gridGeneric->columnCount(); ++i) {
+        const DataGridColumn column = gridGeneric->column(i);
+        testo += column.caption() + QStringLiteral(": ") + QString::number(qRound(column.width())) + QStringLiteral("\r\n");
+    }
+    Interaction::instance().msgBox(testo, Interaction::OkOnly, QStringLiteral("Debug"));
 }

@@ -48,6 +48,8 @@ protected:
     KvValue valore(const QString &fieldName, int bookmark) const;
     // The current row's bookmark, or a message when there is none.
     int rigaCorrente() const;
+    // The "Debug" box: every column's caption and width.
+    void MostraLarghezze() const;
     // A fill of the panel that answers False shows the errors collected.
     static void mostraSeFallito(bool riuscito);
 

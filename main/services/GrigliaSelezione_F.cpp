@@ -214,16 +214,6 @@ void GrigliaSelezione_F::gridGeneric_KeyDown(int &keyCode, int shift)
     }
 }
 
-void GrigliaSelezione_F::MostraLarghezze()
-{
-    QString testo = QStringLiteral("[Nome colonna]: [dimensione]\r\n");
-    for (int i = 0; i < gridGeneric->columnCount(); ++i) {
-        const DataGridColumn column = gridGeneric->column(i);
-        testo += column.caption() + QStringLiteral(": ") + QString::number(qRound(column.width())) + QStringLiteral("\r\n");
-    }
-    Interaction::instance().msgBox(testo, Interaction::OkOnly, QStringLiteral("Debug"));
-}
-
 void GrigliaSelezione_F::gridGeneric_UnboundColumnFetch(int bookmark, int col, KvValue &value)
 {
     if (col == 0)

@@ -62,8 +62,6 @@ private:
     void gridGeneric_UnboundColumnFetch(int bookmark, int col, KvValue &value);
     void gridGeneric_FetchRowStyle(int bookmark, RowStyle &style);
     void m_baseGrid_BeforeQueryGrid();
-    // The "Debug" box: every column's caption and width.
-    void MostraLarghezze();
 
     QList<qint64> m_selezione;
     QHash<int, quint32> m_coloriRighe;

@@ -15,6 +15,13 @@
 #include "main/archive/ConsolidaGrid_F.h"
 #include "main/archive/Consolida_c.h"
 #include "main/common/Progressivi.h"
+#include "main/ministry/ComunicazioniMEF_f.h"
+#include "main/ministry/ComunicazioniMef_Prn.h"
+#include "main/ministry/F24_C.h"
+#include "main/ministry/F24_F.h"
+#include "main/ministry/InserimentoMEF_C.h"
+#include "main/ministry/InserimentoMefGrid_F.h"
+#include "main/ministry/mefEffettuate_C.h"
 #include "main/services/FrazionateGrid_F.h"
 #include "main/services/Frazionate_C.h"
 #include "main/services/PrestazioneGrid_F.h"
@@ -118,13 +125,13 @@ const Voce kClassi[] = {
     {"normativa_c", crea<Normativa_C>},
     {"modificamodelli_c", nullptr},
     {"puntidiripristino_c", crea<PuntiDiRipristino_C>},
-    {"inserimentomef_c", nullptr},
-    {"mefeffettuate_c", nullptr},
-    {"comunicazionimef_prn", nullptr},
+    {"inserimentomef_c", crea<InserimentoMEF_C>},
+    {"mefeffettuate_c", crea<mefEffettuate_C>},
+    {"comunicazionimef_prn", crea<ComunicazioniMef_Prn>},
     {"operatori_c", crea<Operatori_C>},
     {"formazione_C", nullptr},
     {"omnigest_c", crea<Omnigest_C>},
-    {"f24_c", nullptr},
+    {"f24_c", crea<F24_C>},
     {"EliminaRegarch_C", crea<EliminaRegarch_C>},
     {"Errori_Prn", crea<Errori_Prn>},
     {"sosSegnalazioniNuova_C", nullptr},
@@ -148,7 +155,7 @@ const Voce kForm[] = {
     {"studio_f", crea<Studio_f>},
     {"incaricato_f", nullptr},
     {"segnalazioni_f", nullptr},
-    {"comunicazionimef_f", nullptr},
+    {"comunicazionimef_f", crea<ComunicazioniMEF_f>},
     {"operatori_f", crea<Operatori_F>},
     {"formazione_f", nullptr},
     {"FiltroRicercaSogg_F", nullptr},
@@ -168,9 +175,9 @@ const Voce kGriglie[] = {
     {"consolida_c", crea<ConsolidaGrid_F>},
     {"frazionate_c", crea<FrazionateGrid_F>},
     {"segnalazionieffettuate_c", nullptr},
-    {"inserimentomef_c", nullptr},
+    {"inserimentomef_c", crea<InserimentoMefGrid_F>},
     {"omnigest_c", crea<Omnigest_F>},
-    {"f24_c", nullptr},
+    {"f24_c", crea<F24_F>},
     {"sosSegnalazioni_C", nullptr},
     {"puntidiripristino_c", crea<PuntiDiRipristinoGrid_F>},
     {"grdSegnalazioniXBRL_C", nullptr},

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "archive_engine/Regarch.h"
 #include "main/controls/HoverControl.h"
 #include "main/services/FrazionateGrid_F.h"
 #include "main/services/Frazionate_C.h"
@@ -15,6 +14,7 @@
 #include "platform/data/Recordset.h"
 #include "platform/navigator/IFormPrintable.h"
 #include "platform/navigator/PrintBase.h"
+#include "tests/support/ArchiveRegistration.h"
 #include "tests/support/NavigatorDesk.h"
 #include "tests/support/OpenedFirm.h"
 #include "tests/support/UserInput.h"
@@ -157,10 +157,7 @@ protected:
     // Registers a working service in the archive; answers the highest archive row.
     int registra(int idPrestazione)
     {
-        auto engine = Regarch::createManager();
-        engine->SalvaRegistrazione(idPrestazione);
-        EXPECT_FALSE(engine->lastCallFailed()) << errors().join(QLatin1Char('\n')).toStdString();
-        ErrorReporter::instance().Clear();
+        registraInArchivio(idPrestazione);
         return scalar(QStringLiteral("SELECT max(idPrestazione) FROM regarchPrestazioni")).toInt();
     }
 

@@ -1,7 +1,10 @@
 #include "main/clients/RichiestaOmnigest_F.h"
 #include "main/clients/TipoSoggetto_f.h"
+#include "main/common/Progressivi.h"
 #include "main/controls/Richiesta_F.h"
 #include "main/firm/CodicePIN_f.h"
+#include "main/ministry/EstremiSpedizione_f.h"
+#include "main/ministry/RichiestaF24_F.h"
 #include "main/startup/MDIMain.h"
 #include "main/users/frmRichiestaPassword.h"
 #include "platform/common/SettingsCollection.h"
@@ -134,11 +137,18 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
                                 "VALUES ('000001', '20240315', 'CONSULENZA', 15000, 0, 1, '%1')")
                      .arg(client.toString()));
     const KvValue registration = main.OpenRecordset(QStringLiteral("SELECT last_insert_rowid() AS id"))->value(QStringLiteral("id"));
+    // A firm record with its tax code, which the ministry communications need.
+    main.Execute(QStringLiteral("INSERT INTO Studio (CodiceFiscale) VALUES ('RSSMRA80A01H501U')"));
+    ModuloMain::SetIDStudio();
+    main.Execute(QStringLiteral("INSERT INTO mefComunicazioni (NumeroIdentificativo, Data, Prestazione, Violazione, Spedita) "
+                                "VALUES (1, '20240315', 'CONSULENZA - Prestazione nr.000001:', 'Pagamento in contanti', 0)"));
+    const KvValue communication = main.OpenRecordset(QStringLiteral("SELECT last_insert_rowid() AS id"))->value(QStringLiteral("id"));
     // Print forms that print what their caller names, with a caller's parameters.
     const std::map<QString, std::vector<std::pair<const char *, KvValue>>> callerPrints{
         {QStringLiteral("schedasoggetto_prn"), {{"IDSoggetto", client}, {"TipoSoggetto", 1}}},
         {QStringLiteral("schedaprestazione_prn"), {{"IDProgressivo", registration}}},
         {QStringLiteral("NonConsolidati_Prn"), {{"Tipo", QStringLiteral("Soggetti")}}},
+        {QStringLiteral("comunicazionimef_prn"), {{"IDComunicazione", communication}, {"DataSegnalazione", QStringLiteral("20240315")}}},
     };
     for (const QString &name : MDIMain::classNames()) {
         QObject *object = nullptr;
@@ -230,6 +240,8 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     waiting.setWait(DatabaseFailure::waiting(QStringLiteral("/mnt/server-dello-studio/archivi/Kestrova/001/Regarch001.mdb"), 29),
                     1000, 30000);
     UpdateVarKV::FrmMain updateChoice;
+    EstremiSpedizione_f sending;
+    RichiestaF24_F month;
     UpdateVarKV::FrmWait updateWait;
     updateWait.setMessaggio(QStringLiteral("Attendere prego. Aggiornamento dei database in corso...\nStudio Associato Rossi e Bianchi"));
     const std::pair<QDialog *, const char *> dialogs[] = {
@@ -237,6 +249,7 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
         {&pin, "CodicePIN_f"}, {&date, "Richiesta_F"}, {&consolidation, "RichiestaOmnigest_F"}, {&kind, "TipoSoggetto_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
         {&waiting, "LockWaitDialog"}, {&updateChoice, "UpdateVarKV-FrmMain"}, {&updateWait, "UpdateVarKV-FrmWait"},
         {&upgrade, "frmSetup"}, {&runAs, "frmShell"}, {&notice, "frmAvviso"}, {&workstation, "SettaggioPercorsi"},
+        {&sending, "EstremiSpedizione_f"}, {&month, "RichiestaF24_F"},
     };
     for (const auto &[dialog, name] : dialogs) {
         dialog->show();

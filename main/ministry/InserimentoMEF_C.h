@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/common/DataFields.h"
+#include "platform/navigator/IGridClass.h"
+
+#include <QObject>
+#include <memory>
+
+class KvError;
+
+// The archive registrations in force that a new ministry communication may name, one
+// line per registration; "cltID" carries the ticked ones to the communication form.
+class InserimentoMEF_C : public QObject, public IGridClass
+{
+    Q_OBJECT
+public:
+    explicit InserimentoMEF_C(QObject *parent = nullptr);
+
+    void setCurrentNavigator(Navigator *) override {}
+    std::shared_ptr<ParameterCollection> parametersClass() override { return m_parameters; }
+    QString formName() const override { return QStringLiteral("Inserimento comunicazione MEF"); }
+    DataFields *fieldsClass() override { return &m_fields; }
+    void setSqlCommand(const QString &) override {}
+    QString sqlCommand() const override;
+    QString formAction() const override { return QStringLiteral("ComunicazioniMef_F"); }
+    void setFormAction(const QString &) override {}
+    QString formFilter() const override { return QString(); }
+    bool DeleteCommand() override { return true; }
+    void InitMember() override;
+    QString buttonsVisible() const override { return QStringLiteral("SNNNS"); }
+    void PrinterCommand() override {}
+    void setExtendedProperties(std::shared_ptr<ParameterCollection> properties) override { m_extended = std::move(properties); }
+    std::shared_ptr<ParameterCollection> extendedProperties() override { return m_extended; }
+
+private:
+    static void report(const KvError &error, const QString &member);
+
+    DataFields m_fields;
+    std::shared_ptr<ParameterCollection> m_parameters;
+    std::shared_ptr<ParameterCollection> m_extended;
+};

@@ -1,0 +1,262 @@
+#include "tests/main/ministry/MinisteroFixture.h"
+#include "main/controls/QXTextBox.h"
+#include "platform/navigator/ParameterCollection.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <sqlite3.h>
+
+namespace {
+
+// A small archive written straight into its tables, and the communication form opened
+// on it as the navigator opens it for a new communication.
+class Rules : public Ministero
+{
+protected:
+    // A subject of the archive: its working code and state.
+    static void subject(int code, const char *name, int state, const char *activity = "")
+    {
+        execute(QStringLiteral("INSERT INTO regarchSoggetti (idCodice, Denominazione, idStato, AttivitaLavorativa) VALUES (?, ?, ?, ?)"),
+                {QString::number(code), QString::fromLatin1(name), state, QString::fromLatin1(activity)});
+    }
+    // An archive row; answers its id.
+    static qint64 row(const char *number, const char *description, const char *date, int client, int second = 0, int state = 0,
+                      int multipla = 1)
+    {
+        execute(QStringLiteral("INSERT INTO regarchPrestazioni (idProgressivo, Descrizione, Data, idCliente, idSoggetto, idStato, "
+                               "Importo, Multipla) VALUES (?, ?, ?, ?, ?, ?, 15000, ?)"),
+                {QString::fromLatin1(number), QString::fromLatin1(description), QString::fromLatin1(date), QString::number(client),
+                 second ? KvValue(QString::number(second)) : KvValue::null(), state, multipla});
+        return scalar(QStringLiteral("SELECT max(idPrestazione) FROM regarchPrestazioni")).toLongLong();
+    }
+    // The form in new mode over the chosen archive rows.
+    ComunicazioniMEF_f *open(const QList<qint64> &chosen)
+    {
+        base = std::make_unique<FormBase>();
+        auto parameters = std::make_shared<ParameterCollection>();
+        parameters->Add(QStringLiteral("cltID")).setObject(std::make_shared<QList<qint64>>(chosen));
+        base->setParameters(parameters);
+        base->setMode(FormBase::New);
+        form = std::make_unique<ComunicazioniMEF_f>();
+        form->setBaseForm(base.get());
+        form->Init();
+        return form.get();
+    }
+    bool saveForm()
+    {
+        ErrorReporter::instance().Clear();
+        return form->Save();
+    }
+    void fill(ComunicazioniMEF_f *f)
+    {
+        f->Violazione_T->setPlainText(QStringLiteral("Pagamento in contanti oltre la soglia"));
+        f->Destinatario->setText(QStringLiteral("Ministero"));
+    }
+
+    std::unique_ptr<FormBase> base;
+    std::unique_ptr<ComunicazioniMEF_f> form;
+};
+
+// The services text and the latest date over blocks, repeated and second subjects and states.
+TEST_F(Rules, TheServicesTextAndTheDateFollowTheRowsInForce)
+{
+    subject(1, "ALFA SRL", 0, "EDILIZIA");
+    subject(2, "BETA SPA", 1);
+    subject(3, "GAMMA SNC", 2);
+    subject(4, "DELTA SAS", 0);
+    subject(5, "MANDANTE", 0);
+    subject(6, "REVOCATO", 3);
+    subject(8, "EPSILON SRL", 4);
+    subject(9, "RINOMINATO", 4);
+    const qint64 a = row("000001", "CONSULENZA", "20240110", 1);
+    row("000001", "CONSULENZA", "20240110", 2);
+    row("000001", "CONSULENZA", "20240301", 3);        // client cancelled: no line, no date
+    row("000001", "CONSULENZA", "20240110", 8, 9);     // changed names are in force
+    row("000001", "CONSULENZA", "20240110", 1, 0, 2);  // cancelled version: not selected
+    const qint64 b = row("000002", "PERIZIA", "20240205", 4, 5);
+    row("000002", "PERIZIA", "20240401", 4, 6);        // second subject superseded: refused
+    row("000003", "ALTRO", "20240501", 1);             // not chosen
+
+    struct Case
+    {
+        const char *name;
+        QList<qint64> chosen;
+        QString text;
+        QString date;
+        QString title;
+    };
+    const Case cases[] = {
+        {"two blocks, one line per subject, a blank line between",
+         {b, a},
+         QStringLiteral("CONSULENZA - Prestazione nr.000001:\n- ALFA SRL (EDILIZIA) \n- BETA SPA\n- EPSILON SRL per conto di "
+                        "RINOMINATO\n\nPERIZIA - Prestazione nr.000002:\n- DELTA SAS per conto di MANDANTE"),
+         QStringLiteral("05/02/2024"), QStringLiteral("Decreto Legislativo 231/2007 Art.51 ")},
+        {"one block", {a},
+         QStringLiteral("CONSULENZA - Prestazione nr.000001:\n- ALFA SRL (EDILIZIA) \n- BETA SPA\n- EPSILON SRL per conto di RINOMINATO"),
+         QStringLiteral("10/01/2024"), QStringLiteral("Decreto Legislativo 231/2007 Art.51 ")},
+    };
+    for (const Case &c : cases) {
+        ComunicazioniMEF_f *f = open(c.chosen);
+        EXPECT_EQ(f->Prestazione_T->toPlainText(), c.text) << c.name;
+        EXPECT_EQ(f->DataSegnalazione_T->text(), c.date) << c.name;
+        EXPECT_EQ(f->lblTitoloDlgs->text(), c.title) << c.name;
+        EXPECT_EQ(errors(), QStringList()) << c.name;
+    }
+
+    // Rows present but none in force: empty text and date, the 2007 reference.
+    subject(7, "ANNULLATO", 2);
+    const qint64 c = row("000004", "VECCHIA", "20070101", 7);
+    ComunicazioniMEF_f *f = open({c});
+    EXPECT_EQ(f->Prestazione_T->toPlainText(), QString());
+    EXPECT_EQ(f->DataSegnalazione_T->text(), QString());
+    EXPECT_EQ(f->lblTitoloDlgs->text(), QStringLiteral("Decreto Legislativo 231/2007 Art.51 "));
+    // The reference follows the date: 29 April 2008 is the 2004 decree's, 30 April the 2007 one's.
+    f->sbAggiustaEtichetteNorma(QStringLiteral("20080429"));
+    EXPECT_EQ(f->lblTitoloDlgs->text(), QStringLiteral("Art. 7 del Decreto Legislativo 20 febbraio 2004, n. 56"));
+    EXPECT_TRUE(f->lblTestoDlgs->text().startsWith(QStringLiteral("1. I soggetti indicati nell'articolo 2")));
+    f->sbAggiustaEtichetteNorma(QString());
+    EXPECT_EQ(f->lblTitoloDlgs->text(), QStringLiteral("Art. 7 del Decreto Legislativo 20 febbraio 2004, n. 56")) << "no date: unchanged";
+    f->sbAggiustaEtichetteNorma(QStringLiteral("20080430"));
+    EXPECT_TRUE(f->lblTestoDlgs->text().endsWith(QStringLiteral("ne dà tempestiva comunicazione all'Agenzia delle entrate.")));
+}
+
+// A registration number with a quote in it reaches the queries as a value.
+TEST_F(Rules, ARegistrationNumberIsBoundNotSpliced)
+{
+    subject(1, "ALFA SRL", 0);
+    const qint64 a = row("00'01", "CONSULENZA", "20240110", 1);
+    ComunicazioniMEF_f *f = open({a});
+    EXPECT_EQ(errors(), QStringList());
+    EXPECT_EQ(f->Prestazione_T->toPlainText(), QStringLiteral("CONSULENZA - Prestazione nr.00'01:\n- ALFA SRL"));
+}
+
+// Every write of the save undone by a failure at any of them: nothing stored, nothing
+// printed, the mode kept, the failure shown.
+TEST_F(Rules, AFailureAtAnyWriteLeavesTheTablesAsTheyWere)
+{
+    firmInArchive();
+    subject(1, "ALFA SRL", 0);
+    const qint64 a = row("000001", "CONSULENZA", "20240110", 1);
+    row("000001", "CONSULENZA", "20240110", 1, 0, 1);
+    const struct
+    {
+        const char *name;
+        const char *event;
+        const char *table;
+    } failures[] = {
+        {"communication", "BEFORE INSERT ON", "mefComunicazioni"},
+        {"long texts", "BEFORE UPDATE OF Violazione ON", "mefComunicazioni"},
+        {"registration rows", "BEFORE INSERT ON", "mefPrestazioniSegnalate"},
+        {"firm copy", "BEFORE INSERT ON", "mefStudio"},
+    };
+    const QStringList before = communications();
+    for (const auto &failure : failures) {
+        execute(QStringLiteral("CREATE TEMP TRIGGER guasto %1 %2 BEGIN SELECT RAISE(ABORT, 'scrittura rifiutata'); END")
+                    .arg(QString::fromLatin1(failure.event), databases().TableName(QString::fromLatin1(failure.table))));
+        ComunicazioniMEF_f *f = open({a});
+        fill(f);
+        const qsizetype shownBefore = desk->shown().size();
+        EXPECT_FALSE(saveForm()) << failure.name;
+        EXPECT_EQ(communications(), before) << failure.name;
+        EXPECT_EQ(base->mode(), FormBase::New) << failure.name;
+        EXPECT_EQ(printed, 0) << failure.name;
+        EXPECT_GT(desk->shown().size(), shownBefore) << "shown: " << failure.name;
+        execute(QStringLiteral("DROP TRIGGER temp.guasto"));
+    }
+    // Mended, the same form saves: the table record had been put back as before the save.
+    ASSERT_TRUE(saveForm()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefPrestazioniSegnalate")), QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefStudio")), QStringLiteral("1"));
+}
+
+// A number held by another communication is refused, and so is a number that cannot be
+// checked; a communication keeps its own number; no firm in the archive: no copy, no message.
+TEST_F(Rules, TheNumberIsCheckedAndAFirmlessArchiveStoresNoCopy)
+{
+    subject(1, "ALFA SRL", 0);
+    const qint64 a = row("000001", "CONSULENZA", "20240110", 1);
+    execute(QStringLiteral("INSERT INTO mefComunicazioni (NumeroIdentificativo, Data, Spedita) VALUES (7, '20240101', 0)"));
+    ComunicazioniMEF_f *f = open({a});
+    EXPECT_EQ(f->QXNumeroIdentificativo->text(), QStringLiteral("8"));
+    fill(f);
+    f->QXNumeroIdentificativo->setText(QStringLiteral("7"));
+    EXPECT_FALSE(saveForm());
+    EXPECT_EQ(errors(), QStringList{ComunicazioniMEF_f::NumeroUsato});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefComunicazioni")), QStringLiteral("1"));
+
+    execute(QStringLiteral("ALTER TABLE mefComunicazioni RENAME TO mefNascosta"));
+    f->QXNumeroIdentificativo->setText(QStringLiteral("9"));
+    EXPECT_FALSE(saveForm()) << "an unchecked number is no pass";
+    execute(QStringLiteral("ALTER TABLE mefNascosta RENAME TO mefComunicazioni"));
+
+    ASSERT_TRUE(saveForm()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(errors(), QStringList());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefStudio")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefPrestazioniSegnalate")), QStringLiteral("1"));
+    // Saved again with its own number: passes.
+    ASSERT_TRUE(saveForm()) << errors().join(QLatin1Char('\n')).toStdString();
+}
+
+// The mandatory boxes, each with its message; nothing written.
+TEST_F(Rules, EmptyMandatoryBoxesAreNamed)
+{
+    subject(1, "ALFA SRL", 0);
+    subject(2, "ANNULLATO", 2);
+    const qint64 a = row("000001", "CONSULENZA", "20240110", 2);
+    open({a});
+    EXPECT_FALSE(saveForm());
+    EXPECT_EQ(errors(), (QStringList{QStringLiteral("Data Non Inserito!"), QStringLiteral("Prestazione Non Inserito!"),
+                                     QStringLiteral("Caratteristiche Non Inserito!"), QStringLiteral("Destinatario Non Inserito!")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefComunicazioni")), QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+// Another workstation stores the same number between the form's first check and its
+// transaction: the check inside the transaction refuses it.
+class Workstations : public Rules
+{
+protected:
+    class Desk : public ScriptedInteraction
+    {
+    public:
+        std::function<void()> meanwhile;
+        void doEvents() override
+        {
+            if (auto act = std::exchange(meanwhile, {}))
+                act();
+        }
+    };
+};
+
+TEST_F(Workstations, TwoSavesOfOneNumberStoreOne)
+{
+    subject(1, "ALFA SRL", 0);
+    const qint64 a = row("000001", "CONSULENZA", "20240110", 1);
+    auto other = std::make_shared<Desk>();
+    Interaction::install(other);
+    ComunicazioniMEF_f *f = open({a});
+    fill(f);
+    ASSERT_EQ(f->QXNumeroIdentificativo->text(), QStringLiteral("1"));
+    other->meanwhile = [this] {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(folder.file(QStringLiteral("001/Regarch001.mdb")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                                  nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "INSERT INTO mefComunicazioni (NumeroIdentificativo, Data, Spedita) VALUES (1, '20240111', 0)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    EXPECT_FALSE(saveForm());
+    EXPECT_EQ(lines(QStringLiteral("SELECT NumeroIdentificativo, Data FROM mefComunicazioni")), QStringList{QStringLiteral("1|20240111")});
+    ASSERT_EQ(other->shown().size(), 1);
+    ASSERT_FALSE(other->shown().at(0).entries.isEmpty());
+    EXPECT_EQ(other->shown().at(0).entries.at(0).description, ComunicazioniMEF_f::NumeroUsato);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefPrestazioniSegnalate")), QStringLiteral("0"));
+}
+
+} // namespace
