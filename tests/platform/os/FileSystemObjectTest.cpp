@@ -90,7 +90,7 @@ TEST(RegistryStore, MachineScopeIsOneStoreForEveryProgram)
     ASSERT_FALSE(chosen.isEmpty());
     EXPECT_EQ(RegistryStore::systemFile(), QString::fromLocal8Bit(chosen));
     qunsetenv(RegistryStore::MachineStoreVariable);
-    EXPECT_EQ(RegistryStore::systemFile(), QStringLiteral("/var/lib/kestrova/registro.json"));
+    EXPECT_EQ(RegistryStore::systemFile(), QStringLiteral(KV_MACHINE_REGISTRY)) << "the store the build was configured with";
     qputenv(RegistryStore::MachineStoreVariable, chosen);
 }
 
