@@ -414,6 +414,10 @@ void MDIMain::CercaCartellaDatabase()
     ini.WriteValue(QStringLiteral("Path"), QStringLiteral("PathDatabase"), cartella);
     ini.CloseFile();
     impostazione("PathDatabase").setValue(cartella);
+    // The template folders follow the database folder.
+    const QString modelli = cartella + QStringLiteral("ModelliRTF");
+    impostazione("PathModelli").setValue(modelli);
+    impostazione("PathModelliOriginali").setValue(FileSystemObject::BuildPath(modelli, QStringLiteral("Originali")));
 }
 
 // The login, then the firm settings. Leaving it, or failing in it, ends the program.
