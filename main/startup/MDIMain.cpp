@@ -6,6 +6,11 @@
 #include "main/clients/Soggetti_C.h"
 #include "main/clients/SoggettiGrid_F.h"
 #include "main/common/Progressivi.h"
+#include "main/documents/AutoArt30_prn.h"
+#include "main/documents/ConferimentoIncarico_prn.h"
+#include "main/documents/IncaricoResponsabile_Prn.h"
+#include "main/documents/RifiutoIncarico_prn.h"
+#include "main/documents/TitolareEffetivo_prn.h"
 #include "main/services/FrazionateGrid_F.h"
 #include "main/services/Frazionate_C.h"
 #include "main/services/PrestazioneGrid_F.h"
@@ -83,10 +88,10 @@ const Voce kClassi[] = {
     {"regarch_c", nullptr},
     {"regarchsoggetti_c", nullptr},
     {"inserimentosegnalazioni_c", nullptr},
-    {"ConferimentoIncarico_prn", nullptr},
-    {"AutoCertificazione_Prn", nullptr},
-    {"RifiutoPrestazione_Prn", nullptr},
-    {"TitolareEffettivo_prn", nullptr},
+    {"ConferimentoIncarico_prn", crea<ConferimentoIncarico_prn>},
+    {"AutoCertificazione_Prn", crea<AutoArt30_prn>},
+    {"RifiutoPrestazione_Prn", crea<RifiutoIncarico_prn>},
+    {"TitolareEffettivo_prn", crea<TitolareEffetivo_prn>},
     {"ValutazioneRischio_Prn", nullptr},
     {"soggetti_c", crea<Soggetti_C>},
     {"studio_c", crea<Studio_C>},
@@ -99,7 +104,7 @@ const Voce kClassi[] = {
     {"stampaeliminatevariate", nullptr},
     {"stampacliente", nullptr},
     {"stampasoggettiregarch", nullptr},
-    {"incaricoresponsabile_prn", nullptr},
+    {"incaricoresponsabile_prn", crea<IncaricoResponsabile_Prn>},
     {"schedaprestazione_prn", crea<SchedaPrestazione_prn>},
     {"schedasoggetto_prn", crea<SchedaSoggetto_Prn>},
     {"schedasoggettoRegarch_prn", nullptr},

@@ -47,7 +47,9 @@ const char *const kGridNames[] = {
 // yet. Each subsystem that wires its names adds them here.
 const QStringList kResolvingClasses{"testzoom_C", "studio_c", "normativa_c", "operatori_c", "puntidiripristino_c", "duplicastudio_c",
                                     "schedasoggetto_prn", "NonConsolidati_Prn", "soggetti_c", "frazionate_c",
-                                    "prestazione_C", "schedaprestazione_prn"};
+                                    "prestazione_C", "schedaprestazione_prn", "ConferimentoIncarico_prn",
+                                    "AutoCertificazione_Prn", "RifiutoPrestazione_Prn", "TitolareEffettivo_prn",
+                                    "incaricoresponsabile_prn"};
 const QStringList kResolvingForms{"testzoom_f", "studio_f", "operatori_f", "duplicastudio_f", "anagraficapf_f", "anagraficapg_f",
                                   "prestazione_f", "prestazionefiltro_f"};
 const QStringList kResolvingGrids{"puntidiripristino_c", "soggetti_c", "prestazione_c", "frazionate_c"};
