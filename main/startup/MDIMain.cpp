@@ -9,6 +9,8 @@
 #include "main/documents/AutoArt30_prn.h"
 #include "main/documents/ConferimentoIncarico_prn.h"
 #include "main/documents/IncaricoResponsabile_Prn.h"
+#include "main/documents/ModificaModelli_C.h"
+#include "main/documents/frmModelliGrid.h"
 #include "main/documents/RifiutoIncarico_prn.h"
 #include "main/documents/TitolareEffetivo_prn.h"
 #include "main/services/FrazionateGrid_F.h"
@@ -111,7 +113,7 @@ const Voce kClassi[] = {
     {"informativa_prn", nullptr},
     {"NonConsolidati_Prn", crea<NonConsolidati_Prn>},
     {"normativa_c", crea<Normativa_C>},
-    {"modificamodelli_c", nullptr},
+    {"modificamodelli_c", crea<ModificaModelli_C>},
     {"puntidiripristino_c", crea<PuntiDiRipristino_C>},
     {"inserimentomef_c", nullptr},
     {"mefeffettuate_c", nullptr},
@@ -171,7 +173,7 @@ const Voce kGriglie[] = {
     {"grdSegnalazioniXBRL_C", nullptr},
     {"grdAvvenutaFormazione_C", nullptr},
     {"grdStampaSegnalazioni_C", nullptr},
-    {"modificamodelli_c", nullptr},
+    {"modificamodelli_c", crea<frmModelliGrid>},
 };
 
 // The grid form of the grid classes without one of their own.

@@ -28,7 +28,7 @@ protected:
              "(902, 1, 'Tenuta contabilit\u00e0')");
         for (const char *name : {"ConferimentoIncarico_prn", "AutoCertificazione_Prn", "RifiutoPrestazione_Prn",
                                  "TitolareEffettivo_prn", "incaricoresponsabile_prn"})
-            desk.host.classes[QString::fromLatin1(name).toUpper()] = [this, name] {
+            nav.host.classes[QString::fromLatin1(name).toUpper()] = [this, name] {
                 QObject *result = nullptr;
                 main.ExecuteClass(QString::fromLatin1(name), result);
                 return result;
@@ -36,14 +36,14 @@ protected:
     }
     template<class T> T *open(const char *name)
     {
-        desk.navigator.openClass(QString::fromLatin1(name));
-        return qobject_cast<T *>(desk.navigator.activeForm());
+        nav.navigator.openClass(QString::fromLatin1(name));
+        return qobject_cast<T *>(nav.navigator.activeForm());
     }
-    void press(const char *key) { desk.navigator.PressButton(Navigator::PrintToolbar, QString::fromLatin1(key)); }
+    void press(const char *key) { nav.navigator.PressButton(Navigator::PrintToolbar, QString::fromLatin1(key)); }
     QString last() const { return shownTexts().isEmpty() ? QString() : shownTexts().last(); }
 
     MDIMain main;
-    NavigatorDesk desk;
+    NavigatorDesk nav;
 };
 
 TEST_F(LetterForms, EachOpensWithTheDiskButtonInPlaceOfPrint)
@@ -56,13 +56,13 @@ TEST_F(LetterForms, EachOpensWithTheDiskButtonInPlaceOfPrint)
         auto *form = open<LetteraPrn>(name);
         ASSERT_NE(form, nullptr) << name;
         EXPECT_EQ(form->title.LblHeaders->text(), QString::fromUtf8(header));
-        EXPECT_TRUE(desk.navigator.shownButtons().contains(QStringLiteral("salva1"))) << name;
-        EXPECT_FALSE(desk.navigator.shownButtons().contains(QStringLiteral("stampa"))) << name;
+        EXPECT_TRUE(nav.navigator.shownButtons().contains(QStringLiteral("salva1"))) << name;
+        EXPECT_FALSE(nav.navigator.shownButtons().contains(QStringLiteral("stampa"))) << name;
         // The refusal opens in free print, its disk button off.
-        EXPECT_EQ(desk.navigator.isButtonEnabled(Navigator::PrintToolbar, QStringLiteral("salva1")),
+        EXPECT_EQ(nav.navigator.isButtonEnabled(Navigator::PrintToolbar, QStringLiteral("salva1")),
                   QByteArray(name) != "RifiutoPrestazione_Prn")
             << name;
-        desk.navigator.closeForm(form);
+        nav.navigator.closeForm(form);
     }
 }
 
@@ -101,7 +101,7 @@ TEST_F(LetterForms, MissingChoicesAreToldExactly)
         c.prepare(form);
         press(c.action);
         EXPECT_EQ(last(), c.message) << c.form;
-        desk.navigator.closeForm(form);
+        nav.navigator.closeForm(form);
     }
 
     // A company without its representative is declared by nobody.
@@ -111,7 +111,7 @@ TEST_F(LetterForms, MissingChoicesAreToldExactly)
     engagement->QXAltro->setText(QStringLiteral("x"));
     press("salva1");
     EXPECT_EQ(last(), QStringLiteral("E' necessario indicare il rappresentante legale"));
-    desk.navigator.closeForm(engagement);
+    nav.navigator.closeForm(engagement);
     auto *owner = open<TitolareEffetivo_prn>("TitolareEffettivo_prn");
     owner->optSocietà->setValue(true);
     owner->m_LookUpCliente->setValue(societa);
@@ -119,7 +119,7 @@ TEST_F(LetterForms, MissingChoicesAreToldExactly)
     EXPECT_EQ(owner->ListaTitolari_L->count(), 0);
     press("salva1");
     EXPECT_EQ(last(), QStringLiteral("E' necessario indicare il rappresentante legale"));
-    desk.navigator.closeForm(owner);
+    nav.navigator.closeForm(owner);
 
     // Without the firm's VAT number the preview stops; the message reaches the operator.
     exec("UPDATE Studio SET PartitaIVA = ' '");
@@ -147,7 +147,7 @@ TEST_F(LetterForms, RememberedChoicesComeBack)
     const QString text = letter(QStringLiteral("Lettere di Conferimento incarico"), QStringLiteral("Conferimento incarico di Alfa S.r.l."));
     EXPECT_TRUE(text.contains(QStringLiteral("\\par -Tenuta contabilit\u00e0\\par -Revisione dell'anno"))) << qPrintable(shownTexts().join('|'));
     EXPECT_TRUE(text.contains(QStringLiteral("Risparmi \\{personali\\}")));
-    desk.navigator.closeForm(form);
+    nav.navigator.closeForm(form);
 
     form = open<ConferimentoIncarico_prn>("ConferimentoIncarico_prn");
     form->m_LookUpCliente->setValue(societa);
@@ -155,7 +155,7 @@ TEST_F(LetterForms, RememberedChoicesComeBack)
     EXPECT_EQ(voce("Tenuta contabilità")->checkState(), Qt::Checked);
     EXPECT_EQ(form->QXAltro->text(), QStringLiteral("Revisione dell'anno"));
     EXPECT_EQ(form->Fondi_T->text(), QStringLiteral("Risparmi {personali}"));
-    desk.navigator.closeForm(form);
+    nav.navigator.closeForm(form);
 
     auto *refusal = open<RifiutoIncarico_prn>("RifiutoPrestazione_Prn");
     refusal->NessunCliente->setChecked(false);
@@ -165,7 +165,7 @@ TEST_F(LetterForms, RememberedChoicesComeBack)
     press("salva1");
     EXPECT_TRUE(letter(QStringLiteral("Lettere di rifiuto incarico"), QStringLiteral("Rifiuto incarico Verdi Luigi"))
                     .contains(QStringLiteral("Perizia d'ufficio")));
-    desk.navigator.closeForm(refusal);
+    nav.navigator.closeForm(refusal);
     refusal = open<RifiutoIncarico_prn>("RifiutoPrestazione_Prn");
     refusal->NessunCliente->setChecked(false);
     refusal->m_LookUpSoggetto->setValue(persona);
