@@ -44,11 +44,13 @@ ConferimentoIncarico_prn::ConferimentoIncarico_prn(QWidget *parent)
     QXAmministratore->setEnabled(false);
     imgSelectAll = new HoverControl(this);
     imgSelectAll->setObjectName(QStringLiteral("imgSelectAll"));
+    imgSelectAll->setCaption(QString());
     imgSelectAll->setToolTip(QStringLiteral("Seleziona tutto"));
     imgSelectAll->setImage(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
     Twips::setGeometry(imgSelectAll, QRectF(660, 1905, 270, 270));
     imgUnselect = new HoverControl(this);
     imgUnselect->setObjectName(QStringLiteral("imgUnselect"));
+    imgUnselect->setCaption(QString());
     imgUnselect->setToolTip(QStringLiteral("Deseleziona tutto"));
     imgUnselect->setImage(style()->standardIcon(QStyle::SP_DialogResetButton).pixmap(16, 16));
     Twips::setGeometry(imgUnselect, QRectF(960, 1905, 270, 270));

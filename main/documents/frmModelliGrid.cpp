@@ -42,6 +42,7 @@ frmModelliGrid::frmModelliGrid(QWidget *parent) : QWidget(parent)
     Twips::setGeometry(Bottoniera, QRectF(0, 7500 - 855, 11700, 855));
     BtnModifica = makeBarButton(Bottoniera, "BtnModifica", QStringLiteral("Modifica"), 3000, QStyle::SP_FileDialogDetailedView);
     BtnElimina = makeBarButton(Bottoniera, "BtnElimina", QStringLiteral("Ripristina originale"), 5800, QStyle::SP_BrowserReload);
+    Twips::setGeometry(BtnElimina, QRectF(5800, 30, 2700, 735));
     connect(BtnModifica, &HoverControl::Click, this, [this] {
         Modifica();
         ErrorReporter::instance().ShowErrors();

@@ -69,6 +69,13 @@ inline QString firstStart(const TestInstallation &installation)
 {
     const QString database = installation.folder(QStringLiteral("dati"));
     writeFile(database + QStringLiteral("studio.ini"), QByteArray());
+    // The letter templates, as the installation puts them into the database folder.
+    QDir().mkpath(database + QStringLiteral("ModelliRTF/Originali"));
+    for (QDirIterator it(QStringLiteral(KV_BIN_DIR "/templates"), QDir::Files); it.hasNext();) {
+        const QString file = it.next();
+        QFile::copy(file, database + QStringLiteral("ModelliRTF/") + QFileInfo(file).fileName());
+        QFile::copy(file, database + QStringLiteral("ModelliRTF/Originali/") + QFileInfo(file).fileName());
+    }
     QDir().mkpath(installation.bin + QStringLiteral("html"));
     for (QDirIterator it(QStringLiteral(KV_BIN_DIR "/html"), QDir::Files); it.hasNext();) {
         const QString file = it.next();
