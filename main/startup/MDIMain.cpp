@@ -13,6 +13,8 @@
 #include "main/documents/frmModelliGrid.h"
 #include "main/documents/RifiutoIncarico_prn.h"
 #include "main/documents/TitolareEffetivo_prn.h"
+#include "main/documents/ValutazioneRischio_C.h"
+#include "main/documents/ValutazioneRischio_f.h"
 #include "main/services/FrazionateGrid_F.h"
 #include "main/services/Frazionate_C.h"
 #include "main/services/PrestazioneGrid_F.h"
@@ -132,7 +134,7 @@ const Voce kClassi[] = {
     {"incaricato_c", nullptr},
     {"incaricato_prn", nullptr},
     {"formazione_prn", nullptr},
-    {"valutazionerischio_c", nullptr},
+    {"valutazionerischio_c", crea<ValutazioneRischio_C>},
     {"duplicastudio_c", crea<DuplicaStudio_c>},
 };
 
@@ -151,7 +153,7 @@ const Voce kForm[] = {
     {"FiltroRicercaSogg_F", nullptr},
     {"WizSegnalazioneUIF_F", nullptr},
     {"testzoom_f", crea<TestZoom_F>},
-    {"valutazionerischio_f", nullptr},
+    {"valutazionerischio_f", crea<ValutazioneRischio_f>},
     {"duplicastudio_f", crea<DuplicaStudio_F>},
 };
 
