@@ -7,6 +7,8 @@
 #include "main/clients/SoggettiGrid_F.h"
 #include "main/common/Progressivi.h"
 #include "main/documents/AutoArt30_prn.h"
+#include "main/documents/Informativa_prn.h"
+#include "main/documents/ValutazioneRischio_Prn.h"
 #include "main/documents/ConferimentoIncarico_prn.h"
 #include "main/documents/IncaricoResponsabile_Prn.h"
 #include "main/documents/ModificaModelli_C.h"
@@ -96,7 +98,7 @@ const Voce kClassi[] = {
     {"AutoCertificazione_Prn", crea<AutoArt30_prn>},
     {"RifiutoPrestazione_Prn", crea<RifiutoIncarico_prn>},
     {"TitolareEffettivo_prn", crea<TitolareEffetivo_prn>},
-    {"ValutazioneRischio_Prn", nullptr},
+    {"ValutazioneRischio_Prn", crea<ValutazioneRischio_Prn>},
     {"soggetti_c", crea<Soggetti_C>},
     {"studio_c", crea<Studio_C>},
     {"testzoom_C", crea<TestZoom_C>},
@@ -112,7 +114,7 @@ const Voce kClassi[] = {
     {"schedaprestazione_prn", crea<SchedaPrestazione_prn>},
     {"schedasoggetto_prn", crea<SchedaSoggetto_Prn>},
     {"schedasoggettoRegarch_prn", nullptr},
-    {"informativa_prn", nullptr},
+    {"informativa_prn", crea<Informativa_prn>},
     {"NonConsolidati_Prn", crea<NonConsolidati_Prn>},
     {"normativa_c", crea<Normativa_C>},
     {"modificamodelli_c", crea<ModificaModelli_C>},

@@ -49,7 +49,8 @@ const QStringList kResolvingClasses{"testzoom_C", "studio_c", "normativa_c", "op
                                     "schedasoggetto_prn", "NonConsolidati_Prn", "soggetti_c", "frazionate_c",
                                     "prestazione_C", "schedaprestazione_prn", "ConferimentoIncarico_prn",
                                     "AutoCertificazione_Prn", "RifiutoPrestazione_Prn", "TitolareEffettivo_prn",
-                                    "incaricoresponsabile_prn", "modificamodelli_c", "valutazionerischio_c"};
+                                    "incaricoresponsabile_prn", "modificamodelli_c", "valutazionerischio_c",
+                                    "ValutazioneRischio_Prn", "informativa_prn"};
 const QStringList kResolvingForms{"testzoom_f", "studio_f", "operatori_f", "duplicastudio_f", "anagraficapf_f", "anagraficapg_f",
                                   "prestazione_f", "prestazionefiltro_f", "valutazionerischio_f"};
 const QStringList kResolvingGrids{"puntidiripristino_c", "soggetti_c", "prestazione_c", "frazionate_c", "modificamodelli_c"};
