@@ -30,8 +30,11 @@ const QString StampaRTF_C::PersonaGiuridica = QStringLiteral("Persona Giuridica"
 namespace {
 
 const QString kFisica = QStringLiteral("Persona Fisica");
-const QChar kSpuntato(0xFE);   // code 254 of the code page: a ticked box in the symbol font
-const QChar kVuoto(0xA8);      // code 168: an empty box
+// The ballot boxes as Unicode characters of the RTF text: the office suite that converts
+// the letters maps no symbol font, so codes 254 and 168 of a symbol font would print as
+// missing glyphs.
+const QString kSpuntato = QStringLiteral("\\u9745?");
+const QString kVuoto = QStringLiteral("\\u9744?");
 
 QString tabella(const char *nome)
 {
@@ -641,7 +644,7 @@ bool StampaRTF_C::StampaCartaLibera(const QString &nomereport, bool AnteprimaVid
         for (const Voce &voce : voci) {
             const QString token = QString::fromLatin1(voce.token);
             if (voce.count == 0)
-                sostituisci(text, token, QString(kVuoto), true);
+                sostituisci(text, token, kVuoto, true);
             else
                 sostituisci(text, token, linea(voce.count));
         }
@@ -816,8 +819,8 @@ void esposizione(QString &text, const QString &flagText, Recordset &rs, const QS
                  const char *no, const char *officeToken)
 {
     const double flag = numero(flagText);
-    sostituisci(text, QString::fromLatin1(yes), QString(flag == 1 ? kSpuntato : kVuoto), true);
-    sostituisci(text, QString::fromLatin1(no), QString(flag == 0 ? kSpuntato : kVuoto), true);
+    sostituisci(text, QString::fromLatin1(yes), flag == 1 ? kSpuntato : kVuoto, true);
+    sostituisci(text, QString::fromLatin1(no), flag == 0 ? kSpuntato : kVuoto, true);
     metti(text, QString::fromLatin1(officeToken),
           flag == 1 ? CommonApplication::instance().databaseManager().driver().sqlDialect().FieldValue(rs.field(officeColumn)).toString()
                     : QString(),

@@ -84,6 +84,8 @@ ValutazioneRischio_f::ValutazioneRischio_f(QWidget *parent) : QWidget(parent)
         Frame_F[i]->setObjectName(QStringLiteral("Frame_F_%1").arg(i));
         Frame_F[i]->setProperty("Index", i);
         Frame_F[i]->setFrameShape(QFrame::StyledPanel);
+        // The page in front covers the others.
+        Frame_F[i]->setAutoFillBackground(true);
         Twips::setGeometry(Frame_F[i], QRectF(360, 1600, 10700, 6600));
         new QVBoxLayout(Frame_F[i]);
     }

@@ -19,7 +19,7 @@ void stampa(const char *kind, const Params &params, bool preview)
     generator.Stampa(QString::fromLatin1(kind), preview, false);
 }
 
-const QChar kTick(0xFE), kEmpty(0xA8);
+const QString kTick = QStringLiteral("\\u9745?"), kEmpty = QStringLiteral("\\u9744?");
 
 } // namespace
 
@@ -208,4 +208,13 @@ TEST_F(StampaRTFTest, PreviewIsOneMergedPdf)
     // The letters' own files are gone; the preview stays.
     const QDir temp(CommonApplication::instance().environment().tempFolder());
     EXPECT_TRUE(temp.entryList({QStringLiteral("Lettere di incarico*")}).isEmpty());
+
+    // The empty boxes of a blank letter print as boxes.
+    desktop.clearCalls();
+    StampaRTF_C generator;
+    generator.Parameters()->Add(QStringLiteral("TipoSoggetto")).setValue(StampaRTF_C::PersonaGiuridica);
+    generator.StampaCartaLibera(QStringLiteral("CONFERIMENTO_INCARICO"), true);
+    const QStringList blank = PdfText::pages(QString::fromUtf8(desktop.calls()).section(QLatin1Char('|'), 0, 0));
+    ASSERT_EQ(blank.size(), 1) << qPrintable(shownTexts().join(QLatin1Char('|')));
+    EXPECT_EQ(blank[0].count(QChar(0x2610)), 4);
 }
