@@ -73,7 +73,15 @@ TEST_F(StampaRTFTest, LettersOnDiskCarryTheRegisterData)
          {QStringLiteral("VERDI LUIGI"), QStringLiteral("ROMA (RM) 15/01/1980"), QStringLiteral("VIA VERDI 1 - ROMA (RM)"),
           QStringLiteral("Perizia")}},
     };
-    for (const Case &c : cases) {
+    // A training attended by two of the staff; the third id is not among its attendees.
+    exec("INSERT INTO formazione (idFormazione, Descrizione, Data, Durata) VALUES (7, 'Antiriciclaggio {base}', '20240312', 4)");
+    exec("INSERT INTO formazioneincaricati (idformazione, idincaricato) SELECT 7, IDIncaricato FROM incaricato WHERE Cognome <> 'Conti'");
+    const QString attendees = value("SELECT group_concat(IDIncaricato) FROM incaricato").toString();
+    for (const Case &c : cases + QList<Case>{{"AVVENUTA_FORMAZIONE", {{"idFormazione", 7}, {"incaricati", attendees}},
+                                              QStringLiteral("Dichiarazione formazione del 12-03-2024"),
+                                              QStringLiteral("Formazione del 12-03-2024 di Bianchi Anna"),
+                                              {QStringLiteral("BIANCHI ANNA"), QStringLiteral("Antiriciclaggio \\{base\\}"),
+                                               QStringLiteral("12/03/2024"), QStringLiteral("segnalazioni: SI")}}}) {
         chooseOutput();
         stampa(c.kind, c.params, false);
         const QString text = letter(c.folder, c.name);
@@ -83,6 +91,9 @@ TEST_F(StampaRTFTest, LettersOnDiskCarryTheRegisterData)
             EXPECT_TRUE(text.contains(expected)) << c.kind << ": " << qPrintable(expected);
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("%[A-Za-z0-9.]+%")))) << c.kind << qPrintable(shownTexts().join(QLatin1Char('|')));
     }
+    EXPECT_EQ(files(QStringLiteral("Dichiarazione formazione del 12-03-2024")),
+              (QStringList{QStringLiteral("Formazione del 12-03-2024 di Bianchi Anna.rtf"),
+                           QStringLiteral("Formazione del 12-03-2024 di D'Angelo Ugo.rtf")}));
     // One letter per staff member of the range, apostrophes included.
     EXPECT_EQ(files(QStringLiteral("Lettere di incarico dei responsabili")),
               (QStringList{QStringLiteral("Lettere di incarico di Bianchi Anna.rtf"), QStringLiteral("Lettere di incarico di Conti Marco.rtf"),
