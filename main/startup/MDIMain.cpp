@@ -22,6 +22,17 @@
 #include "main/ministry/InserimentoMEF_C.h"
 #include "main/ministry/InserimentoMefGrid_F.h"
 #include "main/ministry/mefEffettuate_C.h"
+#include "main/documents/AutoArt30_prn.h"
+#include "main/documents/Informativa_prn.h"
+#include "main/documents/ValutazioneRischio_Prn.h"
+#include "main/documents/ConferimentoIncarico_prn.h"
+#include "main/documents/IncaricoResponsabile_Prn.h"
+#include "main/documents/ModificaModelli_C.h"
+#include "main/documents/frmModelliGrid.h"
+#include "main/documents/RifiutoIncarico_prn.h"
+#include "main/documents/TitolareEffetivo_prn.h"
+#include "main/documents/ValutazioneRischio_C.h"
+#include "main/documents/ValutazioneRischio_f.h"
 #include "main/services/FrazionateGrid_F.h"
 #include "main/services/Frazionate_C.h"
 #include "main/services/PrestazioneGrid_F.h"
@@ -100,11 +111,11 @@ const Voce kClassi[] = {
     {"regarch_c", crea<Regarch_C>},
     {"regarchsoggetti_c", nullptr},
     {"inserimentosegnalazioni_c", nullptr},
-    {"ConferimentoIncarico_prn", nullptr},
-    {"AutoCertificazione_Prn", nullptr},
-    {"RifiutoPrestazione_Prn", nullptr},
-    {"TitolareEffettivo_prn", nullptr},
-    {"ValutazioneRischio_Prn", nullptr},
+    {"ConferimentoIncarico_prn", crea<ConferimentoIncarico_prn>},
+    {"AutoCertificazione_Prn", crea<AutoArt30_prn>},
+    {"RifiutoPrestazione_Prn", crea<RifiutoIncarico_prn>},
+    {"TitolareEffettivo_prn", crea<TitolareEffetivo_prn>},
+    {"ValutazioneRischio_Prn", crea<ValutazioneRischio_Prn>},
     {"soggetti_c", crea<Soggetti_C>},
     {"studio_c", crea<Studio_C>},
     {"testzoom_C", crea<TestZoom_C>},
@@ -116,14 +127,14 @@ const Voce kClassi[] = {
     {"stampaeliminatevariate", nullptr},
     {"stampacliente", nullptr},
     {"stampasoggettiregarch", nullptr},
-    {"incaricoresponsabile_prn", nullptr},
+    {"incaricoresponsabile_prn", crea<IncaricoResponsabile_Prn>},
     {"schedaprestazione_prn", crea<SchedaPrestazione_prn>},
     {"schedasoggetto_prn", crea<SchedaSoggetto_Prn>},
     {"schedasoggettoRegarch_prn", nullptr},
-    {"informativa_prn", nullptr},
+    {"informativa_prn", crea<Informativa_prn>},
     {"NonConsolidati_Prn", crea<NonConsolidati_Prn>},
     {"normativa_c", crea<Normativa_C>},
-    {"modificamodelli_c", nullptr},
+    {"modificamodelli_c", crea<ModificaModelli_C>},
     {"puntidiripristino_c", crea<PuntiDiRipristino_C>},
     {"inserimentomef_c", crea<InserimentoMEF_C>},
     {"mefeffettuate_c", crea<mefEffettuate_C>},
@@ -142,7 +153,7 @@ const Voce kClassi[] = {
     {"incaricato_c", nullptr},
     {"incaricato_prn", nullptr},
     {"formazione_prn", nullptr},
-    {"valutazionerischio_c", nullptr},
+    {"valutazionerischio_c", crea<ValutazioneRischio_C>},
     {"duplicastudio_c", crea<DuplicaStudio_c>},
 };
 
@@ -161,7 +172,7 @@ const Voce kForm[] = {
     {"FiltroRicercaSogg_F", nullptr},
     {"WizSegnalazioneUIF_F", nullptr},
     {"testzoom_f", crea<TestZoom_F>},
-    {"valutazionerischio_f", nullptr},
+    {"valutazionerischio_f", crea<ValutazioneRischio_f>},
     {"duplicastudio_f", crea<DuplicaStudio_F>},
 };
 
@@ -183,7 +194,7 @@ const Voce kGriglie[] = {
     {"grdSegnalazioniXBRL_C", nullptr},
     {"grdAvvenutaFormazione_C", nullptr},
     {"grdStampaSegnalazioni_C", nullptr},
-    {"modificamodelli_c", nullptr},
+    {"modificamodelli_c", crea<frmModelliGrid>},
 };
 
 // The grid form of the grid classes without one of their own.
@@ -431,6 +442,10 @@ void MDIMain::CercaCartellaDatabase()
     ini.WriteValue(QStringLiteral("Path"), QStringLiteral("PathDatabase"), cartella);
     ini.CloseFile();
     impostazione("PathDatabase").setValue(cartella);
+    // The template folders follow the database folder.
+    const QString modelli = cartella + QStringLiteral("ModelliRTF");
+    impostazione("PathModelli").setValue(modelli);
+    impostazione("PathModelliOriginali").setValue(FileSystemObject::BuildPath(modelli, QStringLiteral("Originali")));
 }
 
 // The login, then the firm settings. Leaving it, or failing in it, ends the program.

@@ -171,8 +171,10 @@ void ManageSettings::load()
     SettingsCollection &settings = *m_settings;
     settings.item(QStringLiteral("PathOrvaldaSystem"))
         .setValue(registry.ReadRegString(Registry::HKEY_LOCAL_MACHINE, RegistryKey, QStringLiteral("OrvaldaSystem"), QString()));
-    settings.item(QStringLiteral("PathOrvaldaCommon"))
-        .setValue(registry.ReadRegString(Registry::HKEY_LOCAL_MACHINE, RegistryKey, QStringLiteral("OrvaldaCommon"), QString()));
+    // The word processor and the printer-to-PDF program lie beside the program unless the
+    // installation names a common folder of their own.
+    const QString common = registry.ReadRegString(Registry::HKEY_LOCAL_MACHINE, RegistryKey, QStringLiteral("OrvaldaCommon"), QString());
+    settings.item(QStringLiteral("PathOrvaldaCommon")).setValue(common.isEmpty() ? programFolder : common);
 
     // A program folder that may not be written (an installation shared by every user)
     // leaves the settings file to the user's configuration folder.

@@ -173,8 +173,10 @@ TEST_F(MenuWindow, LinksOpenPagesAndAskTheProgramForItsObjects)
     ASSERT_NE(clients, nullptr);
     ASSERT_TRUE(waitFor([&] { return clients->webMiddle()->documentScrollHeight().has_value(); }));
     click(clients, QStringLiteral("#kv:class:valutazionerischio_c"));
-    ASSERT_TRUE(waitFor([&] { return !shownErrors().isEmpty(); }));
-    EXPECT_EQ(shownErrors(), QStringList{MDIMain::NonDisponibile}) << "a name not wired yet says so";
+    ASSERT_TRUE(waitFor([&] {
+        return navigator().activeForm() && navigator().activeForm()->objectName() == QLatin1String("ValutazioneRischio_f");
+    }));
+    EXPECT_TRUE(shownErrors().isEmpty());
 }
 
 TEST_F(MenuWindow, AnEntrysWholeBoxIsItsLink)

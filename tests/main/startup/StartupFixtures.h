@@ -62,6 +62,17 @@ private:
     TestRegistry m_registry;
 };
 
+// The letter templates, as the installation puts them into the database folder.
+inline void installTemplates(const QString &database)
+{
+    QDir().mkpath(database + QStringLiteral("ModelliRTF/Originali"));
+    for (QDirIterator it(QStringLiteral(KV_BIN_DIR "/templates"), QDir::Files); it.hasNext();) {
+        const QString file = it.next();
+        QFile::copy(file, database + QStringLiteral("ModelliRTF/") + QFileInfo(file).fileName());
+        QFile::copy(file, database + QStringLiteral("ModelliRTF/Originali/") + QFileInfo(file).fileName());
+    }
+}
+
 // A workstation on its first start: the build's pages and procedure codes in its program folder and a
 // settings file naming a new database folder, prepared as an installation prepares it
 // (an empty firm list), which it answers.

@@ -46,7 +46,7 @@ class EveryWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        firstStart(installation);
+        installTemplates(firstStart(installation));
         installation.folder(QStringLiteral("normativa"));
         desk = ScriptedInteraction::install();
         window.MDIForm_Load();

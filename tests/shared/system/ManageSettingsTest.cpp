@@ -50,7 +50,7 @@ TEST_F(Installation, AFirstRunWritesTheDefaultsAndTheMasterFolder)
         {"PathReports", base + QStringLiteral("reports/")}, {"PathIcon", base + QStringLiteral("layouts/IconeMenu/")},
         {"PathNormativa", base + QStringLiteral("normativa/")}, {"PathDatabase", QString()},
         {"PathModelli", QStringLiteral("ModelliRTF")}, {"PathModelliOriginali", QStringLiteral("ModelliRTF/Originali")},
-        {"INIConfigFile", ini()}, {"PathMaster503", QString()}, {"PathOrvaldaCommon", QString()},
+        {"INIConfigFile", ini()}, {"PathMaster503", QString()}, {"PathOrvaldaCommon", bin},
         {"IsClient", QStringLiteral("True")}, {"IsServer", QStringLiteral("False")}, {"AutoComplete", QStringLiteral("True")},
         {"IDStudio", QStringLiteral("1")}, {"CodiceStudio", QString()},
     };

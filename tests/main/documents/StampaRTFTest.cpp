@@ -1,0 +1,231 @@
+#include "main/documents/StampaRTF_C.h"
+#include "platform/navigator/ParameterCollection.h"
+#include "tests/main/documents/LetterFirm.h"
+#include "tests/support/PdfText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+using Params = QList<QPair<const char *, KvValue>>;
+
+void stampa(const char *kind, const Params &params, bool preview)
+{
+    StampaRTF_C generator;
+    for (const auto &[key, value] : params)
+        generator.Parameters()->Add(QString::fromUtf8(key)).setValue(value);
+    generator.Stampa(QString::fromLatin1(kind), preview, false);
+}
+
+const QString kTick = QStringLiteral("\\u9745?"), kEmpty = QStringLiteral("\\u9744?");
+
+} // namespace
+
+class StampaRTFTest : public LetterFirm
+{
+};
+
+// Each kind's letter on disk: its name, its tokens filled, nothing of its kind left over.
+TEST_F(StampaRTFTest, LettersOnDiskCarryTheRegisterData)
+{
+    struct Case
+    {
+        const char *kind;
+        Params params;
+        QString folder, name;
+        QStringList present;
+    };
+    const QList<Case> cases = {
+        {"INCARICO_RESPONSABILE", {{"DaDenominazione", QStringLiteral("Bianchi")}, {"ADenominazione", QString(28, QLatin1Char('z'))}},
+         QStringLiteral("Lettere di incarico dei responsabili"), QStringLiteral("Lettere di incarico di Conti Marco"),
+         {QStringLiteral("ROSSI MARIO"), QStringLiteral("CONTI MARCO"), QStringLiteral("MILANO - MI"), QStringLiteral("1234"),
+          QStringLiteral("SEGRETERIA"), QStringLiteral("Rossi Mario Via Dante 3 Milano (MI) ")}},
+        {"CONFERIMENTO_INCARICO",
+         {{"CodiceCliente", persona}, {"CodiceAmm", 0}, {"Fondi", QString()}, {"TipoSoggetto", QStringLiteral("Persona Fisica")},
+          {"ElencoAttività", QStringLiteral("\\par -Consulenza")}},
+         QStringLiteral("Lettere di Conferimento incarico"), QStringLiteral("Conferimento incarico di Verdi Luigi"),
+         {QStringLiteral("VERDI LUIGI"), QStringLiteral("15/01/1980"), QStringLiteral("\\par -Consulenza"),
+          QStringLiteral("{\\f1 ") + kEmpty + QStringLiteral("} persona politicamente"),
+          QStringLiteral("{\\f1 ") + kTick + QStringLiteral("} persona non"), QString(68, QLatin1Char('_')),
+          QStringLiteral("modalit\u00e0 diretta")}},
+        {"CONFERIMENTO_INCARICO",
+         {{"CodiceCliente", societa}, {"CodiceAmm", rappresentante}, {"Fondi", QStringLiteral("risparmi")},
+          {"TipoSoggetto", StampaRTF_C::PersonaGiuridica}, {"ElencoAttività", QString()}},
+         QStringLiteral("Lettere di Conferimento incarico"), QStringLiteral("Conferimento incarico di Alfa S.r.l."),
+         {QStringLiteral("NERI CARLA"), QStringLiteral("ALFA S.R.L."), QStringLiteral("CORSO COMO 9 - MILANO (MI)"),
+          QStringLiteral("{\\f1 ") + kTick + QStringLiteral("} persona politicamente esposta: Sindaco"), QStringLiteral("risparmi")}},
+        {"TITOLARE_EFFETTIVO",
+         {{"CodiceCliente", rappresentante}, {"CodiceTitolare", QStringLiteral("%1,%2").arg(titolare1).arg(titolare2)},
+          {"TipoTitolare", 3}, {"RappresentanteLegale", QStringLiteral("in qualit\u00e0 di rappresentante legale della Alfa S.r.l., ")}},
+         QStringLiteral("Dichiarazioni sul titolare effettivo"), QStringLiteral("Dichiarazione del cliente Neri"),
+         {QStringLiteral("COGNOME E NOME: BRUNI PAOLO"), QStringLiteral("COGNOME E NOME: GIALLI SARA"),
+          QStringLiteral("LUOGO E DATA DI NASCITA: TORINO (TO) 15/01/1980"), QStringLiteral("rappresentante legale della Alfa")}},
+        {"AUTOCERTIFICAZIONE_ART30", {{"idsoggetto", persona}, {"Denominazione", QStringLiteral("Verdi Luigi")}},
+         QStringLiteral("Autocertificazioni Art30"), QStringLiteral("Autocertificazione Art30 di Verdi Luigi"),
+         {QStringLiteral("ROSSI MARIO"), QStringLiteral("VERDI LUIGI"), QStringLiteral("ROMA 15/01/1980"), QStringLiteral("Italiana"),
+          QStringLiteral("VRDLGU80A01H501Z")}},
+        {"RIFIUTOINCARICO",
+         {{"Soggetto", QStringLiteral("Verdi Luigi")}, {"IDSoggetto", persona}, {"PrestazioneRichiesta", QStringLiteral("Perizia")},
+          {"NonIndicareSoggetto", QStringLiteral("0")}},
+         QStringLiteral("Lettere di rifiuto incarico"), QStringLiteral("Rifiuto incarico Verdi Luigi"),
+         {QStringLiteral("VERDI LUIGI"), QStringLiteral("ROMA (RM) 15/01/1980"), QStringLiteral("VIA VERDI 1 - ROMA (RM)"),
+          QStringLiteral("Perizia")}},
+    };
+    // A training attended by two of the staff; the third id is not among its attendees.
+    exec("INSERT INTO formazione (idFormazione, Descrizione, Data, Durata) VALUES (7, 'Antiriciclaggio {base}', '20240312', 4)");
+    exec("INSERT INTO formazioneincaricati (idformazione, idincaricato) SELECT 7, IDIncaricato FROM incaricato WHERE Cognome <> 'Conti'");
+    const QString attendees = value("SELECT group_concat(IDIncaricato) FROM incaricato").toString();
+    for (const Case &c : cases + QList<Case>{{"AVVENUTA_FORMAZIONE", {{"idFormazione", 7}, {"incaricati", attendees}},
+                                              QStringLiteral("Dichiarazione formazione del 12-03-2024"),
+                                              QStringLiteral("Formazione del 12-03-2024 di Bianchi Anna"),
+                                              {QStringLiteral("BIANCHI ANNA"), QStringLiteral("Antiriciclaggio \\{base\\}"),
+                                               QStringLiteral("12/03/2024"), QStringLiteral("segnalazioni: SI")}}}) {
+        chooseOutput();
+        stampa(c.kind, c.params, false);
+        const QString text = letter(c.folder, c.name);
+        ASSERT_FALSE(text.isEmpty()) << c.kind << " " << qPrintable(files(c.folder).join(QLatin1Char(',')))
+                                     << qPrintable(shownTexts().join(QLatin1Char('|')));
+        for (const QString &expected : c.present)
+            EXPECT_TRUE(text.contains(expected)) << c.kind << ": " << qPrintable(expected);
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("%[A-Za-z0-9.]+%")))) << c.kind << qPrintable(shownTexts().join(QLatin1Char('|')));
+    }
+    EXPECT_EQ(files(QStringLiteral("Dichiarazione formazione del 12-03-2024")),
+              (QStringList{QStringLiteral("Formazione del 12-03-2024 di Bianchi Anna.rtf"),
+                           QStringLiteral("Formazione del 12-03-2024 di D'Angelo Ugo.rtf")}));
+    // One letter per staff member of the range, apostrophes included.
+    EXPECT_EQ(files(QStringLiteral("Lettere di incarico dei responsabili")),
+              (QStringList{QStringLiteral("Lettere di incarico di Bianchi Anna.rtf"), QStringLiteral("Lettere di incarico di Conti Marco.rtf"),
+                           QStringLiteral("Lettere di incarico di D'Angelo Ugo.rtf")}));
+}
+
+// The refusal of a subject goes to the chosen subject, not to a namesake.
+TEST_F(StampaRTFTest, RefusalMatchesTheChosenSubject)
+{
+    const qint64 omonimo = soggetto(1, "Verdi", "Luigi", "VRDLGU90A01L219X", "Torino", "TO", 0);
+    chooseOutput();
+    stampa("RIFIUTOINCARICO", {{"Soggetto", QStringLiteral("Verdi Luigi")}, {"IDSoggetto", omonimo},
+                               {"PrestazioneRichiesta", QStringLiteral("x")}, {"NonIndicareSoggetto", QStringLiteral("0")}}, false);
+    const QString text = letter(QStringLiteral("Lettere di rifiuto incarico"), QStringLiteral("Rifiuto incarico Verdi Luigi"));
+    EXPECT_TRUE(text.contains(QStringLiteral("TORINO (TO)")));
+    EXPECT_FALSE(text.contains(QStringLiteral("ROMA")));
+}
+
+// Data with RTF control characters, characters the code page lacks and path signs.
+TEST_F(StampaRTFTest, DataAreEscapedAndNamesStayInTheFolder)
+{
+    exec("UPDATE Soggetto SET Denominazione = '../../{Fuori}\\ /x', Cognome = 'Łasz{}', Nome = 'Zoë\\' WHERE idSoggetto = ?", {persona});
+    chooseOutput();
+    stampa("AUTOCERTIFICAZIONE_ART30", {{"idsoggetto", persona}, {"Denominazione", QString()}}, false);
+    const QStringList made = files(QStringLiteral("Autocertificazioni Art30"));
+    ASSERT_EQ(made.size(), 1) << qPrintable(shownTexts().join(QLatin1Char('|')));
+    EXPECT_EQ(made.first(), QStringLiteral("Autocertificazione Art30 di {Fuori} x.rtf"));
+    EXPECT_EQ(QDir(output.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Autocertificazioni Art30")});
+    const QString text = letter(QStringLiteral("Autocertificazioni Art30"), made.first().chopped(4));
+    EXPECT_TRUE(text.contains(QStringLiteral("\\u321?ASZ\\{\\} ZO\u00cb\\\\"))) << qPrintable(text);
+}
+
+// Letters of an earlier printing and other files stay; the same letter is replaced.
+TEST_F(StampaRTFTest, DiskKeepsOtherFilesOfTheFolder)
+{
+    const QString sub = QDir(output.path()).filePath(QStringLiteral("Lettere di incarico dei responsabili"));
+    QDir().mkpath(sub);
+    QFile other(sub + QStringLiteral("/appunti.txt"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    QFile old(sub + QStringLiteral("/Lettere di incarico di Conti Marco.rtf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("vecchia");
+    old.close();
+    chooseOutput();
+    stampa("INCARICO_RESPONSABILE", {{"DaDenominazione", QString(28, QLatin1Char(' '))}, {"ADenominazione", QStringLiteral("Conti")}}, false);
+    EXPECT_EQ(files(QStringLiteral("Lettere di incarico dei responsabili")),
+              (QStringList{QStringLiteral("Lettere di incarico di Conti Marco.rtf"), QStringLiteral("appunti.txt")}));
+    EXPECT_TRUE(letter(QStringLiteral("Lettere di incarico dei responsabili"), QStringLiteral("Lettere di incarico di Conti Marco"))
+                    .contains(QStringLiteral("CONTI MARCO")));
+}
+
+// Failures end the printing with the reason shown and no letter written as done.
+TEST_F(StampaRTFTest, FailuresAreShown)
+{
+    // No row: the message at once, before any folder is asked.
+    stampa("INCARICO_RESPONSABILE", {{"DaDenominazione", QString()}, {"ADenominazione", QStringLiteral("Nessuno")}}, false);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Nessun occorrenza da stampare")});
+    EXPECT_EQ(desk->mousePointer(), 0);
+
+    // A flag that is no number fails the replacement: the letter is not left as made.
+    exec("UPDATE Soggetto SET PoliticamenteEsposta = 'x' WHERE idSoggetto = ?", {persona});
+    chooseOutput();
+    stampa("CONFERIMENTO_INCARICO", {{"CodiceCliente", persona}, {"CodiceAmm", 0}, {"Fondi", QString()},
+                                     {"TipoSoggetto", QStringLiteral("Persona Fisica")}, {"ElencoAttività", QString()}}, false);
+    EXPECT_TRUE(shownTexts().last().contains(QStringLiteral("Compilazione del documento non riuscita"))) << qPrintable(shownTexts().last());
+    EXPECT_TRUE(files(QStringLiteral("Lettere di Conferimento incarico")).isEmpty());
+
+    // A missing template, named with its path.
+    const QString model = folder.file(QStringLiteral("ModelliRTF/01 - Lettera di nomina degli incaricati.rtf"));
+    ASSERT_TRUE(QFile::remove(model));
+    chooseOutput();
+    stampa("INCARICO_RESPONSABILE", {{"DaDenominazione", QStringLiteral("Conti")}, {"ADenominazione", QString()}}, false);
+    EXPECT_TRUE(shownTexts().last().contains(QStringLiteral("Impossibile trovare il file: ") + model)) << qPrintable(shownTexts().last());
+    EXPECT_EQ(desk->mousePointer(), 0);
+}
+
+// Blank letters: the holder's name, lines and empty boxes; exact tokens only in their case.
+TEST_F(StampaRTFTest, BlankLetters)
+{
+    struct Case
+    {
+        const char *kind;
+        Params params;
+        QString folder;
+        QStringList present;
+    };
+    const QList<Case> cases = {
+        {"CONFERIMENTO_INCARICO", {{"TipoSoggetto", StampaRTF_C::PersonaGiuridica}}, QStringLiteral("Lettere di Conferimento incarico"),
+         {QString(24, QLatin1Char('_')) + QLatin1Char(' ') + QString(24, QLatin1Char('_')), QString(61, QLatin1Char('_')),
+          QStringLiteral("{\\f1 ") + kEmpty + QLatin1Char('}')}},
+        {"TITOLARE_EFFETTIVO", {{"TipoSoggetto", StampaRTF_C::PersonaGiuridica}, {"TipoTitolare", 3}},
+         QStringLiteral("Dichiarazioni sul titolare effettivo"), {QString(40, QLatin1Char('_')), QStringLiteral("%titolari%")}},
+        {"AUTOCERTIFICAZIONE_ART30", {}, QStringLiteral("Autocertificazioni Art30"),
+         {QStringLiteral("ROSSI MARIO"), QString(40, QLatin1Char('_'))}},
+    };
+    for (const Case &c : cases) {
+        chooseOutput();
+        StampaRTF_C generator;
+        for (const auto &[key, value] : c.params)
+            generator.Parameters()->Add(QString::fromUtf8(key)).setValue(value);
+        generator.StampaCartaLibera(QString::fromLatin1(c.kind), false);
+        const QString text = letter(c.folder, QStringLiteral("Carta libera"));
+        ASSERT_FALSE(text.isEmpty()) << c.kind << qPrintable(shownTexts().join(QLatin1Char('|')));
+        for (const QString &expected : c.present)
+            EXPECT_TRUE(text.contains(expected)) << c.kind << ": " << qPrintable(expected);
+    }
+}
+
+// The preview: each letter converted by the real converter, merged in order, opened by the viewer.
+TEST_F(StampaRTFTest, PreviewIsOneMergedPdf)
+{
+    stampa("INCARICO_RESPONSABILE", {{"DaDenominazione", QStringLiteral("Bianchi")}, {"ADenominazione", QStringLiteral("Conti")}}, true);
+    const QByteArray call = desktop.calls();
+    ASSERT_FALSE(call.isEmpty()) << qPrintable(shownTexts().join(QLatin1Char('|')));
+    const QString pdf = QString::fromUtf8(call).section(QLatin1Char('|'), 0, 0);
+    ASSERT_TRUE(pdf.endsWith(QStringLiteral(".pdf")));
+    const QStringList pages = PdfText::pages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("BIANCHI ANNA")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("CONTI MARCO")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Rossi Mario Via Dante 3 Milano (MI)")));
+    // The letters' own files are gone; the preview stays.
+    const QDir temp(CommonApplication::instance().environment().tempFolder());
+    EXPECT_TRUE(temp.entryList({QStringLiteral("Lettere di incarico*")}).isEmpty());
+
+    // The empty boxes of a blank letter print as boxes.
+    desktop.clearCalls();
+    StampaRTF_C generator;
+    generator.Parameters()->Add(QStringLiteral("TipoSoggetto")).setValue(StampaRTF_C::PersonaGiuridica);
+    generator.StampaCartaLibera(QStringLiteral("CONFERIMENTO_INCARICO"), true);
+    const QStringList blank = PdfText::pages(QString::fromUtf8(desktop.calls()).section(QLatin1Char('|'), 0, 0));
+    ASSERT_EQ(blank.size(), 1) << qPrintable(shownTexts().join(QLatin1Char('|')));
+    EXPECT_EQ(blank[0].count(QChar(0x2610)), 4);
+}

@@ -1,0 +1,37 @@
+// qxwordproc "document": opens the document in the office suite's writer and ends when
+// the operator closes it; the document is saved over by the writer itself.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QUrl>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments().mid(1);
+    if (arguments.isEmpty()) {
+        QTextStream(stderr) << "uso: qxwordproc documento" << Qt::endl;
+        return 2;
+    }
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty()) {
+        QTextStream(stderr) << "qxwordproc: programma soffice non trovato" << Qt::endl;
+        return 1;
+    }
+    // A profile of its own keeps the writer from handing the document to an office already
+    // running, which would end this process at once.
+    QTemporaryDir work;
+    const QString profile = QUrl::fromLocalFile(work.filePath(QStringLiteral("profilo"))).toString();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--writer"),
+                           QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                           QFileInfo(arguments.first()).absoluteFilePath()});
+    if (!process.waitForStarted(-1))
+        return 1;
+    process.waitForFinished(-1);
+    return process.exitCode();
+}
