@@ -21,6 +21,7 @@
 #include "main/firm/Studio_f.h"
 #include "main/firm/studio.h"
 #include "main/services/PrestazioneFiltro_F.h"
+#include "main/search/FiltroRicerca_f.h"
 #include "main/services/Prestazione_F.h"
 #include "main/startup/ControlloVersioni.h"
 #include "main/startup/FrmLogon.h"
@@ -134,7 +135,7 @@ const Voce kForm[] = {
     {"anagraficapg_f", crea<AnagraficaPG_f>},
     {"prestazione_f", crea<Prestazione_F>},
     {"prestazionefiltro_f", crea<PrestazioneFiltro_F>},
-    {"filtroricerca_f", nullptr},
+    {"filtroricerca_f", crea<FiltroRicerca_f>},
     {"studio_f", crea<Studio_f>},
     {"incaricato_f", nullptr},
     {"segnalazioni_f", nullptr},
