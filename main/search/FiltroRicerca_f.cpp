@@ -183,10 +183,10 @@ FiltroRicerca_f::FiltroRicerca_f(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FiltroRicerca_f"));
     setWindowTitle(QStringLiteral("Filtro di ricerca"));
-    LblHeaders = makeFormTitle(this, 11295).LblHeaders;
+    LblHeaders = makeFormTitle(this, 11040).LblHeaders;
 
     QFrame *relazione = makeFormSection(this, QStringLiteral("pctHandleRelazione"), 4, QStringLiteral(" Relazione "),
-                                        QRectF(135, 675, 11025, 1050));
+                                        QRectF(150, 675, 10875, 1050));
     optAND = opzione(relazione, QStringLiteral("optAND"), QString(), 150, 330, 300);
     optOR = opzione(relazione, QStringLiteral("optOR"), QString(), 5550, 330, 300);
     // The two long captions wrap beside their options; a click on one chooses its option.
@@ -223,7 +223,7 @@ FiltroRicerca_f::FiltroRicerca_f(QWidget *parent) : QWidget(parent)
     connect(optSoggetti, &OptionButton::Click, this,
             [this] { handler(QStringLiteral("optSoggetti_Click"), [this] { sbAttivaFrame(false, false, true); }); });
 
-    Twips::setGeometry(this, QRectF(0, 0, 11295, 7800));
+    Twips::setGeometry(this, QRectF(0, 0, 11040, 7800));
     ActiveResize = new ResizeControl(this);
     ActiveResize->setObjectName(QStringLiteral("ActiveResize"));
     Form_Load();
@@ -263,14 +263,14 @@ void FiltroRicerca_f::buildPrestazioni()
     QXValutaOriginaria = campo(f, QStringLiteral("lblValutaOriginaria"), QStringLiteral("Valuta Originaria Prestazione"),
                                QStringLiteral("QXValutaOriginaria"), ITextBox::Text, 4, 8200, 1530, 2550);
 
-    QXCodiceCliente = campo(f, QStringLiteral("lblCodiceCliente"), QStringLiteral("Codice cliente"),
-                            QStringLiteral("QXCodiceCliente"), ITextBox::Text, 6, 150, 2130, 1000);
+    etichetta(f, QStringLiteral("lblCodiceCliente"), QStringLiteral("Codice cliente"), 150, 2130, 1800);
+    QXCodiceCliente = casella(f, QStringLiteral("QXCodiceCliente"), ITextBox::Text, 6, 150, 2370, 1000);
     cmdAltroPrestazione = new QPushButton(QStringLiteral(">>"), f);
     cmdAltroPrestazione->setObjectName(QStringLiteral("cmdAltroPrestazione"));
     Twips::setGeometry(cmdAltroPrestazione, QRectF(1200, 2370, 450, 285));
     lblDenominazioneCliente = etichetta(f, QStringLiteral("lblDenominazioneCliente"), QStringLiteral(" "), 1750, 2400, 3550);
-    QXCodiceSoggettoPrestazione = campo(f, QStringLiteral("lblCodiceSoggettoPrestazione"), QStringLiteral("Codice soggetto"),
-                                        QStringLiteral("QXCodiceSoggettoPrestazione"), ITextBox::Text, 6, 5450, 2130, 1000);
+    etichetta(f, QStringLiteral("lblCodiceSoggettoPrestazione"), QStringLiteral("Codice soggetto"), 5450, 2130, 1800);
+    QXCodiceSoggettoPrestazione = casella(f, QStringLiteral("QXCodiceSoggettoPrestazione"), ITextBox::Text, 6, 5450, 2370, 1000);
     QXCodiceSoggettoPrestazione->setMask(QStringLiteral("#####"));
     cmdAltroSoggetto = new QPushButton(QStringLiteral(">>"), f);
     cmdAltroSoggetto->setObjectName(QStringLiteral("cmdAltroSoggetto"));
