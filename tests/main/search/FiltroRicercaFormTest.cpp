@@ -17,15 +17,6 @@ namespace {
 
 using FiltroForm = ArchiveSearch;
 
-void leave(FiltroRicerca_f *f, QXTextBox *box, const QString &lookUp, const QString &code)
-{
-    box->setText(code);
-    bool cancel = false;
-    emit box->Validate(cancel);
-    f->controlsManager().lookUp(lookUp).Revalidate(false);
-    f->codiceLasciato(box);
-}
-
 bool enabled(QWidget *w)
 {
     return w->isEnabledTo(w->window());
@@ -72,7 +63,7 @@ TEST_F(FiltroForm, ACodeIsMirroredAndLocksItsTab)
 {
     form->clienti.giuridiche->setValue(true);
     form->clienti.comune->setText(QStringLiteral("Roma"));
-    leave(form, form->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("1"));
+    lasciaCodice(form, form->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("1"));
     EXPECT_EQ(form->clienti.codice->text(), QStringLiteral("1"));
     EXPECT_EQ(form->lblDenominazioneCliente->text(), QStringLiteral("ROSSI MARIO"));
     EXPECT_EQ(form->clienti.denominazione->text(), QStringLiteral("ROSSI MARIO"));
@@ -85,11 +76,11 @@ TEST_F(FiltroForm, ACodeIsMirroredAndLocksItsTab)
     EXPECT_TRUE(form->clienti.giuridiche->value()) << "the legal persons' option is not among those a code locks";
 
     // From the clients' tab to the services' tab.
-    leave(form, form->soggetti.codice, QStringLiteral("CodiceSoggetto"), QStringLiteral("3"));
+    lasciaCodice(form, form->soggetti.codice, QStringLiteral("CodiceSoggetto"), QStringLiteral("3"));
     EXPECT_EQ(form->QXCodiceSoggettoPrestazione->text(), QStringLiteral("3"));
     EXPECT_EQ(form->lblDescrizioneSoggetto->text(), QStringLiteral("VERDI LUCA"));
 
-    leave(form, form->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("   "));
+    lasciaCodice(form, form->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("   "));
     EXPECT_EQ(form->clienti.codice->text(), QString());
     for (const auto &[label, box] : form->clienti.personali)
         EXPECT_TRUE(label->isEnabled() && box->isEnabled()) << box->objectName().toStdString();
@@ -166,7 +157,7 @@ TEST_F(FiltroForm, RemembersItsCriteriaInTheOrderTheyDependOn)
     form->soggetti.diretta->setValue(true);
     form->soggetti.numeroDocumento->setText(QStringLiteral("AB1"));
     form->clienti.comune->setText(QStringLiteral("Roma"));
-    leave(form, form->QXCodiceSoggettoPrestazione, QStringLiteral("CodiceSoggettoPrestazione"), QStringLiteral("3"));
+    lasciaCodice(form, form->QXCodiceSoggettoPrestazione, QStringLiteral("CodiceSoggettoPrestazione"), QStringLiteral("3"));
     form->soggetti.diretta->setValue(true);
     form->soggetti.numeroDocumento->setText(QStringLiteral("AB1"));
     ASSERT_TRUE(form->SaveCacheFilter(cache));

@@ -18,16 +18,6 @@ QString table(const char *name)
     return CommonApplication::instance().databaseManager().TableName(QString::fromLatin1(name));
 }
 
-// A code typed into a code box and the box left, as the operator does it.
-void digitaCodice(FiltroRicerca_f *f, QXTextBox *box, const QString &lookUp, const QString &code)
-{
-    box->setText(code);
-    bool cancel = false;
-    emit box->Validate(cancel);
-    f->controlsManager().lookUp(lookUp).Revalidate(false);
-    f->codiceLasciato(box);
-}
-
 struct Caso
 {
     const char *name;
@@ -137,7 +127,7 @@ TEST_F(Filtro, EachCriterionGivesItsTextAndFindsItsRegistrations)
          QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (CLIENTE.Denominazione like '%D''Angelo%')"), {}},
         {"a client by code; the name typed is then no criterion",
          [](FiltroRicerca_f *f) {
-             digitaCodice(f, f->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("1"));
+             lasciaCodice(f, f->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("1"));
              f->clienti.denominazione->setText(QStringLiteral("Verdi"));
          },
          // The code clears the tab's sex options, so its join comes without a condition.
@@ -160,8 +150,8 @@ TEST_F(Filtro, EachCriterionGivesItsTextAndFindsItsRegistrations)
 
 TEST_F(Filtro, TheNameCountsAgainOnceTheCodeIsRemoved)
 {
-    digitaCodice(form, form->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("1"));
-    digitaCodice(form, form->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("   "));
+    lasciaCodice(form, form->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("1"));
+    lasciaCodice(form, form->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("   "));
     EXPECT_EQ(form->QXCodiceCliente->text(), QString()) << "a code of blanks is no code";
     form->clienti.denominazione->setText(QStringLiteral("rossi"));
     EXPECT_EQ(numeri(text()), (QList<int>{1, 4, 6, 6}));

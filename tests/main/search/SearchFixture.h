@@ -2,7 +2,10 @@
 
 #include "archive_engine/Regarch.h"
 #include "main/controls/frmGenericGrid.h"
+#include "main/controls/QXTextBox.h"
 #include "main/search/FiltroRicerca_f.h"
+#include "platform/common/FormControlsManager.h"
+#include "platform/common/LookUp.h"
 #include "platform/common/BoundStatement.h"
 #include "platform/common/DataFields.h"
 #include "platform/components/PasswordHash.h"
@@ -20,6 +23,16 @@
 inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+
+// A code typed into a code box of the filter and the box left, as the operator does it.
+inline void lasciaCodice(FiltroRicerca_f *f, QXTextBox *box, const QString &lookUp, const QString &code)
+{
+    box->setText(code);
+    bool cancel = false;
+    emit box->Validate(cancel);
+    f->controlsManager().lookUp(lookUp).Revalidate(false);
+    f->codiceLasciato(box);
 }
 
 // The archive registrations grid as the filter serves it: the select list, grouping and
