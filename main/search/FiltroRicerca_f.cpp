@@ -1,4 +1,5 @@
 #include "main/search/FiltroRicerca_f.h"
+#include "main/search/Caselle.h"
 #include "main/common/FormHelpers.h"
 #include "main/common/FormLayout.h"
 #include "main/common/LookUpBuilders.h"
@@ -32,6 +33,9 @@
 #include <QRegularExpression>
 #include <cmath>
 
+using Caselle::casella;
+using Caselle::etichetta;
+
 namespace {
 
 const QString kPrestazioni = QStringLiteral("regarchPrestazioni");
@@ -41,29 +45,6 @@ const QString kClienti = QStringLiteral("regarchClienti");
 DatabaseManager &manager()
 {
     return CommonApplication::instance().databaseManager();
-}
-
-QLabel *etichetta(QWidget *parent, const QString &name, const QString &caption, double x, double y, double width)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    Twips::setGeometry(label, QRectF(x, y, width, 225));
-    return label;
-}
-
-QXTextBox *casella(QWidget *parent, const QString &name, int format, int maxLength, double x, double y, double width)
-{
-    auto *box = new QXTextBox(parent);
-    box->setObjectName(name);
-    box->setFormat(format);
-    if (format == ITextBox::Date) {
-        box->setMaxLength(10);
-        box->setAlignment(2);
-    } else if (maxLength > 0) {
-        box->setMaxLength(maxLength);
-    }
-    Twips::setGeometry(box, QRectF(x, y, width, 285));
-    return box;
 }
 
 // A caption over its box.

@@ -22,6 +22,7 @@
 #include "main/firm/studio.h"
 #include "main/services/PrestazioneFiltro_F.h"
 #include "main/search/FiltroRicerca_f.h"
+#include "main/search/Regarch_prn.h"
 #include "main/services/Prestazione_F.h"
 #include "main/startup/ControlloVersioni.h"
 #include "main/startup/FrmLogon.h"
@@ -95,10 +96,10 @@ const Voce kClassi[] = {
     {"segnalazioniEffettuate_C", nullptr},
     {"segnalazioni_prn", nullptr},
     {"modificaeliminaregarch_c", nullptr},
-    {"stamparegarch", nullptr},
-    {"stampacronologiche", nullptr},
-    {"stampaeliminatevariate", nullptr},
-    {"stampacliente", nullptr},
+    {"stamparegarch", crea<Regarch_prn>},
+    {"stampacronologiche", crea<Regarch_prn>},
+    {"stampaeliminatevariate", crea<Regarch_prn>},
+    {"stampacliente", crea<Regarch_prn>},
     {"stampasoggettiregarch", nullptr},
     {"incaricoresponsabile_prn", nullptr},
     {"schedaprestazione_prn", crea<SchedaPrestazione_prn>},
