@@ -3,6 +3,7 @@
 #include "platform/controls/Twips.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace Caselle {
 
@@ -27,6 +28,38 @@ QXTextBox *casella(QWidget *parent, const QString &name, int format, int maxLeng
     }
     Twips::setGeometry(box, QRectF(x, y, width, 285));
     return box;
+}
+
+QString quoted(const QString &text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
+qint64 numero(const QString &text)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\s*[-+]?\\d+"));
+    const QRegularExpressionMatch found = leading.match(text);
+    return found.hasMatch() ? found.captured(0).trimmed().toLongLong() : 0;
+}
+
+QString datastring(const QString &date)
+{
+    if (date.size() == 10)
+        return date.mid(6, 4) + date.mid(3, 2) + date.left(2);
+    return QStringLiteral("20") + date.right(2) + date.mid(3, 2) + date.left(2);
+}
+
+QString compreso(const QString &column, const QString &from, const QString &to, const QString &fromLiteral,
+                 const QString &toLiteral)
+{
+    if (from.isEmpty())
+        return QString();
+    QString condition = column + QStringLiteral(" >= ") + fromLiteral;
+    if (!to.isEmpty())
+        condition += QStringLiteral(" and ") + column + QStringLiteral(" <= ") + toLiteral;
+    return condition;
 }
 
 } // namespace Caselle

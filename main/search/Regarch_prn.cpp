@@ -22,9 +22,10 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QRegularExpression>
 
 using Caselle::casella;
+using Caselle::numero;
+using Caselle::quoted;
 
 namespace {
 
@@ -44,21 +45,6 @@ QGroupBox *intervallo(QWidget *parent, const QString &name, const QString &title
     boxes[0] = casella(frame, boxName + QStringLiteral("(0)"), format, 0, 150, 510, width);
     boxes[1] = casella(frame, boxName + QStringLiteral("(1)"), format, 0, 300 + width, 510, width);
     return frame;
-}
-
-QString quoted(const QString &text)
-{
-    QString doubled = text;
-    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
-}
-
-// The number a text begins with, 0 when it begins with none.
-qint64 numero(const QString &text)
-{
-    static const QRegularExpression leading(QStringLiteral("^\\s*[-+]?\\d+"));
-    const QRegularExpressionMatch found = leading.match(text);
-    return found.hasMatch() ? found.captured(0).trimmed().toLongLong() : 0;
 }
 
 } // namespace
@@ -203,9 +189,7 @@ QObject *Regarch_prn::reportObject()
 
 QString Regarch_prn::datastring(const QString &date)
 {
-    if (date.size() == 10)
-        return date.mid(6, 4) + date.mid(3, 2) + date.left(2);
-    return QStringLiteral("20") + date.right(2) + date.mid(3, 2) + date.left(2);
+    return Caselle::datastring(date);
 }
 
 QString Regarch_prn::strfiltro()
@@ -216,13 +200,10 @@ QString Regarch_prn::strfiltro()
                            const QString &toLiteral, const QString &fromText, const QString &toText) {
         if (from.isEmpty())
             return;
-        QString condizione = column + QStringLiteral(" >= ") + fromLiteral;
         testo += fromText;
-        if (!to.isEmpty()) {
-            condizione += QStringLiteral(" and ") + column + QStringLiteral(" <= ") + toLiteral;
+        if (!to.isEmpty())
             testo += toText;
-        }
-        condizioni << condizione;
+        condizioni << Caselle::compreso(column, from, to, fromLiteral, toLiteral);
     };
     range(QStringLiteral("codcli"), QXdacodice->text(), QXacodice->text(), QString::number(numero(QXdacodice->text())),
           QString::number(numero(QXacodice->text())), QStringLiteral(" dal codice ") + QXdacodice->text(),

@@ -23,6 +23,8 @@
 #include "main/services/PrestazioneFiltro_F.h"
 #include "main/search/FiltroRicerca_f.h"
 #include "main/search/Regarch_prn.h"
+#include "main/search/SchedaSgRegarch_Prn.h"
+#include "main/search/SoggettiRegarch_prn_F.h"
 #include "main/services/Prestazione_F.h"
 #include "main/startup/ControlloVersioni.h"
 #include "main/startup/FrmLogon.h"
@@ -100,11 +102,11 @@ const Voce kClassi[] = {
     {"stampacronologiche", crea<Regarch_prn>},
     {"stampaeliminatevariate", crea<Regarch_prn>},
     {"stampacliente", crea<Regarch_prn>},
-    {"stampasoggettiregarch", nullptr},
+    {"stampasoggettiregarch", crea<SoggettiRegarch_prn_F>},
     {"incaricoresponsabile_prn", nullptr},
     {"schedaprestazione_prn", crea<SchedaPrestazione_prn>},
     {"schedasoggetto_prn", crea<SchedaSoggetto_Prn>},
-    {"schedasoggettoRegarch_prn", nullptr},
+    {"schedasoggettoRegarch_prn", crea<SchedaSgRegarch_Prn>},
     {"informativa_prn", nullptr},
     {"NonConsolidati_Prn", crea<NonConsolidati_Prn>},
     {"normativa_c", crea<Normativa_C>},

@@ -48,7 +48,8 @@ const char *const kGridNames[] = {
 const QStringList kResolvingClasses{"testzoom_C", "studio_c", "normativa_c", "operatori_c", "puntidiripristino_c", "duplicastudio_c",
                                     "schedasoggetto_prn", "NonConsolidati_Prn", "soggetti_c", "frazionate_c",
                                     "prestazione_C", "schedaprestazione_prn", "stamparegarch", "stampacronologiche",
-                                    "stampaeliminatevariate", "stampacliente"};
+                                    "stampaeliminatevariate", "stampacliente", "stampasoggettiregarch",
+                                    "schedasoggettoRegarch_prn"};
 const QStringList kResolvingForms{"testzoom_f", "studio_f", "operatori_f", "duplicastudio_f", "anagraficapf_f", "anagraficapg_f",
                                   "prestazione_f", "prestazionefiltro_f", "filtroricerca_f"};
 const QStringList kResolvingGrids{"puntidiripristino_c", "soggetti_c", "prestazione_c", "frazionate_c"};

@@ -128,6 +128,7 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
     // A registration of that client in the archive, for the service card.
     main.Execute(QStringLiteral("INSERT INTO regarchSoggetti (idCodice, Denominazione, idStato) VALUES ('%1', 'ROSSI MARIO', 0)")
                      .arg(client.toString()));
+    const KvValue archived = main.OpenRecordset(QStringLiteral("SELECT max(idSoggetto) AS id FROM regarchSoggetti"))->value(QStringLiteral("id"));
     main.Execute(QStringLiteral("INSERT INTO regarchPrestazioni (idProgressivo, Data, Descrizione, Importo, idStato, Multipla, idCliente) "
                                 "VALUES ('000001', '20240315', 'CONSULENZA', 15000, 0, 1, '%1')")
                      .arg(client.toString()));
@@ -137,6 +138,7 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
         {QStringLiteral("schedasoggetto_prn"), {{"IDSoggetto", client}, {"TipoSoggetto", 1}}},
         {QStringLiteral("schedaprestazione_prn"), {{"IDProgressivo", registration}}},
         {QStringLiteral("NonConsolidati_Prn"), {{"Tipo", QStringLiteral("Soggetti")}}},
+        {QStringLiteral("schedasoggettoRegarch_prn"), {{"IDSoggetto", archived}}},
     };
     for (const QString &name : MDIMain::classNames()) {
         QObject *object = nullptr;
