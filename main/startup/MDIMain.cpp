@@ -23,6 +23,8 @@
 #include "main/services/PrestazioneFiltro_F.h"
 #include "main/search/FiltroRicerca_f.h"
 #include "main/search/Regarch_prn.h"
+#include "main/search/RegarchSoggetti_C.h"
+#include "main/search/RegarchSoggetti_F.h"
 #include "main/search/SchedaSgRegarch_Prn.h"
 #include "main/search/SoggettiRegarch_prn_F.h"
 #include "main/services/Prestazione_F.h"
@@ -85,7 +87,7 @@ const Voce kClassi[] = {
     {"prestazione_C", crea<Prestazione_C>},
     {"consolida_c", nullptr},
     {"regarch_c", nullptr},
-    {"regarchsoggetti_c", nullptr},
+    {"regarchsoggetti_c", crea<RegarchSoggetti_C>},
     {"inserimentosegnalazioni_c", nullptr},
     {"ConferimentoIncarico_prn", nullptr},
     {"AutoCertificazione_Prn", nullptr},
@@ -156,7 +158,7 @@ const Voce kGriglie[] = {
     {"modificaeliminaregarch_c", nullptr},
     {"inserimentosegnalazioni_c", nullptr},
     {"regarch_c", nullptr},
-    {"regarchsoggetti_c", nullptr},
+    {"regarchsoggetti_c", crea<RegarchSoggetti_F>},
     {"soggetti_c", crea<SoggettiGrid_F>},
     {"prestazione_c", crea<PrestazioneGrid_F>},
     {"consolida_c", nullptr},

@@ -1,6 +1,15 @@
 #include "main/controls/QXTextBox.h"
 #include "main/search/SchedaSgRegarch_Prn.h"
+#include "main/search/RegarchSoggetti_C.h"
+#include "main/search/RegarchSoggetti_F.h"
 #include "main/search/SoggettiRegarch_prn_F.h"
+#include "main/controls/PannelloSoggetti.h"
+#include "platform/controls/DataGrid.h"
+#include "platform/controls/DataGridColumn.h"
+#include "platform/controls/RowStyle.h"
+#include "platform/navigator/GridBase.h"
+#include <QAbstractItemModel>
+#include <QAction>
 #include "platform/common/SettingsCollection.h"
 #include "platform/common/SettingsEnvironment.h"
 #include "platform/controls/CheckBox.h"
@@ -145,6 +154,54 @@ TEST_F(SoggettiStampe, ACardWithoutValidIdsPrintsNothing)
         EXPECT_EQ(ErrorReporter::instance().entries()[0].source, Utility::ProgramName() + QStringLiteral(".SchedaSgRegarch_Prn.IFormPrintable_OpenReport"));
         EXPECT_TRUE(ErrorReporter::instance().entries()[0].flag) << "collected";
     }
+}
+
+TEST_F(SoggettiStampe, TheSubjectGridShowsEveryVersionInItsColourAndPrintsItsCards)
+{
+    nav.host.classes[QStringLiteral("REGARCHSOGGETTI_C")] = [] { return new RegarchSoggetti_C; };
+    nav.host.grids[QStringLiteral("REGARCHSOGGETTI_C")] = [] { return new RegarchSoggetti_F; };
+    nav.navigator.openGrid(QStringLiteral("regarchsoggetti_c"));
+    auto *form = qobject_cast<RegarchSoggetti_F *>(nav.navigator.activeForm());
+    ASSERT_NE(form, nullptr) << errors().join(QLatin1Char(10)).toStdString();
+    auto *grid = form->findChild<DataGrid *>(QStringLiteral("gridGeneric"));
+    QAbstractItemModel *model = grid->model();
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+    GridBase *base = form->baseGrid();
+    const int codice = base->ColumnIndex(QStringLiteral("idCodice"));
+    const int stato = base->ColumnIndex(QStringLiteral("idStato"));
+    QStringList rows;
+    QList<quint32> colours;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const int bookmark = grid->RowBookmark(row).toInt();
+        rows << grid->column(codice).cellValue(bookmark).toString() + QLatin1Char('/') + grid->column(stato).cellValue(bookmark).toString();
+        RowStyle style;
+        form->gridGeneric_FetchRowStyle(0, bookmark, style);
+        colours << style.foreColor.value_or(1);
+    }
+    EXPECT_EQ(rows, (QStringList{"1/0", "2/0", "3/3", "3/1", "4/0", "9/2"})) << "codes as numbers, the oldest version first";
+    EXPECT_EQ(colours, (QList<quint32>{0, 0, 0xC0C0C0, 0, 0, 0x4040FF}));
+    RowStyle renamed;
+    BoundStatement::execute(databases().regarchConnection(), QStringLiteral("UPDATE regarchSoggetti SET idStato = 4 WHERE idCodice = '4'"), {});
+    base->Requery();
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+    form->gridGeneric_FetchRowStyle(0, grid->RowBookmark(4).toInt(), renamed);
+    EXPECT_EQ(renamed.foreColor.value_or(1), 0xFF0000u) << "a changed name in blue";
+
+    // Either version of Verdi Luca gives the panel the code, not the version.
+    grid->setBookmark(grid->RowBookmark(2).toInt());
+    form->gridGeneric_RowColChange();
+    EXPECT_EQ(form->pannello()->idsoggetto, 3);
+
+    form->mnuSelezionato_Click();
+    EXPECT_TRUE(pages.join(QLatin1Char(' ')).contains(QStringLiteral("3 VERDI LUCA Stato: Modificato "))) << pages.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(pages.join(QLatin1Char(' ')).contains(QStringLiteral("Modificato in essere")));
+    form->mnuTutti_Click();
+    const QString all = pages.join(QLatin1Char(' '));
+    for (const char *name : {"ROSSI MARIO", "D´ANGELO ANNA", "ALFA SRL", "NERI ANNA", "Modificato in essere"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(name))) << name;
+    EXPECT_EQ(grid->bookmark(), grid->RowBookmark(2)) << "the current row stays";
 }
 
 } // namespace

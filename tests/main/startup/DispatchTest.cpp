@@ -49,10 +49,10 @@ const QStringList kResolvingClasses{"testzoom_C", "studio_c", "normativa_c", "op
                                     "schedasoggetto_prn", "NonConsolidati_Prn", "soggetti_c", "frazionate_c",
                                     "prestazione_C", "schedaprestazione_prn", "stamparegarch", "stampacronologiche",
                                     "stampaeliminatevariate", "stampacliente", "stampasoggettiregarch",
-                                    "schedasoggettoRegarch_prn"};
+                                    "schedasoggettoRegarch_prn", "regarchsoggetti_c"};
 const QStringList kResolvingForms{"testzoom_f", "studio_f", "operatori_f", "duplicastudio_f", "anagraficapf_f", "anagraficapg_f",
                                   "prestazione_f", "prestazionefiltro_f", "filtroricerca_f"};
-const QStringList kResolvingGrids{"puntidiripristino_c", "soggetti_c", "prestazione_c", "frazionate_c"};
+const QStringList kResolvingGrids{"puntidiripristino_c", "soggetti_c", "prestazione_c", "frazionate_c", "regarchsoggetti_c"};
 // The generic grid form, for the grid classes without a grid form of their own.
 const bool kGenericGridResolves = true;
 
