@@ -52,6 +52,7 @@ QGroupBox *intervallo(QWidget *parent, const QString &name, const QString &title
 Regarch_prn::Regarch_prn(QWidget *parent) : QWidget(parent), vsr(new ReportControl(this))
 {
     setObjectName(QStringLiteral("Regarch_prn"));
+    setWindowTitle(QStringLiteral("Stampa Registro Unico Informatico"));
     try {
         m_parameters = std::make_shared<ParameterCollection>();
         for (const char *key : kModi)
