@@ -1,5 +1,6 @@
 #include "main/search/FiltroRicerca_f.h"
 #include "main/search/Caselle.h"
+#include "main/search/SchedaPersona.h"
 #include "main/common/FormHelpers.h"
 #include "main/common/FormLayout.h"
 #include "main/common/LookUpBuilders.h"
@@ -47,47 +48,6 @@ DatabaseManager &manager()
     return CommonApplication::instance().databaseManager();
 }
 
-// A caption over its box.
-QXTextBox *campo(QWidget *parent, const QString &labelName, const QString &caption, const QString &name, int format,
-                 int maxLength, double x, double y, double width)
-{
-    etichetta(parent, labelName, caption, x, y, width);
-    return casella(parent, name, format, maxLength, x, y + 240, width);
-}
-
-OptionButton *opzione(QWidget *parent, const QString &name, const QString &caption, double x, double y, double width)
-{
-    auto *option = new OptionButton(caption, parent);
-    option->setObjectName(name);
-    Twips::setGeometry(option, QRectF(x, y, width, 255));
-    return option;
-}
-
-CheckBox *spunta(QWidget *parent, const QString &name, const QString &caption, double x, double y, double width)
-{
-    auto *box = new CheckBox(caption, parent);
-    box->setObjectName(name);
-    Twips::setGeometry(box, QRectF(x, y, width, 255));
-    return box;
-}
-
-QFrame *riquadro(QWidget *parent, const QString &name, const QRectF &place)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::NoFrame);
-    Twips::setGeometry(frame, place);
-    return frame;
-}
-
-QLabel *labelOf(QWidget *form, const QString &name)
-{
-    auto *label = form->findChild<QLabel *>(name);
-    if (!label)
-        throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Manca il controllo: %1.").arg(name));
-    return label;
-}
-
 // The number a text begins with, 0 when it begins with none, rounded to a whole number.
 qint32 numeroIniziale(const QString &text)
 {
@@ -109,51 +69,6 @@ double importo(const QString &text)
     if (!LocaleNumber::read(text, &value))
         throw KvError(ErrorNumbers::TypeMismatch, QStringLiteral("Tipo non corrispondente"));
     return value;
-}
-
-// Names of the controls of one person tab.
-struct NomiPersona
-{
-    const char *codice, *lblCodice, *denominazione, *lblDenominazione, *attivita, *lblAttivita, *chk, *chkCaption, *fra,
-        *daData, *lblDaData, *aData, *lblAData, *paese, *lblPaese, *comune, *lblComune, *provincia, *lblProvincia,
-        *indirizzo, *lblIndirizzo, *cap, *lblCap, *cf, *lblCf, *dataId, *lblDataId, *comuneNascita, *lblComuneNascita,
-        *dataNascita, *lblDataNascita, *tutti, *uomini, *donne, *giuridiche, *diretta, *indiretta, *rilasciato,
-        *lblRilasciato, *dataRilascio, *lblDataRilascio, *numero, *lblNumero, *tipo, *lblTipo, *fraSesso,
-        *fraIdentificazione, *caption1, *caption2, *caption3;
-    int sezione;   // the index of its first separator
-};
-
-const NomiPersona kNomiClienti = {
-    "QXCodice", "lblCodiceSoggetto", "QXDenominazione", "lblDenominazione", "QXAttivitàSvolta", "lblAttivitàSvolta",
-    "chkSoloClientiModAnn", "Solo clienti in cui sono stati modificati/annulati i dati anagrafici", "fraSoggettoData",
-    "QXDaDataSoggetto", "lblDaDataSoggetto", "QXADataSoggetto", "lblADataSoggetto", "QXPaeseEsteroResidenza",
-    "lblPaeseEsteroResidenza", "QXComuneResidenza", "lblComuneResidenza", "QXProvinciaResidenza", "lblProvincia",
-    "QXIndirizzoResidenza", "lblIndirizzoResidenza", "QXCAPResidenza", "lblCAPResidenza", "QXCodiceFiscale",
-    "lblCodiceFiscale", "QXDataIdentificazione", "lblDataIdentificazione", "QXComuneNascita", "lblComuneNascita",
-    "QXDataNascita", "lblDataNascita", "optNOSesso", "optSessoMaschile", "optSessoFemminile",
-    "optPersoneGiuridicheClienti", "optIdentificazioneDiretta", "optIdentificazioneIndiretta", "QXRilasciatoDa",
-    "lblRilasciatoDa", "QXDataRilascioDocumento", "lblDataRilascio", "QXNumeroDocumento", "lblNumeroDocumento",
-    "QXTipoDocumento", "lblTipoDocumento", "fraSessoClienti", "fraIdentificazioneClienti", " Cliente ", " Residenza ",
-    " Identificazione ", 6};
-
-const NomiPersona kNomiSoggetti = {
-    "QXCodiceSoggetto2", "lblCodiceSoggetto2", "QXDenominazione2", "lblDenominazione2", "QXAttivitàLavorativa2",
-    "lblAttivitàLavorativa2", "chkSoloClientiModAnn2",
-    "Solo soggetti in cui sono stati modificati/annulati i dati anagrafici", "fraSoloSoggettiModAnn",
-    "QXDaDataSoggetti2", "lblDaDataSoggetti2", "QXADataSoggetti2", "lblADataSoggetti2", "QXPaeseEsteroSoggetto",
-    "lblPaeseEsteroSoggetto", "QXComuneResidenzaSoggetto", "lblComuneResidenzaSoggetto", "QXProvinciaSoggettoResidenza",
-    "lblProvinciaSoggettoResidenza", "QXIndirizzoSoggetto2", "lblIndirizzoResidenzaSoggetto2", "QXCapSoggettoResidenza",
-    "lblCAPResidenzaSoggetto", "QXCodiceFiscaleSoggetto", "lblCodiceFiscaleSoggetto", "QXDataIdentificazioneSoggetto",
-    "lblDataIdentificazioneSoggetto", "QXComuneNascitaSoggetto", "lblComuneNascitaSoggetto", "QXDataNascitaSoggetto",
-    "lblDataNascitaSoggetto", "optSessoNascitaSoggettoTutti", "optSessoMaschileSoggetto", "optSessoSoggettoFemminile",
-    "optPersoneGiuridicheSoggetto", "optIdentificazioneDirettaSoggetto", "optIdentificazioneIndirettaSoggetto",
-    "QXRilasciatoDaSogetto", "lblRilasciatoSoggetto", "QXDataRilascio", "lblDataRilascioSoggetto",
-    "QXNumeroDocumentoSoggetto", "lblNumeroDocumentoSoggetto", "QXTipoDocumentoSoggetto", "lblTipoDocumentoSoggetto",
-    "fraSessoSoggetti", "fraIdentificazioneSoggetti", " Soggetto ", " Residenza ", " Identificazione ", 1};
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
 }
 
 const QString kTail = QStringLiteral(" (da ... a) è stato specificato male. Invertire i valori dei campi.");
@@ -339,83 +254,12 @@ void FiltroRicerca_f::buildPrestazioni()
 
 void FiltroRicerca_f::buildPersona(Persona &p, QFrame *tab, bool cliente)
 {
-    const NomiPersona &n = cliente ? kNomiClienti : kNomiSoggetti;
-    QFrame *s1 = makeFormSection(tab, u(n.codice) + QStringLiteral("_Sezione"), n.sezione, u(n.caption1), QRectF(0, 0, 10875, 1500));
-    p.codice = campo(s1, u(n.lblCodice), QStringLiteral("Codice"), u(n.codice), ITextBox::Text, 6, 150, 330, 1000);
-    p.denominazione = campo(s1, u(n.lblDenominazione), QStringLiteral("Denominazione"), u(n.denominazione), ITextBox::Text, 70,
-                            1300, 330, 5000);
-    p.attivita = campo(s1, u(n.lblAttivita), QStringLiteral("Attivita'  lavorativa svolta"), u(n.attivita), ITextBox::Text, 50,
-                       6450, 330, 4300);
-    p.soloModAnn = spunta(s1, u(n.chk), u(n.chkCaption), 150, 960, 5900);
-    p.fraDate = riquadro(s1, u(n.fra), QRectF(6150, 900, 4700, 600));
-    p.daData = campo(p.fraDate, u(n.lblDaData), QStringLiteral("Da data"), u(n.daData), ITextBox::Date, 0, 0, 0, 2200);
-    p.aData = campo(p.fraDate, u(n.lblAData), QStringLiteral("A data"), u(n.aData), ITextBox::Date, 0, 2400, 0, 2200);
-    for (QWidget *off : std::initializer_list<QWidget *>{p.fraDate, labelOf(tab, u(n.lblDaData)), labelOf(tab, u(n.lblAData)),
-                                                          p.daData, p.aData})
-        off->setEnabled(false);
-
-    QFrame *s2 = makeFormSection(tab, u(n.paese) + QStringLiteral("_Sezione"), n.sezione + 1, u(n.caption2),
-                                 QRectF(0, 1560, 10875, 1200));
-    p.paese = campo(s2, u(n.lblPaese), QStringLiteral("Paese Estero"), u(n.paese), ITextBox::Text, 255, 150, 330, 3400);
-    p.comune = campo(s2, u(n.lblComune), QStringLiteral("Comune"), u(n.comune), ITextBox::Text, 50, 3700, 330, 3400);
-    p.provincia = campo(s2, u(n.lblProvincia), QStringLiteral("Provincia"), u(n.provincia), ITextBox::Text, 50, 7250, 330, 3500);
-    p.indirizzo = campo(s2, u(n.lblIndirizzo), QStringLiteral("Indirizzo (Residenza)"), u(n.indirizzo), ITextBox::Text, 35, 150,
-                        870, 6950);
-    p.cap = campo(s2, u(n.lblCap), QStringLiteral("CAP"), u(n.cap), ITextBox::Text, 6, 7250, 870, 1200);
-
-    QFrame *s3 = makeFormSection(tab, u(n.cf) + QStringLiteral("_Sezione"), n.sezione + 2, u(n.caption3),
-                                 QRectF(0, 2820, 10875, 2580));
-    p.codiceFiscale = campo(s3, u(n.lblCf), QStringLiteral("Codice Fiscale"), u(n.cf), ITextBox::Text, 17, 150, 330, 2500);
-    p.dataIdentificazione = campo(s3, u(n.lblDataId), QStringLiteral("Data Identificazione"), u(n.dataId), ITextBox::Date, 0,
-                                  2800, 330, 2200);
-    p.comuneNascita = campo(s3, u(n.lblComuneNascita), QStringLiteral("Luogo Nascita (Comune)"), u(n.comuneNascita),
-                            ITextBox::Text, 50, 5150, 330, 3400);
-    p.dataNascita = campo(s3, u(n.lblDataNascita), QStringLiteral("Data di nascita"), u(n.dataNascita), ITextBox::Date, 0, 8700,
-                          330, 2050);
-    QFrame *sesso = riquadro(s3, u(n.fraSesso), QRectF(150, 930, 10600, 300));
-    etichetta(sesso, u(n.fraSesso) + QStringLiteral("_L"), QStringLiteral("Sesso:"), 0, 15, 800);
-    p.tutti = opzione(sesso, u(n.tutti), QStringLiteral("Tutti"), 900, 0, 1200);
-    p.uomini = opzione(sesso, u(n.uomini), QStringLiteral("Uomini"), 2200, 0, 1300);
-    p.donne = opzione(sesso, u(n.donne), QStringLiteral("Donne"), 3600, 0, 1300);
-    p.giuridiche = opzione(sesso, u(n.giuridiche), QStringLiteral("Persone Giuridiche"), 5000, 0, 2600);
-    p.tutti->setValue(true);
-    QFrame *identificazione = riquadro(s3, u(n.fraIdentificazione), QRectF(150, 1260, 10600, 300));
-    etichetta(identificazione, u(n.fraIdentificazione) + QStringLiteral("_L"), QStringLiteral("Identificazione"), 0, 15, 1600);
-    p.diretta = opzione(identificazione, u(n.diretta), QStringLiteral("Identificazione diretta"), 1700, 0, 3200);
-    p.indiretta = opzione(identificazione, u(n.indiretta), QStringLiteral("Identificazione indiretta"), 5000, 0, 3400);
-    p.rilasciatoDa = campo(s3, u(n.lblRilasciato), QStringLiteral("Rilasciato da (Autorità e Località)"), u(n.rilasciato),
-                           ITextBox::Text, 30, 150, 1620, 4200);
-    p.dataRilascio = campo(s3, u(n.lblDataRilascio), QStringLiteral("Data di rilascio"), u(n.dataRilascio), ITextBox::Date, 0,
-                           4500, 1620, 2000);
-    p.numeroDocumento = campo(s3, u(n.lblNumero), QStringLiteral("Numero documento"), u(n.numero), ITextBox::Text, 15, 6650,
-                              1620, 2200);
-    p.tipoDocumento = campo(s3, u(n.lblTipo), QStringLiteral("Tipo documento"), u(n.tipo), ITextBox::Text, 150, 150, 2160,
-                            8700);
-
-    const auto coppia = [tab](const char *label, QXTextBox *box) { return qMakePair(labelOf(tab, u(label)), box); };
-    p.personali = {coppia(n.lblPaese, p.paese),
-                   coppia(n.lblComune, p.comune),
-                   coppia(n.lblProvincia, p.provincia),
-                   coppia(n.lblIndirizzo, p.indirizzo),
-                   coppia(n.lblCap, p.cap),
-                   coppia(n.lblCf, p.codiceFiscale),
-                   coppia(n.lblDataId, p.dataIdentificazione),
-                   coppia(n.lblComuneNascita, p.comuneNascita),
-                   coppia(n.lblDataNascita, p.dataNascita)};
-    p.documento = {coppia(n.lblRilasciato, p.rilasciatoDa), coppia(n.lblDataRilascio, p.dataRilascio),
-                   coppia(n.lblNumero, p.numeroDocumento), coppia(n.lblTipo, p.tipoDocumento)};
-    for (const auto &[label, box] : p.documento) {
-        label->setEnabled(false);
-        box->setEnabled(false);
-    }
-
+    costruisciPersona(p, tab, cliente);
     Persona *persona = &p;
-    const QString chk = u(n.chk);
-    connect(p.soloModAnn, &CheckBox::Click, this, [this, persona, chk, tab, n] {
-        handler(chk + QStringLiteral("_Click"), [persona, tab, n] {
+    connect(p.soloModAnn, &CheckBox::Click, this, [this, persona] {
+        handler(persona->soloModAnn->objectName() + QStringLiteral("_Click"), [persona] {
             ErrorReporter::instance().Clear();
-            ModuloMain::sbAttivaDate(persona->soloModAnn->checkState() == Qt::Checked, labelOf(tab, u(n.lblDaData)),
-                                     labelOf(tab, u(n.lblAData)), persona->daData, persona->aData, persona->fraDate);
+            attivaDate(*persona);
         });
     });
     for (OptionButton *option : {p.diretta, p.indiretta})
@@ -511,36 +355,8 @@ void FiltroRicerca_f::sbCreateLookUp()
             if (lookUp)
                 m_FormControlsManager->AddLookUp(std::move(lookUp));
         };
-        const auto persona = [&](const Persona &p, const NomiPersona &n, const QString &suffix, const char *attivita,
-                                 const char *paese, const char *tipo, const char *fiscale, const char *provincia,
-                                 const char *comune, const char *nascita, const char *cap) {
-            aggiungi(fnCreateLookUpCodiceSoggetto(p.codice, labelOf(this, u(n.lblCodice)), QStringLiteral("Codice") + suffix, true));
-            aggiungi(fnCreateLookUpCodiceSoggetto(p.denominazione, labelOf(this, u(n.lblDenominazione)),
-                                                  QStringLiteral("Denominazione") + suffix, false));
-            aggiungi(fnCreateLookUpSettoreDiInteresse(p.attivita, labelOf(this, u(n.lblAttivita)), u(attivita), true));
-            const auto pa = fnCreateLookUpPaeseEstero(p.paese, labelOf(this, u(n.lblPaese)), u(paese));
-            const auto td = fnCreateLookUpTipoDocumento(p.tipoDocumento, labelOf(this, u(n.lblTipo)), u(tipo));
-            const auto cf = fnCreateLookUpCodiceFiscale(p.codiceFiscale, labelOf(this, u(n.lblCf)), u(fiscale));
-            // The clients' tab adds its document type before its tax code, the subjects' after.
-            aggiungi(pa);
-            if (suffix == QLatin1String("Cliente")) {
-                aggiungi(td);
-                aggiungi(cf);
-            } else {
-                aggiungi(cf);
-                aggiungi(td);
-            }
-            aggiungi(fnCreateLookUpProvinciaResidenza(p.provincia, labelOf(this, u(n.lblProvincia)), u(provincia), true, false));
-            aggiungi(fnCreateLookUpComune(labelOf(this, u(n.lblComune)), p.comune, u(comune), true));
-            aggiungi(fnCreateLookUpComune(labelOf(this, u(n.lblComuneNascita)), p.comuneNascita, u(nascita), true));
-            aggiungi(fnCreateLookUpCAP(p.cap, labelOf(this, u(n.lblCap)), u(cap), true, false));
-        };
-        persona(clienti, kNomiClienti, QStringLiteral("Cliente"), "AttivitàLavorativaCliente", "PaeseEsteroResistenza",
-                "TipoDocumento", "CodiceFiscale", "ProvinciaResidenzaCliente", "ComuneResidenzaCliente", "ComuneNascitaCliente",
-                "CAPResidenzaCliente");
-        persona(soggetti, kNomiSoggetti, QStringLiteral("Soggetto"), "AttivitàLavorativaSogetto", "PaeseEsteroResistenzaSoggetto",
-                "TipoDocumentoSoggetto", "CodiceFiscaleSoggetto", "ProvinciaResidenzaSoggetto", "ComuneResidenzaSoggetto",
-                "ComuneNascitaSoggetto", "CAPResidenzaSoggetto");
+        aggiungiLookUpPersona(*m_FormControlsManager, clienti, this, true);
+        aggiungiLookUpPersona(*m_FormControlsManager, soggetti, this, false);
         aggiungi(fnCreateLookUpPrestazione());
         aggiungi(fnCreateLookUpValuta());
         aggiungi(m_LookUpPrestazioneCliente);
@@ -914,15 +730,6 @@ void FiltroRicerca_f::sbAttivaFrame(bool prestazioni, bool clienti_, bool sogget
     }
 }
 
-void FiltroRicerca_f::attivaIdentificazione(Persona &p)
-{
-    const bool diretta = p.diretta->value();
-    for (const auto &[label, box] : p.documento) {
-        label->setEnabled(diretta);
-        box->setEnabled(diretta);
-    }
-}
-
 void FiltroRicerca_f::sbAttivaIdentificazioneCliente()
 {
     try {
@@ -1010,101 +817,28 @@ void FiltroRicerca_f::codiceLasciato(QXTextBox *box)
 
 // ---- the remembered values -------------------------------------------------------------------
 
-QList<FiltroRicerca_f::Chiave> FiltroRicerca_f::chiavi()
+QList<ChiaveFiltro> FiltroRicerca_f::chiavi()
 {
-    QList<Chiave> list;
-    const auto testo = [&list](const QString &key, QXTextBox *box) {
-        list << Chiave{key, [box] { return KvValue(box->text()); }, [box](const KvValue &v) { box->setText(v.toString()); }};
-    };
-    const auto lookUp = [this, &list](const QString &key, const QString &name) {
-        list << Chiave{key, [this, name] { return m_FormControlsManager->lookUp(name).value(); },
-                       [this, name](const KvValue &v) { m_FormControlsManager->lookUp(name).setValue(v); }};
-    };
-    const auto spunta = [&list](const QString &key, CheckBox *box) {
-        list << Chiave{key,
-                       [box] { return KvValue(box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0); },
-                       [box](const KvValue &v) {
-                           const qint16 tick = static_cast<qint16>(v.toInt());
-                           box->setCheckState(tick == 1 ? Qt::Checked : tick == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-                       }};
-    };
-    const auto sesso = [&list](const QString &key, const Persona &p) {
-        list << Chiave{key,
-                       [&p] { return KvValue(p.uomini->value() ? "M" : p.donne->value() ? "F" : "T"); },
-                       [&p](const KvValue &v) {
-                           const QString choice = v.toString();
-                           if (choice == QLatin1String("M"))
-                               p.uomini->setValue(true);
-                           else if (choice == QLatin1String("F"))
-                               p.donne->setValue(true);
-                           else if (choice == QLatin1String("T"))
-                               p.tutti->setValue(true);
-                       }};
-    };
-    // With neither option chosen nothing is written: the key keeps its value.
-    const auto identificazione = [&list](const QString &key, const Persona &p) {
-        list << Chiave{key,
-                       [&p] {
-                           return p.diretta->value()     ? KvValue("Diretta")
-                                  : p.indiretta->value() ? KvValue("Indiretta")
-                                                         : KvValue::nothing();
-                       },
-                       [&p](const KvValue &v) {
-                           if (v.toString() == QLatin1String("Diretta"))
-                               p.diretta->setValue(true);
-                           else if (v.toString() == QLatin1String("Indiretta"))
-                               p.indiretta->setValue(true);
-                       }};
-    };
+    QList<ChiaveFiltro> list;
+    FormControlsManager &m = *m_FormControlsManager;
     const QString P = QStringLiteral("Prestazione.");
-    testo(P + QStringLiteral("DaDataRegistrazione"), QXDaDataRegistrazione);
-    testo(P + QStringLiteral("ADataRegistrazione"), QXADataRegistrazione);
-    testo(P + QStringLiteral("DaPrestazioneNumero"), QXDaPrestazioneNr);
-    testo(P + QStringLiteral("APrestazioneNumero"), QXAPrestazioneNr);
-    testo(P + QStringLiteral("Prestazione"), QXPrestazione);
-    lookUp(P + QStringLiteral("ValutaOriginaria"), QStringLiteral("Valuta"));
-    testo(P + QStringLiteral("DaImporto"), QXDaImportoPrestazione);
-    testo(P + QStringLiteral("AImporto"), QXAImportoPrestazione);
-    lookUp(P + QStringLiteral("CodiceCliente"), QStringLiteral("CodiceClientePrestazione"));
-    lookUp(P + QStringLiteral("CodiceSoggetto"), QStringLiteral("CodiceSoggettoPrestazione"));
-    spunta(P + QStringLiteral("UnSoloImportoSoggetto"), chkRegistrazioneUnImporto);
-    spunta(P + QStringLiteral("PiùSoggetti"), chkPiuSoggetti);
-    spunta(P + QStringLiteral("PiùImporti"), chkPiuImporti);
-    spunta(P + QStringLiteral("PrestazioniModAnn"), chkSoloClientiModAnnAnag);
-    testo(P + QStringLiteral("DaDataModAnn"), QXDaDataPrestazione);
-    testo(P + QStringLiteral("ADataModAnn"), QXADataPrestazione);
-    const auto persona = [&](const QString &group, const Persona &p, const QString &suffix, const QString &lookUpSuffix,
-                             const char *attivita, const char *paese, const char *comune, const char *provincia,
-                             const char *cap, const char *nascita, const char *tipo) {
-        const QString G = group + QLatin1Char('.');
-        lookUp(G + QStringLiteral("Codice"), QStringLiteral("Codice") + lookUpSuffix);
-        testo(G + QStringLiteral("Denominazione"), p.denominazione);
-        lookUp(G + QStringLiteral("AttivitàLavorativaSvolta"), u(attivita));
-        spunta(G + QStringLiteral("Solo") + suffix + QStringLiteral("ModAnn"), p.soloModAnn);
-        testo(G + QStringLiteral("DaData") + suffix + QStringLiteral("ModAnn"), p.daData);
-        testo(G + QStringLiteral("AData") + suffix + QStringLiteral("ModAnn"), p.aData);
-        lookUp(G + QStringLiteral("PaeseEstero"), u(paese));
-        lookUp(G + QStringLiteral("Comune"), u(comune));
-        lookUp(G + QStringLiteral("Provincia"), u(provincia));
-        testo(G + QStringLiteral("Indirizzo"), p.indirizzo);
-        lookUp(G + QStringLiteral("CAP"), u(cap));
-        testo(G + QStringLiteral("CodiceFiscale"), p.codiceFiscale);
-        testo(G + QStringLiteral("DataIdentificazione"), p.dataIdentificazione);
-        lookUp(G + QStringLiteral("LuogoNascita"), u(nascita));
-        testo(G + QStringLiteral("DataNascita"), p.dataNascita);
-        sesso(G + QStringLiteral("Sesso"), p);
-        identificazione(G + QStringLiteral("TipoIdentificazione"), p);
-        testo(G + QStringLiteral("RilasciatoDa"), p.rilasciatoDa);
-        testo(G + QStringLiteral("DataRilascio"), p.dataRilascio);
-        testo(G + QStringLiteral("NumeroDocumento"), p.numeroDocumento);
-        lookUp(G + QStringLiteral("TipoDocumento"), u(tipo));
-    };
-    persona(QStringLiteral("Soggetto"), soggetti, QStringLiteral("Soggetto"), QStringLiteral("Soggetto"),
-            "AttivitàLavorativaSogetto", "PaeseEsteroResistenzaSoggetto", "ComuneResidenzaSoggetto",
-            "ProvinciaResidenzaSoggetto", "CAPResidenzaSoggetto", "ComuneNascitaSoggetto", "TipoDocumentoSoggetto");
-    persona(QStringLiteral("Cliente"), clienti, QStringLiteral("Cliente"), QStringLiteral("Cliente"), "AttivitàLavorativaCliente",
-            "PaeseEsteroResistenza", "ComuneResidenzaCliente", "ProvinciaResidenzaCliente", "CAPResidenzaCliente",
-            "ComuneNascitaCliente", "TipoDocumento");
+    list << chiaveTesto(P + QStringLiteral("DaDataRegistrazione"), QXDaDataRegistrazione)
+         << chiaveTesto(P + QStringLiteral("ADataRegistrazione"), QXADataRegistrazione)
+         << chiaveTesto(P + QStringLiteral("DaPrestazioneNumero"), QXDaPrestazioneNr)
+         << chiaveTesto(P + QStringLiteral("APrestazioneNumero"), QXAPrestazioneNr)
+         << chiaveTesto(P + QStringLiteral("Prestazione"), QXPrestazione)
+         << chiaveLookUp(P + QStringLiteral("ValutaOriginaria"), m, QStringLiteral("Valuta"))
+         << chiaveTesto(P + QStringLiteral("DaImporto"), QXDaImportoPrestazione)
+         << chiaveTesto(P + QStringLiteral("AImporto"), QXAImportoPrestazione)
+         << chiaveLookUp(P + QStringLiteral("CodiceCliente"), m, QStringLiteral("CodiceClientePrestazione"))
+         << chiaveLookUp(P + QStringLiteral("CodiceSoggetto"), m, QStringLiteral("CodiceSoggettoPrestazione"))
+         << chiaveSpunta(P + QStringLiteral("UnSoloImportoSoggetto"), chkRegistrazioneUnImporto)
+         << chiaveSpunta(P + QStringLiteral("PiùSoggetti"), chkPiuSoggetti)
+         << chiaveSpunta(P + QStringLiteral("PiùImporti"), chkPiuImporti)
+         << chiaveSpunta(P + QStringLiteral("PrestazioniModAnn"), chkSoloClientiModAnnAnag)
+         << chiaveTesto(P + QStringLiteral("DaDataModAnn"), QXDaDataPrestazione)
+         << chiaveTesto(P + QStringLiteral("ADataModAnn"), QXADataPrestazione);
+    list << chiaviPersona(m, soggetti, false) << chiaviPersona(m, clienti, true);
     return list;
 }
 
@@ -1112,8 +846,7 @@ void FiltroRicerca_f::InitCacheFilter(const std::shared_ptr<ParameterCollection>
 {
     try {
         ErrorReporter::instance().Clear();
-        for (const Chiave &chiave : chiavi())
-            cache->Add(chiave.key);
+        dichiara(chiavi(), *cache);
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormFiltrable_InitCacheFilter"), false);
     }
@@ -1123,12 +856,7 @@ bool FiltroRicerca_f::SaveCacheFilter(const std::shared_ptr<ParameterCollection>
 {
     try {
         ErrorReporter::instance().Clear();
-        for (const Chiave &chiave : chiavi()) {
-            Parameter &parameter = cache->item(chiave.key);
-            const KvValue value = chiave.save();
-            if (!value.isNothing())
-                parameter.setValue(value);
-        }
+        salva(chiavi(), *cache);
         return true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormFiltrable_SaveCacheFilter"), false);
@@ -1139,8 +867,7 @@ bool FiltroRicerca_f::SaveCacheFilter(const std::shared_ptr<ParameterCollection>
 void FiltroRicerca_f::ResetCacheFilter(const std::shared_ptr<ParameterCollection> &cache)
 {
     try {
-        for (const Chiave &chiave : chiavi())
-            chiave.restore(cache->item(chiave.key).value());
+        ripristina(chiavi(), *cache);
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormFiltrable_ResetCacheFilter"), false);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/search/SchedaPersona.h"
 #include "platform/data/KvValue.h"
 #include "platform/navigator/IFormFiltrable.h"
 #include "platform/navigator/IRequestAbandon.h"
@@ -85,18 +86,6 @@ public:
     QLabel *lblDenominazioneCliente, *lblDescrizioneSoggetto;
     CheckBox *chkRegistrazioneUnImporto, *chkPiuSoggetti, *chkPiuImporti, *chkSoloClientiModAnnAnag;
 
-    // One of the twin tabs of the persons: the client's and the subject's.
-    struct Persona
-    {
-        QXTextBox *codice, *denominazione, *attivita, *daData, *aData, *paese, *comune, *provincia, *indirizzo, *cap,
-            *codiceFiscale, *dataIdentificazione, *comuneNascita, *dataNascita, *rilasciatoDa, *dataRilascio,
-            *numeroDocumento, *tipoDocumento;
-        CheckBox *soloModAnn;
-        OptionButton *tutti, *uomini, *donne, *giuridiche, *diretta, *indiretta;
-        QFrame *fraDate;
-        // The nine pairs a code locks, and the four document pairs.
-        QList<QPair<QLabel *, QXTextBox *>> personali, documento;
-    };
     Persona clienti, soggetti;
 
     FormControlsManager &controlsManager() { return *m_FormControlsManager; }
@@ -111,7 +100,6 @@ private:
     std::shared_ptr<LookUp> fnCreateLookUpValuta();
     void buildPrestazioni();
     void buildPersona(Persona &p, QFrame *tab, bool cliente);
-    void attivaIdentificazione(Persona &p);
     void ripropone(Persona &p, QXTextBox *codicePrestazione, QLabel *nomePrestazione);
     void report(const KvError &error, const QString &procedure, bool show);
     void handler(const QString &procedure, const std::function<void()> &body);
@@ -135,14 +123,7 @@ private:
                            const QString &codeColumn, const QString &documentLookUp, LookUp *serviceLookUp, int table);
     void unisci(const QString &separator);
 
-    // The remembered values: key, save, restore.
-    struct Chiave
-    {
-        QString key;
-        std::function<KvValue()> save;
-        std::function<void(const KvValue &)> restore;
-    };
-    QList<Chiave> chiavi();
+    QList<ChiaveFiltro> chiavi();
 
     QPointer<FilterBase> m_baseFilter;
     QPointer<ResizeHelper> m_resize;
