@@ -104,7 +104,7 @@ FiltroRicerca_f::FiltroRicerca_f(QWidget *parent) : QWidget(parent)
     optClienti = opzione(this, QStringLiteral("optClienti"), QStringLiteral("Clienti"), 2085, 1770, 1400);
     optSoggetti = opzione(this, QStringLiteral("optSoggetti"), QStringLiteral("Soggetti"), 3585, 1770, 1400);
 
-    const QRectF tab(150, 2235, 10875, 5415);
+    const QRectF tab(150, 2235, 10875, 5850);
     fraHandlePrestazione = riquadro(this, QStringLiteral("fraHandlePrestazione"), tab);
     fraHandleClienti = riquadro(this, QStringLiteral("fraHandleClienti"), tab);
     fraHandleSoggetto = riquadro(this, QStringLiteral("fraHandleSoggetto"), tab);
@@ -119,7 +119,7 @@ FiltroRicerca_f::FiltroRicerca_f(QWidget *parent) : QWidget(parent)
     connect(optSoggetti, &OptionButton::Click, this,
             [this] { handler(QStringLiteral("optSoggetti_Click"), [this] { sbAttivaFrame(false, false, true); }); });
 
-    Twips::setGeometry(this, QRectF(0, 0, 11040, 7800));
+    Twips::setGeometry(this, QRectF(0, 0, 11040, 8200));
     ActiveResize = new ResizeControl(this);
     ActiveResize->setObjectName(QStringLiteral("ActiveResize"));
     Form_Load();
@@ -130,7 +130,7 @@ FiltroRicerca_f::~FiltroRicerca_f() = default;
 void FiltroRicerca_f::buildPrestazioni()
 {
     QFrame *f = makeFormSection(fraHandlePrestazione, QStringLiteral("fraPrestazione"), 5, QStringLiteral(" Prestazione "),
-                                QRectF(0, 0, 10875, 5415));
+                                QRectF(0, 0, 10875, 5850));
     QXDaDataRegistrazione = campo(f, QStringLiteral("lblDaDataRegistrazione"), QStringLiteral("Da data registrazione"),
                                   QStringLiteral("QXDaDataRegistrazione"), ITextBox::Date, 0, 150, 330, 2500);
     QXADataRegistrazione = campo(f, QStringLiteral("lblADataRegistrazione"), QStringLiteral("A data registrazione"),

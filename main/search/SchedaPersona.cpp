@@ -129,7 +129,7 @@ void costruisciPersona(Persona &p, QFrame *tab, bool cliente)
         off->setEnabled(false);
 
     QFrame *s2 = makeFormSection(tab, u(n.paese) + QStringLiteral("_Sezione"), n.sezione + 1, u(n.caption2),
-                                 QRectF(0, 1560, 10875, 1200));
+                                 QRectF(0, 1560, 10875, 1450));
     p.paese = campo(s2, u(n.lblPaese), QStringLiteral("Paese Estero"), u(n.paese), ITextBox::Text, 255, 150, 330, 3400);
     p.comune = campo(s2, u(n.lblComune), QStringLiteral("Comune"), u(n.comune), ITextBox::Text, 50, 3700, 330, 3400);
     p.provincia = campo(s2, u(n.lblProvincia), QStringLiteral("Provincia"), u(n.provincia), ITextBox::Text, 50, 7250, 330, 3500);
@@ -138,7 +138,7 @@ void costruisciPersona(Persona &p, QFrame *tab, bool cliente)
     p.cap = campo(s2, u(n.lblCap), QStringLiteral("CAP"), u(n.cap), ITextBox::Text, 6, 7250, 870, 1200);
 
     QFrame *s3 = makeFormSection(tab, u(n.cf) + QStringLiteral("_Sezione"), n.sezione + 2, u(n.caption3),
-                                 QRectF(0, 2820, 10875, 2580));
+                                 QRectF(0, 3060, 10875, 2750));
     p.codiceFiscale = campo(s3, u(n.lblCf), QStringLiteral("Codice Fiscale"), u(n.cf), ITextBox::Text, 17, 150, 330, 2500);
     p.dataIdentificazione = campo(s3, u(n.lblDataId), QStringLiteral("Data Identificazione"), u(n.dataId), ITextBox::Date, 0,
                                   2800, 330, 2200);

@@ -22,6 +22,7 @@
 #include "main/firm/studio.h"
 #include "main/services/PrestazioneFiltro_F.h"
 #include "main/search/FiltroRicerca_f.h"
+#include "main/search/FiltroRicercaSogg_F.h"
 #include "main/search/Regarch_prn.h"
 #include "main/search/RegarchSoggetti_C.h"
 #include "main/search/RegarchSoggetti_F.h"
@@ -147,7 +148,7 @@ const Voce kForm[] = {
     {"comunicazionimef_f", nullptr},
     {"operatori_f", crea<Operatori_F>},
     {"formazione_f", nullptr},
-    {"FiltroRicercaSogg_F", nullptr},
+    {"FiltroRicercaSogg_F", crea<FiltroRicercaSogg_F>},
     {"WizSegnalazioneUIF_F", nullptr},
     {"testzoom_f", crea<TestZoom_F>},
     {"valutazionerischio_f", nullptr},

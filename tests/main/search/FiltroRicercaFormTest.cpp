@@ -10,6 +10,7 @@
 #include "tests/main/search/SearchFixture.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WindowCheck.h"
 
 #include <QLabel>
 
@@ -40,9 +41,11 @@ TEST_F(FiltroForm, OpensOnTheServicesWithNothingExcluded)
     UserInput::click(form->cmdAltroPrestazione);
     EXPECT_TRUE(form->fraHandleClienti->isVisible());
     EXPECT_FALSE(form->fraHandlePrestazione->isVisible());
+    EXPECT_EQ(WindowCheck::problems(form), QStringList()) << "the clients' tab";
     UserInput::click(form->cmdAltroSoggetto);
     EXPECT_TRUE(form->fraHandleSoggetto->isVisible());
     EXPECT_FALSE(form->fraHandleClienti->isVisible());
+    EXPECT_EQ(WindowCheck::problems(form), QStringList()) << "the subjects' tab";
 
     form->chkSoloClientiModAnnAnag->setValue(true);
     EXPECT_TRUE(enabled(form->QXDaDataPrestazione));

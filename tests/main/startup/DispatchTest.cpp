@@ -51,7 +51,7 @@ const QStringList kResolvingClasses{"testzoom_C", "studio_c", "normativa_c", "op
                                     "stampaeliminatevariate", "stampacliente", "stampasoggettiregarch",
                                     "schedasoggettoRegarch_prn", "regarchsoggetti_c"};
 const QStringList kResolvingForms{"testzoom_f", "studio_f", "operatori_f", "duplicastudio_f", "anagraficapf_f", "anagraficapg_f",
-                                  "prestazione_f", "prestazionefiltro_f", "filtroricerca_f"};
+                                  "prestazione_f", "prestazionefiltro_f", "filtroricerca_f", "FiltroRicercaSogg_F"};
 const QStringList kResolvingGrids{"puntidiripristino_c", "soggetti_c", "prestazione_c", "frazionate_c", "regarchsoggetti_c"};
 // The generic grid form, for the grid classes without a grid form of their own.
 const bool kGenericGridResolves = true;
