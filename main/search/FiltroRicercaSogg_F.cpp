@@ -206,13 +206,7 @@ void FiltroRicercaSogg_F::Applyfilter()
 {
     try {
         sbSviluppaFiltro();
-        if (!m_baseFilter)
-            return;
-        m_baseFilter->setFilterText(fnComponeComandoFiltro());
-        if (!m_baseFilter->filterText().isEmpty())
-            m_baseFilter->Apply();
-        else
-            m_baseFilter->Cancel();
+        consegnaFiltro(m_baseFilter, fnComponeComandoFiltro());
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormFiltrable_Applyfilter"), false);
     }

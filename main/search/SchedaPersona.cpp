@@ -11,6 +11,7 @@
 #include "platform/controls/Twips.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
+#include "platform/navigator/FilterBase.h"
 #include "platform/navigator/ParameterCollection.h"
 
 #include <QFrame>
@@ -323,4 +324,15 @@ void ripristina(const QList<ChiaveFiltro> &keys, ParameterCollection &cache)
 {
     for (const ChiaveFiltro &chiave : keys)
         chiave.restore(cache.item(chiave.key).value());
+}
+
+void consegnaFiltro(FilterBase *base, const QString &command)
+{
+    if (!base)
+        return;
+    base->setFilterText(command);
+    if (!base->filterText().isEmpty())
+        base->Apply();
+    else
+        base->Cancel();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CheckBox;
+class FilterBase;
 class FormControlsManager;
 class OptionButton;
 class ParameterCollection;
@@ -67,3 +68,5 @@ OptionButton *opzione(QWidget *parent, const QString &name, const QString &capti
 CheckBox *spunta(QWidget *parent, const QString &name, const QString &caption, double x, double y, double width);
 QFrame *riquadro(QWidget *parent, const QString &name, const QRectF &place);
 QLabel *labelOf(QWidget *form, const QString &name);
+// Hands the filter's command to the grid: applied, or cancelled when composing it failed.
+void consegnaFiltro(FilterBase *base, const QString &command);
