@@ -49,6 +49,13 @@
 #include "main/firm/Studio_f.h"
 #include "main/firm/studio.h"
 #include "main/services/PrestazioneFiltro_F.h"
+#include "main/search/FiltroRicerca_f.h"
+#include "main/search/FiltroRicercaSogg_F.h"
+#include "main/search/Regarch_prn.h"
+#include "main/search/RegarchSoggetti_C.h"
+#include "main/search/RegarchSoggetti_F.h"
+#include "main/search/SchedaSgRegarch_Prn.h"
+#include "main/search/SoggettiRegarch_prn_F.h"
 #include "main/services/Prestazione_F.h"
 #include "main/startup/ControlloVersioni.h"
 #include "main/startup/FrmLogon.h"
@@ -109,7 +116,7 @@ const Voce kClassi[] = {
     {"prestazione_C", crea<Prestazione_C>},
     {"consolida_c", crea<Consolida_c>},
     {"regarch_c", crea<Regarch_C>},
-    {"regarchsoggetti_c", nullptr},
+    {"regarchsoggetti_c", crea<RegarchSoggetti_C>},
     {"inserimentosegnalazioni_c", nullptr},
     {"ConferimentoIncarico_prn", crea<ConferimentoIncarico_prn>},
     {"AutoCertificazione_Prn", crea<AutoArt30_prn>},
@@ -122,15 +129,15 @@ const Voce kClassi[] = {
     {"segnalazioniEffettuate_C", nullptr},
     {"segnalazioni_prn", nullptr},
     {"modificaeliminaregarch_c", crea<ModificaEliminaRegarch_C>},
-    {"stamparegarch", nullptr},
-    {"stampacronologiche", nullptr},
-    {"stampaeliminatevariate", nullptr},
-    {"stampacliente", nullptr},
-    {"stampasoggettiregarch", nullptr},
+    {"stamparegarch", crea<Regarch_prn>},
+    {"stampacronologiche", crea<Regarch_prn>},
+    {"stampaeliminatevariate", crea<Regarch_prn>},
+    {"stampacliente", crea<Regarch_prn>},
+    {"stampasoggettiregarch", crea<SoggettiRegarch_prn_F>},
     {"incaricoresponsabile_prn", crea<IncaricoResponsabile_Prn>},
     {"schedaprestazione_prn", crea<SchedaPrestazione_prn>},
     {"schedasoggetto_prn", crea<SchedaSoggetto_Prn>},
-    {"schedasoggettoRegarch_prn", nullptr},
+    {"schedasoggettoRegarch_prn", crea<SchedaSgRegarch_Prn>},
     {"informativa_prn", crea<Informativa_prn>},
     {"NonConsolidati_Prn", crea<NonConsolidati_Prn>},
     {"normativa_c", crea<Normativa_C>},
@@ -162,14 +169,14 @@ const Voce kForm[] = {
     {"anagraficapg_f", crea<AnagraficaPG_f>},
     {"prestazione_f", crea<Prestazione_F>},
     {"prestazionefiltro_f", crea<PrestazioneFiltro_F>},
-    {"filtroricerca_f", nullptr},
+    {"filtroricerca_f", crea<FiltroRicerca_f>},
     {"studio_f", crea<Studio_f>},
     {"incaricato_f", nullptr},
     {"segnalazioni_f", nullptr},
     {"comunicazionimef_f", crea<ComunicazioniMEF_f>},
     {"operatori_f", crea<Operatori_F>},
     {"formazione_f", nullptr},
-    {"FiltroRicercaSogg_F", nullptr},
+    {"FiltroRicercaSogg_F", crea<FiltroRicercaSogg_F>},
     {"WizSegnalazioneUIF_F", nullptr},
     {"testzoom_f", crea<TestZoom_F>},
     {"valutazionerischio_f", crea<ValutazioneRischio_f>},
@@ -180,7 +187,7 @@ const Voce kGriglie[] = {
     {"modificaeliminaregarch_c", crea<ModificaEliminaRegarchGrid_F>},
     {"inserimentosegnalazioni_c", nullptr},
     {"regarch_c", crea<Regarch_F>},
-    {"regarchsoggetti_c", nullptr},
+    {"regarchsoggetti_c", crea<RegarchSoggetti_F>},
     {"soggetti_c", crea<SoggettiGrid_F>},
     {"prestazione_c", crea<PrestazioneGrid_F>},
     {"consolida_c", crea<ConsolidaGrid_F>},

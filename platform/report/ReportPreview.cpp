@@ -193,6 +193,12 @@ bool ReportPreview::renderWithProgress(ReportControl *report, QWidget *parent)
         if (progress.wasCanceled())
             report->Cancel();
     });
+    // The hourglass while the pages are laid out, whatever way the render ends.
+    struct Clessidra
+    {
+        Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~Clessidra() { QApplication::restoreOverrideCursor(); }
+    } clessidra;
     try {
         report->Render();
     } catch (const KvError &error) {

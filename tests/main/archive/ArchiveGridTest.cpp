@@ -1,5 +1,6 @@
 #include "main/archive/Regarch_C.h"
 #include "main/archive/Regarch_F.h"
+#include "main/search/FiltroRicerca_f.h"
 #include "platform/navigator/GridQuery.h"
 #include "platform/navigator/IFormPrintable.h"
 #include "tests/main/archive/ArchiveFixture.h"
@@ -40,9 +41,17 @@ TEST_F(ArchiveGrid, EveryVersionWithItsStateAndColour)
                                                "000004|4|15.000,00|        |#0000ff"}));
     EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages();
 
-    // The filter form comes later; its text replaces the statement's FROM clause.
+    // "filtro" opens the archive search; a filter text replaces the statement's FROM clause.
     navigator().PressButton(Navigator::GridToolbar, QStringLiteral("filtro"));
-    EXPECT_TRUE(shownMessages().contains(MDIMain::NonDisponibile)) << shownMessages();
+    EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages();
+    auto *filter = qobject_cast<FiltroRicerca_f *>(navigator().activeForm());
+    ASSERT_NE(filter, nullptr);
+    filter->QXPrestazione->setText(QStringLiteral("nessuna prestazione così"));
+    navigator().PressButton(Navigator::FilterToolbar, QStringLiteral("Applica Filtro"));
+    EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages();
+    EXPECT_EQ(form->baseGrid()->recordCount(), 0) << "the search's own text reaches the archive grid";
+    navigator().PressButton(Navigator::GridToolbar, QStringLiteral("Annulla Filtro"));
+    EXPECT_EQ(form->baseGrid()->recordCount(), 5);
     form->baseGrid()->applyFilter(QStringLiteral(
         "FROM (regarch.regarchPrestazioni LEFT JOIN regarch.regarchSoggetti SOGGETTO  ON regarchPrestazioni.idSoggetto = "
         "SOGGETTO.idCodice ) LEFT JOIN regarch.regarchSoggetti CLIENTE  ON regarchPrestazioni.idCliente = CLIENTE.idCodice  "

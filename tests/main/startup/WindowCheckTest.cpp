@@ -133,6 +133,7 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
     // A registration of that client in the archive, for the service card.
     main.Execute(QStringLiteral("INSERT INTO regarchSoggetti (idCodice, Denominazione, idStato) VALUES ('%1', 'ROSSI MARIO', 0)")
                      .arg(client.toString()));
+    const KvValue archived = main.OpenRecordset(QStringLiteral("SELECT max(idSoggetto) AS id FROM regarchSoggetti"))->value(QStringLiteral("id"));
     main.Execute(QStringLiteral("INSERT INTO regarchPrestazioni (idProgressivo, Data, Descrizione, Importo, idStato, Multipla, idCliente) "
                                 "VALUES ('000001', '20240315', 'CONSULENZA', 15000, 0, 1, '%1')")
                      .arg(client.toString()));
@@ -149,6 +150,7 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
         {QStringLiteral("schedaprestazione_prn"), {{"IDProgressivo", registration}}},
         {QStringLiteral("NonConsolidati_Prn"), {{"Tipo", QStringLiteral("Soggetti")}}},
         {QStringLiteral("comunicazionimef_prn"), {{"IDComunicazione", communication}, {"DataSegnalazione", QStringLiteral("20240315")}}},
+        {QStringLiteral("schedasoggettoRegarch_prn"), {{"IDSoggetto", archived}}},
     };
     for (const QString &name : MDIMain::classNames()) {
         QObject *object = nullptr;

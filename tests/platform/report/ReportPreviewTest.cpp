@@ -6,6 +6,7 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/WindowCheck.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -99,6 +100,8 @@ TEST_F(ReportPreviewTest, ALongRenderShowsItsProgressAndStopsWhenCancelled)
     int shownAt = 0;
     QObject::connect(&report, &ReportControl::PageRendered, [&](int pages) {
         reported << pages;
+        EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor, Qt::WaitCursor)
+            << "the hourglass while the pages are laid out";
         auto *progress = window.findChild<QProgressDialog *>(QStringLiteral("ReportProgress"));
         if (shownAt == 0 && progress && progress->isVisible()) {
             shownAt = pages;
@@ -108,6 +111,7 @@ TEST_F(ReportPreviewTest, ALongRenderShowsItsProgressAndStopsWhenCancelled)
         }
     });
     EXPECT_FALSE(ReportPreview::renderWithProgress(&report, &window));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "and not after a cancel";
     EXPECT_GT(shownAt, 1) << "shown only once the render had lasted a while";
     EXPECT_EQ(reported.size(), shownAt) << "no page after the cancel";
     for (int i = 0; i < reported.size(); ++i)

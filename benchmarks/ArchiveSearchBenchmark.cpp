@@ -1,0 +1,208 @@
+// The archive search and its registers on archives of 1,000 and 100,000 registrations:
+// the first page of the filtered registrations grid (services, client, client-and-subject
+// criteria) against the same statement in bare SQLite, and a year's chronological register
+// written to PDF, as time per page. One run; prints the figures and the ratios.
+
+#include "main/controls/QXTextBox.h"
+#include "main/search/FiltroRicerca_f.h"
+#include "main/search/Regarch_prn.h"
+#include "platform/common/BoundStatement.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/DatabaseManager.h"
+#include "platform/common/SettingsCollection.h"
+#include "platform/common/SettingsEnvironment.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/data/Recordset.h"
+#include "platform/data/SqlFunctions.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/navigator/FilterBase.h"
+#include "platform/navigator/GridQuery.h"
+#include "platform/report/ReportControl.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/FirmDatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kPage = 50;
+
+DatabaseManager &databases()
+{
+    return CommonApplication::instance().databaseManager();
+}
+
+QString selectList()
+{
+    return QStringLiteral("SELECT Max(regarchPrestazioni.IDPrestazione) AS IDPrestazione, regarchPrestazioni.Data, "
+                          "regarchPrestazioni.DataFinePrestazione, regarchPrestazioni.Descrizione, regarchPrestazioni.importo, "
+                          "regarchPrestazioni.DataRettifica AS DataR, regarchPrestazioni.idStato, regarchPrestazioni.IDProgressivo AS Numero "
+                          "FROM %1 GROUP BY regarchPrestazioni.Data, regarchPrestazioni.DataFinePrestazione, regarchPrestazioni.Descrizione, "
+                          "regarchPrestazioni.importo, regarchPrestazioni.DataRettifica, regarchPrestazioni.IDProgressivo, "
+                          "regarchPrestazioni.idStato, regarchPrestazioni.Multipla, regarchPrestazioni.idRettificato")
+        .arg(databases().TableName(QStringLiteral("regarchPrestazioni")));
+}
+
+// Registrations spread over ten years, a subject for every ten of them; a tenth of the
+// registrations are made for another subject.
+void fill(int registrations)
+{
+    const int subjects = std::max(1, registrations / 10);
+    DatabaseConnection &archive = databases().regarchConnection();
+    archive.Execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO regarchSoggetti (idCodice, idStato, idRettificato, DataRettifica, Denominazione, CodiceFiscale, AttivitaLavorativa, "
+        "AutoritaRilascioDocumento, Cap, Comune, ComuneNascita, DataIdentificazione, DataDocumento, DataNascita, idDocumento, "
+        "idIdentificazione, idSesso, idProfessionista, idStudio, Indirizzo, NumeroDocumento, PaeseEstero, Provincia) "
+        "SELECT i, 0, 0, '        ', 'CLIENTE ' || i, 'CF' || i, 'DIPENDENTE', 'COMUNE', '10100', "
+        "CASE i % 4 WHEN 0 THEN 'TORINO' WHEN 1 THEN 'MILANO' WHEN 2 THEN 'ROMA' ELSE 'NAPOLI' END, 'TORINO', '20150101', "
+        "'20150101', '19700101', '01', 'A', CASE WHEN i % 20 = 0 THEN ' ' ELSE CAST(1 + i % 2 AS TEXT) END, '    ', "
+        "'           ', 'VIA PO 1', 'TO1', '', 'TORINO' FROM n").arg(subjects));
+    archive.Execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO regarchPrestazioni (idProgressivo, Data, DataFinePrestazione, DataRettifica, Descrizione, Divisa, idCliente, "
+        "idSoggetto, idFrazione, idProfessionista, idRettificato, idStato, idStudio, Importo, TipoRegistrazione, CodiceLegame, Multipla) "
+        "SELECT printf('%06d', i), (2015 + i % 10) || printf('%02d%02d', 1 + i % 12, 1 + i % 28), '20251231', '        ', "
+        "CASE i % 3 WHEN 0 THEN 'CONSULENZA FISCALE' WHEN 1 THEN 'TENUTA CONTABILITA' ELSE 'REVISIONE' END, 'EUR', "
+        "CAST(1 + i % %2 AS TEXT), CASE WHEN i % 10 = 0 THEN CAST(1 + (i / 10) % %2 AS TEXT) ELSE ' ' END, 0, '    ', 0, 0, "
+        "'           ', 100 + i % 5000, 0, CASE WHEN i % 10 = 0 THEN '1' ELSE '' END, i FROM n")
+                        .arg(registrations)
+                        .arg(subjects));
+}
+
+// The fastest of five runs, in milliseconds.
+double best(const std::function<void()> &work)
+{
+    double fastest = 1e100;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
+    }
+    return fastest;
+}
+
+double firstPageProgram(const QString &sql)
+{
+    return best([&] {
+        auto rows = databases().regarchConnection().OpenRecordset(sql);
+        for (int i = 0; i < kPage && !rows->eof(); ++i) {
+            (void)rows->field(0).value();
+            rows->MoveNext();
+        }
+    });
+}
+
+double firstPageBare(const QString &mainFile, const QString &archiveFile, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(mainFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    SqlFunctions::registerAll(db);
+    sqlite3_exec(db, ("ATTACH DATABASE '" + QFile::encodeName(archiveFile) + "' AS regarch").constData(), nullptr, nullptr, nullptr);
+    const QByteArray text = sql.toUtf8();
+    const double ms = best([&] {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, text.constData(), -1, &statement, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        for (int i = 0; i < kPage && sqlite3_step(statement) == SQLITE_ROW; ++i)
+            (void)sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    });
+    sqlite3_close(db);
+    return ms;
+}
+
+struct Figures
+{
+    double program[3], bare[3];
+    int rows[3];
+    double pdfMs = 0;
+    int pages = 0;
+};
+
+Figures measure(int registrations, const QString &layouts)
+{
+    Figures figures{};
+    DatabaseFolder folder;
+    folder.settings().Add(QStringLiteral("PathLayouts"), Setting::LayoutPath).setValue(layouts);
+    CommonApplication::instance().environment().ReadFolders();
+    FirmDatabase firm;
+    fill(registrations);
+    const QString archiveFile = QFileInfo(firm.mainFile()).dir().filePath(QStringLiteral("Regarch001.mdb"));
+
+    const std::function<void(FiltroRicerca_f &)> criteria[] = {
+        [](FiltroRicerca_f &f) {
+            f.QXPrestazione->setText(QStringLiteral("consulenza"));
+            f.QXDaDataRegistrazione->setText(QStringLiteral("01/01/2020"));
+            f.QXADataRegistrazione->setText(QStringLiteral("31/12/2020"));
+        },
+        [](FiltroRicerca_f &f) { f.clienti.comune->setText(QStringLiteral("torino")); },
+        [](FiltroRicerca_f &f) {
+            f.clienti.donne->setValue(true);
+            f.soggetti.comune->setText(QStringLiteral("milano"));
+        },
+    };
+    for (int i = 0; i < 3; ++i) {
+        FiltroRicerca_f form;
+        FilterBase base(nullptr, nullptr);
+        form.setBaseFilter(&base);
+        criteria[i](form);
+        form.Applyfilter();
+        const QString sql = GridQuery::build(selectList(), base.filterText(), QStringLiteral("Numero ASC, Data ASC"));
+        figures.program[i] = firstPageProgram(sql);
+        figures.bare[i] = firstPageBare(firm.mainFile(), archiveFile, sql);
+        figures.rows[i] = BoundStatement::open(databases().regarchConnection(), QStringLiteral("SELECT count(*) FROM (") + sql + QLatin1Char(')'), {})
+                              ->field(0).value().toInt();
+    }
+
+    Regarch_prn register_;
+    register_.parameters()->item(QStringLiteral("StampaCronologiche")).setValue(true);
+    register_.Form_Load();
+    register_.txtanno[0]->setText(QStringLiteral("2020"));
+    register_.txtanno[1]->setText(QStringLiteral("2020"));
+    QObject::connect(register_.vsr, &ReportControl::PageRendered, [&figures](int pages) { figures.pages = pages; });
+    if (!register_.OpenReport()) {
+        std::fprintf(stderr, "the register did not open\n");
+        return figures;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    register_.vsr->ExportPdf(folder.file(QStringLiteral("registro.pdf")));
+    figures.pdfMs = timer.nsecsElapsed() / 1e6;
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ErrorReporter::setPresenter([](const QList<ErrorEntry> &entries, ErrorReporter::Presentation, const QString &) {
+        for (const ErrorEntry &entry : entries)
+            std::fprintf(stderr, "%s\n", qPrintable(entry.description));
+        return 2;
+    });
+    const QString layouts = QStringLiteral(KV_BIN_DIR "/layouts/");
+    const Figures small = measure(1000, layouts);
+    const Figures large = measure(100000, layouts);
+    const char *names[] = {"services", "client", "client and subject"};
+    std::printf("first page (%d rows) of the filtered registrations grid, milliseconds, best of 5\n", kPage);
+    for (const auto &[size, f] : {std::pair{1000, small}, std::pair{100000, large}})
+        for (int i = 0; i < 3; ++i)
+            std::printf("%7d  %-19s program %9.2f  bare %9.2f  ratio %5.2f (target at most 2)  rows %d\n", size, names[i],
+                        f.program[i], f.bare[i], f.program[i] / f.bare[i], f.rows[i]);
+    const double smallPage = small.pdfMs / std::max(1, small.pages);
+    const double largePage = large.pdfMs / std::max(1, large.pages);
+    std::printf("chronological register of 2020 to PDF: 1,000: %d pages %.1f ms (%.2f ms a page); 100,000: %d pages %.1f ms "
+                "(%.2f ms a page); ratio %.2f (target at most 1.5)\n",
+                small.pages, small.pdfMs, smallPage, large.pages, large.pdfMs, largePage, largePage / smallPage);
+    return 0;
+}

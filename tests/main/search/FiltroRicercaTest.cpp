@@ -1,0 +1,161 @@
+#include "main/controls/QXTextBox.h"
+#include "platform/common/FormControlsManager.h"
+#include "platform/common/LookUp.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/OptionButton.h"
+#include "tests/main/search/SearchFixture.h"
+#include "tests/support/WaitFor.h"
+
+#include <QLabel>
+#include <functional>
+
+namespace {
+
+using Filtro = ArchiveSearch;
+
+QString table(const char *name)
+{
+    return CommonApplication::instance().databaseManager().TableName(QString::fromLatin1(name));
+}
+
+struct Caso
+{
+    const char *name;
+    std::function<void(FiltroRicerca_f *)> controls;
+    QString from;    // what follows "FROM "; %P, %S stand for the table names
+    QList<int> found;
+};
+
+TEST_F(Filtro, EachCriterionGivesItsTextAndFindsItsRegistrations)
+{
+    const QString J_S = QStringLiteral(" LEFT JOIN %S SOGGETTO  ON regarchPrestazioni.idSoggetto = SOGGETTO.idCodice ");
+    const QString J_C = QStringLiteral(" LEFT JOIN %S CLIENTE  ON regarchPrestazioni.idCliente = CLIENTE.idCodice ");
+    const QList<int> all{1, 2, 3, 4, 5, 5, 6, 6, 7};
+    const Caso cases[] = {
+        {"nothing", [](FiltroRicerca_f *) {}, QStringLiteral("%P"), all},
+        {"description, like", [](FiltroRicerca_f *f) { f->QXPrestazione->setText(QStringLiteral(" rateo ")); },
+         QStringLiteral("%P WHERE (regarchPrestazioni.Descrizione like '%rateo%')"), {5, 5}},
+        {"registration dates",
+         [](FiltroRicerca_f *f) {
+             f->QXDaDataRegistrazione->setText(QStringLiteral("01/04/2024"));
+             f->QXADataRegistrazione->setText(QStringLiteral("31/05/2024"));
+         },
+         QStringLiteral("%P WHERE (regarchPrestazioni.Data >= '20240401' and regarchPrestazioni.Data <= '20240531')"), {2, 3}},
+        {"numbers, last six characters",
+         [](FiltroRicerca_f *f) {
+             f->QXDaPrestazioneNr->setText(QStringLiteral("2"));
+             f->QXAPrestazioneNr->setText(QStringLiteral("3"));
+         },
+         QStringLiteral("%P WHERE (RIGHT(regarchPrestazioni.idProgressivo, 6) >= '000002' and "
+                        "RIGHT(regarchPrestazioni.idProgressivo, 6) <= '000003')"),
+         {2, 3}},
+        {"a number of seven digits", [](FiltroRicerca_f *f) { f->QXDaPrestazioneNr->setText(QStringLiteral("1234567")); },
+         QStringLiteral("%P WHERE (RIGHT(regarchPrestazioni.idProgressivo, 6) >= '234567')"), {}},
+        {"reversed numbers as typed",
+         [](FiltroRicerca_f *f) {
+             f->QXDaPrestazioneNr->setText(QStringLiteral("3"));
+             f->QXAPrestazioneNr->setText(QStringLiteral("2"));
+         },
+         QStringLiteral("%P WHERE (RIGHT(regarchPrestazioni.idProgressivo, 6) >= '000003' and "
+                        "RIGHT(regarchPrestazioni.idProgressivo, 6) <= '000002')"),
+         {}},
+        {"amount 0 is no bound", [](FiltroRicerca_f *f) { f->QXAImportoPrestazione->setText(QStringLiteral("500")); },
+         QStringLiteral("%P WHERE (regarchPrestazioni.Importo <= 500)"), {3, 6, 6, 7}},
+        {"one kind excluded", [](FiltroRicerca_f *f) { f->chkPiuImporti->setValue(false); },
+         QStringLiteral("%P WHERE (regarchPrestazioni.TipoRegistrazione <> '1')"), {1, 2, 3, 4, 6, 6, 7}},
+        {"every kind excluded",
+         [](FiltroRicerca_f *f) {
+             f->chkRegistrazioneUnImporto->setValue(false);
+             f->chkPiuImporti->setValue(false);
+             f->chkPiuSoggetti->setValue(false);
+         },
+         QStringLiteral("%P WHERE (regarchPrestazioni.TipoRegistrazione <> '0') AND (regarchPrestazioni.TipoRegistrazione <> '1')"
+                        " AND (regarchPrestazioni.TipoRegistrazione <> '2')"),
+         {}},
+        {"rectified services",
+         [](FiltroRicerca_f *f) {
+             f->chkSoloClientiModAnnAnag->setValue(true);
+             f->QXDaDataPrestazione->setText(QStringLiteral("01/10/2024"));
+             f->QXADataPrestazione->setText(QStringLiteral("31/10/2024"));
+         },
+         QStringLiteral("%P WHERE (regarchPrestazioni.DataRettifica >= '20241001' and regarchPrestazioni.DataRettifica <= '20241031')"),
+         {6, 7}},
+        {"rectification ticked without dates", [](FiltroRicerca_f *f) { f->chkSoloClientiModAnnAnag->setValue(true); },
+         QStringLiteral("%P"), all},
+        {"blanks only", [](FiltroRicerca_f *f) { f->clienti.comune->setText(QStringLiteral("   ")); }, QStringLiteral("%P"), all},
+        {"subject's town", [](FiltroRicerca_f *f) { f->soggetti.comune->setText(QStringLiteral("torino")); },
+         QStringLiteral("%P") + J_S + QStringLiteral(" WHERE (SOGGETTO.Comune like '%torino%')"), {2}},
+        {"legal persons, stored with one blank", [](FiltroRicerca_f *f) { f->clienti.giuridiche->setValue(true); },
+         QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (Trim(CLIENTE.idSesso) = '')"), {3, 4, 7}},
+        {"women", [](FiltroRicerca_f *f) { f->clienti.donne->setValue(true); },
+         QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (CLIENTE.idSesso = '2')"), {2}},
+        {"no sex chosen joins without a condition", [](FiltroRicerca_f *f) { f->clienti.tutti->setValue(false); },
+         QStringLiteral("%P") + J_C, all},
+        {"only an exact date still joins", [](FiltroRicerca_f *f) { f->soggetti.dataNascita->setText(QStringLiteral("24/12/1975")); },
+         QStringLiteral("%P") + J_S + QStringLiteral(" WHERE (SOGGETTO.DataNascita = '19751224')"), {2}},
+        {"direct identification", [](FiltroRicerca_f *f) { f->clienti.diretta->setValue(true); },
+         QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (CLIENTE.idIdentificazione = 'A')"), {1, 2, 4, 5, 5, 6, 6}},
+        {"indirect identification", [](FiltroRicerca_f *f) { f->soggetti.indiretta->setValue(true); },
+         QStringLiteral("%P") + J_S + QStringLiteral(" WHERE (SOGGETTO.idIdentificazione > 'A')"), {}},
+        {"clients and subjects: the parenthesis of two joins",
+         [](FiltroRicerca_f *f) {
+             f->clienti.donne->setValue(true);
+             f->soggetti.comune->setText(QStringLiteral("TORINO"));
+         },
+         QStringLiteral("(%P") + J_S + QStringLiteral(")") + J_C
+             + QStringLiteral(" WHERE (CLIENTE.idSesso = '2') AND (SOGGETTO.Comune like '%TORINO%')"),
+         {2}},
+        {"OR between tabs, no parentheses of their own",
+         [](FiltroRicerca_f *f) {
+             f->optOR->setValue(true);
+             f->QXPrestazione->setText(QStringLiteral("revisione"));
+             f->QXValutaOriginaria->setText(QStringLiteral("EUR"));
+             f->clienti.comune->setText(QStringLiteral("roma"));
+         },
+         QStringLiteral("%P") + J_C
+             + QStringLiteral(" WHERE (regarchPrestazioni.Descrizione like '%revisione%') AND (regarchPrestazioni.Divisa = 'EUR')"
+                              " OR (CLIENTE.Comune like '%roma%')"),
+         {1, 3, 4, 6, 6}},
+        {"OR with one tab is AND",
+         [](FiltroRicerca_f *f) {
+             f->optOR->setValue(true);
+             f->clienti.comune->setText(QStringLiteral("milano"));
+             f->clienti.donne->setValue(true);
+         },
+         QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (CLIENTE.Comune like '%milano%') AND (CLIENTE.idSesso = '2')"), {2}},
+        {"the delimiter doubled", [](FiltroRicerca_f *f) { f->clienti.denominazione->setText(QStringLiteral("D'Angelo")); },
+         QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (CLIENTE.Denominazione like '%D''Angelo%')"), {}},
+        {"a client by code; the name typed is then no criterion",
+         [](FiltroRicerca_f *f) {
+             lasciaCodice(f, f->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("1"));
+             f->clienti.denominazione->setText(QStringLiteral("Verdi"));
+         },
+         // The code clears the tab's sex options, so its join comes without a condition.
+         QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (regarchPrestazioni.idCliente = '1') AND (regarchPrestazioni.idCliente = '1')"),
+         {1, 4, 6, 6}},
+    };
+    for (const Caso &c : cases) {
+        SCOPED_TRACE(c.name);
+        delete form;
+        form = new FiltroRicerca_f;
+        form->setBaseFilter(&base);
+        c.controls(form);
+        QString expected = QStringLiteral("FROM ") + c.from;
+        expected.replace(QStringLiteral("%P"), table("regarchPrestazioni")).replace(QStringLiteral("%S"), table("regarchSoggetti"));
+        EXPECT_EQ(text(), expected);
+        EXPECT_EQ(numeri(base.filterText()), c.found);
+        EXPECT_EQ(errors(), QStringList());
+    }
+}
+
+TEST_F(Filtro, TheNameCountsAgainOnceTheCodeIsRemoved)
+{
+    lasciaCodice(form, form->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("1"));
+    lasciaCodice(form, form->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("   "));
+    EXPECT_EQ(form->QXCodiceCliente->text(), QString()) << "a code of blanks is no code";
+    form->clienti.denominazione->setText(QStringLiteral("rossi"));
+    EXPECT_EQ(numeri(text()), (QList<int>{1, 4, 6, 6}));
+    EXPECT_TRUE(text().endsWith(QStringLiteral(" WHERE (CLIENTE.Denominazione like '%rossi%')")));
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "main/controls/QXTextBox.h"
+#include "main/search/Regarch_prn.h"
+#include "platform/common/SettingsCollection.h"
+#include "platform/common/SettingsEnvironment.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/report/ReportControl.h"
+#include "shared/system/Utility.h"
+#include "tests/main/search/SearchFixture.h"
+#include "tests/support/PdfText.h"
+
+#include <QGroupBox>
+
+namespace {
+
+// The archive of the search fixture, the installation's layouts, the firm's archive copy,
+// and a navigator that makes the registers by their names as the main window does; what
+// it previews is written to PDF and read back.
+class Registri : public ArchiveSearch
+{
+protected:
+    void SetUp() override
+    {
+        ArchiveSearch::SetUp();
+        folder.settings().Add(QStringLiteral("PathLayouts"), Setting::LayoutPath).setValue(QStringLiteral(KV_BIN_DIR "/layouts/"));
+        CommonApplication::instance().environment().ReadFolders();
+        BoundStatement::execute(databases().regarchConnection(),
+                                QStringLiteral("INSERT INTO regarchStudio (idCodice, Cognome, Nome, PartitaIVA) VALUES (?, 'Bianchi', 'Carla', '01234567890')"),
+                                {folder.settings().item(QStringLiteral("IDStudio")).value().toString()});
+        for (const char *name : {"stamparegarch", "stampacronologiche", "stampaeliminatevariate", "stampacliente"})
+            nav.host.classes[QString::fromLatin1(name).toUpper()] = [this, name] {
+                auto *form = new Regarch_prn;
+                form->parameters()->item(QString::fromLatin1(name)).setValue(true);
+                return opened = form;
+            };
+        nav.navigator.setReportOutput({[this](QObject *report) {
+                                           const QString file = folder.file(QStringLiteral("registro%1.pdf").arg(++printed));
+                                           qobject_cast<ReportControl *>(report)->ExportPdf(file);
+                                           pages = PdfText::pages(file);
+                                       },
+                                       {}});
+    }
+    // Opens the register's filter page; set runs on it before the preview.
+    QString stampa(const char *name, const std::function<void(Regarch_prn *)> &set = {})
+    {
+        pages.clear();
+        opened = nullptr;
+        nav.navigator.openClass(QString::fromLatin1(name));
+        if (!opened) {
+            ADD_FAILURE() << errors().join(QLatin1Char(10)).toStdString();
+            return QString();
+        }
+        if (set)
+            set(opened);
+        nav.navigator.PressButton(Navigator::PrintToolbar, QStringLiteral("Anteprima"));
+        EXPECT_EQ(shownErrors().filter(QStringLiteral("errors:")), QStringList());
+        return pages.join(QLatin1Char(' '));
+    }
+
+    Regarch_prn *opened = nullptr;
+    QStringList pages;
+    int printed = 0;
+};
+
+TEST_F(Registri, ByNumberLeavesOutTheCancelledUnlessAsked)
+{
+    const QString text = stampa("stamparegarch");
+    EXPECT_TRUE(text.contains(QStringLiteral("SELEZIONE : Tutte le registrazioni - Ordinata per numero e data registrazione"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("REGISTRO UNICO INFORMATICO")));
+    EXPECT_TRUE(text.contains(QStringLiteral("BIANCHI CARLA")) || text.contains(QStringLiteral("Bianchi Carla"))) << "the firm's header";
+    EXPECT_TRUE(text.contains(QStringLiteral("000001 15/03/2024")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2 - D´ANGELO ANNA VERDI LUCA"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("PARERE 300,00 M"))) << "the superseded version with its letter";
+    EXPECT_TRUE(text.contains(QStringLiteral("PARERE 350,00")));
+    EXPECT_FALSE(text.contains(QStringLiteral("VISURA")));
+
+    const QString all = stampa("stamparegarch", [](Regarch_prn *f) { f->chkmodificate->setValue(true); });
+    EXPECT_TRUE(all.contains(QStringLiteral("SELEZIONE : - Stampa anche registrazioni Annullate - Ordinata per numero")));
+    EXPECT_TRUE(all.contains(QStringLiteral("VISURA 100,00 A")));
+}
+
+TEST_F(Registri, TheChangedAndCancelledOnly)
+{
+    const QString text = stampa("stampaeliminatevariate");
+    EXPECT_TRUE(text.contains(QStringLiteral("SELEZIONE : - Stampa registrazioni Variate/Annullate, variate/eliminate - Ordinata per numero")));
+    EXPECT_TRUE(text.contains(QStringLiteral("PARERE 300,00 M")));
+    EXPECT_TRUE(text.contains(QStringLiteral("VISURA 100,00 A")));
+    for (const char *other : {"CONSULENZA", "PERIZIA", "350,00"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(other))) << other;
+    EXPECT_FALSE(opened->chkmodificate->isVisible());
+}
+
+TEST_F(Registri, ByClientWithRangesInTheHeading)
+{
+    const QString text = stampa("stampacliente", [](Regarch_prn *f) {
+        f->QXdacodice->setText(QStringLiteral("2"));
+        f->QXacodice->setText(QStringLiteral("4"));
+        f->txtanno[0]->setText(QStringLiteral("2024"));
+        f->txtnreg[1]->setText(QStringLiteral("1"));   // a "to" without its "from" counts for nothing
+    });
+    EXPECT_TRUE(text.contains(QStringLiteral("SELEZIONE : dal codice 2 al 4 Dal 2024 - Ordinata per Cliente e data registrazione"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Cliente: 2 - D´ANGELO ANNA Per conto di:")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Cliente: 4 - ALFA SRL In conto proprio")));
+    EXPECT_FALSE(text.contains(QStringLiteral("ROSSI MARIO")));
+    EXPECT_TRUE(opened->Cliente_F->isVisibleTo(opened));
+}
+
+TEST_F(Registri, ChronologicalTellsOnWhoseBehalf)
+{
+    const QString text = stampa("stampacronologiche", [](Regarch_prn *f) {
+        f->qxdata[0]->setText(QStringLiteral("01/04/2024"));
+        f->qxdata[1]->setText(QStringLiteral("31/05/2024"));
+    });
+    EXPECT_TRUE(text.contains(QStringLiteral("SELEZIONE : - dal 01/04/2024 al 31/05/2024 - Ordinata per data registrazione"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2 - D´ANGELO ANNA Per conto di:")));
+    EXPECT_TRUE(text.contains(QStringLiteral("4 - ALFA SRL In conto proprio")));
+    EXPECT_FALSE(text.contains(QStringLiteral("CONSULENZA")));
+    EXPECT_FALSE(opened->Cliente_F->isVisibleTo(opened));
+}
+
+TEST_F(Registri, FilterTextsAndDates)
+{
+    Regarch_prn f;
+    f.parameters()->item(QStringLiteral("StampaCliente")).setValue(true);
+    f.Form_Load();
+    f.qxadenominazione->setText(QStringLiteral("Z"));
+    EXPECT_EQ(f.strfiltro(), QStringLiteral("idstato <> 2")) << "a to without its from";
+    f.qxdadenominazione->setText(QStringLiteral("D'Angelo"));
+    f.txtanno[0]->setText(QStringLiteral("2024"));
+    f.txtanno[1]->setText(QStringLiteral("2025"));
+    emit f.txtanno[1]->LostFocus();
+    EXPECT_FALSE(f.fradatareg->isEnabled());
+    EXPECT_EQ(f.strfiltro(), QStringLiteral("DEMONIMAZIONE_CLI >= 'D''Angelo' and DEMONIMAZIONE_CLI <= 'Z' and anno >= '2024' and anno <= '2025' and idstato <> 2"));
+    EXPECT_EQ(f.selezione(), QStringLiteral("SELEZIONE : da D'Angelo a Z Dal 2024 al  2025 - Ordinata  per Cliente e data registrazione"));
+    const std::pair<const char *, const char *> dates[] = {{"24/12/1975", "19751224"}, {"24/12/75", "20751224"}};
+    for (const auto &[shown, stored] : dates)
+        EXPECT_EQ(Regarch_prn::datastring(QString::fromLatin1(shown)), QString::fromLatin1(stored));
+}
+
+TEST_F(Registri, AMissingLayoutPrintsNothing)
+{
+    Regarch_prn f;   // no register named: no layout
+    EXPECT_FALSE(f.OpenReport());
+    ASSERT_EQ(ErrorReporter::instance().entries().size(), 1);
+    EXPECT_EQ(ErrorReporter::instance().entries()[0].source, Utility::ProgramName() + QStringLiteral(".Regarch_prn.IFormPrintable_OpenReport"));
+}
+
+} // namespace
