@@ -157,17 +157,6 @@ QString assemble(const Pieces &pieces)
     return sql;
 }
 
-QString namesRule(QString text)
-{
-    text.replace(QStringLiteral("à"), QStringLiteral("a´"));
-    text.replace(QStringLiteral("è"), QStringLiteral("e´"));
-    text.replace(QStringLiteral("é"), QStringLiteral("e´"));
-    text.replace(QStringLiteral("ì"), QStringLiteral("i´"));
-    text.replace(QStringLiteral("ò"), QStringLiteral("o´"));
-    text.replace(QStringLiteral("ù"), QStringLiteral("u´"));
-    return Common::Apici(text);
-}
-
 bool isName(const QString &name)
 {
     for (const char *part : {".Nome", ".Cognome", ".Denominazione"})
@@ -261,7 +250,7 @@ QString Common::value(QString &name)
         static const QRegularExpression blanks(QStringLiteral(" {2,}"));
         text.replace(blanks, QStringLiteral(" "));
         if (isName(name))
-            text = namesRule(text);
+            text = Common::RegolaNomi(text);
         if (field.type() == Field::Double) {
             const double number = read.toDouble();
             text = QString::number(number, 'g', 15);
@@ -357,6 +346,17 @@ void Common::rollbackTrans()
 {
     context().mainTransactions->RollbackTrans();
     context().regarchTransactions->RollbackTrans();
+}
+
+QString Common::RegolaNomi(QString text)
+{
+    text.replace(QStringLiteral("à"), QStringLiteral("a´"));
+    text.replace(QStringLiteral("è"), QStringLiteral("e´"));
+    text.replace(QStringLiteral("é"), QStringLiteral("e´"));
+    text.replace(QStringLiteral("ì"), QStringLiteral("i´"));
+    text.replace(QStringLiteral("ò"), QStringLiteral("o´"));
+    text.replace(QStringLiteral("ù"), QStringLiteral("u´"));
+    return Apici(text);
 }
 
 QString Common::Apici(const QString &text)

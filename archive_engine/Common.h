@@ -71,6 +71,8 @@ public:
     static bool commitTrans();
     static void rollbackTrans();
     static QString Apici(const QString &text);
+    // A name as the archive keeps it: accented vowels as the vowel and the accent sign, apostrophes as the sign.
+    static QString RegolaNomi(QString text);
 
     // The leading number of a text, 0 when there is none.
     static double Val(const QString &text);

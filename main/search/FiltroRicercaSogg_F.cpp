@@ -1,4 +1,5 @@
 #include "main/search/FiltroRicercaSogg_F.h"
+#include "archive_engine/Regarch.h"
 #include "main/common/FormHelpers.h"
 #include "main/common/FormLayout.h"
 #include "main/common/Shape.h"
@@ -142,7 +143,7 @@ void FiltroRicercaSogg_F::sbSviluppaFiltro()
         if (!p.codice->text().isEmpty())
             colCondizioni << QStringLiteral("(CLIENTI.idCodice = ") + literal(p.codice->text()) + QLatin1Char(')');
         else
-            testo(p.denominazione->text(), QStringLiteral("CLIENTI.Denominazione"), false);
+            testo(Regarch::regolaNomi(p.denominazione->text()), QStringLiteral("CLIENTI.Denominazione"), false);
         testo(p.attivita->text(), QStringLiteral("CLIENTI.AttivitaLavorativa"), true);
         if (p.soloModAnn->checkState() == Qt::Checked) {
             const QString da = utility.DateToStorage(p.daData->text());

@@ -1,4 +1,5 @@
 #include "main/search/FiltroRicerca_f.h"
+#include "archive_engine/Regarch.h"
 #include "main/search/Caselle.h"
 #include "main/search/SchedaPersona.h"
 #include "main/common/FormHelpers.h"
@@ -606,7 +607,7 @@ void FiltroRicerca_f::condizioniPersona(const Persona &p, const QString &alias, 
     sbVerificaCondizionePrestazioneCliente(codeLookUp, codeColumn);
     KV_BUILDER("sbVerificaCondizioneTestoFisso", {
         if (!serviceLookUp || serviceLookUp->columns().item(QStringLiteral("idCodice")).value().toString().isEmpty())
-            sbVerificaCondizioneTestoFisso(p.denominazione->text(), c + QStringLiteral("Denominazione"), table, true);
+            sbVerificaCondizioneTestoFisso(Regarch::regolaNomi(p.denominazione->text()), c + QStringLiteral("Denominazione"), table, true);
     })
     sbVerificaCondizioneTestoFisso(p.attivita->text(), c + QStringLiteral("AttivitaLavorativa"), table, true);
     if (p.soloModAnn->checkState() == Qt::Checked)

@@ -123,8 +123,8 @@ TEST_F(Filtro, EachCriterionGivesItsTextAndFindsItsRegistrations)
              f->clienti.donne->setValue(true);
          },
          QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (CLIENTE.Comune like '%milano%') AND (CLIENTE.idSesso = '2')"), {2}},
-        {"the delimiter doubled", [](FiltroRicerca_f *f) { f->clienti.denominazione->setText(QStringLiteral("D'Angelo")); },
-         QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (CLIENTE.Denominazione like '%D''Angelo%')"), {}},
+        {"a name as the archive writes it", [](FiltroRicerca_f *f) { f->clienti.denominazione->setText(QStringLiteral("D'Angelo")); },
+         QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (CLIENTE.Denominazione like '%D´Angelo%')"), {2}},
         {"a client by code; the name typed is then no criterion",
          [](FiltroRicerca_f *f) {
              lasciaCodice(f, f->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("1"));

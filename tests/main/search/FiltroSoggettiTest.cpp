@@ -54,6 +54,8 @@ TEST_F(FiltroSoggetti, EachCriterionGivesItsTextAndFindsItsSubjects)
          QStringLiteral(" WHERE (CLIENTI.Comune like '%milano%') AND (CLIENTI.idSesso = '2')"), {"2/0"}},
         {"legal persons, stored with one blank", [](FiltroRicercaSogg_F *f) { f->cliente.giuridiche->setValue(true); },
          QStringLiteral(" WHERE (Trim(CLIENTI.idSesso) = '')"), {"4/0"}},
+        {"a whole name as the archive writes it", [](FiltroRicercaSogg_F *f) { f->cliente.denominazione->setText(QStringLiteral("D'ANGELO ANNA")); },
+         QStringLiteral(" WHERE (CLIENTI.Denominazione = 'D´ANGELO ANNA')"), {"2/0"}},
         {"the delimiter doubled", [](FiltroRicercaSogg_F *f) { f->cliente.rilasciatoDa->setText(QStringLiteral("D'Italia")); },
          QStringLiteral(" WHERE (CLIENTI.AutoritaRilascioDocumento like '%D''Italia%')"), {}},
         {"modified from a date",
