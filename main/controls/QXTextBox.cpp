@@ -116,8 +116,9 @@ protected:
                 insert(QStringLiteral("\n"), 2);
             else if (ascii >= 32)
                 insert(QString(QChar(ascii)), 1);
-            // Esc still reaches the window (a dialog's cancel).
-            event->setAccepted(typed != 27);
+            // Esc still reaches the window (a dialog's cancel), and so does a Return the
+            // box does not take as a line break (a dialog's default button).
+            event->setAccepted(typed != 27 && (typed != 13 || ascii == 13));
         } else if (code != 0 && !homeOrEnd) {
             QPlainTextEdit::keyPressEvent(event);
         } else {

@@ -5,8 +5,12 @@
 #include "tests/support/FirmDatabase.h"
 #include "tests/support/ScriptedInteraction.h"
 
+#include "tests/support/UserInput.h"
+
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -92,6 +96,17 @@ TEST_F(Richiesta, AnEmptyArchiveSuggestsNothingAndCancellingAnswersNothing)
     EXPECT_TRUE(empty.UltimaDataRettifica().trimmed().isEmpty());
     EXPECT_TRUE(empty.Data_T->text().trimmed().remove(QLatin1Char('/')).trimmed().isEmpty());
     EXPECT_EQ(confirm(empty, QStringLiteral("02/01/2019")), QString());
+
+    // Return in the date box presses OK.
+    {
+        Richiesta_F dialog;
+        dialog.show();
+        dialog.Data_T->setText(QStringLiteral("03/01/2019"));
+        dialog.Data_T->edit()->setFocus();
+        UserInput::press(dialog.Data_T->edit(), Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.Data_T->text(), QStringLiteral("03/01/2019")) << "OK keeps the date, Annulla empties it";
+    }
 
     // Annulla, or the window closed, after a date was typed.
     for (const bool byWindow : {false, true}) {
