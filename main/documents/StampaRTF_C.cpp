@@ -23,11 +23,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QTemporaryDir>
 #include <functional>
 
 const QString StampaRTF_C::PersonaGiuridica = QStringLiteral("Persona Giuridica");
 
 namespace {
+
+// The installation's temporary folder; the system's when none is set.
+QString cartellaTemporanea()
+{
+    const QString temp = CommonApplication::instance().environment().tempFolder();
+    return temp.isEmpty() ? QDir::tempPath() : temp;
+}
+
+// Each printing works in a folder of its own: two at once (two operators of one
+// installation) never share a working copy.
+QString cartellaDiLavoro()
+{
+    return QDir(cartellaTemporanea()).filePath(QStringLiteral("lettere-XXXXXX"));
+}
+
 
 const QString kFisica = QStringLiteral("Persona Fisica");
 // The ballot boxes as Unicode characters of the RTF text: the office suite that converts
@@ -460,8 +476,7 @@ void StampaRTF_C::ConvertiInPdf(const QString &rtf, const QString &pdf)
 
 void StampaRTF_C::MostraAnteprima(const QString &nomereport)
 {
-    const QString temp = CommonApplication::instance().environment().tempFolder();
-    QString preview = FileSystemObject::BuildPath(temp, FileSystemObject::GetTempName() + QStringLiteral(".pdf"));
+    QString preview = FileSystemObject::BuildPath(cartellaTemporanea(), FileSystemObject::GetTempName() + QStringLiteral(".pdf"));
     if (m_pdf.Count(nomereport) < 2) {
         QFile::remove(preview);
         if (!QFile::copy(m_pdf.Item(nomereport, 1), preview))
@@ -535,8 +550,10 @@ bool StampaRTF_C::Stampa(const QString &nomereport, bool AnteprimaVideo, bool Mo
             desk.setMousePointer(Interaction::DefaultPointer);
             return false;
         }
-        const QString temp = CommonApplication::instance().environment().tempFolder();
-        QString folder = temp;
+        QTemporaryDir lavoro(cartellaDiLavoro());
+        if (!lavoro.isValid())
+            throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile creare la cartella di lavoro: ") + lavoro.errorString());
+        QString folder = lavoro.path();
         if (!AnteprimaVideo) {
             folder = GetCartellaDocumenti(nomereport, rs.get());
             if (folder.isEmpty()) {
@@ -547,7 +564,7 @@ bool StampaRTF_C::Stampa(const QString &nomereport, bool AnteprimaVideo, bool Mo
             preparaCartella(folder);
         }
         const QString model = PercorsoModello(templateName);
-        const QString working = FileSystemObject::BuildPath(temp, templateName);
+        const QString working = lavoro.filePath(templateName);
         copia(model, working);
         if (ModificaAlVolo)
             Utility::EseguiProcesso(QStringLiteral("\"%1\" \"%2\"")
@@ -601,8 +618,10 @@ bool StampaRTF_C::StampaCartaLibera(const QString &nomereport, bool AnteprimaVid
     desk.setMousePointer(Interaction::Hourglass);
     try {
         const QString templateName = GetTemplateName(nomereport);
-        const QString temp = CommonApplication::instance().environment().tempFolder();
-        QString folder = temp;
+        QTemporaryDir lavoro(cartellaDiLavoro());
+        if (!lavoro.isValid())
+            throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile creare la cartella di lavoro: ") + lavoro.errorString());
+        QString folder = lavoro.path();
         if (!AnteprimaVideo) {
             folder = GetCartellaDocumenti(nomereport, nullptr);
             if (folder.isEmpty()) {
@@ -612,7 +631,7 @@ bool StampaRTF_C::StampaCartaLibera(const QString &nomereport, bool AnteprimaVid
             preparaCartella(folder);
         }
         const QString model = PercorsoModello(templateName);
-        const QString working = FileSystemObject::BuildPath(temp, templateName);
+        const QString working = lavoro.filePath(templateName);
         copia(model, working);
         const QString rtf = FileSystemObject::BuildPath(folder, QStringLiteral("Carta libera.rtf"));
         copia(working, rtf);

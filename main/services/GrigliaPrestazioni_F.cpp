@@ -31,7 +31,10 @@ GrigliaPrestazioni_F::GrigliaPrestazioni_F(QWidget *parent) : frmGenericGrid(par
 
     connect(gridGeneric, &DataGrid::RowColChange, this, [this] { gridGeneric_RowColChange(); });
     connect(Timer1, &QTimer::timeout, this, [this] {
-        const int bookmark = Timer1->property("Tag").toInt();
+        // The row current now: a requery since the row change makes new bookmarks, and the
+        // one kept would name another row.
+        const KvValue current = gridGeneric->bookmark();
+        const int bookmark = current.hasValue() && !current.toString().isEmpty() ? current.toInt() : Timer1->property("Tag").toInt();
         esegui(QStringLiteral("Timer1_Timer"), [this, bookmark] { Timer1_Timer(bookmark); });
     });
     connect(WebTimer, &QTimer::timeout, this, &GrigliaPrestazioni_F::WebTimer_Timer);
