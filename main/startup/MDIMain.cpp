@@ -32,6 +32,7 @@
 #include "main/firm/studio.h"
 #include "main/services/PrestazioneFiltro_F.h"
 #include "main/services/Prestazione_F.h"
+#include "main/reports/Segnalazioni_f.h"
 #include "main/startup/ControlloVersioni.h"
 #include "main/startup/FrmLogon.h"
 #include "main/startup/Versionatore.h"
@@ -147,7 +148,7 @@ const Voce kForm[] = {
     {"filtroricerca_f", nullptr},
     {"studio_f", crea<Studio_f>},
     {"incaricato_f", nullptr},
-    {"segnalazioni_f", nullptr},
+    {"segnalazioni_f", crea<Segnalazioni_f>},
     {"comunicazionimef_f", nullptr},
     {"operatori_f", crea<Operatori_F>},
     {"formazione_f", nullptr},

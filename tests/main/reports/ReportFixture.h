@@ -1,0 +1,95 @@
+#pragma once
+
+#include "main/reports/Segnalazioni_f.h"
+#include "platform/os/KeyedCollection.h"
+#include "platform/os/Windows1252.h"
+#include "tests/main/services/ServiceFormFixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+// The firm of the service tests, with archive registrations made by the real engine and
+// the older report form reached through the main window's dispatch.
+class ReportForm : public ServiceForm
+{
+protected:
+    void SetUp() override
+    {
+        ServiceForm::SetUp();
+        QFile::remove(Segnalazioni_f::percorsoDestinatario());
+        // The sending-details dialog stands in for the ministry's: it answers what the test asks.
+        Segnalazioni_f::setApriEstremiSpedizione([this](QWidget *, Segnalazioni_f::EstremiSpedizione &estremi) {
+            ++estremiAperti;
+            estremiRicevuti = estremi;
+            if (!estremiOk)
+                return false;
+            estremi = estremiNuovi;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        for (QWidget *form : navigator().forms())
+            if (auto *report = qobject_cast<Segnalazioni_f *>(form))
+                report->modifiche().bDatiModificati = false;
+        Segnalazioni_f::setApriEstremiSpedizione(nullptr);
+        QFile::remove(Segnalazioni_f::percorsoDestinatario());
+        ServiceForm::TearDown();
+    }
+
+    // The form as its openers hand it over: a state and a collection of ids without keys.
+    Segnalazioni_f *openReport(int stato, const QList<int> &ids)
+    {
+        grid = std::make_unique<TestGridClass>();
+        grid->setFormAction(QStringLiteral("Segnalazioni_f"));
+        scelti = std::make_shared<KeyedCollection>();
+        for (int id : ids)
+            scelti->Add(KvValue(id));
+        grid->parametersClass()->Add(QStringLiteral("StatoForm")).setValue(stato);
+        grid->parametersClass()->Add(QStringLiteral("cltID")).setObject(scelti);
+        // Both openers ask for an existing row, so that the navigator runs Read.
+        navigator().RunDataEntryForm(1, grid.get());
+        return qobject_cast<Segnalazioni_f *>(navigator().activeForm());
+    }
+    template<class T> static T *child(QWidget *form, const char *name)
+    {
+        T *found = form->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QString text(QWidget *form, const char *box) { return child<QXTextBox>(form, box)->textMaskered(); }
+    static void writeAddressee(const QByteArray &bytes)
+    {
+        QFile file(Segnalazioni_f::percorsoDestinatario());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static QByteArray addressee()
+    {
+        QFile file(Segnalazioni_f::percorsoDestinatario());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+    // A new report of the chosen rows, with its motive, saved from the toolbar.
+    bool saveNew(const QList<int> &ids, const QString &data = QString())
+    {
+        Segnalazioni_f *form = openReport(0, ids);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return false;
+        if (!data.isEmpty())
+            child<QXTextBox>(form, "QXDataSegnalazione")->setText(data);
+        child<QPlainTextEdit>(form, "txtMotivoSegnalazione")->setPlainText(QStringLiteral("Operazione anomala"));
+        if (child<QXTextBox>(form, "QXDestinatario")->text().isEmpty())
+            child<QXTextBox>(form, "QXDestinatario")->setText(QStringLiteral("UIF"));
+        const bool saved = save();
+        form->modifiche().bDatiModificati = false;
+        navigator().closeAll();
+        return saved;
+    }
+
+    std::shared_ptr<KeyedCollection> scelti;
+    int estremiAperti = 0;
+    bool estremiOk = true;
+    Segnalazioni_f::EstremiSpedizione estremiRicevuti, estremiNuovi;
+};
