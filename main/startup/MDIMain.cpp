@@ -32,6 +32,7 @@
 #include "main/firm/studio.h"
 #include "main/services/PrestazioneFiltro_F.h"
 #include "main/services/Prestazione_F.h"
+#include "main/reports/Segnalazioni_Prn.h"
 #include "main/reports/Segnalazioni_f.h"
 #include "main/startup/ControlloVersioni.h"
 #include "main/startup/FrmLogon.h"
@@ -103,7 +104,7 @@ const Voce kClassi[] = {
     {"studio_c", crea<Studio_C>},
     {"testzoom_C", crea<TestZoom_C>},
     {"segnalazioniEffettuate_C", nullptr},
-    {"segnalazioni_prn", nullptr},
+    {"segnalazioni_prn", crea<Segnalazioni_Prn>},
     {"modificaeliminaregarch_c", crea<ModificaEliminaRegarch_C>},
     {"stamparegarch", nullptr},
     {"stampacronologiche", nullptr},

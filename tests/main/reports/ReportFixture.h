@@ -3,7 +3,10 @@
 #include "main/reports/Segnalazioni_f.h"
 #include "platform/os/KeyedCollection.h"
 #include "platform/os/Windows1252.h"
+#include "platform/common/SettingsCollection.h"
+#include "platform/report/ReportControl.h"
 #include "tests/main/services/ServiceFormFixture.h"
+#include "tests/support/PdfText.h"
 
 #include <QFile>
 #include <QLabel>
@@ -18,6 +21,16 @@ protected:
     {
         ServiceForm::SetUp();
         QFile::remove(Segnalazioni_f::percorsoDestinatario());
+        folder.settings().Add(QStringLiteral("PathLayouts"), Setting::LayoutPath).setValue(QStringLiteral(KV_BIN_DIR "/layouts/"));
+        CommonApplication::instance().environment().ReadFolders();
+        // The printouts are written to PDF and read back.
+        navigator().setReportOutput({[this](QObject *report) {
+                                         const QString file = folder.file(QStringLiteral("segnalazione%1.pdf").arg(++stampate));
+                                         auto *control = qobject_cast<ReportControl *>(report);
+                                         control->ExportPdf(file);
+                                         stampa = PdfText::pages(file).join(QLatin1Char(' '));
+                                     },
+                                     {}});
         // The sending-details dialog stands in for the ministry's: it answers what the test asks.
         Segnalazioni_f::setApriEstremiSpedizione([this](QWidget *, Segnalazioni_f::EstremiSpedizione &estremi) {
             ++estremiAperti;
@@ -89,6 +102,8 @@ protected:
     }
 
     std::shared_ptr<KeyedCollection> scelti;
+    int stampate = 0;
+    QString stampa;
     int estremiAperti = 0;
     bool estremiOk = true;
     Segnalazioni_f::EstremiSpedizione estremiRicevuti, estremiNuovi;

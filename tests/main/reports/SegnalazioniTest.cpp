@@ -38,7 +38,7 @@ TEST_F(Segnalazioni, NewReportProposesAndSavesTheWholeReport)
     EXPECT_TRUE(form->authorizeAbandon()) << "nothing typed yet";
 
     child<QPlainTextEdit>(form, "txtMotivoSegnalazione")->setPlainText(QStringLiteral("Pagamento in contanti"));
-    save();
+    ASSERT_TRUE(save()) << shownMessages();
     const QString anno = QString::number(QDate::currentDate().year());
     EXPECT_EQ(column(QStringLiteral("SELECT Anno || ' ' || qaNumeroIdentificativo || ' ' || qaInizialeSostitutiva || ' ' || "
                                     "qcImportoTotale || ' ' || qbCognome || ' ' || qbCodiceFiscale || ' ' || qcDataOperazione "
@@ -53,6 +53,37 @@ TEST_F(Segnalazioni, NewReportProposesAndSavesTheWholeReport)
     EXPECT_EQ(column(QStringLiteral("SELECT Denominazione || ' ' || CodiceFiscaleSocieta FROM sgnQuadroE")).size(), 1);
     EXPECT_EQ(column(QStringLiteral("SELECT Progressivo FROM regarchProgressivi WHERE Tabella = 2")), QStringList{"1"});
     EXPECT_EQ(addressee(), QByteArray("Spett.le UIF\r\nRoma\r\n"));
+
+    // The new report is printed at once: its number, the firm and each person in its section.
+    ASSERT_EQ(stampate, 1);
+    EXPECT_TRUE(stampa.contains(QStringLiteral("modello dal 30 aprile 2008"))) << stampa.toStdString();
+    EXPECT_TRUE(stampa.contains(QStringLiteral("N. identificativo: 1/") + anno)) << stampa.toStdString();
+    EXPECT_TRUE(stampa.contains(QStringLiteral("Neri Paola"))) << stampa.toStdString();
+    const qsizetype d = stampa.indexOf(QStringLiteral("QUADRO D")), e = stampa.indexOf(QStringLiteral("QUADRO E")),
+                    f = stampa.indexOf(QStringLiteral("QUADRO F"));
+    ASSERT_TRUE(d > 0 && e > d && f > e) << stampa.toStdString();
+    for (const char *persona : {"VERDI ANNA", "ROSSI MARIO"}) {
+        const qsizetype at = stampa.indexOf(QString::fromLatin1(persona), d);
+        EXPECT_TRUE(at > d && at < e) << persona;
+    }
+    EXPECT_GT(stampa.indexOf(QStringLiteral("ALFA SRL"), d), e) << "the company in section E";
+    EXPECT_GT(stampa.indexOf(QStringLiteral("BIANCHI LUCA"), f), f);
+}
+
+// The form of the report's date: the earlier one up to 29 April 2008.
+TEST_F(Segnalazioni, ThePrintoutFollowsTheFormOfTheReportDate)
+{
+    const int row = registered({{bianchi}});
+    for (const auto &[data, modello] : {std::pair{"29/04/2008", "modello fino al 29 aprile 2008"},
+                                        std::pair{"30/04/2008", "modello dal 30 aprile 2008"}}) {
+        ASSERT_TRUE(saveNew({row}, QString::fromLatin1(data))) << shownMessages();
+        EXPECT_TRUE(stampa.contains(QString::fromLatin1(modello))) << data << stampa.toStdString();
+        EXPECT_TRUE(stampa.contains(QStringLiteral("N. identificativo: 1/2008"))
+                    || stampa.contains(QStringLiteral("N. identificativo: 2/2008")));
+    }
+    // Two reports of one year are numbered one after the other.
+    EXPECT_EQ(column(QStringLiteral("SELECT qaNumeroIdentificativo FROM sgnSegnalazioni ORDER BY idSegnalazioni")),
+              (QStringList{"1", "2"}));
 }
 
 } // namespace

@@ -134,11 +134,15 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
                                 "VALUES ('000001', '20240315', 'CONSULENZA', 15000, 0, 1, '%1')")
                      .arg(client.toString()));
     const KvValue registration = main.OpenRecordset(QStringLiteral("SELECT last_insert_rowid() AS id"))->value(QStringLiteral("id"));
+    // An older suspicious-transaction report of that registration, for its printout.
+    main.Execute(QStringLiteral("INSERT INTO sgnSegnalazioni (Anno, qaNumeroIdentificativo, qaDataSegnalazione) VALUES (2024, 1, '20240320')"));
+    const KvValue report = main.OpenRecordset(QStringLiteral("SELECT last_insert_rowid() AS id"))->value(QStringLiteral("id"));
     // Print forms that print what their caller names, with a caller's parameters.
     const std::map<QString, std::vector<std::pair<const char *, KvValue>>> callerPrints{
         {QStringLiteral("schedasoggetto_prn"), {{"IDSoggetto", client}, {"TipoSoggetto", 1}}},
         {QStringLiteral("schedaprestazione_prn"), {{"IDProgressivo", registration}}},
         {QStringLiteral("NonConsolidati_Prn"), {{"Tipo", QStringLiteral("Soggetti")}}},
+        {QStringLiteral("segnalazioni_prn"), {{"IDSegnalazioni", report}, {"DataSegnalazione", QStringLiteral("20240320")}}},
     };
     for (const QString &name : MDIMain::classNames()) {
         QObject *object = nullptr;
