@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QPushButton>
+#include <array>
+#include <functional>
 
 namespace {
 
@@ -84,6 +86,148 @@ TEST_F(Segnalazioni, ThePrintoutFollowsTheFormOfTheReportDate)
     // Two reports of one year are numbered one after the other.
     EXPECT_EQ(column(QStringLiteral("SELECT qaNumeroIdentificativo FROM sgnSegnalazioni ORDER BY idSegnalazioni")),
               (QStringList{"1", "2"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Segnalazioni, AModifiedReportKeepsItsNumberUnlessAFreeOneIsTyped)
+{
+    const int row = registered({{bianchi}});
+    ASSERT_TRUE(saveNew({row}, QStringLiteral("10/05/2024"))) << shownMessages();
+    ASSERT_TRUE(saveNew({row}, QStringLiteral("11/05/2024"))) << shownMessages();
+    const int primo = value(QStringLiteral("SELECT MIN(idSegnalazioni) FROM sgnSegnalazioni")).toInt();
+
+    Segnalazioni_f *form = openReport(3, {primo});
+    ASSERT_NE(form, nullptr) << errors();
+    EXPECT_EQ(child<QLabel>(form, "lblTipologiaSegnalazione")->text(), QStringLiteral("- Segnalazione Iniziale -"));
+    EXPECT_EQ(text(form, "QXNumeroIdentificativo"), QStringLiteral("1"));
+    EXPECT_FALSE(child<QXTextBox>(form, "QXDataSegnalazione")->isEnabled());
+    EXPECT_EQ(child<QPlainTextEdit>(form, "txtMotivoSegnalazione")->toPlainText(), QStringLiteral("Operazione anomala"));
+    EXPECT_EQ(form->cltID().Count(), 1) << "the services the report covers";
+
+    // Sending details: "Annulla" changes nothing, "OK" with other values marks the form changed.
+    estremiOk = false;
+    child<QPushButton>(form, "cmdDatiSpedizione")->click();
+    EXPECT_EQ(estremiAperti, 1);
+    EXPECT_TRUE(form->authorizeAbandon());
+    estremiOk = true;
+    estremiNuovi = {true, QStringLiteral("20240512"), QStringLiteral("raccomandata")};
+    child<QPushButton>(form, "cmdDatiSpedizione")->click();
+    EXPECT_TRUE(form->modifiche().bDatiModificati);
+
+    // The number of the other report is refused; a free one is taken and the counter follows it.
+    child<QXTextBox>(form, "QXNumeroIdentificativo")->setText(QStringLiteral("2"));
+    EXPECT_FALSE(save());
+    EXPECT_TRUE(shownMessages().contains(
+        QStringLiteral("Il numero identificativo indicato è già stato utilizzato in un altra segnalazione.")))
+        << shownMessages();
+    child<QXTextBox>(form, "QXNumeroIdentificativo")->setText(QStringLiteral("7"));
+    ASSERT_TRUE(save()) << shownMessages();
+    EXPECT_EQ(value(QStringLiteral("SELECT qaNumeroIdentificativo || ' ' || Spedita || ' ' || DataSpedizione || ' ' || "
+                                   "NoteSpedizione FROM sgnSegnalazioni WHERE idSegnalazioni = %1").arg(primo)),
+              QStringLiteral("7 1 20240512 raccomandata"));
+    EXPECT_EQ(column(QStringLiteral("SELECT Progressivo FROM regarchProgressivi WHERE Tabella = 2 AND Anno = 2024")),
+              QStringList{"7"});
+    EXPECT_EQ(stampate, 2) << "a modify prints nothing";
+}
+
+TEST_F(Segnalazioni, AReportWithSubstitutesCannotBeRenumbered)
+{
+    const int row = registered({{bianchi}});
+    ASSERT_TRUE(saveNew({row}, QStringLiteral("10/05/2024"))) << shownMessages();
+    const int primo = value(QStringLiteral("SELECT idSegnalazioni FROM sgnSegnalazioni")).toInt();
+    // A substitute made by the earlier program: the same number, year and firm.
+    execute(QStringLiteral("INSERT INTO sgnSegnalazioni (Anno, qaNumeroIdentificativo, ProgressivoSostitutiva, "
+                           "qaInizialeSostitutiva, qaDataSegnalazione, idStudio) SELECT Anno, qaNumeroIdentificativo, 1, 1, "
+                           "'20240520', idStudio FROM sgnSegnalazioni"));
+    const int sostitutiva = value(QStringLiteral("SELECT MAX(idSegnalazioni) FROM sgnSegnalazioni")).toInt();
+    for (int id : {primo, sostitutiva}) {
+        Segnalazioni_f *form = openReport(3, {id});
+        ASSERT_NE(form, nullptr);
+        if (id == sostitutiva)
+            EXPECT_EQ(child<QLabel>(form, "lblTipologiaSegnalazione")->text(),
+                      QStringLiteral("Segnalazione Sostitutiva della segnalazione nr. 1 del 20/05/2024"));
+        child<QXTextBox>(form, "QXNumeroIdentificativo")->setText(QStringLiteral("5"));
+        child<QPlainTextEdit>(form, "txtMotivoSegnalazione")->setPlainText(QStringLiteral("Motivo"));
+        child<QPlainTextEdit>(form, "txtCaratteristiche")->setPlainText(QStringLiteral("Operazione"));
+        child<QXTextBox>(form, "QXDataInvio")->setText(QStringLiteral("21/05/2024"));
+        child<QXTextBox>(form, "QXDataOperazione")->setText(QStringLiteral("21/05/2024"));
+        child<QXTextBox>(form, "QXDestinatario")->setText(QStringLiteral("UIF"));
+        child<QXTextBox>(form, "QXNumeroSegnalanti")->setText(QStringLiteral("1"));
+        EXPECT_FALSE(save()) << id;
+        EXPECT_TRUE(shownMessages().join(QLatin1Char('\n')).contains(QStringLiteral("non può essere cambiato"))) << shownMessages();
+        form->modifiche().bDatiModificati = false;
+        navigator().closeAll();
+        desk = ScriptedInteraction::install();
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT qaNumeroIdentificativo FROM sgnSegnalazioni")), QStringList{"1"});
+}
+
+TEST_F(Segnalazioni, AReportThatIsGoneLoadsNothingAndSavesNothing)
+{
+    Segnalazioni_f *form = openReport(3, {42});
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(shownMessages().join(QLatin1Char('\n')).contains(
+        QStringLiteral("Non è stato possibile caricare le informazioni della precedente segnalazione ID = 42")))
+        << shownMessages();
+    EXPECT_FALSE(form->Read());
+    EXPECT_FALSE(form->Save());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sgnSegnalazioni")), QStringLiteral("0")) << "never a new report";
+}
+
+// Each refusal says why, and a save that fails half-way leaves the tables and the counter as they were.
+TEST_F(Segnalazioni, FailedSavesSayWhyAndLeaveNothingBehind)
+{
+    const int row = registered({{bianchi}});
+    struct Caso
+    {
+        const char *message;
+        std::function<void(Segnalazioni_f *)> prepare;
+    };
+    const QList<Caso> casi{
+        {"MotivoSegnalazione Non Inserito!", [](Segnalazioni_f *f) {
+             child<QPlainTextEdit>(f, "txtMotivoSegnalazione")->clear();
+         }},
+        {"Destinatario Non Inserito!", [](Segnalazioni_f *f) {
+             child<QXTextBox>(f, "QXDestinatario")->setText(QString());
+         }},
+        {"Non sono state trovate informazioni relative allo studio", [this](Segnalazioni_f *) {
+             folder.set(QStringLiteral("IDStudio"), 999);
+         }},
+        {"Il Soggetto 'BIANCHI LUCA' contiene delle informazioni incomplete!\r\nLa tabella sgnSoggetti non è popolata.",
+         [](Segnalazioni_f *) { execute(QStringLiteral("DELETE FROM sgnSoggetti")); }},
+    };
+    const QString studio = value(QStringLiteral("SELECT IDStudio FROM Studio"));
+    for (const Caso &caso : casi) {
+        Segnalazioni_f *form = openReport(0, {row});
+        ASSERT_NE(form, nullptr);
+        child<QPlainTextEdit>(form, "txtMotivoSegnalazione")->setPlainText(QStringLiteral("Motivo"));
+        child<QXTextBox>(form, "QXDestinatario")->setText(QStringLiteral("UIF"));
+        caso.prepare(form);
+        EXPECT_FALSE(save()) << caso.message;
+        EXPECT_TRUE(shownMessages().contains(QString::fromUtf8(caso.message))) << caso.message << shownMessages();
+        for (const char *table : {"sgnSegnalazioni", "sgnPrestazioniSegnalate", "sgnQuadroD", "regarchProgressivi WHERE Tabella = 2"})
+            EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), QStringLiteral("0"))
+                << caso.message << " " << table;
+        EXPECT_EQ(addressee(), QByteArray("(missing)"));
+        folder.set(QStringLiteral("IDStudio"), studio.toInt());
+        form->modifiche().bDatiModificati = false;
+        navigator().closeAll();
+        desk = ScriptedInteraction::install();
+    }
+}
+
+TEST(SegnalazioniNaturaGiuridica, TheLegalFormAndOneSeparatorAreCutOffTheEnd)
+{
+    const QList<std::array<const char *, 3>> casi{{"ROSSI SRL", "srl", "ROSSI"},   {" ALFA SERVIZI SAS ", "SAS", "ALFA SERVIZI"},
+                                                  {"SRL", "SRL", "SRL"},          {"ROSSI SNC", "SRL", "ROSSI SNC"},
+                                                  {"ROSSISRL", "SRL", "ROSS"}};
+    for (const auto &[denominazione, natura, atteso] : casi) {
+        QString d = QString::fromLatin1(denominazione), n = QString::fromLatin1(natura);
+        EXPECT_EQ(Segnalazioni_f::fixNaturaGiuridica(d, n), QString::fromLatin1(atteso)) << denominazione;
+    }
 }
 
 } // namespace
