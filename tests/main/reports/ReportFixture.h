@@ -20,6 +20,9 @@ protected:
     void SetUp() override
     {
         ServiceForm::SetUp();
+        // The addressee file lies beside the settings: each test has its own.
+        programma = CommonApplication::instance().environment().programFolder();
+        CommonApplication::instance().environment().setProgramFolder(folder.path());
         QFile::remove(Segnalazioni_f::percorsoDestinatario());
         folder.settings().Add(QStringLiteral("PathLayouts"), Setting::LayoutPath).setValue(QStringLiteral(KV_BIN_DIR "/layouts/"));
         CommonApplication::instance().environment().ReadFolders();
@@ -48,6 +51,7 @@ protected:
                 report->modifiche().bDatiModificati = false;
         Segnalazioni_f::setApriEstremiSpedizione(nullptr);
         QFile::remove(Segnalazioni_f::percorsoDestinatario());
+        CommonApplication::instance().environment().setProgramFolder(programma);
         ServiceForm::TearDown();
     }
 
@@ -102,6 +106,7 @@ protected:
     }
 
     std::shared_ptr<KeyedCollection> scelti;
+    QString programma;
     int stampate = 0;
     QString stampa;
     int estremiAperti = 0;
