@@ -34,6 +34,8 @@
 #include "main/services/Prestazione_F.h"
 #include "main/reports/Segnalazioni_Prn.h"
 #include "main/reports/Segnalazioni_f.h"
+#include "main/reports/sgnEffettuateGrid_F.h"
+#include "main/reports/sgnEffettuate_C.h"
 #include "main/startup/ControlloVersioni.h"
 #include "main/startup/FrmLogon.h"
 #include "main/startup/Versionatore.h"
@@ -103,7 +105,7 @@ const Voce kClassi[] = {
     {"soggetti_c", crea<Soggetti_C>},
     {"studio_c", crea<Studio_C>},
     {"testzoom_C", crea<TestZoom_C>},
-    {"segnalazioniEffettuate_C", nullptr},
+    {"segnalazioniEffettuate_C", crea<sgnEffettuate_C>},
     {"segnalazioni_prn", crea<Segnalazioni_Prn>},
     {"modificaeliminaregarch_c", crea<ModificaEliminaRegarch_C>},
     {"stamparegarch", nullptr},
@@ -169,7 +171,7 @@ const Voce kGriglie[] = {
     {"prestazione_c", crea<PrestazioneGrid_F>},
     {"consolida_c", crea<ConsolidaGrid_F>},
     {"frazionate_c", crea<FrazionateGrid_F>},
-    {"segnalazionieffettuate_c", nullptr},
+    {"segnalazionieffettuate_c", crea<sgnEffettuateGrid_F>},
     {"inserimentomef_c", nullptr},
     {"omnigest_c", crea<Omnigest_F>},
     {"f24_c", nullptr},
