@@ -1,5 +1,5 @@
 #include "main/reports/sgnEffettuate_C.h"
-#include "main/common/FormHelpers.h"
+#include "main/services/PrestazioniLavoro.h"
 #include "main/common/Progressivi.h"
 #include "platform/common/BoundStatement.h"
 #include "platform/common/CommonApplication.h"
@@ -63,19 +63,12 @@ void sgnEffettuate_C::InitMember()
 {
     try {
         m_fields.Clear();
-        const struct { const char *name; const char *caption; int type; int alignment; int width; } campi[] = {
-            {"IDSegnalazioni", "", DataField::WholeNumber, -1, -1},
-            {"qaNumeroIdentificativo", "Numero", DataField::WholeNumber, DataField::Right, 1000},
-            {"qaDataSegnalazione", "Segnalazione", DataField::Date, DataField::Centre, 1300},
-            {"qaDataInvio", "Spedizione", DataField::Date, DataField::Centre, 1300},
-            {"qcDescrizioneSospetto", "Sospetto", DataField::Text, -1, 6000},
-            {"DataSpedizione", "Invio", DataField::Date, DataField::Centre, 1300}};
-        for (const auto &campo : campi) {
-            DataField &field = m_fields.Add(QString::fromLatin1(campo.name));
-            ModuloMain::sbCreateNavField(field, QString::fromLatin1(campo.caption), campo.type, false, campo.width);
-            if (campo.alignment >= 0)
-                field.setAlignment(campo.alignment);
-        }
+        PrestazioniLavoro::AggiungiCampi(m_fields, {{"IDSegnalazioni", nullptr, -1, DataField::WholeNumber, 0},
+                                                    {"qaNumeroIdentificativo", "Numero", 1000, DataField::WholeNumber, DataField::Right},
+                                                    {"qaDataSegnalazione", "Segnalazione", 1300, DataField::Date, DataField::Centre},
+                                                    {"qaDataInvio", "Spedizione", 1300, DataField::Date, DataField::Centre},
+                                                    {"qcDescrizioneSospetto", "Sospetto", 6000, DataField::Text, 0},
+                                                    {"DataSpedizione", "Invio", 1300, DataField::Date, DataField::Centre}});
         m_fields.item(QStringLiteral("IDSegnalazioni")).setKey(true);
     } catch (const KvError &error) {
         report(error, QStringLiteral("IGridClass_InitMember"), true);

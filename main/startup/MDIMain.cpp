@@ -32,6 +32,8 @@
 #include "main/firm/studio.h"
 #include "main/services/PrestazioneFiltro_F.h"
 #include "main/services/Prestazione_F.h"
+#include "main/reports/InserimentoSgnGrid_f.h"
+#include "main/reports/InserimentoSgn_C.h"
 #include "main/reports/Segnalazioni_Prn.h"
 #include "main/reports/Segnalazioni_f.h"
 #include "main/reports/sgnEffettuateGrid_F.h"
@@ -96,7 +98,7 @@ const Voce kClassi[] = {
     {"consolida_c", crea<Consolida_c>},
     {"regarch_c", crea<Regarch_C>},
     {"regarchsoggetti_c", nullptr},
-    {"inserimentosegnalazioni_c", nullptr},
+    {"inserimentosegnalazioni_c", crea<InserimentoSgn_C>},
     {"ConferimentoIncarico_prn", nullptr},
     {"AutoCertificazione_Prn", nullptr},
     {"RifiutoPrestazione_Prn", nullptr},
@@ -164,7 +166,7 @@ const Voce kForm[] = {
 
 const Voce kGriglie[] = {
     {"modificaeliminaregarch_c", crea<ModificaEliminaRegarchGrid_F>},
-    {"inserimentosegnalazioni_c", nullptr},
+    {"inserimentosegnalazioni_c", crea<InserimentoSgnGrid_f>},
     {"regarch_c", crea<Regarch_F>},
     {"regarchsoggetti_c", nullptr},
     {"soggetti_c", crea<SoggettiGrid_F>},

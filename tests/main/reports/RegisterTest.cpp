@@ -22,19 +22,7 @@ protected:
     // Makes the row of that report the current one.
     static void select(sgnEffettuateGrid_F *form, int id)
     {
-        DataGrid *g = grid(form);
-        QAbstractItemModel *model = g->model();
-        while (model->canFetchMore(QModelIndex()))
-            model->fetchMore(QModelIndex());
-        const int column = form->baseGrid()->ColumnIndex(QStringLiteral("IDSegnalazioni"));
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const int bookmark = g->RowBookmark(row).toInt();
-            if (g->column(column).cellValue(bookmark).toInt() == id) {
-                g->setBookmark(bookmark);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no report " << id;
+        grid(form)->setBookmark(bookmarkOf(grid(form), form->baseGrid(), QStringLiteral("IDSegnalazioni"), id));
     }
     static void press(QWidget *form, const char *button)
     {

@@ -4,6 +4,9 @@
 #include "platform/os/KeyedCollection.h"
 #include "platform/os/Windows1252.h"
 #include "platform/common/SettingsCollection.h"
+#include "platform/controls/DataGrid.h"
+#include "platform/controls/DataGridColumn.h"
+#include "platform/navigator/GridBase.h"
 #include "platform/report/ReportControl.h"
 #include "tests/main/services/ServiceFormFixture.h"
 #include "tests/support/PdfText.h"
@@ -68,6 +71,21 @@ protected:
         // Both openers ask for an existing row, so that the navigator runs Read.
         navigator().RunDataEntryForm(1, grid.get());
         return qobject_cast<Segnalazioni_f *>(navigator().activeForm());
+    }
+    // Every row read, then the bookmark of the row whose field holds the value; -1 for none.
+    static int bookmarkOf(DataGrid *grid, GridBase *base, const QString &field, int value)
+    {
+        QAbstractItemModel *model = grid->model();
+        while (model->canFetchMore(QModelIndex()))
+            model->fetchMore(QModelIndex());
+        const int column = base->ColumnIndex(field);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const int bookmark = grid->RowBookmark(row).toInt();
+            if (grid->column(column).cellValue(bookmark).toInt() == value)
+                return bookmark;
+        }
+        ADD_FAILURE() << "no row " << value;
+        return -1;
     }
     template<class T> static T *child(QWidget *form, const char *name)
     {

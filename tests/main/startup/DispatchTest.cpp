@@ -48,11 +48,13 @@ const char *const kGridNames[] = {
 const QStringList kResolvingClasses{"testzoom_C", "studio_c", "normativa_c", "operatori_c", "puntidiripristino_c", "duplicastudio_c",
                                     "schedasoggetto_prn", "NonConsolidati_Prn", "soggetti_c", "frazionate_c",
                                     "prestazione_C", "schedaprestazione_prn", "omnigest_c", "modificaeliminaregarch_c", "regarch_c",
-                                    "EliminaRegarch_C", "Errori_Prn", "consolida_c", "segnalazioni_prn", "segnalazioniEffettuate_C"};
+                                    "EliminaRegarch_C", "Errori_Prn", "consolida_c", "segnalazioni_prn", "segnalazioniEffettuate_C",
+                                    "inserimentosegnalazioni_c"};
 const QStringList kResolvingForms{"testzoom_f", "studio_f", "operatori_f", "duplicastudio_f", "anagraficapf_f", "anagraficapg_f",
                                   "prestazione_f", "prestazionefiltro_f", "segnalazioni_f"};
 const QStringList kResolvingGrids{"puntidiripristino_c", "soggetti_c", "prestazione_c", "frazionate_c", "omnigest_c",
-                                  "modificaeliminaregarch_c", "regarch_c", "consolida_c", "segnalazionieffettuate_c"};
+                                  "modificaeliminaregarch_c", "regarch_c", "consolida_c", "segnalazionieffettuate_c",
+                                  "inserimentosegnalazioni_c"};
 // The generic grid form, for the grid classes without a grid form of their own.
 const bool kGenericGridResolves = true;
 
