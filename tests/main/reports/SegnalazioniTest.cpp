@@ -231,3 +231,38 @@ TEST(SegnalazioniNaturaGiuridica, TheLegalFormAndOneSeparatorAreCutOffTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+// The persons as the sections take them: a foreign client's tax code, a changed client
+// (state 4) in force, a company without its date of incorporation.
+TEST_F(Segnalazioni, SectionsTakeForeignChangedAndUndatedPersons)
+{
+    const int estero = work->addPerson({{"Cognome", "Muller"}, {"Nome", "Hans"}, {"Denominazione", "Muller Hans"},
+                                        {"ProvinciaResidenza", ""}, {"SiglaProvinciaResidenza", "EE"},
+                                        {"PaeseEsteroResidenza", "Germania"}});
+    const int esteroConCodice = work->addPerson({{"Cognome", "Weber"}, {"Nome", "Eva"}, {"Denominazione", "Weber Eva"},
+                                                 {"CodiceFiscale", "WBRVEA80A41Z112K"}, {"ProvinciaResidenza", ""},
+                                                 {"SiglaProvinciaResidenza", "EE"}, {"PaeseEsteroResidenza", "Germania"}});
+    const int beta = work->addCompany({{"Denominazione", "Beta Srl"}, {"DataCostituzione", ""}});
+    const int row = registered({{estero}, {esteroConCodice}, {bianchi, beta, QStringLiteral("1")}, {verdi, alfa, QStringLiteral("1")}});
+    execute(QStringLiteral("UPDATE regarchSoggetti SET idStato = '4' WHERE Denominazione LIKE 'WEBER%'"));
+    // The archive holds a foreign client without tax code or town, as older registrations may.
+    execute(QStringLiteral("UPDATE regarchSoggetti SET CodiceFiscale = '', Comune = '' WHERE Denominazione LIKE 'MULLER%'"));
+
+    const int before = desk->eventsRun();
+    ASSERT_TRUE(saveNew({row}, QStringLiteral("10/05/2024"))) << shownMessages();
+    EXPECT_EQ(column(QStringLiteral("SELECT Cognome || ' ' || CodiceFiscale || ' ' || ResidenzaComune FROM sgnQuadroD ORDER BY Cognome")),
+              (QStringList{"MULLER NON PREVISTO GERMANIA", "WEBER WBRVEA80A41Z112K ROMA"}))
+        << "a stored code is kept; a changed client is in force";
+    EXPECT_EQ(column(QStringLiteral("SELECT Denominazione || ' ' || DataCostituzione FROM sgnQuadroE ORDER BY Denominazione")),
+              (QStringList{"ALFA SRL 20100301", "BETA SRL "}));
+    // Each company shows its own date: the empty one is hidden, the next one shown again.
+    const qsizetype e = stampa.indexOf(QStringLiteral("QUADRO E"));
+    EXPECT_EQ(stampa.count(QStringLiteral("Costituita il")), 2);
+    EXPECT_TRUE(stampa.indexOf(QStringLiteral("01/03/2010"), e) > e) << stampa.toStdString();
+    EXPECT_FALSE(stampa.contains(QStringLiteral("//"))) << stampa.toStdString();
+    EXPECT_EQ(desk->eventsRun(), before) << "no events are run while the report is saved";
+}
+
+} // namespace
