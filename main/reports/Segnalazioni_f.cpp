@@ -179,8 +179,9 @@ Segnalazioni_f::Segnalazioni_f(QWidget *parent) : QWidget(parent), m_cltID(std::
     ActiveResize1 = new ResizeControl(this);
     ActiveResize1->setObjectName(QStringLiteral("ActiveResize1"));
 
+    // A changed addressee is an unsaved change too.
     for (QXTextBox *box : {QXDataSegnalazione, QXDataInvio, QXDataOperazione, QXLuogoSegnalazione,
-                           QXNumeroIdentificativo, QXNumeroSegnalanti}) {
+                           QXNumeroIdentificativo, QXNumeroSegnalanti, QXDestinatario}) {
         connect(box, &QXTextBox::GotFocus, this, [this, box] { m_modifiche.sbMemorizzaValore(box->text()); });
         connect(box, &QXTextBox::LostFocus, this, [this, box] { m_modifiche.sbVerificaModifica(box->text()); });
     }

@@ -107,6 +107,11 @@ TEST_F(Segnalazioni, AModifiedReportKeepsItsNumberUnlessAFreeOneIsTyped)
     EXPECT_EQ(child<QPlainTextEdit>(form, "txtMotivoSegnalazione")->toPlainText(), QStringLiteral("Operazione anomala"));
     EXPECT_EQ(form->cltID().Count(), 1) << "the services the report covers";
 
+    // A changed addressee is a change to save.
+    tab(child<QXTextBox>(form, "QXDestinatario"), QStringLiteral("Questura"));
+    EXPECT_TRUE(form->modifiche().bDatiModificati);
+    form->modifiche().bDatiModificati = false;
+
     // Sending details: "Annulla" changes nothing, "OK" with other values marks the form changed.
     estremiOk = false;
     child<QPushButton>(form, "cmdDatiSpedizione")->click();
