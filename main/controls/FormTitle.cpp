@@ -85,3 +85,21 @@ QXTextBox *makeFormBox(QWidget *frame, const char *name, const char *labelName, 
     }
     return box;
 }
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRectF &place)
+{
+    auto *result = new QLabel(text, parent);
+    result->setObjectName(QString::fromLatin1(name));
+    Twips::setGeometry(result, place);
+    return result;
+}
+
+QXTextBox *makeTextBox(QWidget *parent, const char *name, int format, int maxLength, const QRectF &place)
+{
+    auto *box = new QXTextBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setFormat(format);
+    box->setMaxLength(maxLength);
+    Twips::setGeometry(box, place);
+    return box;
+}

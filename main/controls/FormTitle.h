@@ -35,6 +35,11 @@ QFrame *makeFormSection(QWidget *form, const QString &frameName, int index, cons
 QXTextBox *makeFormBox(QWidget *frame, const char *name, const char *labelName, const QString &caption, int maxLength,
                        int row, int column, int span = 1, const QString &hint = QString());
 
+// A caption, and a box of that format (0 integer, 1 text, 2 date) and maximum length, at
+// their design place (twips).
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRectF &place);
+QXTextBox *makeTextBox(QWidget *parent, const char *name, int format, int maxLength, const QRectF &place);
+
 // A button of a window's bottom bar, kept at its size when the window is resized.
 HoverControl *makeBarButton(QWidget *bar, const char *name, const QString &caption, double leftTwips,
                             QStyle::StandardPixmap picture);

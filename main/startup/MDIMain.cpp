@@ -16,6 +16,7 @@
 #include "main/archive/Consolida_c.h"
 #include "main/common/Progressivi.h"
 #include "main/ministry/ComunicazioniMEF_f.h"
+#include "main/ministry/EstremiSpedizione_f.h"
 #include "main/ministry/ComunicazioniMef_Prn.h"
 #include "main/ministry/F24_C.h"
 #include "main/ministry/F24_F.h"
@@ -57,6 +58,12 @@
 #include "main/search/SchedaSgRegarch_Prn.h"
 #include "main/search/SoggettiRegarch_prn_F.h"
 #include "main/services/Prestazione_F.h"
+#include "main/reports/InserimentoSgnGrid_f.h"
+#include "main/reports/InserimentoSgn_C.h"
+#include "main/reports/Segnalazioni_Prn.h"
+#include "main/reports/Segnalazioni_f.h"
+#include "main/reports/sgnEffettuateGrid_F.h"
+#include "main/reports/sgnEffettuate_C.h"
 #include "main/startup/ControlloVersioni.h"
 #include "main/startup/FrmLogon.h"
 #include "main/startup/Versionatore.h"
@@ -95,6 +102,24 @@ const QString MDIMain::NonDisponibile = QStringLiteral("Funzione non ancora disp
 
 namespace {
 
+// The older reports record their sending details in the ministry's sending-details window.
+const bool estremiSpedizione = [] {
+    Segnalazioni_f::setApriEstremiSpedizione([](QWidget *parent, Segnalazioni_f::EstremiSpedizione &estremi) {
+        EstremiSpedizione_f dialogo(parent);
+        dialogo.setSpedita(estremi.Spedita);
+        dialogo.setDataSpedizione(estremi.DataSpedizione);
+        dialogo.setNoteInvio(estremi.NoteInvio);
+        dialogo.exec();
+        if (dialogo.LastAction != EstremiSpedizione_f::Ok)
+            return false;
+        estremi.Spedita = dialogo.Spedita();
+        estremi.DataSpedizione = dialogo.DataSpedizione();
+        estremi.NoteInvio = dialogo.NoteInvio();
+        return true;
+    });
+    return true;
+}();
+
 // ---- the names of the navigator ---------------------------------------------------------
 
 using Crea = QObject *(*)();
@@ -117,7 +142,7 @@ const Voce kClassi[] = {
     {"consolida_c", crea<Consolida_c>},
     {"regarch_c", crea<Regarch_C>},
     {"regarchsoggetti_c", crea<RegarchSoggetti_C>},
-    {"inserimentosegnalazioni_c", nullptr},
+    {"inserimentosegnalazioni_c", crea<InserimentoSgn_C>},
     {"ConferimentoIncarico_prn", crea<ConferimentoIncarico_prn>},
     {"AutoCertificazione_Prn", crea<AutoArt30_prn>},
     {"RifiutoPrestazione_Prn", crea<RifiutoIncarico_prn>},
@@ -126,8 +151,8 @@ const Voce kClassi[] = {
     {"soggetti_c", crea<Soggetti_C>},
     {"studio_c", crea<Studio_C>},
     {"testzoom_C", crea<TestZoom_C>},
-    {"segnalazioniEffettuate_C", nullptr},
-    {"segnalazioni_prn", nullptr},
+    {"segnalazioniEffettuate_C", crea<sgnEffettuate_C>},
+    {"segnalazioni_prn", crea<Segnalazioni_Prn>},
     {"modificaeliminaregarch_c", crea<ModificaEliminaRegarch_C>},
     {"stamparegarch", crea<Regarch_prn>},
     {"stampacronologiche", crea<Regarch_prn>},
@@ -172,7 +197,7 @@ const Voce kForm[] = {
     {"filtroricerca_f", crea<FiltroRicerca_f>},
     {"studio_f", crea<Studio_f>},
     {"incaricato_f", nullptr},
-    {"segnalazioni_f", nullptr},
+    {"segnalazioni_f", crea<Segnalazioni_f>},
     {"comunicazionimef_f", crea<ComunicazioniMEF_f>},
     {"operatori_f", crea<Operatori_F>},
     {"formazione_f", nullptr},
@@ -185,14 +210,14 @@ const Voce kForm[] = {
 
 const Voce kGriglie[] = {
     {"modificaeliminaregarch_c", crea<ModificaEliminaRegarchGrid_F>},
-    {"inserimentosegnalazioni_c", nullptr},
+    {"inserimentosegnalazioni_c", crea<InserimentoSgnGrid_f>},
     {"regarch_c", crea<Regarch_F>},
     {"regarchsoggetti_c", crea<RegarchSoggetti_F>},
     {"soggetti_c", crea<SoggettiGrid_F>},
     {"prestazione_c", crea<PrestazioneGrid_F>},
     {"consolida_c", crea<ConsolidaGrid_F>},
     {"frazionate_c", crea<FrazionateGrid_F>},
-    {"segnalazionieffettuate_c", nullptr},
+    {"segnalazionieffettuate_c", crea<sgnEffettuateGrid_F>},
     {"inserimentomef_c", crea<InserimentoMefGrid_F>},
     {"omnigest_c", crea<Omnigest_F>},
     {"f24_c", crea<F24_F>},

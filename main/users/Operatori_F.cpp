@@ -32,24 +32,6 @@ namespace {
 
 const QString kEsiste = QStringLiteral("La descrizione inserita esiste già negli archivi!");
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QRectF &place)
-{
-    auto *result = new QLabel(text, parent);
-    result->setObjectName(QString::fromLatin1(name));
-    Twips::setGeometry(result, place);
-    return result;
-}
-
-QXTextBox *textBox(QWidget *parent, const char *name, int format, int maxLength, const QRectF &place)
-{
-    auto *box = new QXTextBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setFormat(format);
-    box->setMaxLength(maxLength);
-    Twips::setGeometry(box, place);
-    return box;
-}
-
 } // namespace
 
 Operatori_F::Operatori_F(QWidget *parent) : QWidget(parent)
@@ -69,13 +51,13 @@ Operatori_F::Operatori_F(QWidget *parent) : QWidget(parent)
     shSep1 = new Shape(Frame4);
     shSep1->setObjectName(QStringLiteral("shSep1"));
     Twips::setGeometry(shSep1, QRectF(0, 120, 10700, 45));
-    shcap1 = label(Frame4, "shcap1", QStringLiteral(" Dati Generali "), QRectF(100, 40, 1500, 225));
-    IDOperatore_L = label(Frame4, "IDOperatore_L", QStringLiteral("ID Operatore"), QRectF(300, 420, 1500, 225));
-    IDOperatore_T = textBox(Frame4, "IDOperatore_T", 0, 16, QRectF(300, 660, 1500, 285));
+    shcap1 = makeLabel(Frame4, "shcap1", QStringLiteral(" Dati Generali "), QRectF(100, 40, 1500, 225));
+    IDOperatore_L = makeLabel(Frame4, "IDOperatore_L", QStringLiteral("ID Operatore"), QRectF(300, 420, 1500, 225));
+    IDOperatore_T = makeTextBox(Frame4, "IDOperatore_T", 0, 16, QRectF(300, 660, 1500, 285));
     IDOperatore_T->setEnabled(false);
-    Descrizione_L = label(Frame4, "Descrizione_L", QStringLiteral("Descrizione"), QRectF(2000, 420, 6000, 225));
-    Descrizione_T = textBox(Frame4, "Descrizione_T", 1, 250, QRectF(2000, 660, 6000, 285));
-    lblPasswordCorrente = label(Frame4, "lblPasswordCorrente", QStringLiteral("Password"), QRectF(300, 1140, 2500, 225));
+    Descrizione_L = makeLabel(Frame4, "Descrizione_L", QStringLiteral("Descrizione"), QRectF(2000, 420, 6000, 225));
+    Descrizione_T = makeTextBox(Frame4, "Descrizione_T", 1, 250, QRectF(2000, 660, 6000, 285));
+    lblPasswordCorrente = makeLabel(Frame4, "lblPasswordCorrente", QStringLiteral("Password"), QRectF(300, 1140, 2500, 225));
     txtPassword = new QLineEdit(Frame4);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
@@ -85,7 +67,7 @@ Operatori_F::Operatori_F(QWidget *parent) : QWidget(parent)
     Shape1->setObjectName(QStringLiteral("Shape"));
     Shape1->setFillColor(0xC0FFFF);
     Twips::setGeometry(Shape1, QRectF(300, 1900, 7700, 600));
-    Label4 = label(Frame4, "Label4",
+    Label4 = makeLabel(Frame4, "Label4",
                    QStringLiteral("Per variare la password corrente dell'operatore è necessario adoperare l'apposito pulsante."),
                    QRectF(400, 2000, 7500, 400));
     Label4->setWordWrap(true);

@@ -18,6 +18,19 @@
 const QString ManageSettings::RegistryKey = QStringLiteral("SOFTWARE\\\\VB AND VBA PROGRAM SETTINGS\\\\KESTROVA.KFS\\\\PATH");
 const QString ManageSettings::SettingsFile = QStringLiteral("Kestrova.ini");
 
+QString ManageSettings::CartellaImpostazioni(const QString &programFolder)
+{
+    // A program folder that may not be written (an installation shared by every user)
+    // leaves the settings file to the user's configuration folder.
+    QString settingsFolder = AggiungiSeparatore(programFolder);
+    if (!QFileInfo(programFolder).isWritable()) {
+        settingsFolder = AggiungiSeparatore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                            + QStringLiteral("/Kestrova"));
+        QDir().mkpath(settingsFolder);
+    }
+    return settingsFolder;
+}
+
 namespace {
 
 const QString kSource = QStringLiteral("ManagerSettings.LoadSettings");
@@ -176,14 +189,7 @@ void ManageSettings::load()
     const QString common = registry.ReadRegString(Registry::HKEY_LOCAL_MACHINE, RegistryKey, QStringLiteral("OrvaldaCommon"), QString());
     settings.item(QStringLiteral("PathOrvaldaCommon")).setValue(common.isEmpty() ? programFolder : common);
 
-    // A program folder that may not be written (an installation shared by every user)
-    // leaves the settings file to the user's configuration folder.
-    QString settingsFolder = programFolder;
-    if (!QFileInfo(programFolder).isWritable()) {
-        settingsFolder = AggiungiSeparatore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                            + QStringLiteral("/Kestrova"));
-        QDir().mkpath(settingsFolder);
-    }
+    const QString settingsFolder = CartellaImpostazioni(programFolder);
     INIWrapper ini;
     ini.setFilename(settingsFolder + SettingsFile);
     conservaSeIlleggibile(ProfileFile::resolve(ini.filename()));

@@ -32,6 +32,9 @@ public:
     // A folder trimmed, with native separators and exactly one separator at its end;
     // "" stays "".
     static QString AggiungiSeparatore(const QString &folder);
+    // The folder of the settings file and its companions: the program's folder, or the
+    // user's configuration folder when the program's cannot be written.
+    static QString CartellaImpostazioni(const QString &programFolder);
 
     static const QString RegistryKey;   // under HKEY_LOCAL_MACHINE
     static const QString SettingsFile;  // "Kestrova.ini"

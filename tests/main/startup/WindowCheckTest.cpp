@@ -144,6 +144,9 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
     main.Execute(QStringLiteral("INSERT INTO mefComunicazioni (NumeroIdentificativo, Data, Prestazione, Violazione, Spedita) "
                                 "VALUES (1, '20240315', 'CONSULENZA - Prestazione nr.000001:', 'Pagamento in contanti', 0)"));
     const KvValue communication = main.OpenRecordset(QStringLiteral("SELECT last_insert_rowid() AS id"))->value(QStringLiteral("id"));
+    // An older suspicious-transaction report of that registration, for its printout.
+    main.Execute(QStringLiteral("INSERT INTO sgnSegnalazioni (Anno, qaNumeroIdentificativo, qaDataSegnalazione) VALUES (2024, 1, '20240320')"));
+    const KvValue report = main.OpenRecordset(QStringLiteral("SELECT last_insert_rowid() AS id"))->value(QStringLiteral("id"));
     // Print forms that print what their caller names, with a caller's parameters.
     const std::map<QString, std::vector<std::pair<const char *, KvValue>>> callerPrints{
         {QStringLiteral("schedasoggetto_prn"), {{"IDSoggetto", client}, {"TipoSoggetto", 1}}},
@@ -151,6 +154,7 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
         {QStringLiteral("NonConsolidati_Prn"), {{"Tipo", QStringLiteral("Soggetti")}}},
         {QStringLiteral("comunicazionimef_prn"), {{"IDComunicazione", communication}, {"DataSegnalazione", QStringLiteral("20240315")}}},
         {QStringLiteral("schedasoggettoRegarch_prn"), {{"IDSoggetto", archived}}},
+        {QStringLiteral("segnalazioni_prn"), {{"IDSegnalazioni", report}, {"DataSegnalazione", QStringLiteral("20240320")}}},
     };
     for (const QString &name : MDIMain::classNames()) {
         QObject *object = nullptr;

@@ -1,0 +1,122 @@
+#include "main/reports/Segnalazioni_Prn.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/DatabaseManager.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/errors/KvError.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportSection.h"
+#include "shared/system/Utility.h"
+
+#include <cmath>
+
+namespace {
+
+// Each sub-report shows the persons of the record printed.
+const QString kLegame = QStringLiteral("\"IDsegnalazione = \" & idsegnalazioni");
+
+void report(const KvError &error, const QString &procedure)
+{
+    ErrorReporter::instance().Report(error.number(), 0, error.description(),
+                                     Utility::ProgramName() + QStringLiteral(".Segnalazioni_Prn.") + procedure,
+                                     ErrorEntry::Failure, true, 0);
+}
+
+} // namespace
+
+Segnalazioni_Prn::Segnalazioni_Prn(QWidget *parent)
+    : QWidget(parent), vsr1(new ReportControl(this)), VSR2(new ReportControl(this)), VSR3(new ReportControl(this)),
+      vsr4(new ReportControl(this))
+{
+    setObjectName(QStringLiteral("Segnalazioni_Prn"));
+    vsr1->setObjectName(QStringLiteral("vsr1"));
+    VSR2->setObjectName(QStringLiteral("VSR2"));
+    VSR3->setObjectName(QStringLiteral("VSR3"));
+    vsr4->setObjectName(QStringLiteral("vsr4"));
+    connect(vsr1, &ReportControl::OnFormat, this, &Segnalazioni_Prn::vsr1_OnFormat);
+    connect(VSR3, &ReportControl::OnFormat, this, &Segnalazioni_Prn::VSR3_OnFormat);
+}
+
+void Segnalazioni_Prn::Init()
+{
+    m_parameters = std::make_shared<ParameterCollection>();
+    m_parameters->Add(QStringLiteral("IDsegnalazioni"));
+    m_parameters->Add(QStringLiteral("DataSegnalazione"));
+}
+
+QObject *Segnalazioni_Prn::reportObject()
+{
+    return vsr1;
+}
+
+QString Segnalazioni_Prn::fileLayout(const QString &dataSegnalazione)
+{
+    bool numero = false;
+    const qint64 data = dataSegnalazione.trimmed().toLongLong(&numero);
+    if (!numero)
+        throw KvError(ErrorNumbers::TypeMismatch, QStringLiteral("Data della segnalazione non valida: ") + dataSegnalazione);
+    return data < 20080430 ? QStringLiteral("segnalazione.XML") : QStringLiteral("segnalazione2007.XML");
+}
+
+bool Segnalazioni_Prn::OpenReport()
+{
+    try {
+        bool numero = false;
+        const qint64 id = m_parameters->item(QStringLiteral("IDsegnalazioni")).value().toString().trimmed().toLongLong(&numero);
+        if (!numero)
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Nessun record selezionato"));
+        const QString file = CommonApplication::instance().environment().layoutFolder()
+                             + fileLayout(m_parameters->item(QStringLiteral("DataSegnalazione")).value().toString());
+        vsr1->Load(file, QStringLiteral("Segnalazione"));
+        const QList<QPair<ReportControl *, QString>> sottoReport{
+            {VSR2, QStringLiteral("SEG_FISICHE")}, {VSR3, QStringLiteral("SEG_GIURIDICHE")}, {vsr4, QStringLiteral("SEG_GIURIDICHE_F")}};
+        for (const auto &[control, nome] : sottoReport) {
+            control->Load(file, nome);
+            ReportField &campo = vsr1->field(nome);
+            campo.setSubreport(control);
+            campo.setText(kLegame);
+        }
+        const QString connessione =
+            CommonApplication::instance().databaseManager().regarchConnection().adoConnection().connectionString();
+        for (ReportControl *control : {vsr1, VSR2, VSR3, vsr4})
+            control->dataSource().setConnectionString(connessione);
+        // The id is written as the number it was read as.
+        vsr1->dataSource().setFilter(QStringLiteral("idsegnalazioni = ") + QString::number(id));
+        return true;
+    } catch (const KvError &error) {
+        report(error, QStringLiteral("IFormPrintable_OpenReport"));
+        return false;
+    }
+}
+
+void Segnalazioni_Prn::vsr1_OnFormat(int section)
+{
+    if (vsr1->section(section).name().compare(QLatin1String("IntestazioneGruppo0"), Qt::CaseInsensitive) != 0)
+        return;
+    ReportField &operazione = vsr1->field(QStringLiteral("qcDescrizioneOperazione"));
+    ReportField &sospetto = vsr1->field(QStringLiteral("qcDescrizioneSospetto"));
+    ReportField &etichetta = vsr1->field(QStringLiteral("labeldsospetto"));
+    const double t = operazione.top();
+    const double h1 = operazione.contentHeight();
+    const double h2 = sospetto.contentHeight();
+    const double hs = vsr1->field(QStringLiteral("scoinvolti")).contentHeight();
+    const double hl = etichetta.contentHeight();
+    // The reason goes below the operation's text, however long; both frames of section C
+    // grow with the texts (the operation's height counted twice, as the form was drawn).
+    etichetta.setTop(std::round(t + h1 + 300));
+    sospetto.setTop(std::round(t + h1 + 300));
+    const double e = std::round(h2 + hs + h1 + hl);
+    vsr1->field(QStringLiteral("RIQUADROC")).setHeight(std::round(h1 + e + 200));
+    vsr1->field(QStringLiteral("RIQUADROC1")).setHeight(std::round(h1 + e + 200));
+}
+
+void Segnalazioni_Prn::VSR3_OnFormat(int section)
+{
+    if (VSR3->section(section).name().compare(QLatin1String("Corpo"), Qt::CaseInsensitive) != 0)
+        return;
+    // Each record shows its own dates: an empty one is hidden, a filled one shown again.
+    for (const char *nome : {"DataCostituzione", "dtqenascita"}) {
+        ReportField &campo = VSR3->field(QString::fromLatin1(nome));
+        campo.setVisible(campo.shownText().trimmed() != QLatin1String("//"));
+    }
+}
