@@ -51,9 +51,11 @@ const QStringList kResolvingClasses{"testzoom_C", "studio_c", "normativa_c", "op
                                     "EliminaRegarch_C", "Errori_Prn", "consolida_c", "inserimentomef_c", "mefeffettuate_c",
                                     "comunicazionimef_prn", "f24_c", "ConferimentoIncarico_prn", "AutoCertificazione_Prn",
                                     "RifiutoPrestazione_Prn", "TitolareEffettivo_prn", "incaricoresponsabile_prn", "modificamodelli_c",
-                                    "valutazionerischio_c", "ValutazioneRischio_Prn", "informativa_prn"};
+                                    "valutazionerischio_c", "ValutazioneRischio_Prn", "informativa_prn",
+                                    "incaricato_c", "incaricato_prn", "formazione_C", "formazione_prn"};
 const QStringList kResolvingForms{"testzoom_f", "studio_f", "operatori_f", "duplicastudio_f", "anagraficapf_f", "anagraficapg_f",
-                                  "prestazione_f", "prestazionefiltro_f", "comunicazionimef_f", "valutazionerischio_f"};
+                                  "prestazione_f", "prestazionefiltro_f", "comunicazionimef_f", "valutazionerischio_f",
+                                  "incaricato_f", "formazione_f"};
 const QStringList kResolvingGrids{"puntidiripristino_c", "soggetti_c", "prestazione_c", "frazionate_c", "omnigest_c",
                                   "modificaeliminaregarch_c", "regarch_c", "consolida_c", "inserimentomef_c", "f24_c",
                                   "modificamodelli_c"};
