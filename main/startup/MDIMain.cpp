@@ -28,6 +28,8 @@
 #include "main/staff/Incaricato_C.h"
 #include "main/staff/Incaricato_Prn.h"
 #include "main/staff/Incaricato_f.h"
+#include "main/staff/grdAvvenutaFormazione_C.h"
+#include "main/staff/grdAvvenutaFormazione_F.h"
 #include "main/documents/AutoArt30_prn.h"
 #include "main/documents/Informativa_prn.h"
 #include "main/documents/ValutazioneRischio_Prn.h"
@@ -154,7 +156,7 @@ const Voce kClassi[] = {
     {"sosSegnalazioniNuova_C", nullptr},
     {"sosSegnalazioni_C", nullptr},
     {"grdSegnalazioniXBRL_C", nullptr},
-    {"grdAvvenutaFormazione_C", nullptr},
+    {"grdAvvenutaFormazione_C", crea<grdAvvenutaFormazione_C>},
     {"grdStampaSegnalazioni_C", nullptr},
     {"incaricato_c", crea<Incaricato_C>},
     {"incaricato_prn", crea<Incaricato_Prn>},
@@ -198,7 +200,7 @@ const Voce kGriglie[] = {
     {"sosSegnalazioni_C", nullptr},
     {"puntidiripristino_c", crea<PuntiDiRipristinoGrid_F>},
     {"grdSegnalazioniXBRL_C", nullptr},
-    {"grdAvvenutaFormazione_C", nullptr},
+    {"grdAvvenutaFormazione_C", crea<grdAvvenutaFormazione_F>},
     {"grdStampaSegnalazioni_C", nullptr},
     {"modificamodelli_c", crea<frmModelliGrid>},
 };

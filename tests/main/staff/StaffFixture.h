@@ -9,6 +9,9 @@
 #include "main/staff/Incaricato_C.h"
 #include "main/staff/Incaricato_Prn.h"
 #include "main/staff/Incaricato_f.h"
+#include "main/staff/FiltroIncaricati_F.h"
+#include "main/staff/grdAvvenutaFormazione_C.h"
+#include "main/staff/grdAvvenutaFormazione_F.h"
 #include "platform/common/BoundStatement.h"
 #include "platform/common/SettingsCollection.h"
 #include "platform/controls/CheckBox.h"
@@ -49,6 +52,8 @@ protected:
         nav.host.classes[QStringLiteral("FORMAZIONE_PRN")] = [] { return new Formazione_prn; };
         nav.host.forms[QStringLiteral("FORMAZIONE_F")] = [] { return new Formazione_F; };
         nav.host.grids[QStringLiteral("FORMAZIONE_C")] = [] { return new frmGenericGrid; };
+        nav.host.classes[QStringLiteral("GRDAVVENUTAFORMAZIONE_C")] = [] { return new grdAvvenutaFormazione_C; };
+        nav.host.grids[QStringLiteral("GRDAVVENUTAFORMAZIONE_C")] = [] { return new grdAvvenutaFormazione_F; };
         nav.navigator.setReportOutput({[this](QObject *report) {
                                            pdf = folder.file(QStringLiteral("stampa%1.pdf").arg(++printed));
                                            qobject_cast<ReportControl *>(report)->ExportPdf(pdf);

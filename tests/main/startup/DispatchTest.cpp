@@ -52,13 +52,14 @@ const QStringList kResolvingClasses{"testzoom_C", "studio_c", "normativa_c", "op
                                     "comunicazionimef_prn", "f24_c", "ConferimentoIncarico_prn", "AutoCertificazione_Prn",
                                     "RifiutoPrestazione_Prn", "TitolareEffettivo_prn", "incaricoresponsabile_prn", "modificamodelli_c",
                                     "valutazionerischio_c", "ValutazioneRischio_Prn", "informativa_prn",
-                                    "incaricato_c", "incaricato_prn", "formazione_C", "formazione_prn"};
+                                    "incaricato_c", "incaricato_prn", "formazione_C", "formazione_prn",
+                                    "grdAvvenutaFormazione_C"};
 const QStringList kResolvingForms{"testzoom_f", "studio_f", "operatori_f", "duplicastudio_f", "anagraficapf_f", "anagraficapg_f",
                                   "prestazione_f", "prestazionefiltro_f", "comunicazionimef_f", "valutazionerischio_f",
                                   "incaricato_f", "formazione_f"};
 const QStringList kResolvingGrids{"puntidiripristino_c", "soggetti_c", "prestazione_c", "frazionate_c", "omnigest_c",
                                   "modificaeliminaregarch_c", "regarch_c", "consolida_c", "inserimentomef_c", "f24_c",
-                                  "modificamodelli_c"};
+                                  "modificamodelli_c", "grdAvvenutaFormazione_C"};
 // The generic grid form, for the grid classes without a grid form of their own.
 const bool kGenericGridResolves = true;
 
