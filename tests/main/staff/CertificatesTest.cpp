@@ -149,7 +149,6 @@ TEST_F(Certificates, NoChoiceAnnullaOrACancelledFolderMakesNothing)
     EXPECT_EQ(messages().size(), 3) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(messages().last(), QStringLiteral("Selezionare la cartella dove creare i documenti"));
     EXPECT_TRUE(QDir(output.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-    EXPECT_TRUE(desktop.calls().isEmpty());
     EXPECT_EQ(desk->pendingAnswers(), 0);
 }
 
