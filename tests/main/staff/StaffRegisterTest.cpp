@@ -224,3 +224,23 @@ TEST_F(Register, AMissingLayoutOpensNoReport)
 }
 
 } // namespace
+
+namespace {
+
+// The attendance that cannot be deleted keeps the person too.
+TEST_F(Register, AFailingDeletionOfTheAttendanceKeepsThePerson)
+{
+    const qint64 id = person(QStringLiteral("Bianchi"), QStringLiteral("Luigi"));
+    execute(QStringLiteral("CREATE TRIGGER trattieni BEFORE DELETE ON formazioneincaricati BEGIN SELECT RAISE(ABORT, 'presenza trattenuta'); END"));
+    execute(QStringLiteral("INSERT INTO formazioneincaricati (idformazione, idincaricato) VALUES (1, ?)"), {id});
+    Incaricato_C staff;
+    staff.InitMember();
+    staff.fieldsClass()->item(QStringLiteral("idincaricato")).setValue(id);
+    desk->answer(Interaction::Yes);
+    EXPECT_FALSE(staff.DeleteCommand());
+    EXPECT_FALSE(errors().filter(QStringLiteral("presenza trattenuta")).isEmpty()) << errors().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM incaricato")), QStringLiteral("1"));
+    EXPECT_FALSE(databases().regarchTransactions().inTransaction());
+}
+
+} // namespace
