@@ -1,4 +1,5 @@
 #include "main/controls/frmGenericGrid.h"
+#include "main/controls/DataControl.h"
 #include "main/controls/FormTitle.h"
 #include "main/common/FormLayout.h"
 #include "main/common/Shape.h"
@@ -134,6 +135,8 @@ void frmGenericGrid::Init()
         BtnModifica->setVisible(flags.mid(1, 1) == QLatin1String("S"));
         BtnElimina->setVisible(flags.mid(2, 1) == QLatin1String("S"));
         m_base->setDefaultAction(gridClass->formName() == Normativa ? QStringLiteral("Print2") : QStringLiteral("Update"));
+        if (!findChild<DataControl *>(QStringLiteral("adodc"), Qt::FindDirectChildrenOnly))
+            new DataControl(gridGeneric, m_base, this);
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormGridable_Init"), true);
     }

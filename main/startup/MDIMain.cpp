@@ -23,6 +23,14 @@
 #include "main/ministry/InserimentoMEF_C.h"
 #include "main/ministry/InserimentoMefGrid_F.h"
 #include "main/ministry/mefEffettuate_C.h"
+#include "main/staff/Formazione_C.h"
+#include "main/staff/Formazione_F.h"
+#include "main/staff/Formazione_prn.h"
+#include "main/staff/Incaricato_C.h"
+#include "main/staff/Incaricato_Prn.h"
+#include "main/staff/Incaricato_f.h"
+#include "main/staff/grdAvvenutaFormazione_C.h"
+#include "main/staff/grdAvvenutaFormazione_F.h"
 #include "main/documents/AutoArt30_prn.h"
 #include "main/documents/Informativa_prn.h"
 #include "main/documents/ValutazioneRischio_Prn.h"
@@ -172,7 +180,7 @@ const Voce kClassi[] = {
     {"mefeffettuate_c", crea<mefEffettuate_C>},
     {"comunicazionimef_prn", crea<ComunicazioniMef_Prn>},
     {"operatori_c", crea<Operatori_C>},
-    {"formazione_C", nullptr},
+    {"formazione_C", crea<Formazione_C>},
     {"omnigest_c", crea<Omnigest_C>},
     {"f24_c", crea<F24_C>},
     {"EliminaRegarch_C", crea<EliminaRegarch_C>},
@@ -180,11 +188,11 @@ const Voce kClassi[] = {
     {"sosSegnalazioniNuova_C", nullptr},
     {"sosSegnalazioni_C", nullptr},
     {"grdSegnalazioniXBRL_C", nullptr},
-    {"grdAvvenutaFormazione_C", nullptr},
+    {"grdAvvenutaFormazione_C", crea<grdAvvenutaFormazione_C>},
     {"grdStampaSegnalazioni_C", nullptr},
-    {"incaricato_c", nullptr},
-    {"incaricato_prn", nullptr},
-    {"formazione_prn", nullptr},
+    {"incaricato_c", crea<Incaricato_C>},
+    {"incaricato_prn", crea<Incaricato_Prn>},
+    {"formazione_prn", crea<Formazione_prn>},
     {"valutazionerischio_c", crea<ValutazioneRischio_C>},
     {"duplicastudio_c", crea<DuplicaStudio_c>},
 };
@@ -196,11 +204,11 @@ const Voce kForm[] = {
     {"prestazionefiltro_f", crea<PrestazioneFiltro_F>},
     {"filtroricerca_f", crea<FiltroRicerca_f>},
     {"studio_f", crea<Studio_f>},
-    {"incaricato_f", nullptr},
+    {"incaricato_f", crea<Incaricato_f>},
     {"segnalazioni_f", crea<Segnalazioni_f>},
     {"comunicazionimef_f", crea<ComunicazioniMEF_f>},
     {"operatori_f", crea<Operatori_F>},
-    {"formazione_f", nullptr},
+    {"formazione_f", crea<Formazione_F>},
     {"FiltroRicercaSogg_F", crea<FiltroRicercaSogg_F>},
     {"WizSegnalazioneUIF_F", nullptr},
     {"testzoom_f", crea<TestZoom_F>},
@@ -224,7 +232,7 @@ const Voce kGriglie[] = {
     {"sosSegnalazioni_C", nullptr},
     {"puntidiripristino_c", crea<PuntiDiRipristinoGrid_F>},
     {"grdSegnalazioniXBRL_C", nullptr},
-    {"grdAvvenutaFormazione_C", nullptr},
+    {"grdAvvenutaFormazione_C", crea<grdAvvenutaFormazione_F>},
     {"grdStampaSegnalazioni_C", nullptr},
     {"modificamodelli_c", crea<frmModelliGrid>},
 };

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -17,6 +18,10 @@ ListView::ListView(QWidget *parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
     header()->setStretchLastSection(true);
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
+        if (m_checkBoxes && column == 0)
+            emit ItemCheck(indexOfTopLevelItem(item));
+    });
 }
 
 QTreeWidgetItem *ListView::find(const QString &key) const
@@ -34,6 +39,22 @@ void ListView::Add(const QString &key, const QString &text)
                       QStringLiteral("ListView"));
     auto *item = new QTreeWidgetItem(this, QStringList{text});
     item->setData(0, KeyRole, key);
+    if (m_checkBoxes) {
+        const QSignalBlocker quiet(this);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+}
+
+bool ListView::checked(int row) const
+{
+    QTreeWidgetItem *item = topLevelItem(row);
+    return item && m_checkBoxes && item->checkState(0) == Qt::Checked;
+}
+
+void ListView::setChecked(int row, bool checked)
+{
+    if (QTreeWidgetItem *item = topLevelItem(row); item && m_checkBoxes)
+        item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
 void ListView::Remove(const QString &key)

@@ -24,13 +24,23 @@ public:
     QString selectedKey() const;
     void Clear() { clear(); }
 
+    // With check boxes every row added carries one, unticked; ItemCheck follows each
+    // change of a tick, by the operator or by code.
+    void setCheckBoxes(bool checkBoxes) { m_checkBoxes = checkBoxes; }
+    bool checkBoxes() const { return m_checkBoxes; }
+    bool checked(int row) const;
+    void setChecked(int row, bool checked);
+
 signals:
     // A click anywhere on the list, on a row or not.
     void Click();
+    void ItemCheck(int row);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QTreeWidgetItem *find(const QString &key) const;
+
+    bool m_checkBoxes = false;
 };

@@ -5,6 +5,7 @@
 #include "main/firm/CodicePIN_f.h"
 #include "main/ministry/EstremiSpedizione_f.h"
 #include "main/ministry/RichiestaF24_F.h"
+#include "main/staff/FiltroIncaricati_F.h"
 #include "main/startup/MDIMain.h"
 #include "main/users/frmRichiestaPassword.h"
 #include "platform/common/SettingsCollection.h"
@@ -248,6 +249,7 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     UpdateVarKV::FrmMain updateChoice;
     EstremiSpedizione_f sending;
     RichiestaF24_F month;
+    FiltroIncaricati_F attendees;
     UpdateVarKV::FrmWait updateWait;
     updateWait.setMessaggio(QStringLiteral("Attendere prego. Aggiornamento dei database in corso...\nStudio Associato Rossi e Bianchi"));
     const std::pair<QDialog *, const char *> dialogs[] = {
@@ -256,6 +258,7 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
         {&waiting, "LockWaitDialog"}, {&updateChoice, "UpdateVarKV-FrmMain"}, {&updateWait, "UpdateVarKV-FrmWait"},
         {&upgrade, "frmSetup"}, {&runAs, "frmShell"}, {&notice, "frmAvviso"}, {&workstation, "SettaggioPercorsi"},
         {&sending, "EstremiSpedizione_f"}, {&month, "RichiestaF24_F"},
+        {&attendees, "FiltroIncaricati_F"},
     };
     for (const auto &[dialog, name] : dialogs) {
         dialog->show();
