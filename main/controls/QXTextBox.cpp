@@ -523,9 +523,14 @@ QString QXTextBox::text() const
 
 void QXTextBox::setText(const QString &text)
 {
-    m_value = storageForm(text);
+    // The box keeps its line breaks as CR LF: a value with others would never equal what
+    // it shows.
+    QString value = text;
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    value.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    m_value = storageForm(value);
     m_restore.clear();
-    setEditText(displayForm(text));
+    setEditText(displayForm(value));
     emit Change();
 }
 

@@ -99,6 +99,9 @@ TEST_F(Box, ValuesAreShownInTheMaskAndReadInStorageForm)
         {ITextBox::Number, "#,##0.00", "dodici", "dodici", "dodici"},
         {ITextBox::Integer, "", "abc", "abc", "abc"},
         {ITextBox::Text, "", "l'uno e l'altro", "l'uno e l'altro", "l'uno e l'altro"},
+        // Line breaks of any kind are kept as the box keeps them, CR LF.
+        {ITextBox::Text, "", "uno\ndue", "uno\r\ndue", "uno\r\ndue"},
+        {ITextBox::Text, "", "uno\rdue\r\ntre", "uno\r\ndue\r\ntre", "uno\r\ndue\r\ntre"},
         {7, "", "abc", "", ""},
     };
     for (const Conversion &c : cases) {
