@@ -69,6 +69,23 @@ QStringList natura(Recordset &rs)
 
 } // namespace
 
+// The first link row of the condition: missing, or its type empty or 999 without a description.
+void sosVerifica_C::legame(const char *table, const QString &condition, const char *typeColumn,
+                           const QString &section, const QString &missing)
+{
+    auto link = open(QStringLiteral("*"), table, condition);
+    if (link->eof()) {
+        add(section, missing);
+    } else {
+        const QString tipo = trimmed(*link, typeColumn);
+        if (tipo.isEmpty())
+            add(section, kLegame);
+        if (tipo == QLatin1String("999") && empty(*link, "DESCRIZIONE"))
+            add(section, k999);
+    }
+    link->Close();
+}
+
 bool sosVerifica_C::VerificaSegnalazione(qint64 idSegnalazione)
 {
     m_anomalie.clear();
@@ -148,19 +165,8 @@ bool sosVerifica_C::SoggettCollegati(qint64 id, qint64 primario)
                 add(section, message);
             if (primario >= 0) {
                 const qint64 numero = wholeNumber(prog);
-                auto link = open(QStringLiteral("*"), "sosSOGGETTI_SOGGETTI",
-                                 QStringLiteral("ID_sosSegnalazione = %1 AND PROG_SOGG_PRIM = %2 AND PROG_SOGG_SEC = %3")
-                                     .arg(id).arg(primario).arg(numero));
-                if (link->eof()) {
-                    add(section, QStringLiteral("Non ha legami col soggetto primario."));
-                } else {
-                    const QString tipo = trimmed(*link, "TIPO_LEGAME_SOGG_SOGG");
-                    if (tipo.isEmpty())
-                        add(section, kLegame);
-                    if (tipo == QLatin1String("999") && empty(*link, "DESCRIZIONE"))
-                        add(section, k999);
-                }
-                link->Close();
+                legame("sosSOGGETTI_SOGGETTI", QStringLiteral("ID_sosSegnalazione = %1 AND PROG_SOGG_PRIM = %2 AND PROG_SOGG_SEC = %3")
+                           .arg(id).arg(primario).arg(numero), "TIPO_LEGAME_SOGG_SOGG", section, QStringLiteral("Non ha legami col soggetto primario."));
             }
             rs->MoveNext();
         }
@@ -184,18 +190,8 @@ bool sosVerifica_C::Operazione(qint64 id, qint64 primario)
             return true;
         }
         if (primario >= 0) {
-            auto link = open(QStringLiteral("*"), "sosOPERAZIONE_SOGGETTO",
-                             QStringLiteral("ID_sosSegnalazione = %1 AND PROG_SOGGETTO = %2").arg(id).arg(primario));
-            if (link->eof()) {
-                add(section, QStringLiteral("Questa operazione non ha legami col soggetto primario."));
-            } else {
-                const QString tipo = trimmed(*link, "TIPO_LEGAME_OPER_SOGG");
-                if (tipo.isEmpty())
-                    add(section, kLegame);
-                if (tipo == QLatin1String("999") && empty(*link, "DESCRIZIONE"))
-                    add(section, k999);
-            }
-            link->Close();
+            legame("sosOPERAZIONE_SOGGETTO", QStringLiteral("ID_sosSegnalazione = %1 AND PROG_SOGGETTO = %2").arg(id).arg(primario),
+                   "TIPO_LEGAME_OPER_SOGG", section, QStringLiteral("Questa operazione non ha legami col soggetto primario."));
         }
         return true;
     } catch (const KvError &error) {
@@ -221,18 +217,8 @@ bool sosVerifica_C::Rapporto(qint64 id, qint64 primario)
             add(section, QStringLiteral("Se il rapporto è intrattenuto presso il segnalante ed è estinto la data di estinzione è obbligatoria."));
         rs->Close();
         if (primario >= 0) {
-            auto link = open(QStringLiteral("*"), "sosRAPPORTO_SOGGETTO",
-                             QStringLiteral("ID_sosSegnalazione = %1 AND PROG_SOGGETTO = %2").arg(id).arg(primario));
-            if (link->eof()) {
-                add(section, QStringLiteral("Questa rapporto non ha legami col soggetto primario."));
-            } else {
-                const QString tipo = trimmed(*link, "TIPO_LEGAME_RAPP_SOGG");
-                if (tipo.isEmpty())
-                    add(section, kLegame);
-                if (tipo == QLatin1String("999") && empty(*link, "DESCRIZIONE"))
-                    add(section, k999);
-            }
-            link->Close();
+            legame("sosRAPPORTO_SOGGETTO", QStringLiteral("ID_sosSegnalazione = %1 AND PROG_SOGGETTO = %2").arg(id).arg(primario),
+                   "TIPO_LEGAME_RAPP_SOGG", section, QStringLiteral("Questa rapporto non ha legami col soggetto primario."));
         }
         return true;
     } catch (const KvError &error) {

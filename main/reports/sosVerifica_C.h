@@ -23,6 +23,8 @@ private:
     bool Operazione(qint64 id, qint64 primario);
     bool Rapporto(qint64 id, qint64 primario);
     bool Note(qint64 id);
+    void legame(const char *table, const QString &condition, const char *typeColumn, const QString &section,
+                const QString &missing);
     void add(const QString &section, const QString &message) { m_anomalie << section + QLatin1Char(';') + message; }
 
     QStringList m_anomalie;

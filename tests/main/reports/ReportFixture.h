@@ -28,6 +28,22 @@ protected:
     {
         run(QStringLiteral("INSERT INTO %1 (id_sosSegnalazione, %2) VALUES (%3, %4)").arg(t(table), columns).arg(sos).arg(values));
     }
+    // "a,b c,d": the rows' columns in ID order.
+    QString read(const char *table, const QString &columns, qint64 sos)
+    {
+        auto rs = db().regarchConnection().OpenRecordset(
+            QStringLiteral("SELECT %1 FROM %2 WHERE id_sosSegnalazione = %3 ORDER BY ID").arg(columns, t(table)).arg(sos));
+        QStringList rows;
+        const QStringList names = columns.split(QLatin1Char(','));
+        while (!rs->eof()) {
+            QStringList cells;
+            for (const QString &name : names)
+                cells << rs->value(name.trimmed()).toString();
+            rows << cells.join(QLatin1Char(','));
+            rs->MoveNext();
+        }
+        return rows.join(QLatin1Char(' '));
+    }
     // A report that the check finds complete: primary 1, linked 2, one operation and relationship, both notes.
     qint64 completeReport(const QString &prog = QStringLiteral("1"))
     {

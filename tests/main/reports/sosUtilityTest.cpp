@@ -5,23 +5,6 @@ namespace {
 
 class Renumbering : public ReportFixture
 {
-protected:
-    // "a,b c,d": the rows' columns in ID order.
-    QString read(const char *table, const QString &columns, qint64 sos)
-    {
-        auto rs = db().regarchConnection().OpenRecordset(
-            QStringLiteral("SELECT %1 FROM %2 WHERE id_sosSegnalazione = %3 ORDER BY ID").arg(columns, t(table)).arg(sos));
-        QStringList rows;
-        const QStringList names = columns.split(QLatin1Char(','));
-        while (!rs->eof()) {
-            QStringList cells;
-            for (const QString &name : names)
-                cells << rs->value(name.trimmed()).toString();
-            rows << cells.join(QLatin1Char(','));
-            rs->MoveNext();
-        }
-        return rows.join(QLatin1Char(' '));
-    }
 };
 
 TEST_F(Renumbering, PrimaryFirstGapsClosedLinksFollowOrphansGone)
