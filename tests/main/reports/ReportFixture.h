@@ -1,12 +1,38 @@
 #pragma once
 
 #include "platform/common/DatabaseConnection.h"
+#include "platform/common/SettingsCollection.h"
+#include "platform/common/SettingsEnvironment.h"
 #include "tests/support/OpenedFirm.h"
+#include "tests/support/TempFolder.h"
+
+#include <QFile>
 
 // Reports written as the report wizard saves them.
 class ReportFixture : public OpenedFirm
 {
 protected:
+    void SetUp() override
+    {
+        OpenedFirm::SetUp();
+        folder.settings().Add(QStringLiteral("PathLayouts"), Setting::LayoutPath).setValue(QStringLiteral(KV_BIN_DIR "/layouts/"));
+        folder.settings().Add(QStringLiteral("PathTemp"), Setting::TempPath).setValue(temp.path() + QStringLiteral("/"));
+        CommonApplication::instance().environment().ReadFolders();
+    }
+    static QString templates() { return QStringLiteral(KV_BIN_DIR "/layouts/TASSONOMIA_SOS_20110316"); }
+    // A printer-to-PDF program that writes a stand-in PDF from a non-empty /file:.
+    void stubPrinter()
+    {
+        const QString path = printer.path() + QStringLiteral("/qxprintertopdf");
+        QFile script(path);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor a; do case \"$a\" in /output:*) out=\"${a#/output:}\";; /file:*) in=\"${a#/file:}\";; esac; done\n"
+                     "[ -n \"$in\" ] && printf '%%PDF-1.4 stand-in' > \"$out\"\nexit 0\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        folder.set(QStringLiteral("PathOrvaldaCommon"), printer.path() + QStringLiteral("/"));
+    }
+    TempFolder temp, printer;
     DatabaseManager &db() { return CommonApplication::instance().databaseManager(); }
     QString t(const char *name) { return db().TableName(QString::fromLatin1(name)); }
     void run(const QString &sql) { db().regarchConnection().Execute(sql); }
@@ -22,7 +48,7 @@ protected:
         run(QStringLiteral("INSERT INTO %1 (id_sosSegnalazione, PROG_SOGGETTO, soggettoprimario, NATURA_GIURIDICA, PF_COGNOME, PF_NOME)"
                            " VALUES (%2, %3, %4, 'PF', '%5', 'Mario')")
                 .arg(t("sosSOGGETTO")).arg(sos).arg(prog).arg(primary)
-                .arg(surname.isEmpty() ? QStringLiteral("S") + QString::number(prog) : surname));
+                .arg(surname.isEmpty() ? QStringLiteral("S") + QString::number(prog) : QString(surname).replace(QLatin1Char('\''), QStringLiteral("''"))));
     }
     void row(const char *table, const QString &columns, qint64 sos, const QString &values)
     {
