@@ -22,6 +22,9 @@
 #include "main/ministry/InserimentoMEF_C.h"
 #include "main/ministry/InserimentoMefGrid_F.h"
 #include "main/ministry/mefEffettuate_C.h"
+#include "main/reports/sosSegnalazioniGrid_F.h"
+#include "main/reports/sosSegnalazioniNuova_C.h"
+#include "main/reports/sosSegnalazioni_C.h"
 #include "main/documents/AutoArt30_prn.h"
 #include "main/documents/Informativa_prn.h"
 #include "main/documents/ValutazioneRischio_Prn.h"
@@ -152,8 +155,8 @@ const Voce kClassi[] = {
     {"f24_c", crea<F24_C>},
     {"EliminaRegarch_C", crea<EliminaRegarch_C>},
     {"Errori_Prn", crea<Errori_Prn>},
-    {"sosSegnalazioniNuova_C", nullptr},
-    {"sosSegnalazioni_C", nullptr},
+    {"sosSegnalazioniNuova_C", crea<sosSegnalazioniNuova_C>},
+    {"sosSegnalazioni_C", crea<sosSegnalazioni_C>},
     {"grdSegnalazioniXBRL_C", nullptr},
     {"grdAvvenutaFormazione_C", nullptr},
     {"grdStampaSegnalazioni_C", nullptr},
@@ -196,7 +199,7 @@ const Voce kGriglie[] = {
     {"inserimentomef_c", crea<InserimentoMefGrid_F>},
     {"omnigest_c", crea<Omnigest_F>},
     {"f24_c", crea<F24_F>},
-    {"sosSegnalazioni_C", nullptr},
+    {"sosSegnalazioni_C", crea<sosSegnalazioniGrid_F>},
     {"puntidiripristino_c", crea<PuntiDiRipristinoGrid_F>},
     {"grdSegnalazioniXBRL_C", nullptr},
     {"grdAvvenutaFormazione_C", nullptr},
