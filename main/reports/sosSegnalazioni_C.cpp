@@ -25,6 +25,11 @@ const QStringList &sosSegnalazioni_C::TabelleFiglie()
 
 QString sosSegnalazioni_C::sqlCommand() const
 {
+    return Query();
+}
+
+QString sosSegnalazioni_C::Query()
+{
     // Progressives are texts: ordered as numbers, an odd one counts as 0.
     return QStringLiteral(
         "SELECT sosSEGNALAZIONE.ID, sosSEGNALAZIONE.IDSOS_ANNO, sosSEGNALAZIONE.IDSOS_PROG AS IDSOS_PROG, SoggettiSos_q.CODICE_FISCALE,"
@@ -45,15 +50,19 @@ void sosSegnalazioni_C::InitMember()
                                                     {"pf_ind_denom", "Indirizzo", 2000, DataField::Text, 0},
                                                     {"tipo_sos", "Tipo", 1200, DataField::Text, 1},
                                                     {"PROT_SOSTITUITA", "Protocollo", 2300, DataField::Text, 0}});
-        DataField &tipo = m_fields.item(QStringLiteral("tipo_sos"));
-        ValueList kinds;
-        kinds.Add(QStringLiteral("O"), QStringLiteral("Originaria"));
-        kinds.Add(QStringLiteral("S"), QStringLiteral("Sostitutiva"));
-        tipo.setValueList(kinds);
-        tipo.setTranslateValues(true);
+        MostraTipo(m_fields.item(QStringLiteral("tipo_sos")));
     } catch (const KvError &error) {
         ModuleErrors::collect(error, QStringLiteral("sosSegnalazioni_C"), QStringLiteral("IGridClass_InitMember"));
     }
+}
+
+void sosSegnalazioni_C::MostraTipo(DataField &field)
+{
+    ValueList kinds;
+    kinds.Add(QStringLiteral("O"), QStringLiteral("Originaria"));
+    kinds.Add(QStringLiteral("S"), QStringLiteral("Sostitutiva"));
+    field.setValueList(kinds);
+    field.setTranslateValues(true);
 }
 
 bool sosSegnalazioni_C::DeleteCommand()

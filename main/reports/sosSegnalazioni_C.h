@@ -33,6 +33,10 @@ public:
     void setExtendedProperties(std::shared_ptr<ParameterCollection> properties) override { m_extended = std::move(properties); }
     std::shared_ptr<ParameterCollection> extendedProperties() override { return m_extended; }
 
+    // The reports with their primary subject, by year and progressive.
+    static QString Query();
+    // The field of the report's kind shown as "Originaria" or "Sostitutiva".
+    static void MostraTipo(DataField &field);
     // The tables of a report's parts, each carrying the report's ID in id_sosSegnalazione.
     static const QStringList &TabelleFiglie();
 

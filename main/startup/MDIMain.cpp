@@ -22,6 +22,10 @@
 #include "main/ministry/InserimentoMEF_C.h"
 #include "main/ministry/InserimentoMefGrid_F.h"
 #include "main/ministry/mefEffettuate_C.h"
+#include "main/reports/grdSegnalazioniXBRL_C.h"
+#include "main/reports/grdSegnalazioniXBRL_F.h"
+#include "main/reports/grdStampaSegnalazioni_C.h"
+#include "main/reports/grdStampaSegnalazioni_F.h"
 #include "main/reports/sosSegnalazioniGrid_F.h"
 #include "main/reports/sosSegnalazioniNuova_C.h"
 #include "main/reports/sosSegnalazioni_C.h"
@@ -157,9 +161,9 @@ const Voce kClassi[] = {
     {"Errori_Prn", crea<Errori_Prn>},
     {"sosSegnalazioniNuova_C", crea<sosSegnalazioniNuova_C>},
     {"sosSegnalazioni_C", crea<sosSegnalazioni_C>},
-    {"grdSegnalazioniXBRL_C", nullptr},
+    {"grdSegnalazioniXBRL_C", crea<grdSegnalazioniXBRL_C>},
     {"grdAvvenutaFormazione_C", nullptr},
-    {"grdStampaSegnalazioni_C", nullptr},
+    {"grdStampaSegnalazioni_C", crea<grdStampaSegnalazioni_C>},
     {"incaricato_c", nullptr},
     {"incaricato_prn", nullptr},
     {"formazione_prn", nullptr},
@@ -201,9 +205,9 @@ const Voce kGriglie[] = {
     {"f24_c", crea<F24_F>},
     {"sosSegnalazioni_C", crea<sosSegnalazioniGrid_F>},
     {"puntidiripristino_c", crea<PuntiDiRipristinoGrid_F>},
-    {"grdSegnalazioniXBRL_C", nullptr},
+    {"grdSegnalazioniXBRL_C", crea<grdSegnalazioniXBRL_F>},
     {"grdAvvenutaFormazione_C", nullptr},
-    {"grdStampaSegnalazioni_C", nullptr},
+    {"grdStampaSegnalazioni_C", crea<grdStampaSegnalazioni_F>},
     {"modificamodelli_c", crea<frmModelliGrid>},
 };
 

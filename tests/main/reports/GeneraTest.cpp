@@ -30,11 +30,7 @@ protected:
     void SetUp() override
     {
         ReportFixture::SetUp();
-        desktop.associate(QStringLiteral("viewer"));
-        // Folders open with the same recording program.
-        QFile list(desktop.path() + QStringLiteral("/config/mimeapps.list"));
-        ASSERT_TRUE(list.open(QIODevice::Append));
-        list.write("inode/directory=viewer.desktop\n");
+        openWithViewer(desktop);
     }
     TestDesktop desktop;
 };

@@ -5,6 +5,7 @@
 #include "platform/common/SettingsEnvironment.h"
 #include "tests/support/OpenedFirm.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestDesktop.h"
 
 #include <QFile>
 
@@ -31,6 +32,14 @@ protected:
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         folder.set(QStringLiteral("PathOrvaldaCommon"), printer.path() + QStringLiteral("/"));
+    }
+    // PDF files and folders open with the desktop's recording program.
+    static void openWithViewer(TestDesktop &desktop)
+    {
+        desktop.associate(QStringLiteral("viewer"));
+        QFile list(desktop.path() + QStringLiteral("/config/mimeapps.list"));
+        ASSERT_TRUE(list.open(QIODevice::Append));
+        list.write("inode/directory=viewer.desktop\n");
     }
     TempFolder temp, printer;
     DatabaseManager &db() { return CommonApplication::instance().databaseManager(); }

@@ -53,13 +53,15 @@ const QStringList kResolvingClasses{"testzoom_C", "studio_c", "normativa_c", "op
                                     "RifiutoPrestazione_Prn", "TitolareEffettivo_prn", "incaricoresponsabile_prn", "modificamodelli_c",
                                     "valutazionerischio_c", "ValutazioneRischio_Prn", "informativa_prn", "stamparegarch",
                                     "stampacronologiche", "stampaeliminatevariate", "stampacliente", "stampasoggettiregarch",
-                                    "schedasoggettoRegarch_prn", "regarchsoggetti_c", "sosSegnalazioniNuova_C", "sosSegnalazioni_C"};
+                                    "schedasoggettoRegarch_prn", "regarchsoggetti_c", "sosSegnalazioniNuova_C", "sosSegnalazioni_C", "grdSegnalazioniXBRL_C",
+                                    "grdStampaSegnalazioni_C"};
 const QStringList kResolvingForms{"testzoom_f", "studio_f", "operatori_f", "duplicastudio_f", "anagraficapf_f", "anagraficapg_f",
                                   "prestazione_f", "prestazionefiltro_f", "comunicazionimef_f", "valutazionerischio_f",
                                   "filtroricerca_f", "FiltroRicercaSogg_F"};
 const QStringList kResolvingGrids{"puntidiripristino_c", "soggetti_c", "prestazione_c", "frazionate_c", "omnigest_c",
                                   "modificaeliminaregarch_c", "regarch_c", "consolida_c", "inserimentomef_c", "f24_c",
-                                  "modificamodelli_c", "regarchsoggetti_c", "sosSegnalazioni_C"};
+                                  "modificamodelli_c", "regarchsoggetti_c", "sosSegnalazioni_C", "grdSegnalazioniXBRL_C",
+                                  "grdStampaSegnalazioni_C"};
 // The generic grid form, for the grid classes without a grid form of their own.
 const bool kGenericGridResolves = true;
 
