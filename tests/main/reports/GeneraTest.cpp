@@ -113,6 +113,16 @@ TEST_F(Genera, FailuresStopWithTheirMessageAndLeaveOtherFilesAlone)
     EXPECT_EQ(QString::fromUtf8(desktop.calls()).section(QLatin1Char('|'), 0, 0), target.file(QStringLiteral("Kestrova_001_Segn_1")));
 }
 
+TEST_F(Genera, TheShippedProcessorValidatesTheInstance)
+{
+    auto document = loaded(completeReport());
+    document->Genera(0x17 | 8);
+    ASSERT_EQ(shownErrors(), QStringList());
+    ASSERT_FALSE(desk->messages().isEmpty());
+    EXPECT_TRUE(desk->messages().first().startsWith(QStringLiteral("VALIDAZIONE XBRL AVVENUTA CON SUCCESSO.")))
+        << desk->messages().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(Genera, ValidationAnswersFromTheProcessorsFiles)
 {
     auto document = loaded(completeReport());
