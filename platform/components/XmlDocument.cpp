@@ -275,8 +275,7 @@ XmlDocument::~XmlDocument()
 
 void XmlDocument::adopt(xmlNodePtr node)
 {
-    if (!m_loose.contains(node))
-        m_loose.append(node);
+    m_loose.insert(node);
 }
 
 bool XmlDocument::parse(const QByteArray &bytes)

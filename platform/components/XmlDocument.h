@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -90,6 +91,6 @@ private:
     _xmlDoc *m_doc = nullptr;
     bool m_declaration = false;
     QList<QPair<QString, QString>> m_namespaces;
-    QList<_xmlNode *> m_loose;
+    QSet<_xmlNode *> m_loose;
     QString m_parseError;
 };
