@@ -31,6 +31,13 @@
 #include "main/staff/Incaricato_f.h"
 #include "main/staff/grdAvvenutaFormazione_C.h"
 #include "main/staff/grdAvvenutaFormazione_F.h"
+#include "main/reports/grdSegnalazioniXBRL_C.h"
+#include "main/reports/grdSegnalazioniXBRL_F.h"
+#include "main/reports/grdStampaSegnalazioni_C.h"
+#include "main/reports/grdStampaSegnalazioni_F.h"
+#include "main/reports/sosSegnalazioniGrid_F.h"
+#include "main/reports/sosSegnalazioniNuova_C.h"
+#include "main/reports/sosSegnalazioni_C.h"
 #include "main/documents/AutoArt30_prn.h"
 #include "main/documents/Informativa_prn.h"
 #include "main/documents/ValutazioneRischio_Prn.h"
@@ -185,11 +192,11 @@ const Voce kClassi[] = {
     {"f24_c", crea<F24_C>},
     {"EliminaRegarch_C", crea<EliminaRegarch_C>},
     {"Errori_Prn", crea<Errori_Prn>},
-    {"sosSegnalazioniNuova_C", nullptr},
-    {"sosSegnalazioni_C", nullptr},
-    {"grdSegnalazioniXBRL_C", nullptr},
+    {"sosSegnalazioniNuova_C", crea<sosSegnalazioniNuova_C>},
+    {"sosSegnalazioni_C", crea<sosSegnalazioni_C>},
+    {"grdSegnalazioniXBRL_C", crea<grdSegnalazioniXBRL_C>},
     {"grdAvvenutaFormazione_C", crea<grdAvvenutaFormazione_C>},
-    {"grdStampaSegnalazioni_C", nullptr},
+    {"grdStampaSegnalazioni_C", crea<grdStampaSegnalazioni_C>},
     {"incaricato_c", crea<Incaricato_C>},
     {"incaricato_prn", crea<Incaricato_Prn>},
     {"formazione_prn", crea<Formazione_prn>},
@@ -229,11 +236,11 @@ const Voce kGriglie[] = {
     {"inserimentomef_c", crea<InserimentoMefGrid_F>},
     {"omnigest_c", crea<Omnigest_F>},
     {"f24_c", crea<F24_F>},
-    {"sosSegnalazioni_C", nullptr},
+    {"sosSegnalazioni_C", crea<sosSegnalazioniGrid_F>},
     {"puntidiripristino_c", crea<PuntiDiRipristinoGrid_F>},
-    {"grdSegnalazioniXBRL_C", nullptr},
+    {"grdSegnalazioniXBRL_C", crea<grdSegnalazioniXBRL_F>},
     {"grdAvvenutaFormazione_C", crea<grdAvvenutaFormazione_F>},
-    {"grdStampaSegnalazioni_C", nullptr},
+    {"grdStampaSegnalazioni_C", crea<grdStampaSegnalazioni_F>},
     {"modificamodelli_c", crea<frmModelliGrid>},
 };
 

@@ -13,8 +13,9 @@ QString descriptionHtml(QString text)
 {
     if (text.startsWith(QLatin1Char('#')))
         text.remove(0, 1);
-    // A description may carry a link to a local file; any other text is shown as it is.
-    if (text.contains(QLatin1String("<a "), Qt::CaseInsensitive))
+    // A description may carry a link to a local file, or be a page of its own (a question
+    // over a list, its values escaped by whoever wrote it); any other text is shown as it is.
+    if (text.contains(QLatin1String("<a "), Qt::CaseInsensitive) || text.startsWith(QLatin1String("<font "), Qt::CaseInsensitive))
         return text;
     return text.toHtmlEscaped().replace(QLatin1String("\r\n"), QLatin1String("<br>")).replace(QLatin1Char('\n'), QLatin1String("<br>"));
 }

@@ -22,6 +22,15 @@ TEST(ErrorListDialog, MarksKindsKeepsLinksAndEscapesPlainText)
     EXPECT_TRUE(html.contains(QStringLiteral("Importo &lt;15000&gt; &amp; più<br>Soggetto: Rossi")));
     EXPECT_FALSE(html.contains(QStringLiteral("#Importo")));
     EXPECT_TRUE(html.contains(QStringLiteral("Si desidera continuare?")));
+
+    // A question written as a page is rendered; a text that only holds tags is not.
+    ErrorEntry question;
+    question.description = QStringLiteral("<font size=\"2\">Anomalie:<ul><li>Il campo NOME è vuoto.</li></ul>");
+    ErrorEntry tagged;
+    tagged.description = QStringLiteral("Nome <ul> errato");
+    const QString page = ErrorListDialog::toHtml({question, tagged}, ErrorReporter::Presentation::AskContinue);
+    EXPECT_TRUE(page.contains(QStringLiteral("<ul><li>Il campo NOME è vuoto.</li></ul>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Nome &lt;ul&gt; errato")));
 }
 
 TEST(ErrorListDialog, AskingDefaultsToNo)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Puts one suspicious-transaction report back into order before it is exported: link rows
+// whose ends are gone are deleted, subjects are numbered 1..n with the primary subject first,
+// relationships and operations 1..n in their present order, and every link follows its rows.
+// One object serves one renumbering.
+class sosUtility
+{
+public:
+    // True when the report was read and every statement ran and was committed; a rolled-back
+    // renumbering leaves the report as it was and answers False.
+    bool RiscostruisciProgressivi(qint64 idSegnalazione);
+    bool EliminaLegamiOrfani(qint64 idSegnalazione);
+
+private:
+    struct Voce
+    {
+        qint64 id = 0;
+        qint64 vecchio = 0;
+        qint64 nuovo = 0;
+    };
+    using Mappa = QList<Voce>;
+
+    static qint64 getNewProg(const Mappa &master, qint64 vecchio);
+    bool CreaDml(const Mappa &mappa, const QString &table, const QString &column, qint64 idSegnalazione);
+    bool ExecuteDml();
+    Mappa leggiMaster(const QString &table, const QString &column, const QString &order, qint64 idSegnalazione);
+
+    QStringList m_statements;
+};

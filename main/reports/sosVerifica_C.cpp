@@ -1,0 +1,293 @@
+#include "main/reports/sosVerifica_C.h"
+
+#include "main/common/ModuleErrors.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/DatabaseManager.h"
+#include "platform/common/SettingsEnvironment.h"
+#include "platform/errors/KvError.h"
+#include "platform/os/FileSystemObject.h"
+#include "platform/os/Windows1252.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kModule = QStringLiteral("sosVerifica_C");
+const QString kLegame = QStringLiteral("Il campo LEGAME è obbligatorio.");
+const QString k999 = QStringLiteral("Il presenza di codice legame 999 il campo descrizione deve essere popolato.");
+
+DatabaseManager &databases()
+{
+    return CommonApplication::instance().databaseManager();
+}
+
+std::shared_ptr<Recordset> open(const QString &selection, const char *table, const QString &condition)
+{
+    return databases().regarchConnection().OpenRecordset(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selection, databases().TableName(QString::fromLatin1(table), -1, 0), condition),
+        2, 0, 100, 0, 0, 0);
+}
+
+QString trimmed(Recordset &rs, const char *column)
+{
+    const KvValue value = rs.value(QString::fromLatin1(column));
+    return value.isNull() ? QString() : value.toString().trimmed();
+}
+
+bool empty(Recordset &rs, const char *column)
+{
+    return trimmed(rs, column).isEmpty();
+}
+
+qint64 wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    if (!ok)
+        throw KvError(13, QStringLiteral("Tipo non corrispondente"));
+    return number;
+}
+
+// The four tests of a subject's legal nature: one branch only.
+QStringList natura(Recordset &rs)
+{
+    const QString nature = trimmed(rs, "NATURA_GIURIDICA").toUpper();
+    QStringList messages;
+    if (nature == QLatin1String("PF")) {
+        if (empty(rs, "PF_COGNOME"))
+            messages << QStringLiteral("Il campo COGNOME è vuoto.");
+        if (empty(rs, "PF_NOME"))
+            messages << QStringLiteral("Il campo NOME è vuoto.");
+    } else if (nature == QLatin1String("NPF")) {
+        if (empty(rs, "NPF_DENOMINAZIONE"))
+            messages << QStringLiteral("Il campo DENOMINAZIONE è vuoto.");
+    } else {
+        messages << QStringLiteral("Il campo NATURA GIURIDICA è vuoto.");
+    }
+    return messages;
+}
+
+} // namespace
+
+// The first link row of the condition: missing, or its type empty or 999 without a description.
+void sosVerifica_C::legame(const char *table, const QString &condition, const char *typeColumn,
+                           const QString &section, const QString &missing)
+{
+    auto link = open(QStringLiteral("*"), table, condition);
+    if (link->eof()) {
+        add(section, missing);
+    } else {
+        const QString tipo = trimmed(*link, typeColumn);
+        if (tipo.isEmpty())
+            add(section, kLegame);
+        if (tipo == QLatin1String("999") && empty(*link, "DESCRIZIONE"))
+            add(section, k999);
+    }
+    link->Close();
+}
+
+bool sosVerifica_C::VerificaSegnalazione(qint64 idSegnalazione)
+{
+    m_anomalie.clear();
+    qint64 primario = -1;
+    Segnalazione(idSegnalazione);
+    SoggettoPrimario(idSegnalazione, primario);
+    SoggettCollegati(idSegnalazione, primario);
+    Operazione(idSegnalazione, primario);
+    Rapporto(idSegnalazione, primario);
+    Note(idSegnalazione);
+    return true;
+}
+
+bool sosVerifica_C::Segnalazione(qint64 id)
+{
+    const QString section = QStringLiteral("SEGNALAZIONE");
+    try {
+        auto rs = open(QStringLiteral("ID, IDSOS_ANNO, IDSOS_MOD_INOLTRO, CODICE_SEGNALANTE, TIPO_SOS, PROT_SOSTITUITA, MOTIVO_SOSTITUTIVA"),
+                       "sosSEGNALAZIONE", QStringLiteral("ID = %1").arg(id));
+        if (rs->eof()) {
+            add(section, QStringLiteral("La segnalazione non esiste!"));
+        } else {
+            if (empty(*rs, "IDSOS_ANNO"))
+                add(section, QStringLiteral("Il campo ANNO SEGNALAZIONE è vuoto."));
+            if (empty(*rs, "IDSOS_MOD_INOLTRO"))
+                add(section, QStringLiteral("Il campo MODALITA INOLTRO è vuoto."));
+            if (empty(*rs, "CODICE_SEGNALANTE"))
+                add(section, QStringLiteral("Il campo CODICE SEGNALANTE è vuoto."));
+            const QString tipo = trimmed(*rs, "TIPO_SOS");
+            if (tipo.isEmpty())
+                add(section, QStringLiteral("Il campo TIPO SEGNALAZIONE è vuoto."));
+            if (tipo == QLatin1String("S") && empty(*rs, "PROT_SOSTITUITA"))
+                add(section, QStringLiteral("Il campo PROTOCOLLO SEGNALAZIONE è vuoto."));
+            if (tipo == QLatin1String("S") && empty(*rs, "MOTIVO_SOSTITUTIVA"))
+                add(section, QStringLiteral("Il campo MOTIVO SOSTITUZIONE è vuoto."));
+        }
+        rs->Close();
+        return true;
+    } catch (const KvError &error) {
+        ModuleErrors::collect(error, kModule, QStringLiteral("Segnalazione"));
+        return false;
+    }
+}
+
+bool sosVerifica_C::SoggettoPrimario(qint64 id, qint64 &primario)
+{
+    const QString section = QStringLiteral("SOGGETTO_PRIMARIO");
+    primario = -1;
+    try {
+        auto rs = open(QStringLiteral("ID, PROG_SOGGETTO, NATURA_GIURIDICA, PF_COGNOME, PF_NOME, NPF_DENOMINAZIONE"), "sosSOGGETTO",
+                       QStringLiteral("ID_sosSegnalazione = %1 AND SoggettoPrimario <> 0").arg(id));
+        if (rs->eof()) {
+            add(section, QStringLiteral("Il SOGGETTO PRIMARIO non esiste!"));
+        } else {
+            primario = wholeNumber(trimmed(*rs, "PROG_SOGGETTO"));
+            for (const QString &message : natura(*rs))
+                add(section, message);
+        }
+        rs->Close();
+        return true;
+    } catch (const KvError &error) {
+        primario = -1;
+        ModuleErrors::collect(error, kModule, QStringLiteral("SoggettoPrimario"));
+        return false;
+    }
+}
+
+bool sosVerifica_C::SoggettCollegati(qint64 id, qint64 primario)
+{
+    try {
+        auto rs = open(QStringLiteral("ID, PROG_SOGGETTO, NATURA_GIURIDICA, PF_COGNOME, PF_NOME, NPF_DENOMINAZIONE"), "sosSOGGETTO",
+                       QStringLiteral("ID_sosSegnalazione = %1 AND SoggettoPrimario = 0 ORDER BY PROG_SOGGETTO").arg(id));
+        while (!rs->eof()) {
+            const QString prog = trimmed(*rs, "PROG_SOGGETTO");
+            const QString section = QStringLiteral("SOGGETTO_COLLEGATO ") + prog;
+            for (const QString &message : natura(*rs))
+                add(section, message);
+            if (primario >= 0) {
+                const qint64 numero = wholeNumber(prog);
+                legame("sosSOGGETTI_SOGGETTI", QStringLiteral("ID_sosSegnalazione = %1 AND PROG_SOGG_PRIM = %2 AND PROG_SOGG_SEC = %3")
+                           .arg(id).arg(primario).arg(numero), "TIPO_LEGAME_SOGG_SOGG", section, QStringLiteral("Non ha legami col soggetto primario."));
+            }
+            rs->MoveNext();
+        }
+        rs->Close();
+        return true;
+    } catch (const KvError &error) {
+        ModuleErrors::collect(error, kModule, QStringLiteral("SoggettCollegati"));
+        return false;
+    }
+}
+
+bool sosVerifica_C::Operazione(qint64 id, qint64 primario)
+{
+    const QString section = QStringLiteral("OPERAZIONE");
+    try {
+        auto rs = open(QStringLiteral("ID"), "sosOPERAZIONE", QStringLiteral("ID_sosSegnalazione = %1").arg(id));
+        const bool none = rs->eof();
+        rs->Close();
+        if (none) {
+            add(section, QStringLiteral("Non esiste un'OPERAZIONE per questa segnalazione"));
+            return true;
+        }
+        if (primario >= 0) {
+            legame("sosOPERAZIONE_SOGGETTO", QStringLiteral("ID_sosSegnalazione = %1 AND PROG_SOGGETTO = %2").arg(id).arg(primario),
+                   "TIPO_LEGAME_OPER_SOGG", section, QStringLiteral("Questa operazione non ha legami col soggetto primario."));
+        }
+        return true;
+    } catch (const KvError &error) {
+        ModuleErrors::collect(error, kModule, QStringLiteral("Operazione"));
+        return false;
+    }
+}
+
+bool sosVerifica_C::Rapporto(qint64 id, qint64 primario)
+{
+    const QString section = QStringLiteral("RAPPORTO");
+    try {
+        auto rs = open(QStringLiteral("ID, PROG_RAPPORTO, STATO_RAPPORTO, DATA_ACCENSIONE, RAPP_PRESSO_SEGN, DATA_ESTINZIONE"),
+                       "sosRAPPORTO", QStringLiteral("ID_sosSegnalazione = %1").arg(id));
+        if (rs->eof()) {
+            rs->Close();
+            return true;
+        }
+        const bool presso = trimmed(*rs, "RAPP_PRESSO_SEGN") == QLatin1String("SI");
+        if (presso && empty(*rs, "DATA_ACCENSIONE"))
+            add(section, QStringLiteral("Se il rapporto è intrattenuto presso il segnalante la data di accensione è obbligatoria."));
+        if (presso && trimmed(*rs, "STATO_RAPPORTO") == QLatin1String("E") && empty(*rs, "DATA_ESTINZIONE"))
+            add(section, QStringLiteral("Se il rapporto è intrattenuto presso il segnalante ed è estinto la data di estinzione è obbligatoria."));
+        rs->Close();
+        if (primario >= 0) {
+            legame("sosRAPPORTO_SOGGETTO", QStringLiteral("ID_sosSegnalazione = %1 AND PROG_SOGGETTO = %2").arg(id).arg(primario),
+                   "TIPO_LEGAME_RAPP_SOGG", section, QStringLiteral("Questa rapporto non ha legami col soggetto primario."));
+        }
+        return true;
+    } catch (const KvError &error) {
+        ModuleErrors::collect(error, kModule, QStringLiteral("Rapporto"));
+        return false;
+    }
+}
+
+bool sosVerifica_C::Note(qint64 id)
+{
+    const QString section = QStringLiteral("NOTE");
+    try {
+        const QList<QPair<const char *, QString>> types = {
+            {"01", QStringLiteral("La descrizione dei MOTIVI DEL SOSPETTO è obbligatoria!")},
+            {"02", QStringLiteral("La descrizione dei DELL'OPERATIVITA' SOSPETTA è obbligatoria!")}};
+        for (const auto &[type, message] : types) {
+            auto rs = open(QStringLiteral("*"), "sosNOTA",
+                           QStringLiteral("ID_sosSegnalazione = %1 AND TIPO_NOTA = '%2'").arg(id).arg(QString::fromLatin1(type)));
+            if (rs->eof() || empty(*rs, "TESTO_NOTA"))
+                add(section, message);
+            rs->Close();
+        }
+        return true;
+    } catch (const KvError &error) {
+        ModuleErrors::collect(error, kModule, QStringLiteral("Note"));
+        return false;
+    }
+}
+
+QString sosVerifica_C::AnomalieHtml() const
+{
+    const QString crlf = QStringLiteral("\r\n");
+    auto open = [&](const QString &heading) {
+        return QStringLiteral("<div align=\"justify\"> <font size=\"2\" face=\"Arial, Helvetica, sans-serif\">") + crlf
+            + QStringLiteral("<ul><strong>") + heading + QStringLiteral("</strong>") + crlf;
+    };
+    const QString close = QStringLiteral("</ul></div>");
+    QString body;
+    if (m_anomalie.isEmpty()) {
+        body = open(QStringLiteral("Nessuna anomalia è stata riscontrata.")) + close;
+    } else {
+        QString previous;
+        bool first = true;
+        for (const QString &anomalia : m_anomalie) {
+            const QStringList pieces = anomalia.split(QLatin1Char(';'));
+            const QString section = pieces.value(0);
+            if (first || section != previous) {
+                if (!first)
+                    body += close;
+                body += open(section.toHtmlEscaped());
+                previous = section;
+                first = false;
+            }
+            body += QStringLiteral("<li>") + pieces.value(1).toHtmlEscaped() + QStringLiteral("</li>") + crlf;
+        }
+        body += close;
+    }
+    return QStringLiteral("<HTML><BODY>") + crlf + body + crlf + QStringLiteral("</BODY></HTML>");
+}
+
+QString sosVerifica_C::UrlAnomalieHtml() const
+{
+    const QString folder = CommonApplication::instance().environment().tempFolder();
+    QString path;
+    do {
+        path = FileSystemObject::BuildPath(folder, FileSystemObject::GetTempName()) + QStringLiteral(".html");
+    } while (QFile::exists(path));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Windows1252::encode(AnomalieHtml())) < 0)
+        throw KvError(75, QStringLiteral("Impossibile scrivere il file: ") + path);
+    return path;
+}

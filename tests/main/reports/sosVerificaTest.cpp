@@ -1,0 +1,98 @@
+#include "main/reports/sosVerifica_C.h"
+#include "platform/os/Windows1252.h"
+#include "tests/main/reports/SosFixture.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+class Verifica : public ReportFixture
+{
+};
+
+TEST_F(Verifica, EachMissingDatumGivesItsExactAnomaly)
+{
+    struct Case { const char *change; QStringList expected; };
+    const QList<Case> cases = {
+        {"", {}},
+        {"UPDATE sosSEGNALAZIONE SET IDSOS_ANNO = '  ' WHERE ID = %1", {"SEGNALAZIONE;Il campo ANNO SEGNALAZIONE è vuoto."}},
+        {"UPDATE sosSEGNALAZIONE SET IDSOS_MOD_INOLTRO = NULL WHERE ID = %1", {"SEGNALAZIONE;Il campo MODALITA INOLTRO è vuoto."}},
+        {"UPDATE sosSEGNALAZIONE SET CODICE_SEGNALANTE = '' WHERE ID = %1", {"SEGNALAZIONE;Il campo CODICE SEGNALANTE è vuoto."}},
+        {"UPDATE sosSEGNALAZIONE SET TIPO_SOS = NULL WHERE ID = %1", {"SEGNALAZIONE;Il campo TIPO SEGNALAZIONE è vuoto."}},
+        {"UPDATE sosSEGNALAZIONE SET TIPO_SOS = 'S' WHERE ID = %1",
+         {"SEGNALAZIONE;Il campo PROTOCOLLO SEGNALAZIONE è vuoto.", "SEGNALAZIONE;Il campo MOTIVO SOSTITUZIONE è vuoto."}},
+        {"UPDATE sosSEGNALAZIONE SET TIPO_SOS = 's' WHERE ID = %1", {}},
+        {"DELETE FROM sosSEGNALAZIONE WHERE ID = %1", {"SEGNALAZIONE;La segnalazione non esiste!"}},
+        {"UPDATE sosSOGGETTO SET PF_COGNOME = ' ' WHERE soggettoprimario = 1 AND ID_sosSegnalazione = %1",
+         {"SOGGETTO_PRIMARIO;Il campo COGNOME è vuoto."}},
+        {"UPDATE sosSOGGETTO SET NATURA_GIURIDICA = ' npf ' WHERE soggettoprimario = 1 AND ID_sosSegnalazione = %1",
+         {"SOGGETTO_PRIMARIO;Il campo DENOMINAZIONE è vuoto."}},
+        {"UPDATE sosSOGGETTO SET NATURA_GIURIDICA = 'XX' WHERE PROG_SOGGETTO = 2 AND ID_sosSegnalazione = %1",
+         {"SOGGETTO_COLLEGATO 2;Il campo NATURA GIURIDICA è vuoto."}},
+        {"UPDATE sosSOGGETTO SET soggettoprimario = 0 WHERE PROG_SOGGETTO = 1 AND ID_sosSegnalazione = %1",
+         {"SOGGETTO_PRIMARIO;Il SOGGETTO PRIMARIO non esiste!"}},
+        {"DELETE FROM sosSOGGETTI_SOGGETTI WHERE ID_sosSegnalazione = %1", {"SOGGETTO_COLLEGATO 2;Non ha legami col soggetto primario."}},
+        {"UPDATE sosSOGGETTI_SOGGETTI SET TIPO_LEGAME_SOGG_SOGG = ' 999 ', DESCRIZIONE = '  ' WHERE ID_sosSegnalazione = %1",
+         {"SOGGETTO_COLLEGATO 2;Il presenza di codice legame 999 il campo descrizione deve essere popolato."}},
+        {"DELETE FROM sosOPERAZIONE WHERE ID_sosSegnalazione = %1", {"OPERAZIONE;Non esiste un'OPERAZIONE per questa segnalazione"}},
+        {"UPDATE sosOPERAZIONE_SOGGETTO SET PROG_SOGGETTO = 2 WHERE ID_sosSegnalazione = %1",
+         {"OPERAZIONE;Questa operazione non ha legami col soggetto primario."}},
+        {"UPDATE sosOPERAZIONE_SOGGETTO SET TIPO_LEGAME_OPER_SOGG = NULL WHERE ID_sosSegnalazione = %1",
+         {"OPERAZIONE;Il campo LEGAME è obbligatorio."}},
+        {"DELETE FROM sosRAPPORTO WHERE ID_sosSegnalazione = %1", {}},
+        {"UPDATE sosRAPPORTO SET DATA_ACCENSIONE = NULL, STATO_RAPPORTO = 'E' WHERE ID_sosSegnalazione = %1",
+         {"RAPPORTO;Se il rapporto è intrattenuto presso il segnalante la data di accensione è obbligatoria.",
+          "RAPPORTO;Se il rapporto è intrattenuto presso il segnalante ed è estinto la data di estinzione è obbligatoria."}},
+        {"DELETE FROM sosRAPPORTO_SOGGETTO WHERE ID_sosSegnalazione = %1", {"RAPPORTO;Questa rapporto non ha legami col soggetto primario."}},
+        {"UPDATE sosNOTA SET TESTO_NOTA = '   ' WHERE TIPO_NOTA = '01' AND ID_sosSegnalazione = %1",
+         {"NOTE;La descrizione dei MOTIVI DEL SOSPETTO è obbligatoria!"}},
+        {"DELETE FROM sosNOTA WHERE TIPO_NOTA = '02' AND ID_sosSegnalazione = %1",
+         {"NOTE;La descrizione dei DELL'OPERATIVITA' SOSPETTA è obbligatoria!"}},
+    };
+    for (const Case &c : cases) {
+        const qint64 id = completeReport();
+        QString change = QString::fromUtf8(c.change).arg(id);
+        for (const char *table : {"sosSEGNALAZIONE", "sosSOGGETTO", "sosSOGGETTI_SOGGETTI", "sosOPERAZIONE_SOGGETTO", "sosOPERAZIONE",
+                                  "sosRAPPORTO_SOGGETTO", "sosRAPPORTO", "sosNOTA"})
+            change.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QString::fromLatin1(table))), t(table));
+        if (!change.isEmpty())
+            run(change);
+        sosVerifica_C check;
+        EXPECT_TRUE(check.VerificaSegnalazione(id));
+        EXPECT_EQ(check.Anomalie(), c.expected) << c.change;
+        EXPECT_EQ(check.EsisteAnomalie(), !c.expected.isEmpty());
+    }
+    EXPECT_EQ(errors(), QStringList());
+}
+
+TEST_F(Verifica, ThePageHasOneBlockPerSectionItsValuesEscapedAndANewFileEachRead)
+{
+    sosVerifica_C check;
+    EXPECT_EQ(check.AnomalieHtml(),
+              QStringLiteral("<HTML><BODY>\r\n<div align=\"justify\"> <font size=\"2\" face=\"Arial, Helvetica, sans-serif\">\r\n"
+                             "<ul><strong>Nessuna anomalia è stata riscontrata.</strong>\r\n</ul></div>\r\n</BODY></HTML>"));
+
+    const qint64 id = report();
+    subject(id, 1);
+    subject(id, 2, 0, QStringLiteral(" "));
+    subject(id, 5, 0, QStringLiteral(" "));
+    run(QStringLiteral("UPDATE %1 SET PROG_SOGGETTO = '<b>7' WHERE PROG_SOGGETTO = 5").arg(t("sosSOGGETTO")));
+    ASSERT_TRUE(check.VerificaSegnalazione(id));
+    const QString page = check.AnomalieHtml();
+    EXPECT_EQ(page.count(QStringLiteral("<div align")), 5) << page.toStdString();   // no primary, two linked, operation, notes
+    EXPECT_TRUE(page.contains(QStringLiteral("<ul><strong>SOGGETTO_COLLEGATO 2</strong>\r\n<li>Il campo COGNOME è vuoto.</li>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<b>7")));
+    EXPECT_TRUE(page.contains(QStringLiteral("SOGGETTO_COLLEGATO &lt;b&gt;7")));
+
+    const QString first = check.UrlAnomalieHtml();
+    const QString second = check.UrlAnomalieHtml();
+    EXPECT_NE(first, second);
+    for (const QString &path : {first, second}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_EQ(Windows1252::decode(file.readAll()), page);
+    }
+}
+
+} // namespace
