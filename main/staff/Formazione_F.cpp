@@ -112,8 +112,8 @@ void Formazione_F::Init()
 {
     try {
         ErrorReporter::instance().Clear();
-        if (m_base)
-            lblHeaders->setText(m_base->caption());
+        // Opened by name, without a caption, it shows its own title.
+        lblHeaders->setText(m_base && !m_base->caption().isEmpty() ? m_base->caption() : windowTitle());
         sbCreateValidators();
         sbInitializeDM();
         Utility::LayoutFormDataEntry(this);

@@ -88,8 +88,8 @@ void Incaricato_f::Init()
     try {
         ErrorReporter::instance().Clear();
         m_idLetto = 0;
-        if (m_base)
-            LblHeaders->setText(m_base->caption());
+        // Opened by name, without a caption, it shows its own title.
+        LblHeaders->setText(m_base && !m_base->caption().isEmpty() ? m_base->caption() : windowTitle());
         ModuloMain::sDelimitatoreTesto =
             CommonApplication::instance().databaseManager().driver().sqlDialect().textDelimiter();
         createValidators();
