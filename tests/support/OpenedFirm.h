@@ -4,8 +4,10 @@
 #include "main/controls/Richiesta_F.h"
 #include "main/firm/CodicePIN_f.h"
 #include "main/startup/FrmLogon.h"
+#include "platform/common/BoundStatement.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
+#include "platform/data/Recordset.h"
 #include "platform/errors/ErrorReporter.h"
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/FirmFiles.h"
@@ -58,6 +60,30 @@ protected:
         for (const ErrorEntry &entry : ErrorReporter::instance().entries())
             texts << entry.description;
         return texts;
+    }
+    static DatabaseManager &databases() { return CommonApplication::instance().databaseManager(); }
+    // Statements on the firm's main connection, values bound.
+    static void execute(const QString &sql, const QList<KvValue> &values = {})
+    {
+        BoundStatement::execute(databases().mainConnection(), sql, values);
+    }
+    // The first column of the first row; "" when there is none.
+    static QString scalar(const QString &sql, const QList<KvValue> &values = {})
+    {
+        auto rows = BoundStatement::open(databases().mainConnection(), sql, values);
+        return rows->eof() ? QString() : rows->field(0).value().toString();
+    }
+    // Every row, its columns joined by "|".
+    static QStringList lines(const QString &sql)
+    {
+        QStringList found;
+        for (auto rows = BoundStatement::open(databases().mainConnection(), sql, {}); !rows->eof(); rows->MoveNext()) {
+            QStringList values;
+            for (int i = 0; i < rows->fields().count(); ++i)
+                values << rows->field(i).value().toString();
+            found << values.join(QLatin1Char('|'));
+        }
+        return found;
     }
     void setOperator(const QString &name) { folder.set(QStringLiteral("Operatore"), name); }
     // What the error lists showed, one entry a line, in order.

@@ -141,16 +141,6 @@ protected:
         execute(QStringLiteral("INSERT INTO Studio (CodicePIN, RichiestaPinSingolarmente) VALUES (?, 1)"), {PasswordHash::hash(pin)});
         folder.set(QStringLiteral("IDStudio"), scalar(QStringLiteral("SELECT max(IDStudio) FROM Studio")));
     }
-    static DatabaseManager &databases() { return CommonApplication::instance().databaseManager(); }
-    static void execute(const QString &sql, const QList<KvValue> &values = {})
-    {
-        BoundStatement::execute(databases().mainConnection(), sql, values);
-    }
-    static QString scalar(const QString &sql, const QList<KvValue> &values = {})
-    {
-        auto rows = BoundStatement::open(databases().mainConnection(), sql, values);
-        return rows->eof() ? QString() : rows->field(0).value().toString();
-    }
     // Every row of the tables, as texts, to compare before and after.
     static QStringList snapshot(const QStringList &tables)
     {

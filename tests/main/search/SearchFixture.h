@@ -168,7 +168,7 @@ protected:
     {
         return scalar(QStringLiteral("SELECT max(idPrestazione) FROM regarchPrestazioni WHERE Multipla = ? AND idStato IN (0, 1, 4)"), {service}).toInt();
     }
-    static DatabaseManager &databases() { return CommonApplication::instance().databaseManager(); }
+    // Searches read the archive.
     static QString scalar(const QString &sql, const QList<KvValue> &values = {})
     {
         auto rows = BoundStatement::open(databases().regarchConnection(), sql, values);

@@ -122,28 +122,6 @@ protected:
         return 0;
     }
 
-    static DatabaseManager &databases() { return CommonApplication::instance().databaseManager(); }
-    static void execute(const QString &sql, const QList<KvValue> &values = {})
-    {
-        BoundStatement::execute(databases().mainConnection(), sql, values);
-    }
-    static QString scalar(const QString &sql, const QList<KvValue> &values = {})
-    {
-        auto rows = BoundStatement::open(databases().mainConnection(), sql, values);
-        return rows->eof() ? QString() : rows->field(0).value().toString();
-    }
-    // Every row of a query, its columns joined by "|".
-    static QStringList lines(const QString &sql)
-    {
-        QStringList found;
-        for (auto rows = BoundStatement::open(databases().mainConnection(), sql, {}); !rows->eof(); rows->MoveNext()) {
-            QStringList values;
-            for (int i = 0; i < rows->fields().count(); ++i)
-                values << rows->field(i).value().toString();
-            found << values.join(QLatin1Char('|'));
-        }
-        return found;
-    }
     // The marks of the working services: "id:Frazione/ModificatoUtente", by id.
     static QStringList marks()
     {
