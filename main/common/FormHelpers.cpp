@@ -1,4 +1,8 @@
 #include "main/common/FormHelpers.h"
+#include "platform/common/DataFields.h"
+#include "platform/navigator/ResizeHelper.h"
+#include "platform/controls/DataGridColumn.h"
+#include "platform/controls/DataGrid.h"
 #include "main/common/ModuleErrors.h"
 #include "platform/common/BoundControl.h"
 #include "platform/common/BoundStatement.h"
@@ -268,6 +272,18 @@ void UnderlineControls(const Differences *differences, QObject *, TableRecord &d
     } catch (const KvError &error) {
         ModuleErrors::collect(error, Module, QStringLiteral("UnderlineControls"));
         throw;
+    }
+}
+
+void ScalaColonne(DataGrid &grid, const DataFields *fields, double factorX)
+{
+    if (!fields)
+        return;
+    int column = 0;
+    for (const DataField &field : *fields) {
+        if (field.width() > 0 && column < grid.columnCount())
+            grid.column(column).setWidth(ResizeHelper::Scale(field.width(), factorX));
+        ++column;
     }
 }
 

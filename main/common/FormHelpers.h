@@ -10,6 +10,8 @@
 #include <optional>
 
 class DataField;
+class DataFields;
+class DataGrid;
 class QObject;
 class QWidget;
 class TableRecord;
@@ -47,6 +49,10 @@ void sbVerificaIntervalloImporti(const QString &from, const QString &to);
 void sbCreateNavField(DataField &field, const QString &caption, qint32 type, bool key, double width,
                       std::optional<bool> option = std::nullopt, bool translateValues = false,
                       const ValueList &valueItems = ValueList());
+
+// The columns of a grid at the widths of their fields, scaled as the window grows; a
+// field without a width keeps its column as it is.
+void ScalaColonne(DataGrid &grid, const DataFields *fields, double factorX);
 
 // Field name -> value, in the order the integrated software gives them.
 using Differences = IOmnigestLink::Differences;

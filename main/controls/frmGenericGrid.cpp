@@ -1,4 +1,5 @@
 #include "main/controls/frmGenericGrid.h"
+#include "main/common/FormHelpers.h"
 #include "main/controls/DataControl.h"
 #include "main/controls/FormTitle.h"
 #include "main/common/FormLayout.h"
@@ -238,15 +239,7 @@ void frmGenericGrid::Print2()
 void frmGenericGrid::m_resize_CustomResize(double factorX, double)
 {
     try {
-        DataFields *fields = m_base->gridClass()->fieldsClass();
-        if (!fields)
-            return;
-        int column = 0;
-        for (const DataField &field : *fields) {
-            if (field.width() > 0 && column < gridGeneric->columnCount())
-                gridGeneric->column(column).setWidth(ResizeHelper::Scale(field.width(), factorX));
-            ++column;
-        }
+        ModuloMain::ScalaColonne(*gridGeneric, m_base->gridClass()->fieldsClass(), factorX);
     } catch (const KvError &error) {
         report(error, QStringLiteral("m_resize_CustomResize"), true);
     }

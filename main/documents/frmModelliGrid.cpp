@@ -1,4 +1,5 @@
 #include "main/documents/frmModelliGrid.h"
+#include "main/common/FormHelpers.h"
 #include "main/common/FormLayout.h"
 #include "main/common/Shape.h"
 #include "main/controls/FormTitle.h"
@@ -129,15 +130,7 @@ QObject *frmModelliGrid::resizer()
 void frmModelliGrid::m_resize_CustomResize(double factorX, double)
 {
     try {
-        DataFields *fields = m_base ? m_base->gridClass()->fieldsClass() : nullptr;
-        if (!fields)
-            return;
-        int column = 0;
-        for (const DataField &field : *fields) {
-            if (field.width() > 0 && column < gridGeneric->columnCount())
-                gridGeneric->column(column).setWidth(ResizeHelper::Scale(field.width(), factorX));
-            ++column;
-        }
+        ModuloMain::ScalaColonne(*gridGeneric, m_base ? m_base->gridClass()->fieldsClass() : nullptr, factorX);
     } catch (const KvError &error) {
         riporta(error, QStringLiteral("m_resize_CustomResize"), true);
     }

@@ -1,4 +1,5 @@
 #include "main/users/PuntiDiRipristinoGrid_F.h"
+#include "main/common/FormHelpers.h"
 #include "main/controls/FormTitle.h"
 #include "main/common/FormLayout.h"
 #include "main/common/Shape.h"
@@ -174,15 +175,7 @@ QObject *PuntiDiRipristinoGrid_F::resizer()
 void PuntiDiRipristinoGrid_F::pResize_CustomResize(double factorX, double)
 {
     try {
-        DataFields *fields = m_base ? m_base->gridClass()->fieldsClass() : nullptr;
-        if (!fields)
-            return;
-        int column = 0;
-        for (const DataField &field : *fields) {
-            if (field.width() > 0 && column < gridGeneric->columnCount())
-                gridGeneric->column(column).setWidth(ResizeHelper::Scale(field.width(), factorX));
-            ++column;
-        }
+        ModuloMain::ScalaColonne(*gridGeneric, m_base ? m_base->gridClass()->fieldsClass() : nullptr, factorX);
     } catch (const KvError &error) {
         report(error, QStringLiteral("pResize_CustomResize"), true);
     }
