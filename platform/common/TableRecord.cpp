@@ -283,7 +283,7 @@ bool TableRecord::Read(bool)
 bool TableRecord::Save()
 {
     m_lastSql.clear();
-    m_beforeSave = {m_state, m_original, m_originalKey};
+    m_beforeSave = {m_state, m_original, m_originalKey, m_writeAll};
     try {
         collect();
         const QString table = physicalTable();
@@ -307,7 +307,7 @@ bool TableRecord::Save()
             QList<KvValue> values;
             for (const DataField &field : m_fields) {
                 const KvValue value = stored(field, field.value());
-                if (same(value, m_original.value(field.name().toLower())))
+                if (m_writeAll ? field.name() == m_keyName : same(value, m_original.value(field.name().toLower())))
                     continue;
                 assignments << bracketed(field.name()) + QStringLiteral(" = ?");
                 values << value;
@@ -327,10 +327,20 @@ bool TableRecord::Save()
         if (!m_keyName.isEmpty())
             m_originalKey = m_original.value(m_keyName.toLower());
         m_state = State::Existing;
+        m_writeAll = false;
         return true;
     } catch (const KvError &error) {
         return report(error, QStringLiteral("Save"));
     }
+}
+
+void TableRecord::SaveAsUpdateOf(const KvValue &key)
+{
+    m_state = State::Existing;
+    m_originalKey = key;
+    m_writeAll = true;
+    if (!m_keyName.isEmpty())
+        m_fields.item(m_keyName).setValue(key);
 }
 
 void TableRecord::UndoSave()
@@ -338,6 +348,7 @@ void TableRecord::UndoSave()
     m_state = m_beforeSave.state;
     m_original = m_beforeSave.original;
     m_originalKey = m_beforeSave.originalKey;
+    m_writeAll = m_beforeSave.writeAll;
     if (m_state == State::New && m_identityKey)
         m_fields.item(m_keyName).setValue(KvValue());
 }

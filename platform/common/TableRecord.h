@@ -54,6 +54,9 @@ public:
     // Inserts after AddNew (or on a record never read), else updates the changed
     // columns; nothing changed runs nothing. False after a failure, which is reported.
     bool Save();
+    // The current values are written by the next Save, every column of them, as an update
+    // of the row of that key: for a new record whose row has just been made by other code.
+    void SaveAsUpdateOf(const KvValue &key);
     // The last Save was rolled back with its transaction: the record is again as before
     // it, so that the next Save writes the same insert or update.
     void UndoSave();
@@ -106,10 +109,12 @@ private:
     QHash<QString, KvValue> m_original;   // lower-case field name -> stored value of the row read
     KvValue m_originalKey;
     QString m_lastSql;
+    bool m_writeAll = false;   // the next update writes every column
     struct BeforeSave
     {
         State state = State::New;
         QHash<QString, KvValue> original;
         KvValue originalKey;
+        bool writeAll = false;
     } m_beforeSave;
 };
