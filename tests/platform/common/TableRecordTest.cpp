@@ -229,4 +229,39 @@ TEST_F(BoundRecord, StatementTextsQuoteEveryValue)
     EXPECT_FALSE(general().OpenRecordset(entry.record.selectText())->eof());
 }
 
+TEST_F(BoundRecord, NewRecordSavedAsUpdateWritesEveryColumnOfThatRow)
+{
+    general().Execute(QStringLiteral("INSERT INTO Soggetto (Cognome, Nome, CodiceFiscale, TipoSoggetto) VALUES ('Vecchio', 'Ugo', 'VCCGUO', 2)"));
+    const qint64 id = general().adoConnection().lastInsertId();
+    const int rows = scalar(QStringLiteral("SELECT count(*) FROM Soggetto")).toInt();
+    ClientForm entry;
+    entry.record.AddNew();
+    entry.surname.setText(QStringLiteral("Nuovo"));
+    entry.record.SaveAsUpdateOf(id);
+    ASSERT_TRUE(entry.record.Save()) << qPrintable(ErrorReporter::instance().entries().value(0).description);
+    EXPECT_TRUE(entry.record.lastSql().startsWith(QStringLiteral("UPDATE main.Soggetto SET ")));
+    EXPECT_TRUE(entry.record.lastSql().endsWith(QStringLiteral(" WHERE [IDSoggetto] = ?")));
+    EXPECT_FALSE(entry.record.lastSql().contains(QStringLiteral("[IDSoggetto] = ?,")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Soggetto")).toInt(), rows);
+    // The columns left as a new record has them are written too.
+    const QString row = QStringLiteral(" FROM Soggetto WHERE IDSoggetto = %1").arg(id);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Cognome || '|' || Nome || '|' || CodiceFiscale || '|' || TipoSoggetto") + row).toString(),
+              QStringLiteral("Nuovo|||0"));
+    EXPECT_EQ(entry.record.fields().item(QStringLiteral("IDSoggetto")).value().toLongLong(), id);
+
+    ASSERT_TRUE(entry.record.Save());
+    EXPECT_EQ(entry.record.lastSql(), QString());   // an existing row now: nothing changed, nothing run
+    entry.name.setText(QStringLiteral("Anna"));
+    ASSERT_TRUE(entry.record.Save());
+    EXPECT_EQ(entry.record.lastSql(), QStringLiteral("UPDATE main.Soggetto SET [Nome] = ? WHERE [IDSoggetto] = ?"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nome") + row).toString(), QStringLiteral("Anna"));
+
+    ClientForm missing;
+    missing.record.AddNew();
+    missing.record.SaveAsUpdateOf(987654);
+    EXPECT_FALSE(missing.record.Save());
+    EXPECT_EQ(ErrorReporter::instance().errorCount(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Soggetto")).toInt(), rows);
+}
+
 } // namespace
