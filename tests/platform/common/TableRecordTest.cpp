@@ -248,6 +248,10 @@ TEST_F(BoundRecord, NewRecordSavedAsUpdateWritesEveryColumnOfThatRow)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Cognome || '|' || Nome || '|' || CodiceFiscale || '|' || TipoSoggetto") + row).toString(),
               QStringLiteral("Nuovo|||0"));
     EXPECT_EQ(entry.record.fields().item(QStringLiteral("IDSoggetto")).value().toLongLong(), id);
+    const QString update = entry.record.lastSql();
+    entry.record.UndoSave();   // as after a rollback: the same update again
+    ASSERT_TRUE(entry.record.Save());
+    EXPECT_EQ(entry.record.lastSql(), update);
 
     ASSERT_TRUE(entry.record.Save());
     EXPECT_EQ(entry.record.lastSql(), QString());   // an existing row now: nothing changed, nothing run
