@@ -77,6 +77,7 @@
 #include "main/reports/InserimentoSgn_C.h"
 #include "main/reports/Segnalazioni_Prn.h"
 #include "main/reports/Segnalazioni_f.h"
+#include "main/reports/WizSegnalazioneUIF_F.h"
 #include "main/reports/sgnEffettuateGrid_F.h"
 #include "main/reports/sgnEffettuate_C.h"
 #include "main/startup/ControlloVersioni.h"
@@ -217,7 +218,7 @@ const Voce kForm[] = {
     {"operatori_f", crea<Operatori_F>},
     {"formazione_f", crea<Formazione_F>},
     {"FiltroRicercaSogg_F", crea<FiltroRicercaSogg_F>},
-    {"WizSegnalazioneUIF_F", nullptr},
+    {"WizSegnalazioneUIF_F", crea<WizSegnalazioneUIF_F>},
     {"testzoom_f", crea<TestZoom_F>},
     {"valutazionerischio_f", crea<ValutazioneRischio_f>},
     {"duplicastudio_f", crea<DuplicaStudio_F>},

@@ -58,7 +58,8 @@ const QStringList kResolvingClasses{"testzoom_C", "studio_c", "normativa_c", "op
                                     "grdAvvenutaFormazione_C", "sosSegnalazioniNuova_C", "sosSegnalazioni_C", "grdSegnalazioniXBRL_C", "grdStampaSegnalazioni_C"};
 const QStringList kResolvingForms{"testzoom_f", "studio_f", "operatori_f", "duplicastudio_f", "anagraficapf_f", "anagraficapg_f",
                                   "prestazione_f", "prestazionefiltro_f", "comunicazionimef_f", "valutazionerischio_f",
-                                  "filtroricerca_f", "FiltroRicercaSogg_F", "segnalazioni_f", "incaricato_f", "formazione_f"};
+                                  "filtroricerca_f", "FiltroRicercaSogg_F", "segnalazioni_f", "incaricato_f", "formazione_f",
+                                  "WizSegnalazioneUIF_F"};
 const QStringList kResolvingGrids{"puntidiripristino_c", "soggetti_c", "prestazione_c", "frazionate_c", "omnigest_c",
                                   "modificaeliminaregarch_c", "regarch_c", "consolida_c", "inserimentomef_c", "f24_c",
                                   "modificamodelli_c", "regarchsoggetti_c", "segnalazionieffettuate_c", "inserimentosegnalazioni_c",

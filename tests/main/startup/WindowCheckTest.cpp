@@ -180,14 +180,8 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
         }
         if (gridClass)
             formsReached << gridClass->formAction();
-        if (auto *formClass = dynamic_cast<IFormClass *>(object)) {
+        if (auto *formClass = dynamic_cast<IFormClass *>(object))
             formsReached << formClass->formAction();
-            // The report wizard is not built yet: its class opens nothing to check.
-            if (formClass->formAction().compare(QLatin1String("WizSegnalazioneUIF_F"), Qt::CaseInsensitive) == 0) {
-                delete object;
-                continue;
-            }
-        }
         delete object;
         navigator->openClass(name);
         if (gridClass) {
