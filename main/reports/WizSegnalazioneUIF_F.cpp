@@ -1,6 +1,7 @@
 #include "main/reports/WizSegnalazioneUIF_F.h"
 
 #include "main/common/FormLayout.h"
+#include "main/common/Shape.h"
 #include "main/controls/FormTitle.h"
 #include "main/controls/HoverControl.h"
 #include "main/controls/QXTextBox.h"
@@ -135,6 +136,15 @@ QFrame *WizSegnalazioneUIF_F::pagina(QWidget *parent, const char *name, int inde
                                         : QRectF(0, SubjectTop, PageWidth, SubjectHeight);
     QFrame *frame = makeFormSection(parent, QString::fromLatin1(name) + QString::number(index % 10), index, title, place);
     frame->setProperty("Caption", caption);
+    // The title reads over the line, which it interrupts for its own width only.
+    auto *separator = frame->findChild<Shape *>(QStringLiteral("shSep%1").arg(index));
+    separator->setFillColor(0x984E00);
+    separator->setDrawMode(Shape::CopyPen);
+    auto *label = frame->findChild<QLabel *>(QStringLiteral("shCap%1").arg(index));
+    label->setContentsMargins(Twips::toPixelsX(60), 0, Twips::toPixelsX(60), 0);
+    label->setAutoFillBackground(true);
+    label->resize(label->sizeHint().width(), label->height());
+    label->raise();
     return frame;
 }
 
@@ -155,6 +165,18 @@ void WizSegnalazioneUIF_F::disponi(QFrame *frame, const QList<Campo> &campi, int
     grid->setColumnStretch(5, 1);
     int row = 0, column = 0;
     for (const Campo &c : campi) {
+        if (c.box.isEmpty()) {
+            // A heading over the fields that follow.
+            if (column != 0)
+                ++row;
+            QLabel *heading = etichetta(area, c.caption.simplified().remove(QLatin1Char(' ')) + QStringLiteral("_L"), c.caption);
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            grid->addWidget(heading, row++, 0, 1, 6);
+            column = 0;
+            continue;
+        }
         if (c.wide && column != 0) {
             ++row;
             column = 0;
@@ -186,9 +208,10 @@ void WizSegnalazioneUIF_F::disponi(QFrame *frame, const QList<Campo> &campi, int
             caption = etichetta(area, name, c.caption);
         }
         grid->addWidget(caption, row, column * 3);
+        // A code box is as wide as its code; one with a description leaves it its room.
         const int width = c.format == ITextBox::Date ? 1300
                           : c.max > 0 && c.max <= 2 ? 600
-                          : c.max > 0 && c.max <= 6 ? 1000
+                          : (c.max > 0 && c.max <= 6) || c.descr >= 0 ? 1000
                           : c.max > 0 && c.max <= 16 ? 2000 : 0;
         if (c.wide) {
             grid->addWidget(box, row, 1, 1, 5);
@@ -326,14 +349,17 @@ void WizSegnalazioneUIF_F::costruisci()
         Pagina[i]->installEventFilter(this);
         Folder[i]->hide();
     }
-    auto hover = [](QWidget *parent, const QString &name, const QString &caption, const QRectF &place) {
+    auto hover = [this](QWidget *parent, const QString &name, const QString &caption, const QRectF &place,
+                        QStyle::StandardPixmap picture) {
         auto *button = new HoverControl(parent);
         button->setObjectName(name);
         button->setCaption(caption);
+        button->setImage(style()->standardIcon(picture).pixmap(16, 16));
         Twips::setGeometry(button, place);
         return button;
     };
-    Importa_B[1] = hover(SoggettoF[1], QStringLiteral("Importa_B1"), QStringLiteral("Importa"), QRectF(PageWidth - 1600, 5700, 1400, 400));
+    Importa_B[1] = hover(SoggettoF[1], QStringLiteral("Importa_B1"), QStringLiteral("Importa"), QRectF(PageWidth - 1600, 5500, 1400, 600),
+                          QStyle::SP_ArrowDown);
     connect(Importa_B[1], &HoverControl::Click, this, [this] { Importa_B_Click(1); });
     // The link notes open from the right end of their code's description.
     auto notaButton = [this](const QString &name, const QString &code) {
@@ -360,9 +386,10 @@ void WizSegnalazioneUIF_F::costruisci()
     Soggetti_LV->setColumnWidth(1, Twips::toPixelsX(4000));
     Twips::setGeometry(Soggetti_LV, QRectF(100, 400, PageWidth - 200, 5600));
     connect(Soggetti_LV, &QTreeWidget::itemDoubleClicked, this, &WizSegnalazioneUIF_F::Soggetti_LV_DblClick);
-    BtnNuovo = hover(Frame[2], QStringLiteral("BtnNuovo"), QStringLiteral("Nuovo"), QRectF(100, 6200, 1400, 450));
-    BtnModifica = hover(Frame[2], QStringLiteral("BtnModifica"), QStringLiteral("Modifica"), QRectF(1600, 6200, 1400, 450));
-    BtnElimina = hover(Frame[2], QStringLiteral("BtnElimina"), QStringLiteral("Elimina"), QRectF(3100, 6200, 1400, 450));
+    BtnNuovo = hover(Frame[2], QStringLiteral("BtnNuovo"), QStringLiteral("Nuovo"), QRectF(100, 6150, 1400, 650), QStyle::SP_FileIcon);
+    BtnModifica = hover(Frame[2], QStringLiteral("BtnModifica"), QStringLiteral("Modifica"), QRectF(1600, 6150, 1400, 650),
+                        QStyle::SP_FileDialogDetailedView);
+    BtnElimina = hover(Frame[2], QStringLiteral("BtnElimina"), QStringLiteral("Elimina"), QRectF(3100, 6150, 1400, 650), QStyle::SP_TrashIcon);
     connect(BtnNuovo, &HoverControl::Click, this, &WizSegnalazioneUIF_F::BtnNuovo_Click);
     connect(BtnModifica, &HoverControl::Click, this, &WizSegnalazioneUIF_F::BtnModifica_Click);
     connect(BtnElimina, &HoverControl::Click, this, &WizSegnalazioneUIF_F::BtnElimina_Click);
@@ -385,13 +412,16 @@ void WizSegnalazioneUIF_F::costruisci()
         {QStringLiteral("Valuta_T"), F::Text, 3, QStringLiteral("Valuta"), 7, 7, 29},
         {QStringLiteral("Segno_T"), F::Text, 0, QStringLiteral("Segno"), 8, 8, 18},
         {QStringLiteral("Totale_T"), F::Number, 15, QStringLiteral("Importo")},
+        {QStringLiteral("LegameOperazione_T"), F::Text, 3, QStringLiteral("Legame Operazione / Soggetto"), 13, 13, 24},
+        {QString(), 0, 0, QStringLiteral("Luogo della richiesta")},
         {QStringLiteral("ComuneRichiesta_T"), F::Text, 6, QStringLiteral("Comune"), 9, 9, 31},
         {QStringLiteral("PaeseEsteroRichiesta_T"), F::Text, 3, QStringLiteral("Paese Estero"), 10, 10, 33},
+        {QString(), 0, 0, QStringLiteral("Luogo dell'esecuzione")},
         {QStringLiteral("ComuneEsecuzione_T"), F::Text, 6, QStringLiteral("Comune"), 11, 11, 31},
         {QStringLiteral("PaeseEsteroEsecuzione_T"), F::Text, 3, QStringLiteral("Paese Estero"), 12, 12, 33},
-        {QStringLiteral("LegameOperazione_T"), F::Text, 3, QStringLiteral("Legame Operazione / Soggetto"), 13, 13, 24},
     }, 400);
-    Importa_B[3] = hover(Frame[3], QStringLiteral("Importa_B3"), QStringLiteral("Importa"), QRectF(PageWidth - 1600, 6500, 1400, 400));
+    Importa_B[3] = hover(Frame[3], QStringLiteral("Importa_B3"), QStringLiteral("Importa"), QRectF(PageWidth - 1600, 6300, 1400, 600),
+                          QStyle::SP_ArrowDown);
     connect(Importa_B[3], &HoverControl::Click, this, [this] { Importa_B_Click(3); });
 
     // Step 4: the relationship.
@@ -483,7 +513,7 @@ void WizSegnalazioneUIF_F::costruisci()
         Note_T[i]->hide();
         m_campi.insert(Note_T[i]->objectName(), Note_T[i]);
     }
-    OK_B = hover(Note_F, QStringLiteral("OK_B"), QStringLiteral("OK"), QRectF(5800, 850, 1000, 420));
+    OK_B = hover(Note_F, QStringLiteral("OK_B"), QStringLiteral("OK"), QRectF(5800, 780, 1000, 560), QStyle::SP_DialogOkButton);
     connect(OK_B, &HoverControl::Click, this, &WizSegnalazioneUIF_F::OK_B_Click);
     Note_F->hide();
 
