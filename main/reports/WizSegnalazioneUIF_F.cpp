@@ -517,6 +517,9 @@ void WizSegnalazioneUIF_F::costruisci()
     connect(OK_B, &HoverControl::Click, this, &WizSegnalazioneUIF_F::OK_B_Click);
     Note_F->hide();
 
+    // Every page's tab order ends on the trap: the hidden pages' boxes are passed over.
+    QWidget::setTabOrder(Note_T[1], Focus_T);
+
     // The rules of the coded fields that drive the pages.
     connect(campo(QStringLiteral("NaturaGiuridica_T")), &QXTextBox::Change, this, &WizSegnalazioneUIF_F::NaturaGiuridica_T_Change);
     const QList<QPair<QString, QWidget *>> note{{QStringLiteral("LegameSoggettoPF_T"), Note_B[1]},
