@@ -1774,6 +1774,12 @@ void WizSegnalazioneUIF_F::zoomPrestazioni()
         const QString soggetti = QStringLiteral("select val(originesoggetto) from %1 where id_sossegnalazione = %2 and originesoggetto <> 0")
                                      .arg(table("sosSOGGETTO"))
                                      .arg(m_idSegnalazione);
+        // The archive holds the client's code as text, as it was written: compared as text,
+        // the archive's indexes on both codes find the rows without reading the whole archive.
+        const QString codici = QStringLiteral("select cast(originesoggetto as text) from %1 where id_sossegnalazione = %2"
+                                              " and originesoggetto <> 0")
+                                   .arg(table("sosSOGGETTO"))
+                                   .arg(m_idSegnalazione);
         auto shown = [](const QString &stored) {
             return QStringLiteral("substr(%1, 7, 2) || '/' || substr(%1, 5, 2) || '/' || substr(%1, 1, 4)").arg(stored);
         };
@@ -1788,9 +1794,9 @@ void WizSegnalazioneUIF_F::zoomPrestazioni()
                            "select r.idPrestazione, coalesce(v.Codice, ' '), %5, r.Data, r.Descrizione, r.Importo, r.idFrazione, 1,"
                            " r.idProgressivo"
                            " from %6 r left join %3 v on v.Sigla = r.Divisa"
-                           " where r.idStato in (0, 1, 4) and (val(r.idCliente) in (%7) or val(r.idSoggetto) in (%7))) p")
+                           " where r.idStato in (0, 1, 4) and (r.idCliente in (%8) or r.idSoggetto in (%8))) p")
                 .arg(table("Prestazioni"), table("DettaglioPrestazioni"), table("lckValute"), shown(QStringLiteral("p.DataRegistrazione")),
-                     shown(QStringLiteral("r.Data")), table("regarchPrestazioni"), soggetti);
+                     shown(QStringLiteral("r.Data")), table("regarchPrestazioni"), soggetti, codici);
         ZoomWindow zoom(this);
         zoom.setDatabaseManager(&manager());
         zoom.setCaption(QStringLiteral("Lista prestazioni"));

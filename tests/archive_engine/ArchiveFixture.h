@@ -51,9 +51,7 @@ protected:
     QStringList shownTexts() const;
     // A client with one service of 15,000 euro, registered; answers the archive row.
     int registerOne(const QVariantMap &client = {}, const QVariantMap &service = {});
-    // Runs work in several processes that start together, each with its own connection to the
-    // firm's files, as workstations would; answers the text each process gave back, in order.
-    // A process that could not open the firm, or died, fails the test.
+    // Runs work in several processes on the firm's files (see tests/support/InProcesses.h).
     QStringList inProcesses(int processes, const std::function<QString(int process)> &work);
 
     std::shared_ptr<ScriptedInteraction> ui;
