@@ -385,6 +385,52 @@ TEST_F(ReportWizard, MistakesAreNamedAndChangeNothing)
     EXPECT_EQ(desk->shown().last().text, incompleta);
 }
 
+// The toolbar's save keeps the form open on its step: what is typed after it is saved too,
+// into the same rows.
+TEST_F(ReportWizard, ChangesTypedAfterASaveAreSavedWithTheStep)
+{
+    WizSegnalazioneUIF_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    primary(f);
+    struct Case
+    {
+        int step;
+        const char *box, *table, *column;
+    };
+    for (const Case &c : {Case{1, "Cognome_T", "sosSOGGETTO", "PF_COGNOME"}, Case{2, "Cognome_T", "sosSOGGETTO", "PF_COGNOME"},
+                          Case{4, "NumeroRapporto_T", "sosRAPPORTO", "NUMERO_RAPPORTO"},
+                          Case{5, "CodiceSegnalante_T", "sosSEGNALAZIONE", "CODICE_SEGNALANTE"},
+                          Case{6, "Richiesta_T", "sosNOTA", "TESTO_NOTA"}}) {
+        SCOPED_TRACE(c.step);
+        f->Step_LV_ItemClick(c.step);
+        if (c.step == WizSegnalazioneUIF_F::Soggetti) {
+            f->BtnNuovo_Click();
+            type(f, {{"NaturaGiuridica_T", QStringLiteral("PF")}, {"Nome_T", QStringLiteral("Lia")}});
+        }
+        type(f, {{c.box, QStringLiteral("Primo")}});
+        desk->answer(Interaction::Yes);
+        EXPECT_TRUE(f->Save());
+        type(f, {{c.box, QStringLiteral("Secondo")}});
+        f->Step_LV_ItemClick(WizSegnalazioneUIF_F::Verifica);
+        const QString where = c.step == WizSegnalazioneUIF_F::Segnalazione ? QStringLiteral("ID = ?") : QStringLiteral("id_sosSegnalazione = ?");
+        QStringList values;
+        for (auto rs = BoundStatement::open(db().regarchConnection(),
+                                            QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %1 IN ('Primo', 'Secondo')")
+                                                .arg(QString::fromLatin1(c.column), db().TableName(QString::fromLatin1(c.table)), where),
+                                            {KvValue(f->idSegnalazione())});
+             !rs->eof(); rs->MoveNext())
+            values << rs->field(0).value().toString();
+        EXPECT_EQ(values, QStringList({"Secondo"}));
+        BoundStatement::execute(db().regarchConnection(),
+                                QStringLiteral("UPDATE %1 SET %2 = 'x' WHERE %2 IN ('Primo', 'Secondo')")
+                                    .arg(db().TableName(QString::fromLatin1(c.table)), QString::fromLatin1(c.column)), {});
+    }
+    for (const char *table : {"sosSOGGETTI_SOGGETTI", "sosRAPPORTO", "sosRAPPORTO_SOGGETTO", "sosNOTA"})
+        EXPECT_EQ(rows(table, QStringLiteral("ID"), f->idSegnalazione()).size(), 1) << table;
+    EXPECT_EQ(reports(), 1);
+    EXPECT_EQ(shownErrors(), QStringList());
+}
+
 // A header typed before anything else is written into the report's one row, under the
 // number of the year typed.
 TEST_F(ReportWizard, AHeaderSavedFirstKeepsItsYearAndNumberInOneRow)
@@ -459,6 +505,24 @@ TEST_F(ReportWizard, TheClientImportSkipsTheBinAndLeavesMissingValuesEmpty)
     for (const char *box : {"TipoDocumento_T", "NumeroDocumento_T", "DataRilascio_T"})
         EXPECT_EQ(text(f, box), "") << box;
     EXPECT_EQ(text(f, "Sesso_T"), "F");
+
+    // A company fills the other page; a missing legal species is no "0000".
+    const int beta = work->addCompany({{"Denominazione", "Beta Snc"}});
+    execute(QStringLiteral("UPDATE Soggetto SET lnkNaturaGiuridica = NULL, DataCostituzione = NULL WHERE IDSoggetto = ?"), {KvValue(beta)});
+    struct Company { int id; const char *name, *species, *founded; };
+    for (const Company &c : {Company{alfa, "Alfa Srl", "0030", "01/03/2010"}, Company{beta, "Beta Snc", "", ""}}) {
+        SCOPED_TRACE(c.name);
+        pick(QStringLiteral("idsoggetto"), QString::number(c.id));
+        f->Importa_B_Click(1);
+        EXPECT_EQ(text(f, "NaturaGiuridica_T"), "NPF");
+        EXPECT_EQ(text(f, "Denominazione_T"), c.name);
+        EXPECT_EQ(text(f, "SpecieGiuridica_T"), c.species);
+        EXPECT_EQ(text(f, "DataCostituzione_T"), c.founded);
+        EXPECT_EQ(text(f, "IndirizzoLegale_T"), "Corso Venezia 5");
+        EXPECT_EQ(text(f, "CapLegale_T"), "20121");
+        EXPECT_EQ(text(f, "ComuneLegale_T"), "") << "Milano has no CAB in the list";
+    }
+    EXPECT_EQ(shownErrors(), QStringList());
 }
 
 } // namespace
