@@ -259,6 +259,8 @@ TEST_F(ReportWizard, AReportIsMadeStepByStepReopenedFromTheRegisterAndExported)
     EXPECT_EQ(rows("sosSOGGETTO", QStringLiteral("originesoggetto"), id).value(0), QString::number(bianchi));
     EXPECT_EQ(rows("sosSOGGETTI_SOGGETTI", QStringLiteral("PROG_SOGG_PRIM, PROG_SOGG_SEC, TIPO_LEGAME_SOGG_SOGG"), id),
               QStringList({"1|3|02", "1|4|03"}));
+    EXPECT_EQ(rows("sosOPERAZIONE", QStringLiteral("PROG_OPERAZIONE, IMPORTO_OPERAZ, COD_VALUTA, DATA_CONT_OPERAZ, DATA_CONT_PRIMA_C, DATA_CONT_ULTIMA_C"), id),
+              QStringList({"1|6000|242|20240310|" + range->field(0).value().toString() + "|" + range->field(1).value().toString()}));
     EXPECT_EQ(rows("sosOPERAZIONE_SOGGETTO", QStringLiteral("PROG_OPERAZIONE, PROG_SOGGETTO, TIPO_LEGAME_OPER_SOGG, DESCRIZIONE"), id),
               QStringList({"1|1|999|Delegato di fatto"}));
     EXPECT_EQ(rows("sosRAPPORTO", QStringLiteral("PROG_RAPPORTO, NUMERO_RAPPORTO, RAPP_PRESSO_SEGN"), id), QStringList({"1|R-77|SI"}));
@@ -306,6 +308,46 @@ TEST_F(ReportWizard, AReportIsMadeStepByStepReopenedFromTheRegisterAndExported)
     xmlDocPtr parsed = xmlReadFile(instance.constData(), nullptr, XML_PARSE_NONET);
     EXPECT_NE(parsed, nullptr) << instance.constData();
     xmlFreeDoc(parsed);
+    EXPECT_EQ(shownErrors(), QStringList());
+}
+
+// The arrows, the subject tabs and the link field of the subject pages.
+TEST_F(ReportWizard, TheArrowsAndTabsMoveWithinTheirBounds)
+{
+    WizSegnalazioneUIF_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    auto *tab = f->findChild<QWidget *>(QStringLiteral("Folder2"));
+    EXPECT_TRUE(tab->isHidden()) << "no legal nature, no tabs";
+    f->Indietro_B_Click();
+    EXPECT_EQ(step(f), 1);
+    for (const auto &[natura, page] : QList<QPair<QString, int>>{{"PF", 2}, {"NPF", 3}}) {
+        type(f, {{"NaturaGiuridica_T", natura}});
+        EXPECT_FALSE(tab->isHidden());
+        f->Folder_Click(2);
+        EXPECT_EQ(f->pagineSoggetto().PaginaCorrente()->Indice, page) << natura.toStdString();
+        EXPECT_TRUE(f->campo(page == 2 ? QStringLiteral("LegameSoggettoPF_T") : QStringLiteral("LegameSoggettoNPF_T"))->isHidden())
+            << "the primary subject has no link";
+        f->Folder_Click(1);
+        EXPECT_EQ(f->pagineSoggetto().PaginaCorrente()->Indice, 1);
+    }
+    type(f, {{"NaturaGiuridica_T", QStringLiteral("PF")}, {"Cognome_T", QStringLiteral("Neri")}});
+    f->Avanti_B_Click();
+    EXPECT_EQ(step(f), 2);
+    f->BtnNuovo_Click();
+    type(f, {{"NaturaGiuridica_T", QStringLiteral("PF")}});
+    f->Folder_Click(2);
+    EXPECT_FALSE(f->campo(QStringLiteral("LegameSoggettoPF_T"))->isHidden()) << "a linked subject has its link";
+
+    // Steps 6 and 7 share their page, read as the other note.
+    f->Step_LV_ItemClick(WizSegnalazioneUIF_F::MotiviSospetto);
+    f->Avanti_B_Click();
+    EXPECT_EQ(step(f), WizSegnalazioneUIF_F::OperativitaSospette);
+    EXPECT_FALSE(f->findChild<QWidget *>(QStringLiteral("Frame6"))->isHidden());
+    EXPECT_EQ(text(f, "Progressivo_T6"), "2");
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("dZoom_L5000"))->text(), "Descrizione dell'operatività sospetta");
+    f->Avanti_B_Click();
+    f->Avanti_B_Click();
+    EXPECT_EQ(step(f), WizSegnalazioneUIF_F::Verifica);
     EXPECT_EQ(shownErrors(), QStringList());
 }
 
