@@ -843,8 +843,17 @@ void WizSegnalazioneUIF_F::Focus_T_GotFocus()
 bool WizSegnalazioneUIF_F::Save()
 {
     try {
-        if (!salvaFrame(stepCorrente()))
+        const int n = stepCorrente();
+        const bool aperto = m_dm != nullptr;
+        if (!salvaFrame(n))
             return false;
+        // The form stays open on its step: the step is read again from the rows just
+        // written, so that what is typed next updates them instead of being dropped.
+        if (aperto && !m_dm && n != Verifica) {
+            if (n == Soggetti)
+                m_progSoggettoS = static_cast<int>(val(campo(QStringLiteral("Progressivo_T1"))->text()));
+            leggiFrame(n);
+        }
         sosVerifica_C verifica;
         verifica.VerificaSegnalazione(m_idSegnalazione);
         if (!verifica.EsisteAnomalie())

@@ -1,0 +1,570 @@
+#include "main/reports/WizSegnalazioneUIF_F.h"
+#include "main/reports/Wizard_C.h"
+#include "main/reports/XBRLDocument.h"
+#include "main/reports/sosSegnalazioni_C.h"
+#include "platform/common/SettingsCollection.h"
+#include "platform/common/SettingsEnvironment.h"
+#include "platform/common/ZoomWindow.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/RecordsetModel.h"
+#include "platform/controls/WebBrowser.h"
+#include "tests/main/services/ServiceFormFixture.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
+#include <libxml/parser.h>
+
+namespace {
+
+// The firm of the service tests with a few code lists, the wizard reached through the
+// main window's navigator, and the client and service lists answered by the tests.
+class ReportWizard : public ServiceForm
+{
+protected:
+    void SetUp() override
+    {
+        ServiceForm::SetUp();
+        folder.settings().Add(QStringLiteral("PathLayouts"), Setting::LayoutPath).setValue(QStringLiteral(KV_BIN_DIR "/layouts/"));
+        folder.settings().Add(QStringLiteral("PathTemp"), Setting::TempPath).setValue(temp.path() + QStringLiteral("/"));
+        CommonApplication::instance().environment().ReadFolders();
+        execute(QStringLiteral("DELETE FROM lckSosZoom"));
+        execute(QStringLiteral("DELETE FROM lcksosCAB"));
+        execute(QStringLiteral("INSERT INTO lckSosZoom (Tipo, Codice, Descrizione) VALUES (7, 'PF', 'Persona fisica'),"
+                               " (7, 'NPF', 'Persona non fisica'), (17, '01', 'Tipologia uno'), (25, '01', 'Coniuge')"));
+        QString roma = value(QStringLiteral("SELECT min(IDComune) FROM lckComuni WHERE Descrizione = 'Roma'"));
+        if (roma.isEmpty()) {
+            execute(QStringLiteral("INSERT INTO lckComuni (IDComune, Descrizione, CAP) VALUES (990001, 'Roma', '00100')"));
+            roma = QStringLiteral("990001");
+        }
+        execute(QStringLiteral("INSERT INTO lcksosCAB (CAP, CAB, Comune, id_comune) VALUES ('00100', '03205', 'Roma', ?)"), {KvValue(roma.toInt())});
+    }
+    void TearDown() override
+    {
+        ZoomWindow::setRunner({});
+        ServiceForm::TearDown();
+    }
+
+    static DatabaseManager &db() { return CommonApplication::instance().databaseManager(); }
+    // Rows of a report's table in ID order, columns joined by "|".
+    static QStringList rows(const char *table, const QString &columns, qint64 sos)
+    {
+        QStringList found;
+        auto rs = BoundStatement::open(db().regarchConnection(),
+                                       QStringLiteral("SELECT %1 FROM %2 WHERE id_sosSegnalazione = ? ORDER BY ID")
+                                           .arg(columns, db().TableName(QString::fromLatin1(table))),
+                                       {KvValue(sos)});
+        for (; !rs->eof(); rs->MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fields().count(); ++i)
+                cells << rs->field(i).value().toString();
+            found << cells.join(QLatin1Char('|'));
+        }
+        return found;
+    }
+    static int reports()
+    {
+        return db().regarchConnection()
+            .OpenRecordset(QStringLiteral("SELECT count(*) FROM %1").arg(db().TableName(QStringLiteral("sosSEGNALAZIONE"))))
+            ->field(0).value().toInt();
+    }
+
+    WizSegnalazioneUIF_F *openNew()
+    {
+        navigator().openClass(QStringLiteral("sosSegnalazioniNuova_C"));
+        auto *form = qobject_cast<WizSegnalazioneUIF_F *>(navigator().activeForm());
+        EXPECT_NE(form, nullptr) << errors().join(QLatin1Char('\n')).toStdString();
+        return form;
+    }
+    WizSegnalazioneUIF_F *openRegistered(qint64 id)
+    {
+        registro = std::make_unique<sosSegnalazioni_C>();
+        registro->parametersClass()->item(QStringLiteral("id_sos")).setValue(id);
+        EXPECT_TRUE(navigator().RunDataEntryForm(1, registro.get())) << errors().join(QLatin1Char('\n')).toStdString();
+        return qobject_cast<WizSegnalazioneUIF_F *>(navigator().activeForm());
+    }
+    // The next lists pick their first row whose column holds the value; every list's
+    // values of that column are kept.
+    void pick(const QString &column, const QString &wanted)
+    {
+        ZoomWindow::setRunner([this, column, wanted](ZoomWindow &window) {
+            auto *model = static_cast<RecordsetModel *>(window.list()->model());
+            while (model->canFetchMore(QModelIndex()))
+                model->fetchMore(QModelIndex());
+            int index = -1;
+            for (int i = 0; i < model->recordset()->fields().count(); ++i)
+                if (model->recordset()->fields().item(i).name().compare(column, Qt::CaseInsensitive) == 0)
+                    index = i;
+            ASSERT_GE(index, 0) << column.toStdString();
+            listed.clear();
+            int chosen = -1;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                listed << model->value(row, index).toString();
+                if (chosen < 0 && listed.last() == wanted)
+                    chosen = row;
+            }
+            if (chosen < 0)
+                return;
+            window.list()->setCurrentIndex(model->index(chosen, 0));
+            window.accept();
+        });
+    }
+    static void type(WizSegnalazioneUIF_F *form, const QList<QPair<const char *, QString>> &values)
+    {
+        for (const auto &[box, text] : values)
+            form->campo(QString::fromLatin1(box))->setText(text);
+    }
+    static QString text(WizSegnalazioneUIF_F *form, const char *box) { return form->campo(QString::fromLatin1(box))->text(); }
+    static int step(WizSegnalazioneUIF_F *form) { return form->wizard().PaginaCorrente()->Indice; }
+    static ListView *list(WizSegnalazioneUIF_F *form) { return form->findChild<ListView *>(QStringLiteral("Soggetti_LV")); }
+    static void select(WizSegnalazioneUIF_F *form, const QString &key)
+    {
+        ListView *view = list(form);
+        for (int row = 0; row < view->count(); ++row)
+            if (view->key(row) == key)
+                view->setCurrentItem(view->topLevelItem(row));
+    }
+    // A primary subject typed on step 1 and saved by moving to step 2.
+    static void primary(WizSegnalazioneUIF_F *form)
+    {
+        type(form, {{"NaturaGiuridica_T", QStringLiteral("PF")}, {"Cognome_T", QStringLiteral("Neri")}, {"Nome_T", QStringLiteral("Ugo")}});
+        form->Step_LV_ItemClick(WizSegnalazioneUIF_F::Soggetti);
+    }
+    // A linked subject added on step 2 and saved by entering the step again.
+    static void linked(WizSegnalazioneUIF_F *form, const QList<QPair<const char *, QString>> &values)
+    {
+        form->BtnNuovo_Click();
+        type(form, values);
+        form->Step_LV_ItemClick(WizSegnalazioneUIF_F::Soggetti);
+    }
+
+    TempFolder temp;
+    std::unique_ptr<sosSegnalazioni_C> registro;
+    QStringList listed;
+};
+
+// A report made step by step on a firm of the real creation: a client imported as the
+// primary subject, two linked subjects added and one removed, a split group's service
+// imported as the operation, then saved complete, reopened from the register and exported.
+TEST_F(ReportWizard, AReportIsMadeStepByStepReopenedFromTheRegisterAndExported)
+{
+    QList<int> services;
+    for (const char *date : {"20240310", "20240322"})
+        services << work->addService({{bianchi}}, {{"ImportoEuro", 6000.0}, {"DataRegistrazione", date}});
+    auto engine = Regarch::createManager();
+    engine->SalvaRegistrazioni(services, true);
+    ASSERT_FALSE(engine->lastCallFailed()) << errors().join(QLatin1Char('\n')).toStdString();
+    ErrorReporter::instance().Clear();
+    auto range = BoundStatement::open(db().regarchConnection(),
+                                      QStringLiteral("SELECT min(Data), max(Data), count(*) FROM %1 WHERE idStato IN (0, 1, 4) AND idFrazione <> 0")
+                                          .arg(db().TableName(QStringLiteral("regarchPrestazioni"))), {});
+    ASSERT_EQ(range->field(2).value().toInt(), 2) << "the split group is in force";
+    const QString prima = CommonApplication::instance().utility().DateToDisplay(range->field(0).value().toString());
+    const QString ultima = CommonApplication::instance().utility().DateToDisplay(range->field(1).value().toString());
+
+    WizSegnalazioneUIF_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(step(f), 1);
+    EXPECT_EQ(f->idSegnalazione(), 0);
+    EXPECT_EQ(reports(), 0);
+
+    // Step 1: the client imported.
+    pick(QStringLiteral("idsoggetto"), QString::number(bianchi));
+    f->Importa_B_Click(1);
+    EXPECT_EQ(text(f, "Cognome_T"), "Bianchi");
+    EXPECT_EQ(text(f, "Nome_T"), "Luca");
+    EXPECT_EQ(text(f, "NaturaGiuridica_T"), "PF");
+    EXPECT_EQ(text(f, "Sesso_T"), "M");
+    EXPECT_EQ(text(f, "DataNascita_T"), "01/01/1980");
+    EXPECT_EQ(text(f, "Comune_T"), "03205") << "the CAB of the residence";
+    EXPECT_EQ(text(f, "TipoDocumento_T"), "01");
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("dZoom_L33"))->text(), "Persona fisica");
+
+    // Step 2: two linked subjects, the first removed again.
+    f->Step_LV_ItemClick(WizSegnalazioneUIF_F::Soggetti);
+    ASSERT_NE(f->idSegnalazione(), 0);
+    EXPECT_EQ(f->progSoggettoPrimario(), 1);
+    linked(f, {{"NaturaGiuridica_T", QStringLiteral("PF")}, {"Cognome_T", QStringLiteral("Verdi")}, {"Nome_T", QStringLiteral("Anna")},
+               {"LegameSoggettoPF_T", QStringLiteral("01")}});
+    // Typed as a person first: the link's code follows the page of the kind it ends with.
+    linked(f, {{"NaturaGiuridica_T", QStringLiteral("PF")}, {"LegameSoggettoPF_T", QStringLiteral("05")},
+               {"NaturaGiuridica_T", QStringLiteral("NPF")}, {"Denominazione_T", QStringLiteral("Gamma Spa")},
+               {"LegameSoggettoNPF_T", QStringLiteral("02")}});
+    linked(f, {{"NaturaGiuridica_T", QStringLiteral("PF")}, {"Cognome_T", QStringLiteral("Gialli")}, {"Nome_T", QStringLiteral("Rino")},
+               {"LegameSoggettoPF_T", QStringLiteral("03")}});
+    ASSERT_EQ(list(f)->count(), 3);
+    EXPECT_EQ(QStringList({list(f)->key(0), list(f)->key(1), list(f)->key(2)}), QStringList({"2K", "3K", "4K"}));
+    select(f, QStringLiteral("2K"));
+    desk->answer(Interaction::Yes);
+    f->BtnElimina_Click();
+    ASSERT_EQ(list(f)->count(), 2);
+    EXPECT_EQ(list(f)->key(0), "3K");
+
+    // Step 3: the split group's archive row.
+    f->Step_LV_ItemClick(WizSegnalazioneUIF_F::Operazione);
+    pick(QStringLiteral("archivio"), QStringLiteral("1"));
+    f->Importa_B_Click(3);
+    EXPECT_EQ(text(f, "DataContabilePrima_T"), prima);
+    EXPECT_EQ(text(f, "DataContabileUltima_T"), ultima);
+    EXPECT_NE(prima, ultima);
+    type(f, {{"LegameOperazione_T", QStringLiteral("999")}});
+    f->Note_B_Click(3);
+    EXPECT_FALSE(f->findChild<QWidget *>(QStringLiteral("Step_LV"))->isEnabled());
+    type(f, {{"Note_T0", QStringLiteral("Delegato di fatto")}});
+    f->OK_B_Click();
+    EXPECT_TRUE(f->findChild<QWidget *>(QStringLiteral("Step_LV"))->isEnabled());
+
+    // Steps 4 to 7: relationship, header and both notes.
+    f->Step_LV_ItemClick(WizSegnalazioneUIF_F::Rapporto);
+    type(f, {{"NumeroRapporto_T", QStringLiteral("R-77")}, {"Segnalante_T", QStringLiteral("SI")},
+             {"DataAccensione_T", QStringLiteral("01/02/2024")}, {"LegameRapporto_T", QStringLiteral("01")}});
+    f->Step_LV_ItemClick(WizSegnalazioneUIF_F::Segnalazione);
+    type(f, {{"CodiceSegnalante_T", QStringLiteral("SEGN01")}});
+    const QString lunga = QStringLiteral("Versamenti in contanti ripetuti.\n") + QString(300, QLatin1Char('x')) + QStringLiteral("\nFine.");
+    f->Step_LV_ItemClick(WizSegnalazioneUIF_F::MotiviSospetto);
+    f->campo(QStringLiteral("Richiesta_T"))->setText(lunga);
+    f->Step_LV_ItemClick(WizSegnalazioneUIF_F::OperativitaSospette);
+    f->campo(QStringLiteral("Richiesta_T"))->setText(QStringLiteral("Frazionamento"));
+
+    // Step 8: the checker's page.
+    QString page;
+    QObject::connect(f->findChild<WebBrowser *>(QStringLiteral("WebBrowser1")), &WebBrowser::BeforeNavigate2,
+                     [&page](const QString &url, const QByteArray &, bool &) { page = QUrl(url).toLocalFile(); });
+    f->Step_LV_ItemClick(WizSegnalazioneUIF_F::Verifica);
+    EXPECT_TRUE(QTest::qWaitFor([&page] { return !page.isEmpty(); }, 20000));
+    EXPECT_TRUE(page.endsWith(QStringLiteral(".html"))) << page.toStdString();
+    QFile html(page);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly)) << page.toStdString();
+    EXPECT_TRUE(html.readAll().contains("Nessuna anomalia")) << "the report is complete";
+
+    const int asked = static_cast<int>(desk->shown().size());
+    EXPECT_TRUE(f->Save());
+    EXPECT_EQ(desk->shown().size(), asked) << shownMessages();
+    EXPECT_EQ(shownErrors(), QStringList());
+    const qint64 id = f->idSegnalazione();
+    navigator().closeAll();
+
+    // The tables.
+    EXPECT_EQ(reports(), 1);
+    auto header = BoundStatement::open(db().regarchConnection(),
+                                       QStringLiteral("SELECT IDSOS_PROG || '|' || IDSOS_ANNO || '|' || CODICE_SEGNALANTE FROM %1 WHERE ID = ?")
+                                           .arg(db().TableName(QStringLiteral("sosSEGNALAZIONE"))), {KvValue(id)});
+    EXPECT_EQ(header->field(0).value().toString(), QStringLiteral("1|%1|SEGN01").arg(QDate::currentDate().year()));
+    EXPECT_EQ(rows("sosSOGGETTO", QStringLiteral("PROG_SOGGETTO, soggettoprimario, NATURA_GIURIDICA, PF_COGNOME, NPF_DENOMINAZIONE"), id),
+              QStringList({"1|1|PF|Bianchi|", "3|0|NPF||Gamma Spa", "4|0|PF|Gialli|"}));
+    EXPECT_EQ(rows("sosSOGGETTO", QStringLiteral("originesoggetto"), id).value(0), QString::number(bianchi));
+    EXPECT_EQ(rows("sosSOGGETTI_SOGGETTI", QStringLiteral("PROG_SOGG_PRIM, PROG_SOGG_SEC, TIPO_LEGAME_SOGG_SOGG"), id),
+              QStringList({"1|3|02", "1|4|03"}));
+    EXPECT_EQ(rows("sosOPERAZIONE", QStringLiteral("PROG_OPERAZIONE, IMPORTO_OPERAZ, COD_VALUTA, DATA_CONT_OPERAZ, DATA_CONT_PRIMA_C, DATA_CONT_ULTIMA_C"), id),
+              QStringList({"1|6000|242|20240310|" + range->field(0).value().toString() + "|" + range->field(1).value().toString()}));
+    EXPECT_EQ(rows("sosOPERAZIONE_SOGGETTO", QStringLiteral("PROG_OPERAZIONE, PROG_SOGGETTO, TIPO_LEGAME_OPER_SOGG, DESCRIZIONE"), id),
+              QStringList({"1|1|999|Delegato di fatto"}));
+    EXPECT_EQ(rows("sosRAPPORTO", QStringLiteral("PROG_RAPPORTO, NUMERO_RAPPORTO, RAPP_PRESSO_SEGN"), id), QStringList({"1|R-77|SI"}));
+    EXPECT_EQ(rows("sosRAPPORTO_SOGGETTO", QStringLiteral("PROG_RAPPORTO, PROG_SOGGETTO, TIPO_LEGAME_RAPP_SOGG"), id), QStringList({"1|1|01"}));
+    EXPECT_EQ(rows("sosNOTA", QStringLiteral("PROG_NOTA, TIPO_NOTA"), id), QStringList({"1|01", "2|02"}));
+    const QString stored = rows("sosNOTA", QStringLiteral("TESTO_NOTA"), id).value(0);
+    EXPECT_EQ(stored, QString(lunga).replace(QLatin1String("\n"), QLatin1String("\r\n")));
+
+    // Reopened from the register: every step shows it again.
+    WizSegnalazioneUIF_F *again = openRegistered(id);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(step(again), 1);
+    EXPECT_EQ(text(again, "Cognome_T"), "Bianchi");
+    again->Step_LV_ItemClick(WizSegnalazioneUIF_F::Soggetti);
+    ASSERT_EQ(list(again)->count(), 2);
+    EXPECT_EQ(list(again)->topLevelItem(0)->text(1), "Gamma Spa");
+    select(again, QStringLiteral("3K"));
+    again->BtnModifica_Click();
+    EXPECT_EQ(text(again, "LegameSoggettoNPF_T"), "02");
+    again->Step_LV_ItemClick(WizSegnalazioneUIF_F::Operazione);
+    EXPECT_EQ(text(again, "DataContabilePrima_T"), prima);
+    EXPECT_EQ(text(again, "LegameOperazione_T"), "999");
+    EXPECT_EQ(text(again, "Note_T0"), "Delegato di fatto");
+    again->Step_LV_ItemClick(WizSegnalazioneUIF_F::Rapporto);
+    EXPECT_EQ(text(again, "NumeroRapporto_T"), "R-77");
+    again->Step_LV_ItemClick(WizSegnalazioneUIF_F::Segnalazione);
+    EXPECT_EQ(text(again, "CodiceSegnalante_T"), "SEGN01");
+    EXPECT_FALSE(again->campo(QStringLiteral("Anno_T"))->isEnabled());
+    again->Step_LV_ItemClick(WizSegnalazioneUIF_F::MotiviSospetto);
+    EXPECT_EQ(text(again, "Richiesta_T"), stored) << "the box gives its lines with CR LF";
+    again->Step_LV_ItemClick(WizSegnalazioneUIF_F::OperativitaSospette);
+    EXPECT_EQ(text(again, "Richiesta_T"), "Frazionamento");
+    navigator().closeAll();
+    EXPECT_EQ(rows("sosSOGGETTO", QStringLiteral("PROG_SOGGETTO"), id), QStringList({"1", "3", "4"})) << "reading wrote nothing new";
+    EXPECT_EQ(rows("sosSOGGETTI_SOGGETTI", QStringLiteral("PROG_SOGG_SEC"), id), QStringList({"3", "4"}));
+    EXPECT_EQ(rows("sosOPERAZIONE", QStringLiteral("PROG_OPERAZIONE"), id), QStringList({"1"}));
+
+    // The export of the report.
+    XBRLDocument document;
+    document.TemplatesPath = QStringLiteral(KV_BIN_DIR "/layouts/TASSONOMIA_SOS_20110316");
+    ASSERT_TRUE(document.LoadFromDB(id)) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(document.Soggetti().Count(), 3);
+    document.Genera(XBRLDocument::Istanza | XBRLDocument::Foglio | XBRLDocument::NellaCartellaDiLavoro);
+    const QByteArray instance = QFile::encodeName(document.TempFolder() + QStringLiteral("/ISTANZAXBRL.xbrl"));
+    xmlDocPtr parsed = xmlReadFile(instance.constData(), nullptr, XML_PARSE_NONET);
+    EXPECT_NE(parsed, nullptr) << instance.constData();
+    xmlFreeDoc(parsed);
+    EXPECT_EQ(shownErrors(), QStringList());
+}
+
+// The arrows, the subject tabs and the link field of the subject pages.
+TEST_F(ReportWizard, TheArrowsAndTabsMoveWithinTheirBounds)
+{
+    WizSegnalazioneUIF_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    auto *tab = f->findChild<QWidget *>(QStringLiteral("Folder2"));
+    EXPECT_TRUE(tab->isHidden()) << "no legal nature, no tabs";
+    f->Indietro_B_Click();
+    EXPECT_EQ(step(f), 1);
+    for (const auto &[natura, page] : QList<QPair<QString, int>>{{"PF", 2}, {"NPF", 3}}) {
+        type(f, {{"NaturaGiuridica_T", natura}});
+        EXPECT_FALSE(tab->isHidden());
+        f->Folder_Click(2);
+        EXPECT_EQ(f->pagineSoggetto().PaginaCorrente()->Indice, page) << natura.toStdString();
+        EXPECT_TRUE(f->campo(page == 2 ? QStringLiteral("LegameSoggettoPF_T") : QStringLiteral("LegameSoggettoNPF_T"))->isHidden())
+            << "the primary subject has no link";
+        f->Folder_Click(1);
+        EXPECT_EQ(f->pagineSoggetto().PaginaCorrente()->Indice, 1);
+    }
+    type(f, {{"NaturaGiuridica_T", QStringLiteral("PF")}, {"Cognome_T", QStringLiteral("Neri")}});
+    f->Avanti_B_Click();
+    EXPECT_EQ(step(f), 2);
+    f->BtnNuovo_Click();
+    type(f, {{"NaturaGiuridica_T", QStringLiteral("PF")}});
+    f->Folder_Click(2);
+    EXPECT_FALSE(f->campo(QStringLiteral("LegameSoggettoPF_T"))->isHidden()) << "a linked subject has its link";
+
+    // Steps 6 and 7 share their page, read as the other note.
+    f->Step_LV_ItemClick(WizSegnalazioneUIF_F::MotiviSospetto);
+    f->Avanti_B_Click();
+    EXPECT_EQ(step(f), WizSegnalazioneUIF_F::OperativitaSospette);
+    EXPECT_FALSE(f->findChild<QWidget *>(QStringLiteral("Frame6"))->isHidden());
+    EXPECT_EQ(text(f, "Progressivo_T6"), "2");
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("dZoom_L5000"))->text(), "Descrizione dell'operatività sospetta");
+    f->Avanti_B_Click();
+    f->Avanti_B_Click();
+    EXPECT_EQ(step(f), WizSegnalazioneUIF_F::Verifica);
+    EXPECT_EQ(shownErrors(), QStringList());
+}
+
+// What the operator is told, and what stays as it was.
+TEST_F(ReportWizard, MistakesAreNamedAndChangeNothing)
+{
+    const QString natura = QStringLiteral("Non è possibile lasciare 'Natura Giuridica' non definito!");
+    const QString primario = QStringLiteral("Occorre prima compilare la sezione del soggetto primario!");
+    const QString nessuno = QStringLiteral("Non ci sono elementi selezionati.");
+    struct Case
+    {
+        const char *what;
+        std::function<void(WizSegnalazioneUIF_F *)> act;
+        QString message, title;
+        int step, reports;
+    };
+    const QList<Case> cases = {
+        {"step 1 left without a legal nature", [](auto *f) { f->Step_LV_ItemClick(5); }, natura, QString(), 5, 0},
+        {"step 2 before a primary subject", [](auto *f) { f->Step_LV_ItemClick(2); }, primario, QString(), 1, 0},
+        {"step 3 before a primary subject", [](auto *f) { f->Step_LV_ItemClick(3); }, primario, QString(), 1, 0},
+        {"step 4 before a primary subject", [](auto *f) { f->Step_LV_ItemClick(4); }, primario, QString(), 1, 0},
+        {"Modifica with nothing selected", [](auto *f) { primary(f); f->BtnModifica_Click(); }, nessuno, QStringLiteral("Attenzione!!"), 2, 1},
+        {"Nuovo left without a legal nature", [](auto *f) { primary(f); f->BtnNuovo_Click(); f->Step_LV_ItemClick(3); }, QString(), QString(), 3, 1},
+        {"Elimina with nothing selected", [](auto *f) { primary(f); f->BtnElimina_Click(); }, nessuno, QStringLiteral("Attenzione!!"), 2, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().regarchConnection().Execute(QStringLiteral("DELETE FROM %1").arg(db().TableName(QStringLiteral("sosSEGNALAZIONE"))));
+        WizSegnalazioneUIF_F *f = openNew();
+        ASSERT_NE(f, nullptr);
+        const int before = static_cast<int>(desk->shown().size());
+        c.act(f);
+        QStringList texts, titles;
+        for (int i = before; i < desk->shown().size(); ++i) {
+            const auto &shown = desk->shown().at(i);
+            titles << shown.title;
+            texts << shown.text;
+            for (const ErrorEntry &entry : shown.entries)
+                texts << entry.description;
+        }
+        if (c.message.isEmpty())
+            EXPECT_EQ(texts, QStringList());
+        else
+            EXPECT_TRUE(texts.contains(c.message)) << texts;
+        if (!c.title.isEmpty())
+            EXPECT_TRUE(titles.contains(c.title)) << titles;
+        EXPECT_EQ(step(f), c.step);
+        EXPECT_EQ(reports(), c.reports);
+        EXPECT_EQ(rows("sosSOGGETTO", QStringLiteral("PROG_SOGGETTO"), f->idSegnalazione()).size(), c.reports);
+        navigator().closeAll();
+        ErrorReporter::instance().Clear();
+    }
+
+    // "Elimina" names the subject; No keeps it.
+    WizSegnalazioneUIF_F *f = openNew();
+    primary(f);
+    linked(f, {{"NaturaGiuridica_T", QStringLiteral("PF")}, {"Cognome_T", QStringLiteral("Verdi")}, {"Nome_T", QStringLiteral("Anna")},
+               {"LegameSoggettoPF_T", QStringLiteral("01")}});
+    ASSERT_EQ(list(f)->count(), 1);
+    select(f, QStringLiteral("2K"));
+    const QString nome = list(f)->topLevelItem(0)->text(1);
+    EXPECT_TRUE(nome.contains(QStringLiteral("Verdi"), Qt::CaseInsensitive)) << nome.toStdString();
+    desk->answer(Interaction::No);
+    f->BtnElimina_Click();
+    EXPECT_EQ(desk->shown().last().text, QStringLiteral("Rimuovere dall'elenco ") + nome + QStringLiteral("?"));
+    EXPECT_EQ(list(f)->count(), 1);
+    EXPECT_EQ(rows("sosSOGGETTI_SOGGETTI", QStringLiteral("PROG_SOGG_SEC"), f->idSegnalazione()), QStringList({"2"}));
+
+    // Save of the incomplete report: No shows the check, Yes accepts it.
+    const QString incompleta = QStringLiteral("La segnalazione risulta incompleta!\r\nSi desidera continuare?");
+    desk->answer(Interaction::No);
+    EXPECT_FALSE(f->Save());
+    EXPECT_EQ(desk->shown().last().text, incompleta);
+    EXPECT_EQ(step(f), WizSegnalazioneUIF_F::Verifica);
+    desk->answer(Interaction::Yes);
+    EXPECT_TRUE(f->Save());
+    EXPECT_EQ(desk->shown().last().text, incompleta);
+}
+
+// The toolbar's save keeps the form open on its step: what is typed after it is saved too,
+// into the same rows.
+TEST_F(ReportWizard, ChangesTypedAfterASaveAreSavedWithTheStep)
+{
+    WizSegnalazioneUIF_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    primary(f);
+    struct Case
+    {
+        int step;
+        const char *box, *table, *column;
+    };
+    for (const Case &c : {Case{1, "Cognome_T", "sosSOGGETTO", "PF_COGNOME"}, Case{2, "Cognome_T", "sosSOGGETTO", "PF_COGNOME"},
+                          Case{4, "NumeroRapporto_T", "sosRAPPORTO", "NUMERO_RAPPORTO"},
+                          Case{5, "CodiceSegnalante_T", "sosSEGNALAZIONE", "CODICE_SEGNALANTE"},
+                          Case{6, "Richiesta_T", "sosNOTA", "TESTO_NOTA"}}) {
+        SCOPED_TRACE(c.step);
+        f->Step_LV_ItemClick(c.step);
+        if (c.step == WizSegnalazioneUIF_F::Soggetti) {
+            f->BtnNuovo_Click();
+            type(f, {{"NaturaGiuridica_T", QStringLiteral("PF")}, {"Nome_T", QStringLiteral("Lia")}});
+        }
+        type(f, {{c.box, QStringLiteral("Primo")}});
+        desk->answer(Interaction::Yes);
+        EXPECT_TRUE(f->Save());
+        type(f, {{c.box, QStringLiteral("Secondo")}});
+        f->Step_LV_ItemClick(WizSegnalazioneUIF_F::Verifica);
+        const QString where = c.step == WizSegnalazioneUIF_F::Segnalazione ? QStringLiteral("ID = ?") : QStringLiteral("id_sosSegnalazione = ?");
+        QStringList values;
+        for (auto rs = BoundStatement::open(db().regarchConnection(),
+                                            QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %1 IN ('Primo', 'Secondo')")
+                                                .arg(QString::fromLatin1(c.column), db().TableName(QString::fromLatin1(c.table)), where),
+                                            {KvValue(f->idSegnalazione())});
+             !rs->eof(); rs->MoveNext())
+            values << rs->field(0).value().toString();
+        EXPECT_EQ(values, QStringList({"Secondo"}));
+        BoundStatement::execute(db().regarchConnection(),
+                                QStringLiteral("UPDATE %1 SET %2 = 'x' WHERE %2 IN ('Primo', 'Secondo')")
+                                    .arg(db().TableName(QString::fromLatin1(c.table)), QString::fromLatin1(c.column)), {});
+    }
+    for (const char *table : {"sosSOGGETTI_SOGGETTI", "sosRAPPORTO", "sosRAPPORTO_SOGGETTO", "sosNOTA"})
+        EXPECT_EQ(rows(table, QStringLiteral("ID"), f->idSegnalazione()).size(), 1) << table;
+    EXPECT_EQ(reports(), 1);
+    EXPECT_EQ(shownErrors(), QStringList());
+}
+
+// A header typed before anything else is written into the report's one row, under the
+// number of the year typed.
+TEST_F(ReportWizard, AHeaderSavedFirstKeepsItsYearAndNumberInOneRow)
+{
+    const int anno = QDate::currentDate().year() - 1;
+    BoundStatement::execute(db().regarchConnection(),
+                            QStringLiteral("INSERT INTO %1 (IDSOS_PROG, IDSOS_ANNO) VALUES ('4', ?), ('9', ?)")
+                                .arg(db().TableName(QStringLiteral("sosSEGNALAZIONE"))),
+                            {KvValue(QString::number(anno)), KvValue(QString::number(anno + 1))});
+    WizSegnalazioneUIF_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    f->Step_LV_ItemClick(WizSegnalazioneUIF_F::Segnalazione);
+    EXPECT_EQ(text(f, "Progressivo_T5"), "10");
+    type(f, {{"Anno_T", QString::number(anno)}, {"CodiceSegnalante_T", QStringLiteral("SEGN77")}});
+    bool cancel = true;
+    emit f->campo(QStringLiteral("Anno_T"))->Validate(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(text(f, "Progressivo_T5"), "5") << "the next number of that year";
+    desk->answer(Interaction::Yes);
+    EXPECT_TRUE(f->Save());
+    EXPECT_EQ(reports(), 3) << "one row for the new report";
+    auto row = BoundStatement::open(db().regarchConnection(),
+                                    QStringLiteral("SELECT IDSOS_PROG || '|' || IDSOS_ANNO || '|' || CODICE_SEGNALANTE || '|' || IDSOS_MOD_INOLTRO FROM %1 WHERE ID = ?")
+                                        .arg(db().TableName(QStringLiteral("sosSEGNALAZIONE"))),
+                                    {KvValue(f->idSegnalazione())});
+    EXPECT_EQ(row->field(0).value().toString(), QStringLiteral("5|%1|SEGN77|02").arg(anno));
+}
+
+// The rules of the coded fields: the note buttons, the substitute's fields, the look-ups.
+TEST_F(ReportWizard, CodedFieldsDriveTheirButtonsFieldsAndDescriptions)
+{
+    WizSegnalazioneUIF_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    auto *note = f->findChild<QWidget *>(QStringLiteral("Note_B3"));
+    ASSERT_NE(note, nullptr);
+    for (const auto &[code, shown] : QList<QPair<QString, bool>>{{"999", true}, {"99", false}, {" 999", false}}) {
+        type(f, {{"LegameOperazione_T", code}});
+        EXPECT_EQ(!note->isHidden(), shown) << code.toStdString();
+    }
+    for (const auto &[tipo, enabled] : QList<QPair<QString, bool>>{{"S", true}, {"O", false}, {"s", false}}) {
+        type(f, {{"TipoSegnalazione_T", tipo}});
+        EXPECT_EQ(f->campo(QStringLiteral("Motivo_T"))->isEnabledTo(f), enabled) << tipo.toStdString();
+        EXPECT_EQ(f->campo(QStringLiteral("Protocollo_T"))->isEnabledTo(f), enabled) << tipo.toStdString();
+    }
+    auto *label = f->findChild<QLabel *>(QStringLiteral("dZoom_L0"));
+    for (const auto &[code, shown] : QList<QPair<QString, QString>>{{"01", "Tipologia uno"}, {"", "Campo vuoto"}, {"0", "Campo vuoto"}, {"77", ""}}) {
+        type(f, {{"Tipologia_T", code}});
+        EXPECT_EQ(label->text(), shown) << code.toStdString();
+    }
+}
+
+// The client list leaves out the recycle bin; what the register lacks is left empty and
+// the import goes on.
+TEST_F(ReportWizard, TheClientImportSkipsTheBinAndLeavesMissingValuesEmpty)
+{
+    const int cestinato = work->addPerson({{"Cognome", "Grigi"}, {"Denominazione", "Grigi Ada"}, {"StatoSoggetto", 5}});
+    const int lontano = work->addPerson({{"Cognome", "Blu"}, {"Nome", "Ivo"}, {"Denominazione", "Blu Ivo"}, {"ComuneResidenza", "Paperopoli"},
+                                         {"ComuneNascita", "Paperopoli"}});
+    execute(QStringLiteral("UPDATE Soggetto SET lnkTipoDocumento = NULL, NumeroDocumento = NULL, DataRilascio = NULL, Sesso = NULL"
+                           " WHERE IDSoggetto = ?"), {KvValue(lontano)});
+    WizSegnalazioneUIF_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    pick(QStringLiteral("idsoggetto"), QString::number(lontano));
+    f->Importa_B_Click(1);
+    EXPECT_TRUE(listed.contains(QString::number(bianchi))) << listed;
+    EXPECT_FALSE(listed.contains(QString::number(cestinato))) << listed;
+    EXPECT_EQ(shownErrors(), QStringList());
+    EXPECT_EQ(text(f, "Cognome_T"), "Blu");
+    EXPECT_EQ(text(f, "Comune_T"), "");
+    EXPECT_EQ(text(f, "ComuneNascita_T"), "");
+    EXPECT_EQ(text(f, "Indirizzo_T"), "Via Appia 1") << "the import went on past the municipality";
+    for (const char *box : {"TipoDocumento_T", "NumeroDocumento_T", "DataRilascio_T"})
+        EXPECT_EQ(text(f, box), "") << box;
+    EXPECT_EQ(text(f, "Sesso_T"), "F");
+
+    // A company fills the other page; a missing legal species is no "0000".
+    const int beta = work->addCompany({{"Denominazione", "Beta Snc"}});
+    execute(QStringLiteral("UPDATE Soggetto SET lnkNaturaGiuridica = NULL, DataCostituzione = NULL WHERE IDSoggetto = ?"), {KvValue(beta)});
+    struct Company { int id; const char *name, *species, *founded; };
+    for (const Company &c : {Company{alfa, "Alfa Srl", "0030", "01/03/2010"}, Company{beta, "Beta Snc", "", ""}}) {
+        SCOPED_TRACE(c.name);
+        pick(QStringLiteral("idsoggetto"), QString::number(c.id));
+        f->Importa_B_Click(1);
+        EXPECT_EQ(text(f, "NaturaGiuridica_T"), "NPF");
+        EXPECT_EQ(text(f, "Denominazione_T"), c.name);
+        EXPECT_EQ(text(f, "SpecieGiuridica_T"), c.species);
+        EXPECT_EQ(text(f, "DataCostituzione_T"), c.founded);
+        EXPECT_EQ(text(f, "IndirizzoLegale_T"), "Corso Venezia 5");
+        EXPECT_EQ(text(f, "CapLegale_T"), "20121");
+        EXPECT_EQ(text(f, "ComuneLegale_T"), "") << "Milano has no CAB in the list";
+    }
+    EXPECT_EQ(shownErrors(), QStringList());
+}
+
+} // namespace
