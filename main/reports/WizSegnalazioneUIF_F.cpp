@@ -1411,7 +1411,7 @@ void WizSegnalazioneUIF_F::BtnElimina_Click()
                                            QStringLiteral("Attenzione!!"));
             return;
         }
-        const QString nome = Soggetti_LV->currentItem()->text(1);
+        const QString nome = Soggetti_LV->selectedItems().constFirst()->text(1);
         if (Interaction::instance().msgBox(QStringLiteral("Rimuovere dall'elenco ") + nome + QStringLiteral("?"),
                                            Interaction::YesNo + Interaction::Exclamation) != Interaction::Yes)
             return;
