@@ -1311,6 +1311,8 @@ bool WizSegnalazioneUIF_F::salvaFrame(int n)
         case Soggetti:
         case Operazione:
         case Rapporto: {
+            if (!m_dmLegame)
+                throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Legame non disponibile."));
             const char *link = n == Soggetti ? "PROG_SOGG_SEC" : n == Operazione ? "PROG_OPERAZIONE" : "PROG_RAPPORTO";
             const char *own = n == Soggetti ? "PROG_SOGGETTO" : link;
             m_dmLegame->fields().item(QString::fromLatin1(link)).setValue(m_dm->fields().item(QString::fromLatin1(own)).value());
@@ -1488,7 +1490,7 @@ void WizSegnalazioneUIF_F::Anno_T_Validate(bool &cancel)
 {
     cancel = false;
     TransactionManager &transactions = manager().regarchTransactions();
-    bool inTransaction = false;
+    bool inTransaction = false, salvato = false;
     try {
         const QString text = campo(QStringLiteral("Anno_T"))->text().trimmed();
         bool numero = false;
@@ -1511,6 +1513,7 @@ void WizSegnalazioneUIF_F::Anno_T_Validate(bool &cancel)
             throw KvError(ErrorNumbers::AlreadyReported, QString());
         }
         campo(QStringLiteral("Progressivo_T5"))->setText(progressivo);
+        salvato = true;
         if (!m_dm->Save()) {
             m_anno = prima;
             throw KvError(ErrorNumbers::AlreadyReported, QString());
@@ -1521,7 +1524,8 @@ void WizSegnalazioneUIF_F::Anno_T_Validate(bool &cancel)
     } catch (const KvError &error) {
         if (inTransaction) {
             transactions.RollbackTrans();
-            m_dm->UndoSave();
+            if (salvato)
+                m_dm->UndoSave();
         }
         if (error.number() != ErrorNumbers::AlreadyReported)
             report(error, QStringLiteral("Anno_T_Validate"), true);
