@@ -276,7 +276,10 @@ QString sosVerifica_C::AnomalieHtml() const
         }
         body += close;
     }
-    return QStringLiteral("<HTML><BODY>") + crlf + body + crlf + QStringLiteral("</BODY></HTML>");
+    // The file is written in the single-byte code page, which the page declares: the
+    // browser would otherwise guess it from the text.
+    return QStringLiteral("<HTML><HEAD><META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\"></HEAD><BODY>")
+           + crlf + body + crlf + QStringLiteral("</BODY></HTML>");
 }
 
 QString sosVerifica_C::UrlAnomalieHtml() const

@@ -70,7 +70,8 @@ TEST_F(Verifica, ThePageHasOneBlockPerSectionItsValuesEscapedAndANewFileEachRead
 {
     sosVerifica_C check;
     EXPECT_EQ(check.AnomalieHtml(),
-              QStringLiteral("<HTML><BODY>\r\n<div align=\"justify\"> <font size=\"2\" face=\"Arial, Helvetica, sans-serif\">\r\n"
+              QStringLiteral("<HTML><HEAD><META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\"></HEAD>"
+                             "<BODY>\r\n<div align=\"justify\"> <font size=\"2\" face=\"Arial, Helvetica, sans-serif\">\r\n"
                              "<ul><strong>Nessuna anomalia è stata riscontrata.</strong>\r\n</ul></div>\r\n</BODY></HTML>"));
 
     const qint64 id = report();
