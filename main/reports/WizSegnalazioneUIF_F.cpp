@@ -1327,12 +1327,12 @@ bool WizSegnalazioneUIF_F::salvaFrame(int n)
             auto row = BoundStatement::open(manager().regarchConnection(),
                                             QStringLiteral("select ID, TESTO_NOTA from %1 where ID = ?").arg(table("sosNOTA")),
                                             {m_dm->fields().item(QStringLiteral("ID")).value()});
-            if (!row->eof()) {
-                Utility::WriteTextToMemo(row->field(QStringLiteral("TESTO_NOTA")), crlf(Richiesta_T->text()));
-                if (Richiesta_T->text().isEmpty())
-                    row->field(QStringLiteral("TESTO_NOTA")).setValue(KvValue(QString()));
-                row->Update();
-            }
+            if (row->eof())
+                throw KvError(ErrorNumbers::DatabaseFailure, QStringLiteral("La nota appena salvata non si trova più."));
+            Utility::WriteTextToMemo(row->field(QStringLiteral("TESTO_NOTA")), crlf(Richiesta_T->text()));
+            if (Richiesta_T->text().isEmpty())
+                row->field(QStringLiteral("TESTO_NOTA")).setValue(KvValue(QString()));
+            row->Update();
             row->Close();
             break;
         }
@@ -1465,9 +1465,9 @@ void WizSegnalazioneUIF_F::bindLegameSoggetto()
     if (legame.control().widget() == box)
         return;
     legame.setControl(BoundControl::fromObject(box));
-    // The value read shows in the box now bound.
-    if (legame.value().hasValue() && !legame.value().toString().isEmpty())
-        box->setText(legame.value().toString());
+    // The box now bound shows the link's value, empty for a new link: never what it held
+    // for the subject shown before.
+    box->setText(legame.value().hasValue() ? legame.value().toString() : QString());
 }
 
 void WizSegnalazioneUIF_F::mostraNota(QWidget *button, QXTextBox *code)
@@ -1502,7 +1502,11 @@ void WizSegnalazioneUIF_F::Anno_T_Validate(bool &cancel)
         const int prima = m_anno;
         m_anno = anno;
         if (m_idSegnalazione == 0 || !m_dm || stepCorrente() != Segnalazione) {
-            campo(QStringLiteral("Progressivo_T5"))->setText(leggiProgressivo(QStringLiteral("sosSegnalazione")));
+            const QString progressivo = leggiProgressivo(QStringLiteral("sosSegnalazione"));
+            if (progressivo.isEmpty())
+                m_anno = prima;
+            else
+                campo(QStringLiteral("Progressivo_T5"))->setText(progressivo);
             return;
         }
         transactions.BeginTrans();

@@ -567,4 +567,27 @@ TEST_F(ReportWizard, TheClientImportSkipsTheBinAndLeavesMissingValuesEmpty)
     EXPECT_EQ(shownErrors(), QStringList());
 }
 
+// A new linked subject starts with an empty link, whatever the subject shown before it had.
+TEST_F(ReportWizard, ANewLinkedSubjectDoesNotInheritTheLinkOfTheOneShownBefore)
+{
+    WizSegnalazioneUIF_F *form = openNew();
+    ASSERT_NE(form, nullptr);
+    primary(form);
+    linked(form, {{"NaturaGiuridica_T", QStringLiteral("PF")}, {"Cognome_T", QStringLiteral("Rossi")},
+                  {"LegameSoggettoPF_T", QStringLiteral("999")}});
+    select(form, QStringLiteral("2K"));
+    form->BtnModifica_Click();
+    ASSERT_EQ(text(form, "LegameSoggettoPF_T"), QStringLiteral("999"));
+    form->Step_LV_ItemClick(WizSegnalazioneUIF_F::Soggetti);
+
+    form->BtnNuovo_Click();
+    type(form, {{"NaturaGiuridica_T", QStringLiteral("PF")}, {"Cognome_T", QStringLiteral("Bianchi")}});
+    EXPECT_EQ(text(form, "LegameSoggettoPF_T"), QString());
+    EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("Note_B1"))->isVisibleTo(form));
+    form->Step_LV_ItemClick(WizSegnalazioneUIF_F::Soggetti);
+    EXPECT_EQ(rows("sosSOGGETTI_SOGGETTI", QStringLiteral("PROG_SOGG_SEC, coalesce(TIPO_LEGAME_SOGG_SOGG, '')"), form->idSegnalazione()),
+              (QStringList{QStringLiteral("2|999"), QStringLiteral("3|")}));
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
