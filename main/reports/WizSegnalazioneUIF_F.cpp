@@ -81,7 +81,7 @@ QString crlf(QString text)
 } // namespace
 
 // One input field of a page: the box, its format and limit, its caption and, for a coded
-// field, its caption label, description label, look-up kind and whether typing is refused.
+// field, the indexes of its caption label and description label.
 struct WizSegnalazioneUIF_F::Campo
 {
     QString box;
@@ -90,8 +90,6 @@ struct WizSegnalazioneUIF_F::Campo
     QString caption;
     int zoom = -1;
     int descr = -1;
-    int kind = 0;
-    bool locked = true;
     bool wide = false;   // a row of its own, the box across it
 };
 
@@ -279,61 +277,61 @@ void WizSegnalazioneUIF_F::costruisci()
         {QStringLiteral("Progressivo_T1"), F::Text, 5, QStringLiteral("Progressivo")},
         {QStringLiteral("CodiceFiscale_T"), F::Text, 16, QStringLiteral("Codice fiscale")},
         {QStringLiteral("NumeroREA_T"), F::Text, 9, QStringLiteral("Numero REA")},
-        {QStringLiteral("ProvinciaREA_T"), F::Text, 2, QStringLiteral("Provincia REA"), 31, 31, 32},
+        {QStringLiteral("ProvinciaREA_T"), F::Text, 2, QStringLiteral("Provincia REA"), 31, 31},
         {QStringLiteral("CodiceCensito_T"), F::Integer, 11, QStringLiteral("Codice censito")},
-        {QStringLiteral("NaturaGiuridica_T"), F::Text, 3, QStringLiteral("Natura Giuridica"), 33, 33, 7},
-        {QStringLiteral("PresenzaListe_T"), F::Text, 2, QStringLiteral("Presenza in Liste"), 32, 32, 8},
-        {QStringLiteral("PosizioneContrattuale_T"), F::Text, 3, QStringLiteral("Posizione contrattuale"), 34, 34, 9},
-        {QStringLiteral("SituazioneCreditizia_T"), F::Text, 2, QStringLiteral("Situazione creditizia"), 35, 35, 10},
-        {QStringLiteral("ProcedurePregiudizievoli_T"), F::Text, 2, QStringLiteral("Procedure pregiudizievoli"), 36, -1, 5},
-        {QStringLiteral("SituazioneGiuridica_T"), F::Text, 2, QStringLiteral("Situazione giuridica"), 37, 37, 11},
-        {QStringLiteral("ProfiloRischio_T"), F::Text, 2, QStringLiteral("Profilo di rischio"), 38, 38, 12},
-        {QStringLiteral("AttivitaEconomica_T"), F::Text, 3, QStringLiteral("Attività economica"), 39, 39, 27},
-        {QStringLiteral("CodiceAteco_T"), F::Text, 6, QStringLiteral("Codice Ateco"), 40, 40, 28},
+        {QStringLiteral("NaturaGiuridica_T"), F::Text, 3, QStringLiteral("Natura Giuridica"), 33, 33},
+        {QStringLiteral("PresenzaListe_T"), F::Text, 2, QStringLiteral("Presenza in Liste"), 32, 32},
+        {QStringLiteral("PosizioneContrattuale_T"), F::Text, 3, QStringLiteral("Posizione contrattuale"), 34, 34},
+        {QStringLiteral("SituazioneCreditizia_T"), F::Text, 2, QStringLiteral("Situazione creditizia"), 35, 35},
+        {QStringLiteral("ProcedurePregiudizievoli_T"), F::Text, 2, QStringLiteral("Procedure pregiudizievoli"), 36, -1},
+        {QStringLiteral("SituazioneGiuridica_T"), F::Text, 2, QStringLiteral("Situazione giuridica"), 37, 37},
+        {QStringLiteral("ProfiloRischio_T"), F::Text, 2, QStringLiteral("Profilo di rischio"), 38, 38},
+        {QStringLiteral("AttivitaEconomica_T"), F::Text, 3, QStringLiteral("Attività economica"), 39, 39},
+        {QStringLiteral("CodiceAteco_T"), F::Text, 6, QStringLiteral("Codice Ateco"), 40, 40},
     }, 400);
     SoggettoF[2] = pagina(Frame[1], "Soggetto", 12, QStringLiteral("SoggettoPF"), QStringLiteral("SOGGETTO PF"));
     disponi(SoggettoF[2], {
-        {QStringLiteral("Cognome_T"), F::Text, 50, QStringLiteral("Cognome"), -1, -1, 0, true, true},
-        {QStringLiteral("Nome_T"), F::Text, 30, QStringLiteral("Nome"), -1, -1, 0, true, true},
+        {QStringLiteral("Cognome_T"), F::Text, 50, QStringLiteral("Cognome"), -1, -1, true},
+        {QStringLiteral("Nome_T"), F::Text, 30, QStringLiteral("Nome"), -1, -1, true},
         {QStringLiteral("DataNascita_T"), F::Date, 10, QStringLiteral("Data di nascita")},
-        {QStringLiteral("Sesso_T"), F::Text, 1, QStringLiteral("Sesso"), 22, 22, 13},
-        {QStringLiteral("ComuneNascita_T"), F::Text, 6, QStringLiteral("Comune di nascita"), 45, 45, 31},
-        {QStringLiteral("StatoNascita_T"), F::Text, 255, QStringLiteral("Stato di nascita"), 21, 21, 33},
-        {QStringLiteral("Indirizzo_T"), F::Text, 50, QStringLiteral("Indirizzo"), -1, -1, 0, true, true},
+        {QStringLiteral("Sesso_T"), F::Text, 1, QStringLiteral("Sesso"), 22, 22},
+        {QStringLiteral("ComuneNascita_T"), F::Text, 6, QStringLiteral("Comune di nascita"), 45, 45},
+        {QStringLiteral("StatoNascita_T"), F::Text, 255, QStringLiteral("Stato di nascita"), 21, 21},
+        {QStringLiteral("Indirizzo_T"), F::Text, 50, QStringLiteral("Indirizzo"), -1, -1, true},
         {QStringLiteral("Civico_T"), F::Text, 10, QStringLiteral("Numero civico")},
-        {QStringLiteral("CAP_T"), F::Text, 5, QStringLiteral("CAP"), 23, -1, 30, false},
-        {QStringLiteral("Comune_T"), F::Text, 6, QStringLiteral("Comune"), 24, 24, 31},
-        {QStringLiteral("PaeseEstero_T"), F::Text, 3, QStringLiteral("Paese Estero"), 25, 25, 33},
-        {QStringLiteral("AttivitaSvolta_T"), F::Text, 2, QStringLiteral("Attivita' Lavorativa Svolta"), 26, 26, 14},
-        {QStringLiteral("Identificazione_T"), F::Text, 2, QStringLiteral("Identificazione"), 27, -1, 5},
-        {QStringLiteral("Esposta_T"), F::Text, 2, QStringLiteral("Persona politicamente esposta"), 28, -1, 5},
-        {QStringLiteral("TipoDocumento_T"), F::Text, 2, QStringLiteral("Tipo documento"), 29, 29, 15},
+        {QStringLiteral("CAP_T"), F::Text, 5, QStringLiteral("CAP"), 23, -1},
+        {QStringLiteral("Comune_T"), F::Text, 6, QStringLiteral("Comune"), 24, 24},
+        {QStringLiteral("PaeseEstero_T"), F::Text, 3, QStringLiteral("Paese Estero"), 25, 25},
+        {QStringLiteral("AttivitaSvolta_T"), F::Text, 2, QStringLiteral("Attivita' Lavorativa Svolta"), 26, 26},
+        {QStringLiteral("Identificazione_T"), F::Text, 2, QStringLiteral("Identificazione"), 27, -1},
+        {QStringLiteral("Esposta_T"), F::Text, 2, QStringLiteral("Persona politicamente esposta"), 28, -1},
+        {QStringLiteral("TipoDocumento_T"), F::Text, 2, QStringLiteral("Tipo documento"), 29, 29},
         {QStringLiteral("NumeroDocumento_T"), F::Text, 15, QStringLiteral("Numero documento")},
         {QStringLiteral("DataRilascio_T"), F::Date, 10, QStringLiteral("Data rilascio")},
-        {QStringLiteral("RilasciatoDa_T"), F::Text, 50, QStringLiteral("Rilasciato da"), -1, -1, 0, true, true},
-        {QStringLiteral("LegameSoggettoPF_T"), F::Text, 3, QStringLiteral("Legame con Soggetto principale"), 30, 30, 25},
+        {QStringLiteral("RilasciatoDa_T"), F::Text, 50, QStringLiteral("Rilasciato da"), -1, -1, true},
+        {QStringLiteral("LegameSoggettoPF_T"), F::Text, 3, QStringLiteral("Legame con Soggetto principale"), 30, 30},
     }, 400);
     SoggettoF[3] = pagina(Frame[1], "Soggetto", 13, QStringLiteral("SoggettoNPF"), QStringLiteral("SOGGETTO NPF"));
     disponi(SoggettoF[3], {
-        {QStringLiteral("Denominazione_T"), F::Text, 160, QStringLiteral("Denominazione"), -1, -1, 0, true, true},
+        {QStringLiteral("Denominazione_T"), F::Text, 160, QStringLiteral("Denominazione"), -1, -1, true},
         {QStringLiteral("Sigla_T"), F::Text, 20, QStringLiteral("Sigla")},
-        {QStringLiteral("SpecieGiuridica_T"), F::Text, 4, QStringLiteral("Specie Giuridica"), 14, 14, 16},
+        {QStringLiteral("SpecieGiuridica_T"), F::Text, 4, QStringLiteral("Specie Giuridica"), 14, 14},
         {QStringLiteral("PartitaIVA_T"), F::Text, 11, QStringLiteral("Partita IVA")},
         {QStringLiteral("DataCostituzione_T"), F::Date, 10, QStringLiteral("Data costituzione")},
-        {QStringLiteral("IndirizzoLegale_T"), F::Text, 50, QStringLiteral("Indirizzo sede legale"), -1, -1, 0, true, true},
+        {QStringLiteral("IndirizzoLegale_T"), F::Text, 50, QStringLiteral("Indirizzo sede legale"), -1, -1, true},
         {QStringLiteral("CivicoLegale_T"), F::Text, 10, QStringLiteral("Numero civico sede legale")},
-        {QStringLiteral("CapLegale_T"), F::Text, 5, QStringLiteral("CAP"), 15, -1, 30, false},
-        {QStringLiteral("ComuneLegale_T"), F::Text, 6, QStringLiteral("Comune"), 17, 17, 31},
-        {QStringLiteral("PaeseEsteroLegale_T"), F::Text, 3, QStringLiteral("Paese Estero"), 16, 16, 33},
+        {QStringLiteral("CapLegale_T"), F::Text, 5, QStringLiteral("CAP"), 15, -1},
+        {QStringLiteral("ComuneLegale_T"), F::Text, 6, QStringLiteral("Comune"), 17, 17},
+        {QStringLiteral("PaeseEsteroLegale_T"), F::Text, 3, QStringLiteral("Paese Estero"), 16, 16},
         {QStringLiteral("CittaEsteraLegale_T"), F::Text, 30, QStringLiteral("Città estera sede legale")},
-        {QStringLiteral("IndirizzoAmmin_T"), F::Text, 50, QStringLiteral("Indirizzo sede amministrativa"), -1, -1, 0, true, true},
+        {QStringLiteral("IndirizzoAmmin_T"), F::Text, 50, QStringLiteral("Indirizzo sede amministrativa"), -1, -1, true},
         {QStringLiteral("CivicoAmmin_T"), F::Text, 10, QStringLiteral("Numero civico sede amm.")},
-        {QStringLiteral("CapAmmin_T"), F::Text, 5, QStringLiteral("CAP"), 46, -1, 30, false},
-        {QStringLiteral("ComuneAmmin_T"), F::Text, 6, QStringLiteral("Comune"), 47, 47, 31},
-        {QStringLiteral("PaeseEsteroAmmin_T"), F::Text, 3, QStringLiteral("Paese Estero"), 18, 18, 33},
+        {QStringLiteral("CapAmmin_T"), F::Text, 5, QStringLiteral("CAP"), 46, -1},
+        {QStringLiteral("ComuneAmmin_T"), F::Text, 6, QStringLiteral("Comune"), 47, 47},
+        {QStringLiteral("PaeseEsteroAmmin_T"), F::Text, 3, QStringLiteral("Paese Estero"), 18, 18},
         {QStringLiteral("CittaEsteraAmmin_T"), F::Text, 30, QStringLiteral("Città estera sede amm.")},
-        {QStringLiteral("CasaMadre_T"), F::Text, 30, QStringLiteral("Sede legale casa madre"), 19, 19, 33},
-        {QStringLiteral("LegameSoggettoNPF_T"), F::Text, 3, QStringLiteral("Legame con Soggetto principale"), 20, 20, 25},
+        {QStringLiteral("CasaMadre_T"), F::Text, 30, QStringLiteral("Sede legale casa madre"), 19, 19},
+        {QStringLiteral("LegameSoggettoNPF_T"), F::Text, 3, QStringLiteral("Legame con Soggetto principale"), 20, 20},
     }, 400);
     for (int i : {1, 2}) {
         Folder[i] = new QFrame(Frame[1]);
@@ -399,26 +397,26 @@ void WizSegnalazioneUIF_F::costruisci()
     disponi(Frame[3], {
         {QStringLiteral("Progressivo_T3"), F::Text, 5, QStringLiteral("Progressivo")},
         {QStringLiteral("NumeroOperazioni_T"), F::Text, 5, QStringLiteral("Numero operazioni")},
-        {QStringLiteral("Tipologia_T"), F::Text, 4, QStringLiteral("Tipologia"), 0, 0, 17},
-        {QStringLiteral("StatoOperazione_T"), F::Text, 2, QStringLiteral("Operazione eseguita"), 1, -1, 5},
-        {QStringLiteral("RitenutaSospetta_T"), F::Text, 2, QStringLiteral("Oper.ritenuta sospetta"), 2, -1, 5},
-        {QStringLiteral("EseguitaVerifica_T"), F::Text, 2, QStringLiteral("Eseguita verifica"), 3, -1, 5},
+        {QStringLiteral("Tipologia_T"), F::Text, 4, QStringLiteral("Tipologia"), 0, 0},
+        {QStringLiteral("StatoOperazione_T"), F::Text, 2, QStringLiteral("Operazione eseguita"), 1, -1},
+        {QStringLiteral("RitenutaSospetta_T"), F::Text, 2, QStringLiteral("Oper.ritenuta sospetta"), 2, -1},
+        {QStringLiteral("EseguitaVerifica_T"), F::Text, 2, QStringLiteral("Eseguita verifica"), 3, -1},
         {QStringLiteral("DataContabile_T"), F::Date, 10, QStringLiteral("Data contabile")},
         {QStringLiteral("DataRichiesta_T"), F::Date, 10, QStringLiteral("Data richiesta")},
         {QStringLiteral("DataContabilePrima_T"), F::Date, 10, QStringLiteral("Prima data contabile")},
         {QStringLiteral("DataContabileUltima_T"), F::Date, 10, QStringLiteral("Ultima data contabile")},
         {QStringLiteral("DataRichiestaPrima_T"), F::Date, 10, QStringLiteral("Prima data richiesta")},
         {QStringLiteral("DataRichiestaUltima_T"), F::Date, 10, QStringLiteral("Ultima data richiesta")},
-        {QStringLiteral("Valuta_T"), F::Text, 3, QStringLiteral("Valuta"), 7, 7, 29},
-        {QStringLiteral("Segno_T"), F::Text, 0, QStringLiteral("Segno"), 8, 8, 18},
+        {QStringLiteral("Valuta_T"), F::Text, 3, QStringLiteral("Valuta"), 7, 7},
+        {QStringLiteral("Segno_T"), F::Text, 0, QStringLiteral("Segno"), 8, 8},
         {QStringLiteral("Totale_T"), F::Number, 15, QStringLiteral("Importo")},
-        {QStringLiteral("LegameOperazione_T"), F::Text, 3, QStringLiteral("Legame Operazione / Soggetto"), 13, 13, 24},
+        {QStringLiteral("LegameOperazione_T"), F::Text, 3, QStringLiteral("Legame Operazione / Soggetto"), 13, 13},
         {QString(), 0, 0, QStringLiteral("Luogo della richiesta")},
-        {QStringLiteral("ComuneRichiesta_T"), F::Text, 6, QStringLiteral("Comune"), 9, 9, 31},
-        {QStringLiteral("PaeseEsteroRichiesta_T"), F::Text, 3, QStringLiteral("Paese Estero"), 10, 10, 33},
+        {QStringLiteral("ComuneRichiesta_T"), F::Text, 6, QStringLiteral("Comune"), 9, 9},
+        {QStringLiteral("PaeseEsteroRichiesta_T"), F::Text, 3, QStringLiteral("Paese Estero"), 10, 10},
         {QString(), 0, 0, QStringLiteral("Luogo dell'esecuzione")},
-        {QStringLiteral("ComuneEsecuzione_T"), F::Text, 6, QStringLiteral("Comune"), 11, 11, 31},
-        {QStringLiteral("PaeseEsteroEsecuzione_T"), F::Text, 3, QStringLiteral("Paese Estero"), 12, 12, 33},
+        {QStringLiteral("ComuneEsecuzione_T"), F::Text, 6, QStringLiteral("Comune"), 11, 11},
+        {QStringLiteral("PaeseEsteroEsecuzione_T"), F::Text, 3, QStringLiteral("Paese Estero"), 12, 12},
     }, 400);
     Importa_B[3] = hover(Frame[3], QStringLiteral("Importa_B3"), QStringLiteral("Importa"), QRectF(PageWidth - 1600, 6300, 1400, 600),
                           QStyle::SP_ArrowDown);
@@ -429,13 +427,13 @@ void WizSegnalazioneUIF_F::costruisci()
     disponi(Frame[4], {
         {QStringLiteral("Progressivo_T4"), F::Text, 5, QStringLiteral("Progressivo")},
         {QStringLiteral("NumeroRapporto_T"), F::Text, 25, QStringLiteral("Numero rapporto")},
-        {QStringLiteral("CategoriaRapporto_T"), F::Text, 3, QStringLiteral("Categoria rapporto"), 54, 54, 19},
-        {QStringLiteral("Segnalante_T"), F::Text, 2, QStringLiteral("Rapporto c/o segnalante"), 53, -1, 5},
-        {QStringLiteral("CondizioniParticolari_T"), F::Text, 2, QStringLiteral("Condizioni particolari"), 52, 52, 20},
-        {QStringLiteral("StatoRapporto_T"), F::Text, 2, QStringLiteral("Stato rapporto"), 51, 51, 21},
+        {QStringLiteral("CategoriaRapporto_T"), F::Text, 3, QStringLiteral("Categoria rapporto"), 54, 54},
+        {QStringLiteral("Segnalante_T"), F::Text, 2, QStringLiteral("Rapporto c/o segnalante"), 53, -1},
+        {QStringLiteral("CondizioniParticolari_T"), F::Text, 2, QStringLiteral("Condizioni particolari"), 52, 52},
+        {QStringLiteral("StatoRapporto_T"), F::Text, 2, QStringLiteral("Stato rapporto"), 51, 51},
         {QStringLiteral("DataAccensione_T"), F::Date, 10, QStringLiteral("Data accensione")},
         {QStringLiteral("DataEstinzione_T"), F::Date, 10, QStringLiteral("Data estinzione")},
-        {QStringLiteral("LegameRapporto_T"), F::Text, 3, QStringLiteral("Legame Rapporto/Soggetto"), 57, 57, 23},
+        {QStringLiteral("LegameRapporto_T"), F::Text, 3, QStringLiteral("Legame Rapporto/Soggetto"), 57, 57},
     }, 400);
 
     // Step 5: the report's header.
@@ -445,17 +443,17 @@ void WizSegnalazioneUIF_F::costruisci()
         {QStringLiteral("Anno_T"), F::Text, 4, QStringLiteral("Anno")},
         {QStringLiteral("Inoltro_T"), F::Text, 2, QStringLiteral("Modalità inoltro")},
         {QStringLiteral("Sospensione_T"), F::Text, 2, QStringLiteral("Richiesta di sospensione")},
-        {QStringLiteral("TipoSegnalazione_T"), F::Text, 3, QStringLiteral("Tipo segnalazione"), 48, 1, 1},
+        {QStringLiteral("TipoSegnalazione_T"), F::Text, 3, QStringLiteral("Tipo segnalazione"), 48, 1},
         {QStringLiteral("OperazioniSospette_T"), F::Text, 5, QStringLiteral("Numero operazioni sospette")},
-        {QStringLiteral("Rischio_T"), F::Text, 3, QStringLiteral("Valutazione del rischio"), 43, 43, 6},
+        {QStringLiteral("Rischio_T"), F::Text, 3, QStringLiteral("Valutazione del rischio"), 43, 43},
         {QStringLiteral("CodiceSegnalante_T"), F::Text, 20, QStringLiteral("Codice segnalante")},
-        {QStringLiteral("CategoriaSegnalazione_T"), F::Text, 3, QStringLiteral("Categoria Segnalazione"), 41, 41, 3},
-        {QStringLiteral("OrigineSegnalazione_T"), F::Text, 3, QStringLiteral("Origine segnalazione"), 42, 42, 4},
+        {QStringLiteral("CategoriaSegnalazione_T"), F::Text, 3, QStringLiteral("Categoria Segnalazione"), 41, 41},
+        {QStringLiteral("OrigineSegnalazione_T"), F::Text, 3, QStringLiteral("Origine segnalazione"), 42, 42},
         {QStringLiteral("Provvedimento_T"), F::Text, 11, QStringLiteral("Provvedimento")},
         {QStringLiteral("DataProvv_T"), F::Date, 10, QStringLiteral("Data provvedimento")},
         {QStringLiteral("Importo_T"), F::Number, 15, QStringLiteral("Importo operazioni sospette")},
         {QStringLiteral("Protocollo_T"), F::Text, 20, QStringLiteral("Numero protocollo")},
-        {QStringLiteral("Motivo_T"), F::Text, 3, QStringLiteral("Motivo sostituzione"), 44, 44, 2},
+        {QStringLiteral("Motivo_T"), F::Text, 3, QStringLiteral("Motivo sostituzione"), 44, 44},
     }, 400);
 
     // Steps 6 and 7: a note text.

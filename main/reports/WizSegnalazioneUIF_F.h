@@ -191,5 +191,4 @@ private:
     QLabel *Richiesta_L = nullptr;
     QXTextBox *Richiesta_T = nullptr;
     WebBrowser *WebBrowser1 = nullptr;
-    bool m_avviato = false;
 };

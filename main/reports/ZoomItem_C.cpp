@@ -150,7 +150,6 @@ void ZoomItem_C::cerca(const Elenco &list)
     m_text->clear();
     if (failed == attempts.size())
         throw KvError(ErrorNumbers::GenericMessage, QStringLiteral("Errore durante la lettura di ") + list.table);
-    m_text->clear();
 }
 
 void ZoomItem_C::pZCode_Change()
@@ -159,18 +158,13 @@ void ZoomItem_C::pZCode_Change()
         Zoom(false);
 }
 
+// Zoom collects its own failures: they are shown here at once.
 void ZoomItem_C::pZCode_KeyDown(int &keyCode, int shift)
 {
-    try {
-        if (shift != 0 || (keyCode != F3 && keyCode != F4))
-            return;
-        keyCode = 0;
-        Zoom(true);
-    } catch (const KvError &error) {
-        ErrorReporter::instance().Report(error.number(), 0, error.description(),
-                                         Utility::ProgramName() + QStringLiteral(".ZoomItem_C.pZCode_KeyDown"),
-                                         ErrorEntry::Failure, false);
-    }
+    if (shift != 0 || (keyCode != F3 && keyCode != F4))
+        return;
+    keyCode = 0;
+    Zoom(true);
     if (ErrorReporter::instance().errorCount() > 0)
         ErrorReporter::instance().ShowErrors();
 }
