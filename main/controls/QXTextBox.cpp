@@ -95,7 +95,7 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            if (m_box && (key == Qt::Key_Tab || key == Qt::Key_Backtab))
                 m_box->m_lastKey = 9;
         }
         return QPlainTextEdit::event(event);
@@ -136,14 +136,14 @@ protected:
     void focusInEvent(QFocusEvent *event) override
     {
         QPlainTextEdit::focusInEvent(event);
-        if (realFocusChange(event))
+        if (m_box && realFocusChange(event))
             m_box->editFocusIn();
     }
 
     void focusOutEvent(QFocusEvent *event) override
     {
         QPlainTextEdit::focusOutEvent(event);
-        if (realFocusChange(event))
+        if (m_box && realFocusChange(event))
             m_box->editFocusOut();
     }
 
@@ -240,6 +240,7 @@ private:
         ensureCursorVisible();
     }
 
+    friend class QXTextBox;
     QXTextBox *m_box;
 };
 
@@ -259,8 +260,15 @@ QXTextBox::QXTextBox(QWidget *parent)
 
 QXTextBox::~QXTextBox()
 {
-    // The edit goes first, so that its last signals find no box half destroyed.
+    // The edit stops calling the box, then loses the focus while both are whole (the
+    // watchers of its focus see a box still readable) and goes first: neither its last
+    // signals nor the focus leaving it reach a box half destroyed.
     disconnect(m_edit, nullptr, this, nullptr);
+    m_edit->m_box = nullptr;
+    if (m_edit->hasFocus())
+        m_edit->clearFocus();
+    delete m_edit;
+    m_edit = nullptr;
 }
 
 QPlainTextEdit *QXTextBox::edit() const

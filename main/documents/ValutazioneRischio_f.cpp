@@ -190,7 +190,11 @@ ValutazioneRischio_f::ValutazioneRischio_f(QWidget *parent) : QWidget(parent)
     }
 }
 
-ValutazioneRischio_f::~ValutazioneRischio_f() = default;
+ValutazioneRischio_f::~ValutazioneRischio_f()
+{
+    // The focus leaves the form's boxes while its widgets are destroyed.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 QXTextBox *ValutazioneRischio_f::domanda(QWidget *page, const char *name, const QString &caption, const QStringList &options)
 {

@@ -34,3 +34,14 @@ DataField &DataFields::item(int position) const
                       QStringLiteral("DataFields.Item"));
     return *m_fields[position - 1];
 }
+
+void DataFields::Assign(const DataFields &source)
+{
+    if (&source == this)
+        return;
+    m_fields.clear();
+    for (const DataField &field : source) {
+        m_fields.push_back(std::make_unique<DataField>(field));
+        m_fields.back()->setControl(BoundControl());
+    }
+}

@@ -40,6 +40,9 @@ public:
     DataField *find(const QString &name) const;
     int count() const { return static_cast<int>(m_fields.size()); }
     void Clear() { m_fields.clear(); }
+    // Becomes a copy of the other list, its fields bound to no control: what a window
+    // keeps of another's fields, that other window may close first.
+    void Assign(const DataFields &source);
 
     Iterator begin() const { return Iterator(m_fields.cbegin()); }
     Iterator end() const { return Iterator(m_fields.cend()); }

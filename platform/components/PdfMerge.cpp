@@ -6,6 +6,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <QFile>
 #include <QFileInfo>
 #include <exception>
 #include <list>
@@ -41,13 +42,16 @@ bool PdfMerge::Merge(const QString &list, const QString &outputPath)
             if (!QFileInfo(file).isFile())
                 throw KvError(ErrorNumbers::FileNotFound, QStringLiteral("Impossibile trovare il file: ") + file);
             auto source = std::make_shared<QPDF>();
-            source->processFile(file.toLocal8Bit().constData());
+            const QByteArray name = QFile::encodeName(file);
+            source->processFile(name.constData());
             for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(*source).getAllPages())
                 pages.addPage(page, false);
             sources.push_back(source);
         }
         current = outputPath;
-        QPDFWriter writer(output, outputPath.toLocal8Bit().constData());
+        // The writer keeps the name's pointer, not a copy, until it has written.
+        const QByteArray outputName = QFile::encodeName(outputPath);
+        QPDFWriter writer(output, outputName.constData());
         writer.write();
         return true;
     } catch (const KvError &) {

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPointer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -55,12 +54,12 @@ QString jsString(const QString &text)
 class WebBrowserPage : public QWebEnginePage
 {
 public:
-    WebBrowserPage(WebBrowser *browser) : QWebEnginePage(browser), m_browser(browser) {}
+    WebBrowserPage(WebBrowser *browser) : QWebEnginePage(browser), m_browser(browser), m_alive(browser->m_alive) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
-        if (!isMainFrame)
+        if (!isMainFrame || m_alive.expired())
             return true;
         return m_browser->navigationRequested(url, type == NavigationTypeFormSubmitted, type == NavigationTypeReload);
     }
@@ -69,6 +68,8 @@ protected:
                                   const QString &source) override
     {
         if (source == QLatin1String("userscript:") + kLinkScriptName && message.startsWith(kLinkMessage)) {
+            if (m_alive.expired())
+                return;
             m_browser->fragmentLinkFollowed(QUrl(message.mid(kLinkMessage.size())));
             return;
         }
@@ -77,6 +78,7 @@ protected:
 
 private:
     WebBrowser *m_browser;
+    std::weak_ptr<char> m_alive;
 };
 
 WebBrowser::WebBrowser(QWidget *parent) : QWebEngineView(parent), m_page(new WebBrowserPage(this))
@@ -191,10 +193,11 @@ void WebBrowser::documentLoaded()
         emit NavigateComplete2(url.toString());
     }
     const int generation = m_loadGeneration;
-    QPointer<WebBrowser> self(this);
+    // The page answers a pending script also while it is destroyed with its browser.
+    WebBrowser *self = this;
     m_page->runJavaScript(QString::fromUtf8(kMeasureScript), QWebEngineScript::ApplicationWorld,
-                          [self, generation, url](const QVariant &result) {
-                              if (!self || self->m_loadGeneration != generation)
+                          [self, alive = std::weak_ptr<char>(m_alive), generation, url](const QVariant &result) {
+                              if (alive.expired() || self->m_loadGeneration != generation)
                                   return;
                               const QVariantList heights = result.toList();
                               if (heights.size() == 2) {

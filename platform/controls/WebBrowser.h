@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWebEngineView>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
 class WebBrowserPage;
@@ -52,6 +53,9 @@ private:
     void urlChangedTo(const QUrl &url);
     void documentLoaded();
 
+    // Gone as soon as the browser's own part is destroyed, before its page: the page
+    // still answers pending scripts then, and nothing may reach the browser.
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
     WebBrowserPage *m_page;
     bool m_completePending = false;
     bool m_loading = false;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/navigator/GridBase.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-class GridBase;
 class Navigator;
 
 // The filter page's view of its grid.
@@ -16,7 +18,8 @@ public:
 
     QString filterText() const { return m_filterText; }
     void setFilterText(const QString &text) { m_filterText = text; }
-    // Requeries the grid with the text and closes the filter page.
+    // Requeries the grid with the text and closes the filter page (the grid closes its
+    // filter pages with it; null once it is gone).
     void Apply();
     // Closes the filter page; the grid keeps its filter.
     void Cancel();
@@ -25,7 +28,7 @@ public:
 
 private:
     Navigator *m_navigator;
-    GridBase *m_grid;
-    QWidget *m_page = nullptr;
+    QPointer<GridBase> m_grid;
+    QPointer<QWidget> m_page;
     QString m_filterText;
 };

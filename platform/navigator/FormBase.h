@@ -22,9 +22,17 @@ public:
     void setCaption(const QString &caption) { m_caption = caption; }
     int mode() const { return m_mode; }
     void setMode(int mode) { m_mode = mode; }
-    // The key fields of the calling row; an empty list for a form opened by name.
-    DataFields *fields() const { return m_fields ? m_fields : &m_noFields; }
-    void setFields(DataFields *fields) { m_fields = fields; }
+    // The key fields of the calling row; an empty list for a form opened by name. The
+    // form keeps its own copy: the grid it came from may close while it stays open, and
+    // may open other rows meanwhile.
+    DataFields *fields() const { return &m_fields; }
+    void setFields(const DataFields *fields)
+    {
+        if (fields)
+            m_fields.Assign(*fields);
+        else
+            m_fields.Clear();
+    }
     std::shared_ptr<ParameterCollection> parameters() const { return m_parameters; }
     void setParameters(std::shared_ptr<ParameterCollection> parameters) { m_parameters = std::move(parameters); }
     // The shown value of the saved record.
@@ -47,8 +55,7 @@ private:
     friend class Navigator;
     QString m_caption;
     int m_mode = New;
-    DataFields *m_fields = nullptr;
-    mutable DataFields m_noFields;
+    mutable DataFields m_fields;
     std::shared_ptr<ParameterCollection> m_parameters;
     QString m_description;
     KvValue m_recordKey;

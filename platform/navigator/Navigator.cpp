@@ -208,9 +208,10 @@ Navigator *Navigator::current()
 
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_mdiArea && watched == m_mdiArea->viewport() && event->type() == QEvent::Resize && m_menuWindow
-        && !m_menuWindow->isMaximized())
-        m_menuWindow->setGeometry(m_mdiArea->viewport()->rect());
+    // The area's children send events here while the area is destroyed: only the
+    // viewport's own pointer is used, never the area.
+    if (event->type() == QEvent::Resize && watched == m_viewport && m_menuWindow && !m_menuWindow->isMaximized())
+        m_menuWindow->setGeometry(m_viewport->rect());
     return QObject::eventFilter(watched, event);
 }
 
@@ -232,7 +233,8 @@ void Navigator::setMainWindow(QMainWindow *window, INavigatorHost *host)
         window->setCentralWidget(m_mdiArea);
     }
     m_mdiArea->setObjectName(QStringLiteral("MDIArea"));
-    m_mdiArea->viewport()->installEventFilter(this);
+    m_viewport = m_mdiArea->viewport();
+    m_viewport->installEventFilter(this);
     // A window opened over a maximised grid keeps its own size.
     m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &Navigator::windowActivated);
@@ -383,8 +385,15 @@ bool Navigator::closeAll()
 
 void Navigator::windowClosed(NavigatorWindow *window)
 {
-    for (GridBase *grid : window->findChildren<GridBase *>())
+    const QList<GridBase *> grids = window->findChildren<GridBase *>();
+    for (GridBase *grid : grids)
         grid->FormClosing();
+    // A filter page has nothing to filter without its grid: it closes with it. The forms
+    // opened from the grid's rows keep their own copy of the row and stay open.
+    for (QWidget *other : forms())
+        if (auto *filter = dynamic_cast<IFormFiltrable *>(other); filter && filter->baseFilter()
+            && grids.contains(filter->baseFilter()->grid()))
+            closeForm(other);
     if (window == m_menuWindow)
         m_menuWindow = nullptr;
     // The window that opened this one refreshes when it becomes active again.

@@ -151,6 +151,7 @@ private:
     QMainWindow *m_mainWindow = nullptr;
     INavigatorHost *m_host = nullptr;
     QMdiArea *m_mdiArea = nullptr;
+    QPointer<QWidget> m_viewport;
     QToolBar *m_toolbar = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QString m_htmlFolder;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMetaClassInfo>
 #include <QPlainTextEdit>
@@ -461,6 +462,57 @@ TEST_F(Box, DesignPropertiesRoundTrip)
     EXPECT_FALSE(text.WriteProperties().contains(QStringLiteral("Formato"))) << "the text format is the default";
     EXPECT_EQ(text.metaObject()->classInfo(text.metaObject()->indexOfClassInfo("TypeName")).value(),
               QByteArray("QXTextBox"));
+}
+
+// A box destroyed while it has the focus (alone, or with its window, shown or just
+// hidden as a finished request leaves it): the focus leaves the edit while the box is
+// destroyed, and the box must neither run nor raise anything then.
+TEST(BoxLifetime, ABoxDestroyedWithTheFocusRaisesNothing)
+{
+    enum Way { BoxAlone, ShownDialog, HiddenDialog, LaterDialog };
+    for (const Way way : {BoxAlone, ShownDialog, HiddenDialog, LaterDialog}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        auto *dialog = new QDialog;
+        auto *first = new QXTextBox(dialog);
+        auto *date = new QXTextBox(dialog);
+        date->setFormat(ITextBox::Date);
+        date->setMask(QStringLiteral("dd/mm/yyyy"));
+        date->move(0, 30);
+        QStringList raised;
+        for (QXTextBox *box : {first, date}) {
+            QObject::connect(box, &QXTextBox::Validate, [&raised](bool &) { raised << QStringLiteral("Validate"); });
+            QObject::connect(box, &QXTextBox::LostFocus, [&raised] { raised << QStringLiteral("LostFocus"); });
+            QObject::connect(box, &QXTextBox::DateError, [&raised] { raised << QStringLiteral("DateError"); });
+        }
+        dialog->show();
+        dialog->activateWindow();
+        date->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(date->edit()->hasFocus());
+        UserInput::type(date->edit(), QStringLiteral("3102"));
+        raised.clear();
+        switch (way) {
+        case BoxAlone:
+            delete date;
+            break;
+        case ShownDialog:
+            delete dialog;
+            dialog = nullptr;
+            break;
+        case HiddenDialog:
+            dialog->hide();
+            delete dialog;
+            dialog = nullptr;
+            break;
+        case LaterDialog:
+            dialog->deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            dialog = nullptr;
+            break;
+        }
+        EXPECT_TRUE(raised.isEmpty()) << raised.join(QLatin1Char(' ')).toStdString();
+        delete dialog;
+    }
 }
 
 } // namespace

@@ -40,15 +40,13 @@ protected:
     std::unique_ptr<Operatori_F> form(const QString &existing = QString())
     {
         base = std::make_unique<FormBase>();
-        keys = std::make_unique<DataFields>();
-        base->setFields(keys.get());
         base->setCaption(QStringLiteral("Operatori"));
         auto result = std::make_unique<Operatori_F>();
         result->setBaseForm(base.get());
         result->Init();
         if (!existing.isEmpty()) {
             base->setMode(FormBase::Existing);
-            keys->Add(QStringLiteral("IDOperatore")).setValue(row(existing).id);
+            base->fields()->Add(QStringLiteral("IDOperatore")).setValue(row(existing).id);
             result->Read();
         }
         return result;
@@ -82,7 +80,6 @@ protected:
     }
 
     std::unique_ptr<FormBase> base;
-    std::unique_ptr<DataFields> keys;
 };
 
 TEST_F(Users, ANewUserIsStoredWithTheHashOfItsConfirmedPassword)

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -364,6 +365,56 @@ TEST_F(NavigatorTest, FilterPageRequeriesItsGridAndKeepsItsCriteria)
 
     navigator.PressButton(Navigator::GridToolbar, QStringLiteral("Annulla Filtro"));
     EXPECT_EQ(grid->recordCount(), 3);
+}
+
+// The grid is closed with its window's button while forms opened from its rows stay
+// open: each form keeps the row it was opened on and saves; the grid's filter page,
+// which has nothing left to filter, closes with it.
+TEST_F(NavigatorTest, FormsOpenedFromAGridOutliveItAndKeepTheirOwnRow)
+{
+    TestGridForm *form = openOrders();
+    ASSERT_NE(form, nullptr);
+    QList<TestEntryForm *> entries;
+    for (const int row : {1, 3}) {
+        form->grid()->setBookmark(row);
+        lastEntry = nullptr;
+        ASSERT_TRUE(form->baseGrid()->ModifyRecord());
+        ASSERT_NE(lastEntry, nullptr);
+        entries << lastEntry;
+    }
+    const auto numero = [](TestEntryForm *entry) {
+        return entry->baseForm()->fields()->item(QStringLiteral("Numero")).value().toInt();
+    };
+    EXPECT_EQ(numero(entries[0]), 1) << "opening another row does not change the first form's row";
+    EXPECT_EQ(numero(entries[1]), 3);
+
+    ASSERT_TRUE(navigator.closeForm(form));
+    ASSERT_TRUE(waitFor([&] { return !navigator.forms().contains(form); }));
+    QCoreApplication::processEvents();
+    for (TestEntryForm *entry : entries) {
+        ASSERT_TRUE(navigator.forms().contains(entry));
+        for (QMdiSubWindow *sub : navigator.mdiArea()->subWindowList())
+            if (static_cast<NavigatorWindow *>(sub)->form() == entry)
+                navigator.mdiArea()->setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(navigator.activeForm(), entry);
+        navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+        EXPECT_EQ(entry->calls.last(), QStringLiteral("Save"));
+    }
+    EXPECT_EQ(numero(entries[0]), 1);
+    EXPECT_EQ(numero(entries[1]), 3);
+    EXPECT_EQ(ErrorReporter::instance().errorCount(), 0);
+
+    host.classes[QStringLiteral("ORDINIF_C")] = [] { return new FilteredGridClass; };
+    host.grids[QStringLiteral("ORDINIF_C")] = [] { return new TestGridForm; };
+    host.forms[QStringLiteral("ORDINIFILTRO")] = [] { return new TestFilterForm; };
+    navigator.openGrid(QStringLiteral("OrdiniF_C"));
+    QPointer<QWidget> filtered = navigator.activeForm();
+    navigator.PressButton(Navigator::GridToolbar, QStringLiteral("filtro"));
+    QPointer<QWidget> filter = navigator.activeForm();
+    ASSERT_NE(dynamic_cast<TestFilterForm *>(filter.data()), nullptr);
+    ASSERT_TRUE(navigator.closeForm(filtered));
+    EXPECT_TRUE(waitFor([&] { return !filter; })) << "the filter page closes with its grid";
 }
 
 TEST_F(NavigatorTest, HeaderClickSortsOnlyWhereTheClassAllowsIt)
