@@ -71,6 +71,34 @@ TEST_F(MainRoad, ANewPersonFromTheListIsStoredAndListed)
     EXPECT_EQ(grid->column(2).cellText(grid->RowBookmark(0).toInt()), QStringLiteral("Rossi Mario"));
 }
 
+// The list is closed with its window's button while the client it opened stays open:
+// the client's form keeps its own key and saves the change into that client.
+TEST_F(MainRoad, AClientOpenedFromTheListSavesAfterTheListIsClosed)
+{
+    const int id = person();
+    nav->navigator.openGrid(QStringLiteral("soggetti_c"));
+    auto *list = qobject_cast<SoggettiGrid_F *>(nav->navigator.activeForm());
+    ASSERT_NE(list, nullptr) << errors().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(waitFor([&] { return list->baseGrid()->recordCount() == 1; }));
+    DataGrid *grid = list->findChild<DataGrid *>(QStringLiteral("gridGeneric"));
+    grid->setBookmark(grid->RowBookmark(0).toInt());
+    UserInput::click(list->findChild<HoverControl *>(QStringLiteral("BtnModifica")));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<AnagraficaPF_f *>(nav->navigator.activeForm()) != nullptr; }))
+        << errors().join(QLatin1Char('\n')).toStdString();
+    auto *f = qobject_cast<AnagraficaPF_f *>(nav->navigator.activeForm());
+
+    ASSERT_TRUE(nav->navigator.closeForm(list));
+    ASSERT_TRUE(waitFor([&] { return !nav->navigator.forms().contains(list); }));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(nav->navigator.activeForm(), f);
+    tab(f->QXIndirizzoResidenza, QStringLiteral("Via Dora 8"));
+    nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+    EXPECT_TRUE(desk->shown().isEmpty()) << desk->messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT IDSoggetto || '/' || IndirizzoResidenza FROM Soggetto")),
+              QStringLiteral("%1/Via Dora 8").arg(id));
+}
+
 // The road of a new company: its representative and a second owner created on the spot
 // with the natural-person form, both coming back by their keys.
 class CompanyRoad : public CompanyFormFixture

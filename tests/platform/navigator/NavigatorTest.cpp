@@ -391,6 +391,7 @@ TEST_F(NavigatorTest, FormsOpenedFromAGridOutliveItAndKeepTheirOwnRow)
     ASSERT_TRUE(navigator.closeForm(form));
     ASSERT_TRUE(waitFor([&] { return !navigator.forms().contains(form); }));
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (TestEntryForm *entry : entries) {
         ASSERT_TRUE(navigator.forms().contains(entry));
         for (QMdiSubWindow *sub : navigator.mdiArea()->subWindowList())
