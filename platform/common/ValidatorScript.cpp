@@ -498,6 +498,11 @@ private:
             if (!numericValue(value, &number))
                 runError(ErrorNumbers::TypeMismatch, statement.line,
                          QStringLiteral("Validation.ValidationType vuole un numero, non \"%1\"").arg(value.toString()));
+            // Checked before the conversion, which is undefined outside the range (and for NaN).
+            if (!(number > -2147483649.0 && number < 2147483648.0))
+                runError(ErrorNumbers::InvalidCall, statement.line,
+                         QStringLiteral("Validation.ValidationType vuole un numero tra -2147483648 e 2147483647, non %1")
+                             .arg(value.toString()));
             m_state.validationType = static_cast<int>(number);
             break;
         }

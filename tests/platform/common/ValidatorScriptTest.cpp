@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -306,6 +307,43 @@ TEST_F(ValidatorScripts, FaultyScriptsFailLoudly)
     const Validator::Outcome outcome = badCondition.evaluate();
     EXPECT_FALSE(outcome.passed);
     EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("Condizione del validatore \"Codice Fiscale\""))) << qPrintable(outcome.message);
+}
+
+// Numbers beyond what their conversion holds, each now kept as a real or refused clearly.
+TEST(ValidatorScript, NumbersBeyondTheirRange)
+{
+    struct Case
+    {
+        const char *what;
+        QString script;
+        KvValue result;      // when it runs
+        QMetaType::Type type;
+        const char *error;   // when it fails
+    };
+    const Case cases[] = {
+        {"number beyond 64 bits", QStringLiteral("Result = 99999999999999999999"), KvValue(1e20), QMetaType::Double, nullptr},
+        {"Val beyond 64 bits", QStringLiteral("Result = Val(\"1e30\")"), KvValue(1e30), QMetaType::Double, nullptr},
+        {"largest 64-bit whole", QStringLiteral("Result = Val(\"-9223372036854775808\")"),
+         KvValue(std::numeric_limits<qint64>::min()), QMetaType::LongLong, nullptr},
+        {"type beyond an int", QStringLiteral("Validation.ValidationType = 99999999999999999999"), {}, QMetaType::UnknownType,
+         "ValidationType vuole un numero tra -2147483648 e 2147483647"},
+    };
+    for (const Case &c : cases) {
+        ValidatorScript::State state;
+        try {
+            ValidatorScript(c.script).run(state, nullptr);
+        } catch (const KvError &error) {
+            EXPECT_TRUE(c.error && error.description().contains(QString::fromUtf8(c.error)))
+                << c.what << ": " << qPrintable(error.description().left(200));
+            continue;
+        }
+        if (c.error) {
+            ADD_FAILURE() << c.what << " ran";
+            continue;
+        }
+        EXPECT_EQ(state.result, c.result) << c.what;
+        EXPECT_EQ(state.result.variant().typeId(), c.type) << c.what;
+    }
 }
 
 } // namespace
