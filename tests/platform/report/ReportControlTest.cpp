@@ -325,6 +325,11 @@ TEST_F(ReportControlTest, ClearErrorsForWhatALayoutOrACallNames)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<reports>\n<report name=\"R\">\n<section name=\"S\" kind=\"detail\" altezza=\"300\"/>\n</report>\n</reports>\n");
     file.close();
+    const QString hugeMargin = folder.file(QStringLiteral("margine.xml"));
+    QFile margin(hugeMargin);
+    ASSERT_TRUE(margin.open(QIODevice::WriteOnly));
+    margin.write("<reports>\n<report name=\"R\">\n<page left=\"3e9\"/>\n</report>\n</reports>\n");
+    margin.close();
 
     ReportControl report;
     struct Case
@@ -341,6 +346,8 @@ TEST_F(ReportControlTest, ClearErrorsForWhatALayoutOrACallNames)
          QStringLiteral("non contiene il report «Inesistente»")},
         {"bad layout", [&] { report.Load(badLayout, QStringLiteral("r")); }, ErrorNumbers::InvalidCall,
          QStringLiteral("non è valido alla riga 3: attributo «altezza» sconosciuto")},
+        {"page measure beyond an int", [&] { report.Load(hugeMargin, QStringLiteral("R")); }, ErrorNumbers::InvalidCall,
+         QStringLiteral("Il file di layout «%1» non è valido alla riga 3: «3e9» è troppo grande per «left».").arg(hugeMargin)},
         {"render before load", [&] { report.Render(); }, ErrorNumbers::InvalidCall, QStringLiteral("non ha ancora caricato")},
         {"missing column", [&] { load(report, QStringLiteral("colonna MANCANTE")); report.Render(); }, ErrorNumbers::InvalidCall,
          QStringLiteral("Il campo «Cognome» della sezione «Corpo» del report «Colonna mancante» usa «Cognome», che non è una "
