@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 bool LocaleNumber::read(const QString &text, double *number)
 {
     const QString trimmed = text.trimmed();
@@ -21,7 +23,10 @@ bool LocaleNumber::read(const QString &text, double *number)
 
 KvValue LocaleNumber::wholeOrReal(double number)
 {
-    if (number == static_cast<double>(static_cast<qint64>(number)))
+    // The range is checked before the conversion, which is undefined outside it; the
+    // comparisons are also false for NaN.
+    constexpr double limit = 9223372036854775808.0;   // 2^63
+    if (number >= -limit && number < limit && number == std::trunc(number))
         return KvValue(static_cast<qint64>(number));
     return KvValue(number);
 }

@@ -9,7 +9,7 @@ namespace LocaleNumber {
 
 // False for a text without a digit or that is not a number.
 bool read(const QString &text, double *number);
-// A whole number as an integer, any other as a real.
+// A whole number that fits 64 bits as an integer, any other (or infinity, NaN) as a real.
 KvValue wholeOrReal(double number);
 
 } // namespace LocaleNumber

@@ -81,9 +81,12 @@ QList<Token> tokenize(const QString &text)
             }
             add(Token::String, value);
         } else if (c == QLatin1Char('{')) {
-            const int close = static_cast<int>(text.indexOf(QLatin1Char('}'), i));
-            const int lineEnd = static_cast<int>(text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")), i));
-            if (close < 0 || (lineEnd >= 0 && lineEnd < close))
+            // The brace closes on its own line; the search stops there.
+            int close = i + 1;
+            while (close < size && text.at(close) != QLatin1Char('}') && text.at(close) != QLatin1Char('\r')
+                   && text.at(close) != QLatin1Char('\n'))
+                ++close;
+            if (close >= size || text.at(close) != QLatin1Char('}'))
                 syntaxError(line, QStringLiteral("parentesi graffa non chiusa"));
             add(Token::Braced, text.mid(i + 1, close - i - 1));
             i = close + 1;
@@ -187,6 +190,9 @@ class Parser
 public:
     explicit Parser(QList<Token> tokens) : m_tokens(std::move(tokens)) {}
 
+    // Far more than any real script nests; deeper, parsing and running would exhaust the stack.
+    static constexpr int MaxNesting = 200;
+
     Block script()
     {
         Block block = lines(false);
@@ -196,6 +202,23 @@ public:
     }
 
 private:
+    // One more level of nesting for as long as it lives.
+    class Level
+    {
+    public:
+        explicit Level(Parser &parser) : m_depth(parser.m_depth)
+        {
+            if (++m_depth > MaxNesting)
+                syntaxError(parser.peek().line, QStringLiteral("più di %1 livelli annidati").arg(MaxNesting));
+        }
+        ~Level() { --m_depth; }
+        Level(const Level &) = delete;
+        Level &operator=(const Level &) = delete;
+
+    private:
+        int &m_depth;
+    };
+
     const Token &peek() const { return m_tokens.at(m_position); }
     const Token &next() { return m_tokens.at(m_position++); }
     bool atLineEnd() const { return peek().kind == Token::LineEnd || peek().kind == Token::End; }
@@ -239,6 +262,7 @@ private:
 
     std::unique_ptr<Statement> statement(bool blockAllowed)
     {
+        const Level level(*this);
         auto result = std::make_unique<Statement>();
         result->line = peek().line;
         if (isWord(peek(), "IF")) {
@@ -313,30 +337,41 @@ private:
         return result;
     }
 
+    // A run of one operator is one node, so that neither parsing nor running it
+    // recurses once per operand.
+    template<typename Operand, typename AtOperator>
+    std::unique_ptr<Expression> chain(Expression::Kind kind, const QString &op, Operand operand, AtOperator atOperator)
+    {
+        auto first = operand();
+        if (!atOperator())
+            return first;
+        auto result = node(kind, first->line, op);
+        result->operands.push_back(std::move(first));
+        while (atOperator()) {
+            next();
+            result->operands.push_back(operand());
+        }
+        return result;
+    }
+
     std::unique_ptr<Expression> expression()
     {
-        auto left = conjunction();
-        while (isWord(peek(), "Or")) {
-            next();
-            left = binary(Expression::Or, QStringLiteral("Or"), std::move(left), conjunction());
-        }
-        return left;
+        const Level level(*this);
+        return chain(Expression::Or, QStringLiteral("Or"), [this] { return conjunction(); },
+                     [this] { return isWord(peek(), "Or"); });
     }
 
     std::unique_ptr<Expression> conjunction()
     {
-        auto left = negation();
-        while (isWord(peek(), "And")) {
-            next();
-            left = binary(Expression::And, QStringLiteral("And"), std::move(left), negation());
-        }
-        return left;
+        return chain(Expression::And, QStringLiteral("And"), [this] { return negation(); },
+                     [this] { return isWord(peek(), "And"); });
     }
 
     std::unique_ptr<Expression> negation()
     {
         if (!isWord(peek(), "Not"))
             return comparison();
+        const Level level(*this);
         auto result = node(Expression::Not, next().line);
         result->operands.push_back(negation());
         return result;
@@ -355,12 +390,7 @@ private:
 
     std::unique_ptr<Expression> concatenation()
     {
-        auto left = primary();
-        while (isSymbol("&")) {
-            next();
-            left = binary(Expression::Concat, QStringLiteral("&"), std::move(left), primary());
-        }
-        return left;
+        return chain(Expression::Concat, QStringLiteral("&"), [this] { return primary(); }, [this] { return isSymbol("&"); });
     }
 
     std::unique_ptr<Expression> primary()
@@ -463,6 +493,7 @@ private:
 
     QList<Token> m_tokens;
     int m_position = 0;
+    int m_depth = 0;
 };
 
 class Runner
@@ -498,6 +529,11 @@ private:
             if (!numericValue(value, &number))
                 runError(ErrorNumbers::TypeMismatch, statement.line,
                          QStringLiteral("Validation.ValidationType vuole un numero, non \"%1\"").arg(value.toString()));
+            // Checked before the conversion, which is undefined outside the range (and for NaN).
+            if (!(number > -2147483649.0 && number < 2147483648.0))
+                runError(ErrorNumbers::InvalidCall, statement.line,
+                         QStringLiteral("Validation.ValidationType vuole un numero tra -2147483648 e 2147483647, non %1")
+                             .arg(value.toString()));
             m_state.validationType = static_cast<int>(number);
             break;
         }
@@ -608,14 +644,22 @@ private:
             return KvValue(!truth(evaluate(*expression.operands.front()), expression.line));
         case Expression::And:
         case Expression::Or: {
-            const bool left = truth(evaluate(*expression.operands.at(0)), expression.line);
-            const bool right = truth(evaluate(*expression.operands.at(1)), expression.line);
-            return KvValue(expression.kind == Expression::And ? (left && right) : (left || right));
+            // Every operand is evaluated, left to right, whatever the ones before gave.
+            bool value = truth(evaluate(*expression.operands.front()), expression.line);
+            for (size_t i = 1; i < expression.operands.size(); ++i) {
+                const bool operand = truth(evaluate(*expression.operands[i]), expression.line);
+                value = expression.kind == Expression::And ? (value && operand) : (value || operand);
+            }
+            return KvValue(value);
         }
         case Expression::Compare:
             return KvValue(compare(expression.name, evaluate(*expression.operands.at(0)), evaluate(*expression.operands.at(1))));
-        case Expression::Concat:
-            return KvValue(evaluate(*expression.operands.at(0)).toString() + evaluate(*expression.operands.at(1)).toString());
+        case Expression::Concat: {
+            QString text;
+            for (const auto &operand : expression.operands)
+                text += evaluate(*operand).toString();
+            return KvValue(text);
+        }
         }
         return KvValue();
     }

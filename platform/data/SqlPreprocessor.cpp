@@ -59,6 +59,9 @@ QString rewrite(const QString &sql, const SchemaForFile &schemaForFile)
     QString out;
     out.reserve(sql.size());
     const int n = sql.size();
+    // The first ']' after the last '[' looked at, n when there is none: an unclosed '['
+    // must not send every later one searching to the end again.
+    int nextClose = -1;
     int i = 0;
     while (i < n) {
         const int skipped = skipQuoted(sql, i);
@@ -91,7 +94,12 @@ QString rewrite(const QString &sql, const SchemaForFile &schemaForFile)
             }
         }
         if (c == QLatin1Char('[')) {
-            const int close = sql.indexOf(QLatin1Char(']'), i + 1);
+            if (nextClose <= i) {
+                nextClose = sql.indexOf(QLatin1Char(']'), i + 1);
+                if (nextClose < 0)
+                    nextClose = n;
+            }
+            const int close = nextClose < n ? nextClose : -1;
             if (close > 0 && close + 1 < n && sql.at(close + 1) == QLatin1Char('.')) {
                 const QString inside = sql.mid(i + 1, close - i - 1);
                 if (looksLikeFile(inside) && schemaForFile) {

@@ -9,9 +9,16 @@ namespace {
 
 const char *const VersionSection = ".kv_version";
 
-quint64 number(const QByteArray &bytes, qsizetype at, int size)
+// Whether length bytes from at lie inside the file; written so that no sum can overflow.
+bool inside(const QByteArray &bytes, quint64 at, quint64 length)
 {
-    if (at < 0 || at + size > bytes.size())
+    const quint64 size = quint64(bytes.size());
+    return at <= size && length <= size - at;
+}
+
+quint64 number(const QByteArray &bytes, quint64 at, int size)
+{
+    if (!inside(bytes, at, quint64(size)))
         return 0;
     const uchar *p = reinterpret_cast<const uchar *>(bytes.constData()) + at;
     switch (size) {
@@ -21,7 +28,8 @@ quint64 number(const QByteArray &bytes, qsizetype at, int size)
     }
 }
 
-// The content of the named section of a little-endian ELF file; empty when it has none.
+// The content of the named section of a little-endian ELF file; empty when it has none
+// or when its tables point outside the file.
 QByteArray section(const QByteArray &file, const char *name)
 {
     if (file.size() < 64 || !file.startsWith(QByteArray("\x7f" "ELF", 4)) || file.at(5) != 1)
@@ -32,20 +40,25 @@ QByteArray section(const QByteArray &file, const char *name)
     const quint64 entrySize = number(file, wide ? 0x3A : 0x2E, 2);
     const quint64 count = number(file, wide ? 0x3C : 0x30, 2);
     const quint64 namesIndex = number(file, wide ? 0x3E : 0x32, 2);
-    if (entrySize == 0 || table + entrySize * count > quint64(file.size()) || namesIndex >= count)
+    // Both are 16-bit, so the product cannot overflow.
+    if (entrySize == 0 || namesIndex >= count || !inside(file, table, entrySize * count))
         return {};
-    auto offsetOf = [&](quint64 i) { return qsizetype(number(file, qsizetype(table + i * entrySize + (wide ? 0x18 : 0x10)), word)); };
-    auto sizeOf = [&](quint64 i) { return qsizetype(number(file, qsizetype(table + i * entrySize + (wide ? 0x20 : 0x14)), word)); };
-    const qsizetype names = offsetOf(namesIndex);
+    // Inside the table, so these sums stay far below overflow; number() checks the rest.
+    auto field = [&](quint64 i, int at, int size) { return number(file, table + i * entrySize + at, size); };
+    auto offsetOf = [&](quint64 i) { return field(i, wide ? 0x18 : 0x10, word); };
+    auto sizeOf = [&](quint64 i) { return field(i, wide ? 0x20 : 0x14, word); };
+    const quint64 names = offsetOf(namesIndex);
+    const quint64 size = quint64(file.size());
     for (quint64 i = 0; i < count; ++i) {
-        const qsizetype nameAt = names + qsizetype(number(file, qsizetype(table + i * entrySize), 4));
-        if (nameAt < 0 || nameAt >= file.size() || qstrcmp(file.constData() + nameAt, name) != 0)
+        const quint64 nameOffset = field(i, 0, 4);
+        // The byte array ends in a '\0' of its own, so the comparison stops inside it.
+        if (names >= size || nameOffset >= size - names || qstrcmp(file.constData() + names + nameOffset, name) != 0)
             continue;
-        const qsizetype at = offsetOf(i);
-        const qsizetype size = sizeOf(i);
-        if (at < 0 || size < 0 || at + size > file.size())
+        const quint64 at = offsetOf(i);
+        const quint64 length = sizeOf(i);
+        if (!inside(file, at, length))
             return {};
-        return file.mid(at, size);
+        return file.mid(qsizetype(at), qsizetype(length));
     }
     return {};
 }

@@ -17,7 +17,7 @@ struct ReportExpression::Node
     KvValue value;              // Literal
     QString name;               // Column, Call, Total (lower-case function name)
     int column = -1;            // Column, once bound
-    QString op;                 // Binary
+    QStringList ops;            // Binary: the operator before each operand after the first
     std::vector<std::shared_ptr<Node>> args;
     bool countRows = false;     // Count(*)
     // Total
@@ -51,6 +51,9 @@ class Parser
 public:
     Parser(const QString &text, std::vector<Node *> &totals) : m_text(text), m_totals(totals) { advance(); }
 
+    // Far more than a real expression nests; deeper, parsing and evaluating would exhaust the stack.
+    static constexpr int MaxNesting = 200;
+
     NodePtr parseAll()
     {
         NodePtr root = orExpr();
@@ -60,6 +63,23 @@ public:
     }
 
 private:
+    // One more level of nesting for as long as it lives.
+    class Level
+    {
+    public:
+        explicit Level(Parser &parser) : m_depth(parser.m_depth)
+        {
+            if (++m_depth > MaxNesting)
+                fail(parser.m_text, QStringLiteral("più di %1 livelli annidati").arg(MaxNesting));
+        }
+        ~Level() { --m_depth; }
+        Level(const Level &) = delete;
+        Level &operator=(const Level &) = delete;
+
+    private:
+        int &m_depth;
+    };
+
     bool isKeyword(const char *word) const
     {
         return m_token.kind == Token::Name && m_token.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
@@ -75,21 +95,29 @@ private:
         advance();
     }
 
-    static NodePtr binary(const QString &op, NodePtr left, NodePtr right)
+    // The operators of one level join their operands into one node, evaluated from left
+    // to right as the nested pairs were, so that a long run needs no recursion per operand.
+    static void join(NodePtr &left, bool &joined, const QString &op, NodePtr right)
     {
-        auto node = std::make_shared<Node>();
-        node->kind = Node::Binary;
-        node->op = op;
-        node->args = {std::move(left), std::move(right)};
-        return node;
+        if (!joined) {
+            auto node = std::make_shared<Node>();
+            node->kind = Node::Binary;
+            node->args.push_back(std::move(left));
+            left = std::move(node);
+            joined = true;
+        }
+        left->ops.push_back(op);
+        left->args.push_back(std::move(right));
     }
 
     NodePtr orExpr()
     {
+        const Level level(*this);
         NodePtr left = andExpr();
+        bool joined = false;
         while (isKeyword("or")) {
             advance();
-            left = binary(QStringLiteral("or"), left, andExpr());
+            join(left, joined, QStringLiteral("or"), andExpr());
         }
         return left;
     }
@@ -97,9 +125,10 @@ private:
     NodePtr andExpr()
     {
         NodePtr left = notExpr();
+        bool joined = false;
         while (isKeyword("and")) {
             advance();
-            left = binary(QStringLiteral("and"), left, notExpr());
+            join(left, joined, QStringLiteral("and"), notExpr());
         }
         return left;
     }
@@ -107,6 +136,7 @@ private:
     NodePtr notExpr()
     {
         if (isKeyword("not")) {
+            const Level level(*this);
             advance();
             auto node = std::make_shared<Node>();
             node->kind = Node::Not;
@@ -119,11 +149,12 @@ private:
     NodePtr comparison()
     {
         NodePtr left = concatenation();
+        bool joined = false;
         while (m_token.kind == Token::Symbol
                && (isSymbol("=") || isSymbol("<>") || isSymbol("<") || isSymbol(">") || isSymbol("<=") || isSymbol(">="))) {
             const QString op = m_token.text;
             advance();
-            left = binary(op, left, concatenation());
+            join(left, joined, op, concatenation());
         }
         return left;
     }
@@ -141,22 +172,24 @@ private:
     NodePtr concatenation()
     {
         NodePtr left = additive();
+        bool joined = false;
         for (;;) {
             if (isSymbol("&"))
                 advance();
             else if (!startsOperand())
                 return left;
-            left = binary(QStringLiteral("&"), left, additive());
+            join(left, joined, QStringLiteral("&"), additive());
         }
     }
 
     NodePtr additive()
     {
         NodePtr left = term();
+        bool joined = false;
         while (isSymbol("+") || isSymbol("-")) {
             const QString op = m_token.text;
             advance();
-            left = binary(op, left, term());
+            join(left, joined, op, term());
         }
         return left;
     }
@@ -164,16 +197,20 @@ private:
     NodePtr term()
     {
         NodePtr left = unary();
+        bool joined = false;
         while (isSymbol("*") || isSymbol("/")) {
             const QString op = m_token.text;
             advance();
-            left = binary(op, left, unary());
+            join(left, joined, op, unary());
         }
         return left;
     }
 
     NodePtr unary()
     {
+        if (!isSymbol("-") && !isSymbol("+"))
+            return primary();
+        const Level level(*this);
         if (isSymbol("-")) {
             advance();
             auto node = std::make_shared<Node>();
@@ -181,11 +218,8 @@ private:
             node->args = {unary()};
             return node;
         }
-        if (isSymbol("+")) {
-            advance();
-            return unary();
-        }
-        return primary();
+        advance();
+        return unary();
     }
 
     NodePtr primary()
@@ -335,6 +369,7 @@ private:
 
     QString m_text;
     std::vector<Node *> &m_totals;
+    int m_depth = 0;
     qsizetype m_pos = 0;
     Token m_token;
 };
@@ -385,17 +420,16 @@ KvValue numeric(double number)
 
 KvValue evaluateNode(const Node &node, const ReportScope &scope);
 
-KvValue evaluateBinary(const Node &node, const ReportScope &scope)
+// One step of a run of operators: what came before, the operator, and the next operand.
+KvValue applyBinary(const KvValue &left, const QString &op, const Node &operand, const ReportScope &scope)
 {
-    const QString &op = node.op;
-    const KvValue left = evaluateNode(*node.args[0], scope);
     if (op == u"and" || op == u"or") {
         const bool first = left.toBool();
         if (op == u"and" ? !first : first)
             return KvValue(first);
-        return KvValue(evaluateNode(*node.args[1], scope).toBool());
+        return KvValue(evaluateNode(operand, scope).toBool());
     }
-    const KvValue right = evaluateNode(*node.args[1], scope);
+    const KvValue right = evaluateNode(operand, scope);
     if (op == u"&")
         return KvValue(ReportExpression::textOf(left) + ReportExpression::textOf(right));
     if (left.isNull() || right.isNull())
@@ -433,6 +467,14 @@ KvValue evaluateBinary(const Node &node, const ReportScope &scope)
         return numeric(a * b);
     // A division by zero shows nothing rather than stopping the whole printout.
     return b == 0 ? KvValue::null() : KvValue(a / b);
+}
+
+KvValue evaluateBinary(const Node &node, const ReportScope &scope)
+{
+    KvValue value = evaluateNode(*node.args[0], scope);
+    for (size_t i = 1; i < node.args.size(); ++i)
+        value = applyBinary(value, node.ops.at(qsizetype(i - 1)), *node.args[i], scope);
+    return value;
 }
 
 KvValue evaluateCall(const Node &node, const ReportScope &scope)

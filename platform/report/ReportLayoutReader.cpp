@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -267,7 +268,12 @@ double ReportLayoutReader::number(const char *name, double fallback) const
 
 int ReportLayoutReader::twips(const char *name, int fallback) const
 {
-    return int(std::nearbyint(number(name, fallback)));
+    // number() refuses what is negative or not finite; the top is checked before the
+    // conversion, which is undefined beyond it.
+    const double value = std::nearbyint(number(name, fallback));
+    if (value > std::numeric_limits<int>::max())
+        fail(QStringLiteral("«%1» è troppo grande per «%2»").arg(attribute(name), QLatin1String(name)));
+    return int(value);
 }
 
 bool ReportLayoutReader::flag(const char *name, bool fallback) const

@@ -72,9 +72,11 @@ void Params::DecodeItems(const QStringList &items, bool onlySplit)
 
 void Params::add(const Param &param)
 {
-    if (IsParamPresent(param.Name))
+    const QString key = param.Name.toCaseFolded();
+    if (m_positions.contains(key))
         throw KvError(ErrorNumbers::KeyAlreadyPresent, QStringLiteral("Chiave già associata ad un elemento dell'insieme: ") + param.Name,
                       QStringLiteral("Params"));
+    m_positions.insert(key, m_items.size());
     m_items << param;
 }
 
@@ -85,10 +87,8 @@ bool Params::IsParamPresent(const QString &paramName) const
 
 const Param *Params::Item(const QString &name) const
 {
-    for (const Param &param : m_items)
-        if (param.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return &param;
-    return nullptr;
+    const auto found = m_positions.constFind(name.toCaseFolded());
+    return found == m_positions.cend() ? nullptr : &m_items.at(*found);
 }
 
 const Param *Params::Item(int position) const

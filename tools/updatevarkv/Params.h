@@ -2,6 +2,7 @@
 
 #include "tools/updatevarkv/Param.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,8 @@ private:
     void add(const Param &param);
 
     QList<Param> m_items;
+    // Positions in m_items by case-folded name: folding per character is how names compare.
+    QHash<QString, qsizetype> m_positions;
 };
 
 } // namespace UpdateVarKV

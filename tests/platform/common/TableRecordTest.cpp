@@ -212,6 +212,19 @@ TEST_F(BoundRecord, FailedWritesAreReportedAndLeaveNoRow)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM TabellaOperatori WHERE Descrizione = 'Rossi'")).toInt(), 0);
 }
 
+TEST_F(BoundRecord, ANumberBeyondSixtyFourBitsIsSavedAsAReal)
+{
+    QWidget form;
+    TestTextBox amount(QStringLiteral("Importo_T"), &form);
+    TableRecord services;
+    services.setTableName(QStringLiteral("Prestazioni"));
+    services.fields().item(QStringLiteral("ImportoEuro")).setControl(&amount);
+    services.AddNew();
+    amount.setText(QStringLiteral("99999999999999999999"));
+    ASSERT_TRUE(services.Save()) << qPrintable(ErrorReporter::instance().entries().value(0).description);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ImportoEuro FROM Prestazioni WHERE rowid = last_insert_rowid()")).toDouble(), 1e20);
+}
+
 TEST_F(BoundRecord, StatementTextsQuoteEveryValue)
 {
     const QString hostile = QStringLiteral("O'Neil\"; DROP TABLE Soggetto; --");

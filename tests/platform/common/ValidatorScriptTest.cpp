@@ -2,9 +2,11 @@
 #include "platform/errors/KvError.h"
 #include "tests/support/TestTextBox.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -286,6 +288,8 @@ TEST_F(ValidatorScripts, FaultyScriptsFailLoudly)
         {QStringLiteral("Validation.ValidationMessage = \"aperta"), "testo tra virgolette non chiuso"},
         {QStringLiteral("Result = True True"), "atteso la fine della riga"},
         {QStringLiteral("Result = {QXCodiceFiscale} = \"\""), "riferimento {QXCodiceFiscale} non valido"},
+        {QStringLiteral("Result = {QXCodiceFiscale.text\r\n} = \"\""), "riga 1: parentesi graffa non chiusa"},
+        {QStringLiteral("Result = {QXCodiceFiscale.text"), "riga 1: parentesi graffa non chiusa"},
         {QStringLiteral("Result = This.ControlloCodiceFiscale(\"x\").Valore"), "non ha proprietà"},
         {QStringLiteral("Result = 1 ; Result = 2"), "carattere non ammesso \";\""},
         {QStringLiteral("Result = This.Inesistente(1)"), "non ha il metodo Inesistente"},
@@ -306,6 +310,74 @@ TEST_F(ValidatorScripts, FaultyScriptsFailLoudly)
     const Validator::Outcome outcome = badCondition.evaluate();
     EXPECT_FALSE(outcome.passed);
     EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("Condizione del validatore \"Codice Fiscale\""))) << qPrintable(outcome.message);
+}
+
+// The smallest texts that overflowed the stack or converted out of range, each now
+// refused clearly or answered right.
+TEST(ValidatorScript, DeepNestingLongChainsAndNumbersBeyondTheirRange)
+{
+    struct Case
+    {
+        const char *what;
+        QString script;
+        KvValue result;      // when it runs
+        QMetaType::Type type;
+        const char *error;   // when it fails
+    };
+    const auto repeated = [](const char *text, int times) { return QString::fromLatin1(text).repeated(times); };
+    const Case cases[] = {
+        {"nested parentheses", QStringLiteral("Result = ") + repeated("(", 2000) + QStringLiteral("1") + repeated(")", 2000),
+         {}, QMetaType::UnknownType, "riga 1: più di 200 livelli annidati"},
+        {"nested Not", QStringLiteral("Result = ") + repeated("Not ", 3000) + QStringLiteral("True"), {}, QMetaType::UnknownType,
+         "più di 200 livelli annidati"},
+        {"nested IF", repeated("IF True THEN ", 3000) + QStringLiteral("Result = 1"), {}, QMetaType::UnknownType,
+         "più di 200 livelli annidati"},
+        {"nesting within the bound", QStringLiteral("Result = ") + repeated("(", 150) + QStringLiteral("2") + repeated(")", 150),
+         KvValue(qint64(2)), QMetaType::LongLong, nullptr},
+        {"long & chain", QStringLiteral("Result = ") + repeated("1 & ", 6000) + QStringLiteral("2"),
+         KvValue(repeated("1", 6000) + QStringLiteral("2")), QMetaType::QString, nullptr},
+        {"long And chain", QStringLiteral("Result = ") + repeated("True And ", 6000) + QStringLiteral("False"), KvValue(false),
+         QMetaType::Bool, nullptr},
+        {"long Or chain", QStringLiteral("Result = ") + repeated("False Or ", 6000) + QStringLiteral("True"), KvValue(true),
+         QMetaType::Bool, nullptr},
+        {"number beyond 64 bits", QStringLiteral("Result = 99999999999999999999"), KvValue(1e20), QMetaType::Double, nullptr},
+        {"Val beyond 64 bits", QStringLiteral("Result = Val(\"1e30\")"), KvValue(1e30), QMetaType::Double, nullptr},
+        {"lowest 64-bit whole", QStringLiteral("Result = Val(\"-9223372036854775808\")"),
+         KvValue(std::numeric_limits<qint64>::min()), QMetaType::LongLong, nullptr},
+        {"type beyond an int", QStringLiteral("Validation.ValidationType = 99999999999999999999"), {}, QMetaType::UnknownType,
+         "ValidationType vuole un numero tra -2147483648 e 2147483647"},
+    };
+    for (const Case &c : cases) {
+        ValidatorScript::State state;
+        try {
+            ValidatorScript(c.script).run(state, nullptr);
+        } catch (const KvError &error) {
+            EXPECT_TRUE(c.error && error.description().contains(QString::fromUtf8(c.error)))
+                << c.what << ": " << qPrintable(error.description().left(200));
+            continue;
+        }
+        if (c.error) {
+            ADD_FAILURE() << c.what << " ran";
+            continue;
+        }
+        EXPECT_EQ(state.result, c.result) << c.what;
+        EXPECT_EQ(state.result.variant().typeId(), c.type) << c.what;
+    }
+}
+
+// Each '{' looked for its '}' and its line end through the rest of the text.
+TEST(ValidatorScript, ManyControlReferencesOnOneLineTakeLinearTime)
+{
+    const QString script = QStringLiteral("Result = ") + QStringLiteral("{a.text} & ").repeated(64000) + QStringLiteral("{a");
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        ValidatorScript parsed(script);
+        ADD_FAILURE() << "an unclosed brace was accepted";
+    } catch (const KvError &error) {
+        EXPECT_TRUE(error.description().contains(QStringLiteral("parentesi graffa non chiusa"))) << qPrintable(error.description());
+    }
+    EXPECT_LT(timer.elapsed(), 2000);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/data/SqlPreprocessor.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +32,9 @@ TEST(SqlPreprocessorTest, RewritesIdentityAndFileQualifiersOutsideTexts)
          QStringLiteral("SELECT '[/a/b.mdb].T', '@@identity' -- [/a/b.mdb].T @@identity\n/* [c.mdb].T */ FROM t"), {}},
         {QStringLiteral("SELECT 'it''s [/a/b.mdb].T' FROM [x/y.mdb].T"), QStringLiteral("SELECT 'it''s [/a/b.mdb].T' FROM s1.T"),
          {QStringLiteral("x/y.mdb")}},
+        // Every '[' before a ']' ends at that ']'; one with no ']' after it stays as written.
+        {QStringLiteral("SELECT [a [b/c.mdb].T, [d [e FROM t"), QStringLiteral("SELECT s1.T, [d [e FROM t"),
+         {QStringLiteral("a [b/c.mdb")}},
     };
     for (const Case &c : cases) {
         QStringList files;
@@ -41,6 +45,16 @@ TEST(SqlPreprocessorTest, RewritesIdentityAndFileQualifiersOutsideTexts)
         EXPECT_EQ(out, c.expected) << c.sql.toStdString();
         EXPECT_EQ(files, c.files) << c.sql.toStdString();
     }
+}
+
+TEST(SqlPreprocessorTest, UnclosedBracketsTakeLinearTime)
+{
+    // Searched again for each '[', these took many seconds.
+    const QString sql = QStringLiteral("SELECT ") + QString(500000, QLatin1Char('['));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(SqlPreprocessor::rewrite(sql, [](const QString &) { return QStringLiteral("s1"); }), sql);
+    EXPECT_LT(timer.elapsed(), 2000);
 }
 
 TEST(SqlPreprocessorTest, QualifiedItemsOfTheSelectList)

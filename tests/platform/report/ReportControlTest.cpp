@@ -325,6 +325,18 @@ TEST_F(ReportControlTest, ClearErrorsForWhatALayoutOrACallNames)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<reports>\n<report name=\"R\">\n<section name=\"S\" kind=\"detail\" altezza=\"300\"/>\n</report>\n</reports>\n");
     file.close();
+    const QString hugeMargin = folder.file(QStringLiteral("margine.xml"));
+    QFile margin(hugeMargin);
+    ASSERT_TRUE(margin.open(QIODevice::WriteOnly));
+    margin.write("<reports>\n<report name=\"R\">\n<page left=\"3e9\"/>\n</report>\n</reports>\n");
+    margin.close();
+    const QString deepField = folder.file(QStringLiteral("profondo.xml"));
+    QFile deep(deepField);
+    ASSERT_TRUE(deep.open(QIODevice::WriteOnly));
+    deep.write("<reports>\n<report name=\"R\">\n<section name=\"S\" kind=\"detail\">\n<field name=\"Profondo\">"
+               + QByteArray("1+").repeated(2000) + QByteArray("(").repeated(1000) + "1" + QByteArray(")").repeated(1000)
+               + "</field>\n</section>\n</report>\n</reports>\n");
+    deep.close();
 
     ReportControl report;
     struct Case
@@ -341,6 +353,12 @@ TEST_F(ReportControlTest, ClearErrorsForWhatALayoutOrACallNames)
          QStringLiteral("non contiene il report «Inesistente»")},
         {"bad layout", [&] { report.Load(badLayout, QStringLiteral("r")); }, ErrorNumbers::InvalidCall,
          QStringLiteral("non è valido alla riga 3: attributo «altezza» sconosciuto")},
+        {"page measure beyond an int", [&] { report.Load(hugeMargin, QStringLiteral("R")); }, ErrorNumbers::InvalidCall,
+         QStringLiteral("Il file di layout «%1» non è valido alla riga 3: «3e9» è troppo grande per «left».").arg(hugeMargin)},
+        {"field nested too deep", [&] { report.Load(deepField, QStringLiteral("R")); }, ErrorNumbers::InvalidCall,
+         QStringLiteral("Il campo «Profondo» del report «R» nel file «%1» (riga 4): Espressione non valida: «1+1+").arg(deepField)},
+        {"field nested too deep names the cause", [&] { report.Load(deepField, QStringLiteral("R")); }, ErrorNumbers::InvalidCall,
+         QStringLiteral("(più di 200 livelli annidati).")},
         {"render before load", [&] { report.Render(); }, ErrorNumbers::InvalidCall, QStringLiteral("non ha ancora caricato")},
         {"missing column", [&] { load(report, QStringLiteral("colonna MANCANTE")); report.Render(); }, ErrorNumbers::InvalidCall,
          QStringLiteral("Il campo «Cognome» della sezione «Corpo» del report «Colonna mancante» usa «Cognome», che non è una "

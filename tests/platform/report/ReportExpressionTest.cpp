@@ -102,6 +102,51 @@ TEST_F(ReportExpressionTest, RefusesWhatDoesNotRead)
     EXPECT_THROW(mismatch.evaluate(scope), KvError);
 }
 
+// The smallest texts that overflowed the stack, each now refused clearly or answered
+// right; the runs of one operator are longer than any bound on nesting.
+TEST_F(ReportExpressionTest, DeepNestingIsRefusedAndLongRunsEvaluate)
+{
+    const auto repeated = [](const char *text, int times) { return QString::fromLatin1(text).repeated(times); };
+    struct Case
+    {
+        const char *what;
+        QString text;
+        KvValue expected;   // when it evaluates
+        const char *error;  // when it is refused
+    };
+    const Case cases[] = {
+        {"nested parentheses", repeated("(", 1000) + QStringLiteral("1") + repeated(")", 1000), {}, "più di 200 livelli annidati"},
+        {"nested minus signs", repeated("-", 3000) + QStringLiteral("1"), {}, "più di 200 livelli annidati"},
+        {"nested Not", repeated("Not ", 3000) + QStringLiteral("1"), {}, "più di 200 livelli annidati"},
+        {"nested calls", repeated("Trim(", 1000) + QStringLiteral("1") + repeated(")", 1000), {}, "più di 200 livelli annidati"},
+        {"a run that ends in its operator", repeated("1+", 2000), {}, "l'espressione è incompleta"},
+        {"nesting within the bound", repeated("(", 150) + QStringLiteral("2") + repeated(")", 150), KvValue(qint64(2)), nullptr},
+        {"long sum", repeated("1+", 6000) + QStringLiteral("1"), KvValue(qint64(6001)), nullptr},
+        {"long sum and difference", repeated("3-1+", 3000) + QStringLiteral("Stato"), KvValue(qint64(6002)), nullptr},
+        {"long product", repeated("1*", 6000) + QStringLiteral("Stato"), KvValue(qint64(2)), nullptr},
+        {"long join", repeated("1 & ", 6000) + QStringLiteral("Nome"), KvValue(repeated("1", 6000) + QStringLiteral("Rossi")), nullptr},
+        {"long join side by side", repeated("1 ", 6000), KvValue(repeated("1", 6000)), nullptr},
+        {"long And", repeated("1 And ", 6000) + QStringLiteral("0"), KvValue(false), nullptr},
+        {"long Or", repeated("0 Or ", 6000) + QStringLiteral("Importo > 1000"), KvValue(true), nullptr},
+        {"long comparison", repeated("1 = ", 6000) + QStringLiteral("1"), KvValue(true), nullptr},
+    };
+    for (const Case &c : cases) {
+        try {
+            const KvValue value = evaluate(c.text);
+            if (c.error) {
+                ADD_FAILURE() << c.what << " was accepted";
+                continue;
+            }
+            EXPECT_EQ(value.state(), c.expected.state()) << c.what;
+            EXPECT_EQ(value, c.expected) << c.what << " gave " << qPrintable(value.toString().left(100));
+        } catch (const KvError &error) {
+            EXPECT_EQ(error.number(), ErrorNumbers::InvalidCall) << c.what;
+            EXPECT_TRUE(c.error && error.description().contains(QString::fromUtf8(c.error)))
+                << c.what << ": " << qPrintable(error.description().right(200));
+        }
+    }
+}
+
 TEST_F(ReportExpressionTest, TotalsAddTheRecordsUntilReset)
 {
     ReportExpression totals = ReportExpression::parse(QStringLiteral("Sum(Importo) & \"/\" & Count(*) & \"/\" & Count(Vuoto)"));

@@ -4,6 +4,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace UpdateVarKV;
@@ -60,6 +61,22 @@ TEST(Params, DecodesOptionsAndPositionalItems)
 
     Params twice;
     EXPECT_THROW(twice.DecodeParamsLine(QStringLiteral("/log:a /LOG:b"), false), KvError);
+}
+
+TEST(Params, ManyItemsTakeLinearTime)
+{
+    // Compared with every item before it, each item made this take many seconds.
+    QStringList items;
+    for (int i = 0; i < 32000; ++i)
+        items << QStringLiteral("/Opzione%1:%1").arg(i);
+    QElapsedTimer timer;
+    timer.start();
+    Params params;
+    params.DecodeItems(items, false);
+    ASSERT_EQ(params.Count(), 32000);
+    EXPECT_EQ(params.Item(QStringLiteral("OPZIONE31999"))->value, QStringLiteral("31999"));
+    EXPECT_THROW(params.DecodeItems({QStringLiteral("/opzione0:x")}, false), KvError);
+    EXPECT_LT(timer.elapsed(), 2000);
 }
 
 TEST(INIWrapper, KeepsLineBreaksAsMarksOnOneLine)
