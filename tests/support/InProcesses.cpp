@@ -2,61 +2,130 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <memory>
 #include <unistd.h>
+
+namespace {
+
+// What a process started by the runner finds in its environment.
+const char *const kFolder = "KV_INPROCESSES_FOLDER";
+const char *const kIndex = "KV_INPROCESSES_INDEX";
+const char *const kMain = "KV_INPROCESSES_MAIN";
+const char *const kArchive = "KV_INPROCESSES_ARCHIVE";
+
+constexpr int kStartLimit = 300000;
+
+bool waitForFile(const QString &path, int limit, const std::function<bool()> &stillWorth = {})
+{
+    const QDeadlineTimer deadline(limit);
+    while (!QFileInfo::exists(path)) {
+        if (deadline.hasExpired() || (stillWorth && !stillWorth()))
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// In a process the runner started: the test ran again up to here in a folder of its own;
+// the work runs on the parent's files once every process is ready, and the process ends.
+[[noreturn]] void runAsChild(const std::function<QString(int process)> &work)
+{
+    const QDir folder(qEnvironmentVariable(kFolder));
+    const int process = qEnvironmentVariableIntValue(kIndex);
+    DatabaseManager &databases = CommonApplication::instance().databaseManager();
+    databases.Close();
+    QFile ready(folder.filePath(QStringLiteral("ready-%1").arg(process)));
+    const bool started = ready.open(QIODevice::WriteOnly) && (ready.close(), true)
+                         && waitForFile(folder.filePath(QStringLiteral("go")), kStartLimit);
+    const bool opened = started && databases.OpenMain({"Kestrova", 1, QString(), qEnvironmentVariable(kMain)})
+                        && databases.OpenRegarch({"Regarch", 1, QString(), qEnvironmentVariable(kArchive)});
+    const QByteArray text = opened ? work(process).toUtf8() : QByteArray();
+    databases.Close();
+    QFile result(folder.filePath(QStringLiteral("result-%1").arg(process)));
+    const bool written = result.open(QIODevice::WriteOnly) && result.write(text) == text.size();
+    result.close();
+    fflush(stdout);
+    fflush(stderr);
+    _exit(!opened ? 100 : !written ? 101 : 0);
+}
+
+} // namespace
+
+QString inProcessesFolder()
+{
+    return qEnvironmentVariable(kFolder);
+}
 
 QStringList inProcesses(int processes, const QString &mainFile, const QString &archiveFile,
                         const std::function<QString(int process)> &work)
 {
+    if (qEnvironmentVariableIsSet(kFolder))
+        runAsChild(work);
+
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test) {
+        ADD_FAILURE() << "the processes run the current test again: there must be one";
+        return {};
+    }
     DatabaseManager &databases = CommonApplication::instance().databaseManager();
     databases.Close();
 
-    int start[2];
-    EXPECT_EQ(pipe(start), 0);
-    QList<pid_t> children;
-    QList<int> results;
+    // Every process is this test program again, running only this test: a new program with
+    // nothing of this process's state, as a workstation is. Its temporary files go into a
+    // folder of the run, removed at the end with whatever a process left there.
+    QTemporaryDir run;
+    const QDir folder(run.path());
+    std::vector<std::unique_ptr<QProcess>> children;
     for (int process = 0; process < processes; ++process) {
-        int result[2];
-        EXPECT_EQ(pipe(result), 0);
-        const pid_t child = fork();
-        EXPECT_GE(child, 0);
-        if (child == 0) {
-            char go;
-            close(start[1]);
-            close(result[0]);
-            const bool ready = read(start[0], &go, 1) == 0
-                               && databases.OpenMain({"Kestrova", 1, QString(), mainFile})
-                               && databases.OpenRegarch({"Regarch", 1, QString(), archiveFile});
-            const QByteArray text = ready ? work(process).toUtf8() : QByteArray();
-            databases.Close();
-            for (qsizetype written = 0; written < text.size();) {
-                const ssize_t step = write(result[1], text.constData() + written, text.size() - written);
-                if (step <= 0)
-                    _exit(101);
-                written += step;
-            }
-            _exit(ready ? 0 : 100);
-        }
-        close(result[1]);
-        children << child;
-        results << result[0];
+        const QString temporary = folder.filePath(QStringLiteral("tmp-%1").arg(process));
+        QDir().mkpath(temporary);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kFolder), run.path());
+        environment.insert(QString::fromLatin1(kIndex), QString::number(process));
+        environment.insert(QString::fromLatin1(kMain), mainFile);
+        environment.insert(QString::fromLatin1(kArchive), archiveFile);
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        auto child = std::make_unique<QProcess>();
+        child->setProcessEnvironment(environment);
+        child->setProcessChannelMode(QProcess::MergedChannels);
+        child->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
+                                                                 QString::fromUtf8(test->name()))});
+        EXPECT_TRUE(child->waitForStarted()) << "process " << process << ": " << qPrintable(child->errorString());
+        children.push_back(std::move(child));
     }
-    close(start[0]);
-    close(start[1]);   // every process starts now
+    bool ready = true;
+    for (int process = 0; process < processes && ready; ++process) {
+        QProcess *child = children[process].get();
+        ready = waitForFile(folder.filePath(QStringLiteral("ready-%1").arg(process)), kStartLimit,
+                            [child] { return child->state() != QProcess::NotRunning; });
+        EXPECT_TRUE(ready) << "process " << process << " never got ready";
+    }
+    QFile go(folder.filePath(QStringLiteral("go")));
+    EXPECT_TRUE(go.open(QIODevice::WriteOnly));   // every process starts now
+    go.close();
 
     QStringList texts;
     for (int process = 0; process < processes; ++process) {
-        QByteArray text;
-        char buffer[4096];
-        for (ssize_t got; (got = read(results.at(process), buffer, sizeof buffer)) > 0;)
-            text.append(buffer, got);
-        close(results.at(process));
-        int status = 0;
-        EXPECT_EQ(waitpid(children.at(process), &status, 0), children.at(process));
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "process " << process << " status " << status;
-        texts << QString::fromUtf8(text);
+        QProcess *child = children[process].get();
+        if (!child->waitForFinished(kStartLimit))
+            child->kill();
+        child->waitForFinished();
+        const bool passed = child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0;
+        EXPECT_TRUE(passed) << "process " << process << " ended with " << child->exitCode() << ":\n"
+                            << child->readAll().toStdString();
+        QFile result(folder.filePath(QStringLiteral("result-%1").arg(process)));
+        texts << (result.open(QIODevice::ReadOnly) ? QString::fromUtf8(result.readAll()) : QString());
     }
 
     EXPECT_TRUE(databases.OpenMain({"Kestrova", 1, QString(), mainFile}));

@@ -6,7 +6,14 @@
 
 // Runs work in several processes that start together, each with its own connection to the
 // firm's two files, as workstations would; answers the text each process gave back, in order.
-// The program's databases are closed meanwhile and the two files opened again afterwards.
-// A process that could not open the firm, or died, fails the test.
+// Each process is a new run of the test program limited to the current test, which runs
+// the test again up to this call in temporary folders of its own (so what comes before
+// must be the same in every run, and a test calls this once), then does its work on the
+// given files and ends. The program's databases are closed meanwhile and the two files
+// opened again afterwards. A process that could not open the firm, or died, fails the test.
 QStringList inProcesses(int processes, const QString &mainFile, const QString &archiveFile,
                         const std::function<QString(int process)> &work);
+
+// Inside the work of a process of the runner: a folder that every process of the run shares
+// (for the processes' own meeting points); the test's own folders are each process's own.
+QString inProcessesFolder();

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QThread>
@@ -34,8 +35,8 @@ TEST_F(WizNumbering, TwoProcessesMakingReportsAtOnceGetDistinctConsecutiveNumber
 
     // Each process opens its windows first and waits for the other, so that the saves of the
     // two run side by side.
-    const QString ready = folder.file(QStringLiteral("pronto"));
-    const QStringList made = inProcesses(2, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [&ready](int process) {
+    const QStringList made = inProcesses(2, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [](int process) {
+        const QString ready = QDir(inProcessesFolder()).filePath(QStringLiteral("pronto"));
         std::vector<std::unique_ptr<WizSegnalazioneUIF_F>> forms;
         for (int i = 0; i < kEach; ++i) {
             forms.push_back(std::make_unique<WizSegnalazioneUIF_F>());
