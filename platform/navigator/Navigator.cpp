@@ -417,7 +417,8 @@ void Navigator::windowClosed(NavigatorWindow *window)
     }
     if (next)
         QTimer::singleShot(0, m_mdiArea, [this, next] {
-            if (next)
+            // A window closing with another (a grid's filter page) may name the other.
+            if (next && m_mdiArea->subWindowList().contains(next))
                 m_mdiArea->setActiveSubWindow(next);
         });
 }
