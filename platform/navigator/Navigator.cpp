@@ -401,6 +401,10 @@ void Navigator::windowClosed(NavigatorWindow *window)
         opener->refreshPending = true;
     if (window->fromGrid && window->saved)
         window->fromGrid->Refresh();
+    QWidget *closing = window->form();
+    m_buttons.erase(std::remove_if(m_buttons.begin(), m_buttons.end(),
+                                   [closing](const Button &button) { return !button.standard && button.owner == closing; }),
+                    m_buttons.end());
     if (window->form() == m_activeForm) {
         m_activeForm = nullptr;
         m_shownToolbar.clear();
@@ -432,7 +436,7 @@ void Navigator::windowActivated(QMdiSubWindow *sub)
     QWidget *previous = m_activeForm;
     m_buttons.erase(std::remove_if(m_buttons.begin(), m_buttons.end(),
                                    [previous](const Button &button) {
-                                       return button.owner.isNull() ? false : button.owner == previous;
+                                       return !button.standard && (button.owner.isNull() || button.owner == previous);
                                    }),
                     m_buttons.end());
     m_hidden.clear();
@@ -492,6 +496,11 @@ QObject *Navigator::create(const QString &factory, const QString &name)
 
 // ---- toolbars ------------------------------------------------------------------------
 
+bool Navigator::Button::shownFor(const QWidget *form) const
+{
+    return standard || (!owner.isNull() && owner == form);
+}
+
 QString Navigator::currentToolbar() const
 {
     return m_shownToolbar.isEmpty() ? MenuToolbar : m_shownToolbar;
@@ -503,9 +512,9 @@ void Navigator::AddToolbarButton(const QString &toolbarKey, int, const QString &
     QWidget *owner = m_activeForm;
     for (const Button &button : std::as_const(m_buttons))
         if (sameKey(button.toolbar, toolbarKey) && sameKey(button.key, buttonKey)
-            && (button.owner.isNull() || button.owner == owner))
+            && button.shownFor(owner))
             return;
-    Button button{toolbarKey, buttonKey, pictureKey, tooltip, number, owner};
+    Button button{toolbarKey, buttonKey, pictureKey, tooltip, number, owner, owner == nullptr};
     m_buttons.append(button);
     rebuildToolbar();
 }
@@ -544,7 +553,7 @@ QStringList Navigator::shownButtons() const
     QStringList keys;
     const QString shown = currentToolbar();
     for (const Button &button : m_buttons)
-        if (sameKey(button.toolbar, shown) && (button.owner.isNull() || button.owner == m_activeForm)
+        if (sameKey(button.toolbar, shown) && button.shownFor(m_activeForm)
             && !m_hidden.contains(buttonId(shown, button.key)))
             keys << button.key;
     return keys;
@@ -558,7 +567,7 @@ void Navigator::rebuildToolbar()
     const QString shown = currentToolbar();
     for (const QString &key : shownButtons()) {
         const auto found = std::find_if(m_buttons.cbegin(), m_buttons.cend(), [&](const Button &button) {
-            return sameKey(button.toolbar, shown) && sameKey(button.key, key);
+            return sameKey(button.toolbar, shown) && sameKey(button.key, key) && button.shownFor(m_activeForm);
         });
         QAction *action = m_toolbar->addAction(found->tooltip);
         action->setObjectName(key);
@@ -583,7 +592,7 @@ void Navigator::PressButton(const QString &toolbarKey, const QString &buttonKey)
     QPointer<QWidget> form = m_activeForm;
     bool forward = false;
     for (const Button &button : std::as_const(m_buttons))
-        if (!button.owner.isNull() && button.owner == form && sameKey(button.toolbar, toolbarKey)
+        if (!button.standard && !button.owner.isNull() && button.owner == form && sameKey(button.toolbar, toolbarKey)
             && sameKey(button.key, buttonKey))
             forward = true;
     ownAction(toolbarKey, buttonKey, forward);

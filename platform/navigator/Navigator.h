@@ -127,7 +127,11 @@ private:
     {
         QString toolbar, key, picture, tooltip;
         int number = 0;
-        QPointer<QWidget> owner;   // null for the standard buttons
+        // The form whose button it is; the standard buttons (added while no form was
+        // active) belong to every window. A form's button goes with its form.
+        QPointer<QWidget> owner;
+        bool standard = false;
+        bool shownFor(const QWidget *form) const;
     };
 
     NavigatorWindow *addWindow(QWidget *form, Kind kind, bool maximized);

@@ -56,8 +56,9 @@ void TestEntryForm::LoadToolbar()
 {
     calls << QStringLiteral("LoadToolbar");
     Navigator *navigator = Navigator::current();
-    navigator->AddToolbarButton(Navigator::DataEntryToolbar, 1, QStringLiteral("conferma"), QStringLiteral("conferma"),
-                                QStringLiteral("Conferma"), 1);
+    if (ownButton)
+        navigator->AddToolbarButton(Navigator::DataEntryToolbar, 1, QStringLiteral("conferma"), QStringLiteral("conferma"),
+                                    QStringLiteral("Conferma"), 1);
     navigator->ShowToolbar(Navigator::DataEntryToolbar, false);
 }
 

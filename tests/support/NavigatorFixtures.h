@@ -133,6 +133,8 @@ public:
 
     bool allowClose = true;
     bool saveAnswer = true;
+    // Its LoadToolbar adds the form's own button "conferma".
+    bool ownButton = true;
     QStringList calls;
     QLineEdit *box;
 

@@ -206,6 +206,22 @@ TEST_F(NavigatorTest, ToolbarFollowsTheActiveFormAndPressesRunInOrder)
               (QStringList{QStringLiteral("indietro"), QStringLiteral("web_home"), QStringLiteral("stampa"),
                            QStringLiteral("filtro"), QStringLiteral("Annulla Filtro"), QStringLiteral("esci")}));
     EXPECT_EQ(toolbar->actions().size(), 6);
+
+    // A form closed while it is the active one takes its button with it: a form of the
+    // same kind without buttons of its own shows only the standard ones.
+    navigator.openForm(QStringLiteral("OrdineForm"));
+    ASSERT_TRUE(navigator.shownButtons().contains(QStringLiteral("conferma")));
+    navigator.closeForm(lastEntry);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    host.forms[QStringLiteral("ALTROFORM")] = [] {
+        auto *form = new TestEntryForm;
+        form->ownButton = false;
+        return form;
+    };
+    navigator.openForm(QStringLiteral("AltroForm"));
+    EXPECT_EQ(navigator.shownButtons(), (QStringList{QStringLiteral("indietro"), QStringLiteral("salva"), QStringLiteral("help")}));
+    EXPECT_EQ(toolbar->actions().size(), 3);
 }
 
 TEST_F(NavigatorTest, FactoryErrorsAreShownNotLost)
