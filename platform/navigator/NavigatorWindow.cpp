@@ -4,6 +4,7 @@
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 NavigatorWindow::NavigatorWindow(Navigator *navigator, QWidget *form, int kind, QWidget *parent)
@@ -14,6 +15,10 @@ NavigatorWindow::NavigatorWindow(Navigator *navigator, QWidget *form, int kind, 
 
 void NavigatorWindow::closeEvent(QCloseEvent *event)
 {
+    // A value still being typed counts as changed: the focused box is left first, as a
+    // click elsewhere would leave it (the toolbar's buttons take no focus).
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     if (auto *abandon = dynamic_cast<IRequestAbandon *>(m_form.data())) {
         bool allowed = false;
         try {

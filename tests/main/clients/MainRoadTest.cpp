@@ -12,6 +12,7 @@
 #include "tests/support/WhenShown.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QRadioButton>
 
 namespace {
@@ -97,6 +98,40 @@ TEST_F(MainRoad, AClientOpenedFromTheListSavesAfterTheListIsClosed)
     EXPECT_TRUE(desk->shown().isEmpty()) << desk->messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT IDSoggetto || '/' || IndirizzoResidenza FROM Soggetto")),
               QStringLiteral("%1/Via Dora 8").arg(id));
+}
+
+// A change typed into a box that still has the focus counts: "Indietro" from the toolbar
+// (which takes no focus) asks before losing it, and No keeps the card open.
+TEST_F(MainRoad, LeavingAClientWithAChangeStillInItsBoxAsksFirst)
+{
+    person();
+    nav->navigator.openGrid(QStringLiteral("soggetti_c"));
+    auto *list = qobject_cast<SoggettiGrid_F *>(nav->navigator.activeForm());
+    ASSERT_NE(list, nullptr) << errors().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(waitFor([&] { return list->baseGrid()->recordCount() == 1; }));
+    DataGrid *grid = list->findChild<DataGrid *>(QStringLiteral("gridGeneric"));
+    grid->setBookmark(grid->RowBookmark(0).toInt());
+    UserInput::click(list->findChild<HoverControl *>(QStringLiteral("BtnModifica")));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<AnagraficaPF_f *>(nav->navigator.activeForm()) != nullptr; }));
+    QPointer<AnagraficaPF_f> f = qobject_cast<AnagraficaPF_f *>(nav->navigator.activeForm());
+
+    nav->window.activateWindow();
+    f->QXIndirizzoResidenza->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->QXIndirizzoResidenza->edit()->hasFocus());
+    f->QXIndirizzoResidenza->edit()->selectAll();
+    UserInput::type(f->QXIndirizzoResidenza->edit(), QStringLiteral("Via Dora 8"));
+
+    const int before = desk->shown().size();
+    desk->answer(Interaction::No);
+    nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("indietro"));
+    ASSERT_EQ(desk->shown().size(), before + 1) << "the change was lost without a question";
+    EXPECT_TRUE(desk->shown().last().text.startsWith(QStringLiteral("Proseguendo con l'operazione andranno perdute")));
+    EXPECT_TRUE(nav->navigator.forms().contains(f));
+
+    desk->answer(Interaction::Yes);
+    nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("indietro"));
+    EXPECT_TRUE(waitFor([&] { return !nav->navigator.forms().contains(f); }));
 }
 
 // The road of a new company: its representative and a second owner created on the spot
