@@ -28,6 +28,20 @@ protected:
         nav->host.classes[QStringLiteral("SOGGETTI_C")] = [] { return new Soggetti_C; };
         nav->host.grids[QStringLiteral("SOGGETTI_C")] = [] { return new SoggettiGrid_F; };
     }
+    // The list of clients, and the card of its only client opened with "Modifica".
+    std::pair<SoggettiGrid_F *, AnagraficaPF_f *> openFromList()
+    {
+        nav->navigator.openGrid(QStringLiteral("soggetti_c"));
+        auto *list = qobject_cast<SoggettiGrid_F *>(nav->navigator.activeForm());
+        EXPECT_NE(list, nullptr) << errors().join(QLatin1Char('\n')).toStdString();
+        if (!list || !waitFor([&] { return list->baseGrid()->recordCount() == 1; }))
+            return {list, nullptr};
+        DataGrid *grid = list->findChild<DataGrid *>(QStringLiteral("gridGeneric"));
+        grid->setBookmark(grid->RowBookmark(0).toInt());
+        UserInput::click(list->findChild<HoverControl *>(QStringLiteral("BtnModifica")));
+        waitFor([&] { return qobject_cast<AnagraficaPF_f *>(nav->navigator.activeForm()) != nullptr; });
+        return {list, qobject_cast<AnagraficaPF_f *>(nav->navigator.activeForm())};
+    }
 };
 
 TEST_F(MainRoad, ANewPersonFromTheListIsStoredAndListed)
@@ -77,16 +91,8 @@ TEST_F(MainRoad, ANewPersonFromTheListIsStoredAndListed)
 TEST_F(MainRoad, AClientOpenedFromTheListSavesAfterTheListIsClosed)
 {
     const int id = person();
-    nav->navigator.openGrid(QStringLiteral("soggetti_c"));
-    auto *list = qobject_cast<SoggettiGrid_F *>(nav->navigator.activeForm());
-    ASSERT_NE(list, nullptr) << errors().join(QLatin1Char('\n')).toStdString();
-    ASSERT_TRUE(waitFor([&] { return list->baseGrid()->recordCount() == 1; }));
-    DataGrid *grid = list->findChild<DataGrid *>(QStringLiteral("gridGeneric"));
-    grid->setBookmark(grid->RowBookmark(0).toInt());
-    UserInput::click(list->findChild<HoverControl *>(QStringLiteral("BtnModifica")));
-    ASSERT_TRUE(waitFor([&] { return qobject_cast<AnagraficaPF_f *>(nav->navigator.activeForm()) != nullptr; }))
-        << errors().join(QLatin1Char('\n')).toStdString();
-    auto *f = qobject_cast<AnagraficaPF_f *>(nav->navigator.activeForm());
+    const auto [list, f] = openFromList();
+    ASSERT_NE(f, nullptr) << errors().join(QLatin1Char('\n')).toStdString();
 
     ASSERT_TRUE(nav->navigator.closeForm(list));
     ASSERT_TRUE(waitFor([&] { return !nav->navigator.forms().contains(list); }));
@@ -105,15 +111,8 @@ TEST_F(MainRoad, AClientOpenedFromTheListSavesAfterTheListIsClosed)
 TEST_F(MainRoad, LeavingAClientWithAChangeStillInItsBoxAsksFirst)
 {
     person();
-    nav->navigator.openGrid(QStringLiteral("soggetti_c"));
-    auto *list = qobject_cast<SoggettiGrid_F *>(nav->navigator.activeForm());
-    ASSERT_NE(list, nullptr) << errors().join(QLatin1Char('\n')).toStdString();
-    ASSERT_TRUE(waitFor([&] { return list->baseGrid()->recordCount() == 1; }));
-    DataGrid *grid = list->findChild<DataGrid *>(QStringLiteral("gridGeneric"));
-    grid->setBookmark(grid->RowBookmark(0).toInt());
-    UserInput::click(list->findChild<HoverControl *>(QStringLiteral("BtnModifica")));
-    ASSERT_TRUE(waitFor([&] { return qobject_cast<AnagraficaPF_f *>(nav->navigator.activeForm()) != nullptr; }));
-    QPointer<AnagraficaPF_f> f = qobject_cast<AnagraficaPF_f *>(nav->navigator.activeForm());
+    QPointer<AnagraficaPF_f> f = openFromList().second;
+    ASSERT_NE(f, nullptr) << errors().join(QLatin1Char('\n')).toStdString();
 
     nav->window.activateWindow();
     f->QXIndirizzoResidenza->setFocus(Qt::MouseFocusReason);
