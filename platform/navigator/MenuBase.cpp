@@ -29,12 +29,8 @@ bool MenuBase::ExecuteUrl(const QString &address)
         return false;
     if (link.kind == QLatin1String("menu"))
         m_navigator->OpenMenuPage(link.target);
-    else if (link.kind == QLatin1String("grid"))
-        m_navigator->openGrid(link.target);
-    else if (link.kind == QLatin1String("class"))
-        m_navigator->openClass(link.target);
-    else if (link.kind == QLatin1String("form"))
-        m_navigator->openForm(link.target);
+    else if (link.kind != QLatin1String("file"))
+        m_navigator->openFromMenu(link.kind, link.target);
     else
         m_navigator->openProgramFile(link.target);
     return true;

@@ -40,6 +40,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QPointer>
 #include <QScreen>
@@ -238,6 +240,82 @@ void Navigator::setMainWindow(QMainWindow *window, INavigatorHost *host)
     // A window opened over a maximised grid keeps its own size.
     m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &Navigator::windowActivated);
+    // The usual ways back to a window hidden behind another one or behind the menu page.
+    m_windowsMenu = window->menuBar()->addMenu(QStringLiteral("&Finestre"));
+    m_windowsMenu->setObjectName(QStringLiteral("FinestreMenu"));
+    connect(m_windowsMenu, &QMenu::aboutToShow, this, &Navigator::fillWindowsMenu);
+    fillWindowsMenu();
+}
+
+void Navigator::fillWindowsMenu()
+{
+    if (!m_windowsMenu)
+        return;
+    m_windowsMenu->clear();
+    QAction *next = m_windowsMenu->addAction(QStringLiteral("Finestra successiva"), this, [this] { activateNextWindow(1); });
+    next->setObjectName(QStringLiteral("FinestraSuccessiva"));
+    next->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+    QAction *previous = m_windowsMenu->addAction(QStringLiteral("Finestra precedente"), this, [this] { activateNextWindow(-1); });
+    previous->setObjectName(QStringLiteral("FinestraPrecedente"));
+    previous->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+    m_windowsMenu->addSeparator();
+    for (QMdiSubWindow *sub : m_mdiArea ? m_mdiArea->subWindowList() : QList<QMdiSubWindow *>()) {
+        if (sub == m_menuWindow)
+            continue;
+        QPointer<QMdiSubWindow> target = sub;
+        const QString title = sub->windowTitle().trimmed();
+        QAction *item = m_windowsMenu->addAction(title.isEmpty() ? QStringLiteral("Finestra senza titolo") : title, this, [this, target] {
+            if (!target)
+                return;
+            if (target->isMinimized())
+                target->showNormal();
+            m_mdiArea->setActiveSubWindow(target);
+        });
+        item->setCheckable(true);
+        item->setChecked(sub == m_mdiArea->activeSubWindow());
+    }
+}
+
+void Navigator::activateNextWindow(int step)
+{
+    if (!m_mdiArea)
+        return;
+    QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    windows.removeAll(m_menuWindow.data());
+    if (windows.isEmpty())
+        return;
+    const qsizetype at = windows.indexOf(m_mdiArea->activeSubWindow());
+    const qsizetype count = windows.size();
+    QMdiSubWindow *target = windows.at(at < 0 ? 0 : ((at + step) % count + count) % count);
+    if (target->isMinimized())
+        target->showNormal();
+    m_mdiArea->setActiveSubWindow(target);
+}
+
+void Navigator::openFromMenu(const QString &kind, const QString &target)
+{
+    const QString link = kind.toLower() + QLatin1Char(':') + target.toLower();
+    for (QMdiSubWindow *sub : m_mdiArea ? m_mdiArea->subWindowList() : QList<QMdiSubWindow *>())
+        if (auto *window = qobject_cast<NavigatorWindow *>(sub); window && window->menuLink == link && window->form()) {
+            if (window->isMinimized())
+                window->showNormal();
+            m_mdiArea->setActiveSubWindow(window);
+            return;
+        }
+    const QWidget *before = m_activeForm;
+    if (sameKey(kind, QStringLiteral("grid")))
+        openGrid(target);
+    else if (sameKey(kind, QStringLiteral("class")))
+        openClass(target);
+    else
+        openForm(target);
+    if (m_activeForm && m_activeForm != before)
+        if (NavigatorWindow *window = windowOf(m_activeForm)) {
+            window->menuLink = link;
+            // A form opened by name alone has no caption: its name stands for it.
+            if (window->windowTitle().trimmed().isEmpty())
+                window->setWindowTitle(target);
+        }
 }
 
 void Navigator::setToolbar(QToolBar *toolbar)
@@ -410,6 +488,9 @@ void Navigator::windowClosed(NavigatorWindow *window)
         m_shownToolbar.clear();
         rebuildToolbar();
     }
+    // A menu page closes only to give way to another one, which is to be seen.
+    if (static_cast<Kind>(window->kind()) == Kind::Menu)
+        return;
     // The area would bring up the menu page, which lies behind every window: the window
     // that opened this one comes back instead, else the one used last before it.
     QPointer<QMdiSubWindow> next = windowOf(window->openerForm);

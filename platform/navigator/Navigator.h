@@ -99,6 +99,11 @@ public:
     void openClass(const QString &className);
     void openForm(const QString &formName);
     void openProgramFile(const QString &relativePath);
+    // A link of a menu page ("grid", "class" or "form" and its target): the window it
+    // opened before, while still open, comes to the front instead of a second copy.
+    void openFromMenu(const QString &kind, const QString &target);
+    // The open windows in turn, the menu page left out (Ctrl+F6, Ctrl+Shift+F6).
+    void activateNextWindow(int step);
     void PressButton(const QString &toolbarKey, const QString &buttonKey);
 
     // Asks the form's AuthorizeAbandon; False keeps it open.
@@ -148,6 +153,7 @@ private:
     bool showPrintPage(QObject *printForm);
     void showMenu(const QString &page, bool remember);
     void showCollectedErrors();
+    void fillWindowsMenu();
     QString toolbarOf(Kind kind) const;
     QObject *create(const QString &factory, const QString &name);
     void windowClosed(NavigatorWindow *window);
@@ -156,6 +162,7 @@ private:
     INavigatorHost *m_host = nullptr;
     QMdiArea *m_mdiArea = nullptr;
     QPointer<QWidget> m_viewport;
+    QPointer<class QMenu> m_windowsMenu;
     QToolBar *m_toolbar = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QString m_htmlFolder;

@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSize>
+#include <QString>
 
 class GridBase;
 class Navigator;
@@ -35,6 +36,8 @@ public:
     // Set when a window opened from this one closed: the form is refreshed on activation.
     bool refreshPending = false;
     bool saved = false;
+    // The menu link that opened it ("grid:soggetti_c"), empty otherwise.
+    QString menuLink;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QToolBar>
@@ -65,6 +66,12 @@ protected:
     }
 
     static DatabaseManager &manager() { return CommonApplication::instance().databaseManager(); }
+    void writeMenuPage(const QByteArray &html)
+    {
+        QFile page(pages.file(QStringLiteral("Menu01.html")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(html);
+    }
     TestGridForm *openOrders()
     {
         navigator.openGrid(QStringLiteral("Ordini_C"));
@@ -83,10 +90,7 @@ protected:
 
 TEST_F(NavigatorTest, MenuLinkOpensTheFormThroughExecuteForm)
 {
-    QFile page(pages.file(QStringLiteral("Menu01.html")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("<html><body><a id='nuovo' href='#kv:form:OrdineForm'>Nuovo ordine</a></body></html>");
-    page.close();
+    writeMenuPage("<html><body><a id='nuovo' href='#kv:form:OrdineForm'>Nuovo ordine</a></body></html>");
 
     navigator.OpenMenuPage(QStringLiteral("Menu01.html"));
     auto *menu = qobject_cast<TestMenuForm *>(navigator.activeForm());
@@ -144,10 +148,7 @@ TEST_F(NavigatorTest, GridActionsReachTheClassWithTheSelectedRow)
 
 TEST_F(NavigatorTest, ClosingAFormBringsBackTheWindowBehindItNotTheMenu)
 {
-    QFile page(pages.file(QStringLiteral("Menu01.html")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("<html><body>Menu</body></html>");
-    page.close();
+    writeMenuPage("<html><body>Menu</body></html>");
     navigator.OpenMenuPage(QStringLiteral("Menu01.html"));
     TestGridForm *form = openOrders();
     ASSERT_NE(form, nullptr);
@@ -161,6 +162,56 @@ TEST_F(NavigatorTest, ClosingAFormBringsBackTheWindowBehindItNotTheMenu)
     auto *top = qobject_cast<NavigatorWindow *>(navigator.mdiArea()->subWindowList(QMdiArea::StackingOrder).last());
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->form(), form) << "the grid is on top of the menu page";
+}
+
+// The ways back to an open window: "Home" over a maximised grid shows the menu page, a
+// menu link whose window is open brings that window back instead of a second copy, and
+// the "Finestre" menu lists the windows and steps through them, the menu page left out.
+TEST_F(NavigatorTest, OpenWindowsAreReachedAgainFromTheMenuAndTheWindowsList)
+{
+    writeMenuPage("<html><body>Menu</body></html>");
+    navigator.OpenMenuPage(QStringLiteral("Menu01.html"));
+    QWidget *menu = navigator.activeForm();
+    navigator.openFromMenu(QStringLiteral("grid"), QStringLiteral("Ordini_C"));
+    QWidget *grid = navigator.activeForm();
+    ASSERT_NE(qobject_cast<TestGridForm *>(grid), nullptr);
+    const auto top = [&] {
+        return static_cast<NavigatorWindow *>(navigator.mdiArea()->subWindowList(QMdiArea::StackingOrder).last())->form();
+    };
+
+    navigator.PressButton(Navigator::GridToolbar, QStringLiteral("web_home"));
+    QApplication::processEvents();
+    EXPECT_NE(navigator.activeForm(), grid);
+    EXPECT_NE(qobject_cast<TestMenuForm *>(navigator.activeForm()), nullptr);
+    EXPECT_EQ(top(), navigator.activeForm()) << "the menu page is in front of the maximised grid";
+    EXPECT_NE(navigator.activeForm(), menu) << "a new page";
+
+    navigator.openFromMenu(QStringLiteral("GRID"), QStringLiteral("ordini_c"));
+    EXPECT_EQ(navigator.activeForm(), grid) << "the open grid comes back";
+    int grids = 0;
+    for (QWidget *form : navigator.forms())
+        grids += qobject_cast<TestGridForm *>(form) != nullptr;
+    EXPECT_EQ(grids, 1);
+
+    navigator.openFromMenu(QStringLiteral("form"), QStringLiteral("OrdineForm"));
+    QWidget *entry = navigator.activeForm();
+    ASSERT_EQ(entry, lastEntry);
+    auto *windows = window.findChild<QMenu *>(QStringLiteral("FinestreMenu"));
+    ASSERT_NE(windows, nullptr);
+    emit windows->aboutToShow();
+    QStringList listed;
+    for (QAction *action : windows->actions())
+        if (action->isCheckable())
+            listed << action->text() + (action->isChecked() ? QStringLiteral("*") : QString());
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Ordine"), QStringLiteral("OrdineForm*")}))
+        << listed.join(QLatin1Char('|')).toStdString();
+    QAction *next = windows->findChild<QAction *>(QStringLiteral("FinestraSuccessiva"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F6)));
+    next->trigger();
+    EXPECT_EQ(navigator.activeForm(), grid);
+    next->trigger();
+    EXPECT_EQ(navigator.activeForm(), entry) << "the menu page is left out of the round";
 }
 
 TEST_F(NavigatorTest, FormThatRefusesToBeAbandonedStaysOpen)
