@@ -11,6 +11,8 @@ namespace {
 const QString kNotDone = QStringLiteral("L'operazione sull'archivio non è stata eseguita.");
 const QString kAlreadyRegistered =
     QStringLiteral("La prestazione è già stata registrata nell'archivio da un'altra postazione: questa registrazione non è stata eseguita.");
+const QString kChangedElsewhere =
+    QStringLiteral("La registrazione è stata modificata da un'altra postazione: riaprirla e ripetere la modifica.");
 const QString kInForce = QStringLiteral(" AND idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)");
 
 const char *const kSubjectColumns[] = {
@@ -168,6 +170,18 @@ bool RegarchManager_C::leggiRegistrazioneAO(int idPrestazione, bool copia)
     }
 }
 
+bool RegarchManager_C::inVigore(int idPrestazioneRegarch, const QString &suffix)
+{
+    auto riga = Common::openArchive(QStringLiteral("SELECT idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)"
+                                                   " FROM :otpregarchPrestazioni WHERE idPrestazione=%1")
+                                        .arg(idPrestazioneRegarch));
+    // A row that is not there at all is the writer's to refuse.
+    if (riga->eof() || riga->field(0).value().toInt() != 0)
+        return true;
+    Common::report(KvError(ErrorNumbers::UserMessage, kChangedElsewhere), suffix);
+    return false;
+}
+
 int RegarchManager_C::eliminaRegistrazioneAO(int idPrestazione)
 {
     try {
@@ -298,10 +312,17 @@ void RegarchManager_C::ModificaPrestazione(int idPrestazioneAO, int idPrestazion
         Common::operationKind = Common::Changing;
         beginOperation(call);
         beginTrans(call);
-        leggiRegistrazioneAO(idPrestazioneAO, true);
-        m_engine.ModificaPrestazione(idPrestazioneRegarch, DataRettifica);
+        // Read under the write lock: another workstation may have changed the registration
+        // since this one made its editing copy.
+        const bool daModificare = inVigore(idPrestazioneRegarch, QStringLiteral(".RegarchManager_C.ModificaPrestazione"));
+        if (daModificare) {
+            leggiRegistrazioneAO(idPrestazioneAO, true);
+            m_engine.ModificaPrestazione(idPrestazioneRegarch, DataRettifica);
+        }
         if (m_vediWarningSingolo)
             askWarnings();
+        if (!daModificare)
+            throw KvError(ErrorNumbers::AlreadyReported, kNotDone);
         commitTrans(call);
     });
 }
@@ -310,13 +331,18 @@ void RegarchManager_C::ModificaFrazionata(int idPrestazioneAO, int idPrestazione
 {
     frame(QStringLiteral(".RegarchManager_C.ModificaFrazionata"), [&](Call &call) {
         Common::operationKind = Common::Changing;
+        beginOperation(call);
+        beginTrans(call);
+        // The group is read under the write lock, from the version still in force.
+        if (!inVigore(idPrestazioneRegarch, QStringLiteral(".RegarchManager_C.ModificaFrazionata"))) {
+            askWarnings();
+            throw KvError(ErrorNumbers::AlreadyReported, kNotDone);
+        }
         const QList<GroupRow> gruppo = groupRows(kGroup + QStringLiteral(" ORDER BY idFrazione"), idPrestazioneRegarch);
         const KvValue multipla =
             Common::openArchive(QStringLiteral("SELECT Multipla FROM :otpregarchPrestazioni where idPrestazione=%1").arg(idPrestazioneRegarch))
                 ->field(0)
                 .value();
-        beginOperation(call);
-        beginTrans(call);
         m_vediWarningSingolo = false;
         ModificaPrestazione(idPrestazioneAO, idPrestazioneRegarch, DataRettifica);
 
@@ -369,7 +395,9 @@ bool RegarchManager_C::EliminaPrestazione(int idPrestazioneRegarch, const QStrin
         }
         beginOperation(call);
         beginTrans(call);
-        m_engine.EliminaPrestazione(idPrestazioneRegarch, DataRettifica);
+        // Another workstation may have changed or cancelled it since it was listed here.
+        if (inVigore(idPrestazioneRegarch, QStringLiteral(".RegarchManager_C.EliminaPrestazione")))
+            m_engine.EliminaPrestazione(idPrestazioneRegarch, DataRettifica);
         askWarnings();
         commitTrans(call);
     });

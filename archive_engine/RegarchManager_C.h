@@ -40,6 +40,9 @@ private:
 
     // False after reporting a failure to read.
     bool leggiRegistrazioneAO(int idPrestazione, bool copia);
+    // Whether the archive row is still the version in force; when it is not, the refusal is
+    // reported and the call must write nothing.
+    bool inVigore(int idPrestazioneRegarch, const QString &suffix);
     // The working services deleted (one, or none when already gone); -1 after reporting a failure.
     int eliminaRegistrazioneAO(int idPrestazione);
     void beginOperation(Call &call);

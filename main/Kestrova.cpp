@@ -4,11 +4,16 @@
 #include "platform/controls/Interaction.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/os/RunningInstance.h"
+#include "platform/os/SharedFolder.h"
 
 #include <QApplication>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
+    // The other process of the check of the database folder's locks: nothing else runs.
+    if (argc == 3 && std::strcmp(argv[1], SharedFolder::ProbeArgument) == 0)
+        return SharedFolder::probe(QString::fromLocal8Bit(argv[2]));
     // Before the application exists: the web engine needs its switches then.
     WebBrowser::prepareProcess();
     QApplication application(argc, argv);

@@ -104,6 +104,7 @@
 #include "platform/os/FileSystemObject.h"
 #include "platform/os/FileVersionInfo.h"
 #include "platform/os/LockFileUsers.h"
+#include "platform/os/SharedFolder.h"
 #include "shared/system/FileManager.h"
 #include "shared/system/FrmSceltaServer.h"
 #include "shared/system/INIWrapper.h"
@@ -405,6 +406,7 @@ void MDIMain::MDIForm_Load()
 
         CaricaImpostazioni();
         CercaCartellaDatabase();
+        VerificaBlocchiCartella();
         EliminaFileResidui();
         CreaPuntiRipristinoAutomatici();
         Accedi();
@@ -528,6 +530,23 @@ void MDIMain::Accedi()
     logon.reset();
     // The register of connections names the operator.
     LockFileUsers::setOperatorName(valore("Operatore"));
+}
+
+void MDIMain::VerificaBlocchiCartella()
+{
+    const QString cartella = QDir::toNativeSeparators(valore("PathDatabase"));
+    const SharedFolder::Locks blocchi = SharedFolder::locksOf(cartella);
+    if (blocchi == SharedFolder::Locks::Local || blocchi == SharedFolder::Locks::Honoured)
+        return;
+    const QString esito = blocchi == SharedFolder::Locks::NotHonoured
+                              ? QStringLiteral("un blocco preso da questa postazione non viene rispettato da un altro programma")
+                              : QStringLiteral("non è stato possibile verificare che i blocchi dei file vengano rispettati");
+    Interaction::instance().msgBox(
+        QStringLiteral("La cartella degli archivi %1 si trova su una condivisione di rete e %2.\r\n\r\n"
+                       "Se più postazioni lavorano insieme su questa cartella, i database degli studi possono danneggiarsi. "
+                       "Usare un disco locale o una condivisione di rete i cui blocchi dei file funzionino tra le postazioni.")
+            .arg(cartella, esito),
+        Interaction::Exclamation);
 }
 
 void MDIMain::EliminaFileResidui()

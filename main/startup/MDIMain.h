@@ -42,6 +42,9 @@ public:
     void CaricaImpostazioni();
     // Only while the settings name no database folder.
     void CercaCartellaDatabase();
+    // Warns once when the database folder lies on a network file system whose locks do not
+    // reach the other workstations, before anything is written to the folder.
+    void VerificaBlocchiCartella();
     // What killed runs left behind: this workstation's temporary databases, and the
     // super-journals in the database folder that no journal names any more.
     void EliminaFileResidui();

@@ -1,6 +1,18 @@
 #include "tests/archive_engine/ArchiveFixture.h"
 #include "platform/controls/Interaction.h"
 #include "platform/errors/ErrorNumbers.h"
+#include "tests/support/InProcesses.h"
+#include "tests/support/WaitFor.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString kChangedElsewhere =
+    QStringLiteral("La registrazione è stata modificata da un'altra postazione: riaprirla e ripetere la modifica.");
+
+} // namespace
 
 class Rectifying : public ArchiveFixture
 {
@@ -29,6 +41,8 @@ protected:
     {
         return rows("SELECT * FROM regarchPrestazioni WHERE idStato IN (0, 1, 4) ORDER BY idFrazione, idPrestazione");
     }
+
+    QString outcome(const std::function<void()> &call);
 
     int client = 0, company = 0, represented = 0;
 };
@@ -206,7 +220,7 @@ TEST_F(Rectifying, ARegistrationStoredWithAnOverlongValueCanStillBeCancelled)
     EXPECT_TRUE(shownTexts().isEmpty()) << qPrintable(shownTexts().join('\n'));
 }
 
-TEST_F(Rectifying, ARegistrationWithNoRowInForceIsNotChanged)
+TEST_F(Rectifying, ARegistrationNoLongerInForceIsNotChanged)
 {
     const int named = registerOne();
     const int copy = manager->RecuperaPrestazione(named);
@@ -215,14 +229,137 @@ TEST_F(Rectifying, ARegistrationWithNoRowInForceIsNotChanged)
     manager->ModificaPrestazione(copy, named, "20240321");
     EXPECT_TRUE(manager->lastCallFailed());
     EXPECT_EQ(snapshot(), before);
-    EXPECT_TRUE(shownTexts().contains("La modifica dell'archivio non è riuscita!"));
+    EXPECT_EQ(shownTexts(), QStringList{kChangedElsewhere});
     expectOnlyFailure(ErrorNumbers::Abandoned, "Regarch.RegarchManager_C.ModificaPrestazione");
 
     errors().Clear();
+    ui = ScriptedInteraction::install();
     EXPECT_FALSE(manager->EliminaPrestazione(named, "20240322"));
-    EXPECT_TRUE(shownTexts().contains("La modifica dell'archivio non è riuscita!"));
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_EQ(shownTexts(), QStringList{kChangedElsewhere});
+    EXPECT_EQ(snapshot(), before);
+
+    // A row that is not there at all is refused by the writer.
+    ui = ScriptedInteraction::install();
+    manager->ModificaPrestazione(copy, 9999, "20240321");
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_TRUE(shownTexts().contains("La modifica dell'archivio non è riuscita!")) << qPrintable(shownTexts().join('\n'));
     EXPECT_FALSE(manager->EliminaPrestazione(9999, "20240322"));
     EXPECT_EQ(errors().item(errors().count()).source, "Regarch.RegarchManager_C.EliminaPrestazione");
+    EXPECT_EQ(snapshot(), before);
+}
+
+namespace {
+
+// The meeting points of the processes: files in the run's shared folder.
+void reach(const QString &point)
+{
+    QFile(QDir(inProcessesFolder()).filePath(point)).open(QIODevice::WriteOnly);
+}
+
+bool reached(const QStringList &points)
+{
+    return waitFor([&] {
+        for (const QString &point : points)
+            if (!QFile::exists(QDir(inProcessesFolder()).filePath(point)))
+                return false;
+        return true;
+    }, 120000);
+}
+
+QStringList everyProcess(const QString &point, int processes)
+{
+    QStringList points;
+    for (int process = 0; process < processes; ++process)
+        points << point + QString::number(process);
+    return points;
+}
+
+} // namespace
+
+// The outcome of one call of a process: "ok", or what the refused call showed.
+QString Rectifying::outcome(const std::function<void()> &call)
+{
+    errors().Clear();
+    const int shown = ui->shown().size();
+    call();
+    QStringList told;
+    for (int i = shown; i < ui->shown().size(); ++i)
+        for (const ErrorEntry &entry : ui->shown().at(i).entries)
+            told << entry.description;
+    return manager->lastCallFailed() ? told.join(QStringLiteral(" | ")) : QStringLiteral("ok");
+}
+
+TEST_F(Rectifying, ProcessesChangingOneRegistrationAtOnceLetOneChangeThrough)
+{
+    constexpr int kProcesses = 4;
+    const int named = registerTwoPersons();
+    // Each workstation opens the registration before any of them saves its change.
+    const QStringList outcomes = inProcesses(kProcesses, [&](int process) {
+        if (!databases().OpenTemp())
+            return QStringLiteral("no temporary database");
+        manager = Regarch::createManager();
+        const int copy = manager->RecuperaPrestazione(named);
+        reach(QStringLiteral("aperta%1").arg(process));
+        if (copy == 0 || !reached(everyProcess(QStringLiteral("aperta"), kProcesses)))
+            return QStringLiteral("not opened");
+        const QString date = QStringLiteral("2024041%1").arg(process);
+        return outcome([&] { manager->ModificaPrestazione(copy, named, date); }) + QLatin1Char(' ') + date;
+    });
+
+    QString winner;
+    for (const QString &line : outcomes) {
+        if (line.startsWith(QLatin1String("ok "))) {
+            EXPECT_TRUE(winner.isEmpty()) << qPrintable(outcomes.join('\n'));
+            winner = line.mid(3);
+        } else {
+            EXPECT_EQ(line.left(line.size() - 9), kChangedElsewhere);
+        }
+    }
+    ASSERT_FALSE(winner.isEmpty()) << qPrintable(outcomes.join('\n'));
+    const QList<QVariantMap> all = registrations();
+    ASSERT_EQ(all.size(), 4);
+    for (int i = 0; i < 2; ++i)
+        expectColumns(all.at(i), {{"idStato", 3}, {"DataRettifica", winner}});
+    for (int i = 2; i < 4; ++i)
+        expectColumns(all.at(i), {{"idStato", 1}, {"DataRettifica", winner}, {"idRettificato", named}});
+}
+
+TEST_F(Rectifying, ASplitGroupChangedElsewhereIsNeitherChangedNorCancelledHere)
+{
+    constexpr int kProcesses = 3;
+    registerGroup();
+    const int b = registrations().at(1).value("idPrestazione").toInt();
+    // All three open the group; the first saves its change; then the second changes it and
+    // the third cancels it, each from what it opened.
+    const QStringList outcomes = inProcesses(kProcesses, [&](int process) {
+        if (!databases().OpenTemp())
+            return QStringLiteral("no temporary database");
+        manager = Regarch::createManager();
+        const int copy = process == 2 ? -1 : manager->RecuperaPrestazione(b);
+        reach(QStringLiteral("aperta%1").arg(process));
+        if (copy == 0 || !reached(everyProcess(QStringLiteral("aperta"), kProcesses)))
+            return QStringLiteral("not opened");
+        if (process > 0 && !reached({QStringLiteral("salvata")}))
+            return QStringLiteral("the first never saved");
+        QString told;
+        if (process == 2) {
+            ui->answer(Interaction::Yes);
+            told = outcome([&] { manager->EliminaPrestazione(b, "20240420"); });
+        } else {
+            told = outcome([&] { manager->ModificaFrazionata(copy, b, QStringLiteral("2024041%1").arg(process)); });
+        }
+        if (process == 0)
+            reach(QStringLiteral("salvata"));
+        return told;
+    });
+
+    EXPECT_EQ(outcomes, QStringList({"ok", kChangedElsewhere, kChangedElsewhere}));
+    const QList<QVariantMap> now = inForce();
+    ASSERT_EQ(now.size(), 3);
+    for (const QVariantMap &row : now)
+        expectColumns(row, {{"DataRettifica", "20240410"}, {"idRettificato", b}});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM regarchPrestazioni").toInt(), 6);
 }
 
 namespace {

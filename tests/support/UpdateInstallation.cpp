@@ -61,12 +61,18 @@ void UpdateInstallation::addVersion(const QString &version, const QList<std::pai
 
 bool UpdateInstallation::run(const QStringList &arguments, int timeoutMilliseconds) const
 {
-    QProcess process;
-    process.setProgram(bin() + QStringLiteral("UpdateVarKV"));
-    process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start();
-    return process.waitForFinished(timeoutMilliseconds) && process.exitStatus() == QProcess::NormalExit;
+    const std::unique_ptr<QProcess> process = start(arguments);
+    return process->waitForFinished(timeoutMilliseconds) && process->exitStatus() == QProcess::NormalExit;
+}
+
+std::unique_ptr<QProcess> UpdateInstallation::start(const QStringList &arguments) const
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(bin() + QStringLiteral("UpdateVarKV"));
+    process->setArguments(arguments);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start();
+    return process;
 }
 
 void UpdateInstallation::writeNewerDictionary(const QString &file)

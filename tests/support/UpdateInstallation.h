@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <utility>
 
 // An installation of the suite in a folder of its own, for the database update program:
@@ -13,6 +14,8 @@
 // UpdateVarKV, a stand-in for the main program, Kestrova.ini naming the database folder,
 // "AggiornamentiA.ini" and the machine's registry with the installation folder. The update
 // folder is empty until versions are added. The registry is the real one again afterwards.
+class QProcess;
+
 class UpdateInstallation
 {
 public:
@@ -32,6 +35,8 @@ public:
                     const QString &dictionary = QString()) const;
     // Runs the copy of UpdateVarKV as its own process; False when it did not end in time.
     bool run(const QStringList &arguments, int timeoutMilliseconds = 300000) const;
+    // Starts it and returns at once.
+    std::unique_ptr<QProcess> start(const QStringList &arguments) const;
 
     // A copy of the build's dictionary whose general database also has table Promemoria
     // (Testo, indexed) and whose archive table regarchlckSesso also has column Nota.

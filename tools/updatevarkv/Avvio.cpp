@@ -5,6 +5,7 @@
 #include "tools/updatevarkv/UpdateFiles.h"
 #include "platform/controls/Interaction.h"
 #include "platform/errors/KvError.h"
+#include "platform/os/FileLock.h"
 #include "platform/os/FileSystemObject.h"
 #include "platform/os/Shell.h"
 #include "platform/os/Windows1252.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <exception>
 
 namespace UpdateVarKV {
@@ -48,6 +50,11 @@ Avvio::Avvio(const QString &programFolder)
 }
 
 Avvio::~Avvio() = default;
+
+QString Avvio::FileBlocco(const QString &percorsoDB)
+{
+    return UpdateFiles::entry(percorsoDB, QStringLiteral("UpdateVarKV.lck"));
+}
 
 QString Avvio::titolo() const
 {
@@ -145,6 +152,25 @@ void Avvio::Main(const QStringList &arguments)
         MostraAttesa(true);
         const QString updating = QStringLiteral("Attendere prego. Aggiornamento dei database in corso...");
         MessaggioAttesa(updating);
+        // One update at a time on the installation's firms, from any workstation.
+        FileLock lock(FileBlocco(percorsi.PercorsoDB));
+        FileLock::Result taken = lock.tryLock();
+        if (taken == FileLock::Busy) {
+            Logga(QStringLiteral("Un altro aggiornamento dei database è in corso: si attende che finisca."));
+            MessaggioAttesa(QStringLiteral("Attendere prego. Un altro aggiornamento dei database è in corso..."));
+            while ((taken = lock.tryLock()) == FileLock::Busy) {
+                desk.doEvents();
+                QThread::msleep(200);
+            }
+            MessaggioAttesa(updating);
+        }
+        if (taken == FileLock::Failed) {
+            MostraMessaggio(QStringLiteral("Impossibile bloccare l'aggiornamento dei database (") + FileBlocco(percorsi.PercorsoDB)
+                                + QStringLiteral("): ") + lock.errorString(),
+                            Interaction::Exclamation, titolo());
+            chiusura();
+            return;
+        }
         bool failed = false;
         for (Database &firm : firms) {
             if (!firm.GEN_ToUpdate && !firm.Regarch_ToUpdate)

@@ -37,6 +37,8 @@ public:
     static QString SostituisciTabelle(const QString &command, const QString &dictionary, const Database &firm);
     // The logical database of a table in upper case; "" when the dictionary does not say.
     static QString DatabaseDellaTabella(const QString &dictionary, const QString &table);
+    // The lock file in the database folder that a run holds while it updates the firms.
+    static QString FileBlocco(const QString &percorsoDB);
     // The statements of a command file's text, as they are sent.
     static QStringList Statements(QString text);
 

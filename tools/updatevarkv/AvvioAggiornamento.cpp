@@ -57,8 +57,21 @@ bool Avvio::AggiornaDatabase(Database &firm, QString &log)
         const QString stop = QStringLiteral("Procedura di aggiornamento del database ") + firm.Name + QStringLiteral(" interrotta!");
         for (const Aggiornamento &version : aggiornamenti) {
             const QString &v = version.Versione;
-            const bool main = inRange(v, firm.GEN_UpdateFromVersion, firm.GEN_UpdateToVersion);
-            const bool archive = inRange(v, firm.Regarch_UpdateFromVersion, firm.Regarch_UpdateToVersion);
+            // Another run may have applied the version since this one read the versions: each
+            // database's version is read again here, under the update's lock.
+            const auto applied = [&](const QString &path, const QString &table, const QString &title) {
+                const QString now = Databases::GetDBVersion(path, table);
+                if (now == Databases::NoVersion || now < v)
+                    return false;
+                log += kCrLf + title + v + kCrLf + QStringLiteral("  Versione già applicata da un altro aggiornamento (versione attuale ")
+                       + now + QStringLiteral("): nessun comando eseguito.") + kCrLf;
+                return true;
+            };
+            const bool main = inRange(v, firm.GEN_UpdateFromVersion, firm.GEN_UpdateToVersion)
+                              && !applied(firm.GEN_Path, QStringLiteral("Versione"), QStringLiteral("* DB Generale - aggiornamento alla versione "));
+            const bool archive = inRange(v, firm.Regarch_UpdateFromVersion, firm.Regarch_UpdateToVersion)
+                                 && !applied(firm.Regarch_Path, QStringLiteral("regarchVersione"),
+                                             QStringLiteral("* DB Regarch - aggiornamento alla versione "));
             // One of the two databases: alignment, then its own command files.
             auto update = [&](const QString &title, const QString &path, bool isArchive, const QStringList &files,
                               const QString &none) {

@@ -92,12 +92,15 @@ TEST_F(ChangeGrid, AFailedCancellationIsShownAndTheRowStays)
     const int row = registered({{bianchi}});
     auto *form = openGrid<ModificaEliminaRegarchGrid_F>(QStringLiteral("modificaeliminaregarch_c"));
     ASSERT_NE(form, nullptr);
+    // Changed from another workstation after the grid listed it.
     execute(QStringLiteral("UPDATE regarchPrestazioni SET idStato = '3'"));
     select(form, row);
     typePin(QStringLiteral("12345"));
     typeDate(QStringLiteral("01/04/2024"));
     press(form, "BtnElimina");
-    EXPECT_TRUE(shownMessages().contains(QStringLiteral("La modifica dell'archivio non è riuscita!"))) << shownMessages();
+    EXPECT_TRUE(shownMessages().contains(
+        QStringLiteral("La registrazione è stata modificata da un'altra postazione: riaprirla e ripetere la modifica.")))
+        << shownMessages();
     EXPECT_EQ(rows(form, {"IDPrestazione"}).size(), 1);
 }
 

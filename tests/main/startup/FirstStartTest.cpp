@@ -7,6 +7,7 @@
 #include "platform/data/ConnectionText.h"
 #include "platform/navigator/Navigator.h"
 #include "platform/os/LockFileUsers.h"
+#include "platform/os/SharedFolder.h"
 #include "tests/main/startup/StartupFixtures.h"
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/FirmFiles.h"
@@ -124,6 +125,38 @@ TEST_F(FirstStart, CreatesDemoLogsInAndShowsTheMainMenu)
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Kestrova.kfs rel. ")));
     // Without Check.ini the start-up warns once and goes on.
     EXPECT_EQ(desk->messages().filter(QStringLiteral("Il file di controllo delle versioni non è stato trovato")).size(), 1);
+}
+
+TEST_F(FirstStart, AFolderWhoseLocksDoNotReachTheOtherProcessIsToldOnceBeforeAnythingIsWritten)
+{
+    struct Answered
+    {
+        ~Answered() { SharedFolder::setLocksOf({}); }
+    } restore;
+    QStringList checked;
+    QStringList entriesWhenChecked;
+    SharedFolder::setLocksOf([&](const QString &folder) {
+        checked << folder;
+        entriesWhenChecked = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return SharedFolder::Locks::NotHonoured;
+    });
+    window.MDIForm_Load();
+    ASSERT_EQ(window.stato(), MDIMain::Stato::InEsecuzione) << qPrintable(desk->messages().join(QLatin1Char('\n')));
+
+    const QString folder = QDir::toNativeSeparators(database);
+    EXPECT_EQ(checked, QStringList{folder});
+    EXPECT_EQ(entriesWhenChecked, QStringList{QStringLiteral("studio.ini")}) << "nothing written before the check";
+    ASSERT_FALSE(desk->shown().isEmpty());
+    EXPECT_EQ(desk->shown().first().kind, QStringLiteral("msgbox"));
+    EXPECT_EQ(desk->shown().first().text,
+              QStringLiteral("La cartella degli archivi ") + folder
+                  + QStringLiteral(" si trova su una condivisione di rete e un blocco preso da questa postazione non viene rispettato da "
+                                   "un altro programma.\r\n\r\nSe più postazioni lavorano insieme su questa cartella, i database degli "
+                                   "studi possono danneggiarsi. Usare un disco locale o una condivisione di rete i cui blocchi dei file "
+                                   "funzionino tra le postazioni."));
+    EXPECT_EQ(desk->messages().filter(QStringLiteral("condivisione di rete")).size(), 1);
+    // The start went on: the demo firm was made after the operator was told.
+    EXPECT_TRUE(QFileInfo::exists(database + QStringLiteral("001/001.mdb")));
 }
 
 TEST_F(FirstStart, LeavingTheLoginEndsTheProgramSilently)

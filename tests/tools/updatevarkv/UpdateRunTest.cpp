@@ -3,6 +3,7 @@
 #include "main/startup/FrmLogon.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/ConnectionText.h"
+#include "platform/os/FileLock.h"
 #include "platform/os/Windows1252.h"
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/FirmFiles.h"
@@ -10,11 +11,13 @@
 #include "tests/support/TestDesktop.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/UpdateInstallation.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/WhenShown.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -176,6 +179,50 @@ TEST_F(UpdateRun, FirmsUpToDateAreLeftAloneAndTheWaitWindowShowsEachStep)
     EXPECT_EQ(again.attese.mid(3), (QStringList{QStringLiteral("Attendere prego. Aggiornamento dei database in corso...\nStudio Uno"),
                                                 QStringLiteral("Attendere prego. Aggiornamento dei database in corso...\nStudio Due")}));
     EXPECT_EQ(versions("002"), QStringLiteral("01.02.00/01.02.00"));
+}
+
+TEST_F(UpdateRun, TwoRunsAtOnceApplyEachVersionOnce)
+{
+    const QString newer = folder.file(QStringLiteral("dizionario nuovo.mdb"));
+    UpdateInstallation::writeNewerDictionary(newer);
+    installation->addVersion(
+        QStringLiteral("01.01.00"),
+        {{QStringLiteral("DBGEN/STR01.txt"), "UPDATE Versione SET Versione = '01.01.00';\r\nINSERT INTO Promemoria (Testo) VALUES ('una volta');"},
+         {QStringLiteral("DBRegarch/STR01.txt"), "UPDATE regarchVersione SET Versione = '01.01.00';"}},
+        newer);
+    // Both runs read the firms' versions before either of them updates anything: the update's
+    // lock is held here until both wait for it.
+    auto held = std::make_unique<FileLock>(Avvio::FileBlocco(folder.path()));
+    ASSERT_EQ(held->tryLock(), FileLock::Taken);
+    QString logs[2];
+    QString results[2];
+    std::unique_ptr<QProcess> runs[2];
+    for (int i = 0; i < 2; ++i) {
+        logs[i] = installation->master() + QStringLiteral("LOG/corsa %1.txt").arg(i);
+        results[i] = installation->master() + QStringLiteral("LOG/esito %1.res").arg(i);
+        runs[i] = installation->start({QStringLiteral("/nogui"), QStringLiteral("/result:") + results[i], QStringLiteral("/log:") + logs[i]});
+    }
+    const auto text = [&](int i) { return Windows1252::decode(readFile(logs[i])); };
+    const QString waiting = QStringLiteral("Un altro aggiornamento dei database è in corso: si attende che finisca.");
+    EXPECT_TRUE(waitFor([&] {
+        return (text(0).contains(waiting) && text(1).contains(waiting))
+               || (runs[0]->state() == QProcess::NotRunning && runs[1]->state() == QProcess::NotRunning);
+    }, 120000));
+    held.reset();
+    for (const auto &run : runs) {
+        run->waitForFinished(300000);
+        ASSERT_EQ(run->state(), QProcess::NotRunning);
+    }
+
+    const QString done = QStringLiteral("\r\n* DB Generale - aggiornamento alla versione 01.01.00\r\n"
+                                        "  Versione già applicata da un altro aggiornamento (versione attuale 01.01.00): nessun comando eseguito.\r\n");
+    EXPECT_NE(text(0).contains(done), text(1).contains(done)) << qPrintable(text(0)) << "\n---\n" << qPrintable(text(1));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(readFile(results[i]).left(1), "1") << qPrintable(text(i));
+    for (const char *code : {"001", "002"}) {
+        EXPECT_EQ(versions(code), QStringLiteral("01.01.00/01.01.00")) << code;
+        EXPECT_EQ(scalar(mainFile(code), QStringLiteral("SELECT COUNT(*) AS v FROM Promemoria")), QStringLiteral("1")) << code;
+    }
 }
 
 // A log that cannot be written is told of, even without windows, and the run goes on.
