@@ -58,7 +58,15 @@ bool fnSaveData(const ModuloSoggetti::FormSoggetto &form)
 
         manager().mainTransactions().BeginTrans();
         manager().regarchTransactions().BeginTrans();
-        iniziate = scritto = true;
+        iniziate = true;
+        // Asked again now that no other workstation can save the same client.
+        ErrorReporter &errors = ErrorReporter::instance();
+        errors.setQuiet(false);
+        const int presente = form.fnVerificaGiàPresente();
+        errors.setQuiet(true);
+        if ((presente & 10) == 10)
+            throw KvError(ErrorNumbers::AlreadyReported, QString());
+        scritto = true;
         if (!form.record->Save())
             throw KvError(ErrorNumbers::AlreadyReported, QString());
         if (!modifica) {
