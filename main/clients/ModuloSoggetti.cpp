@@ -21,6 +21,8 @@
 namespace {
 
 const QString kOmnigestDiff = QStringLiteral("OmnigestDiff");
+const QString kConsolidatoAltrove = QStringLiteral("Il soggetto è stato consolidato da un'altra postazione durante il salvataggio: "
+                                                   "salvare di nuovo per registrarne la variazione in archivio.");
 
 DatabaseManager &manager()
 {
@@ -43,12 +45,12 @@ bool fnSaveData(const ModuloSoggetti::FormSoggetto &form)
         const int id = static_cast<int>(fields.item(QStringLiteral("IDSoggetto")).value().toLongLong());
         form.sbAssociazioneCampiSganciati();
         // Every question comes before the first transaction level locks the other workstations out.
-        bool rettifica = false;
+        bool inArchivio = false, rettifica = false;
         QString dataRettifica;
         std::unique_ptr<_RegarchManager_C> archivio;
         if (modifica) {
             archivio = Regarch::createManager();
-            const bool inArchivio = archivio->EsisteSoggetto(id);
+            inArchivio = archivio->EsisteSoggetto(id);
             if (archivio->lastCallFailed())
                 throw KvError(ErrorNumbers::AlreadyReported, QString());
             rettifica = inArchivio && form.verificaSeSalvare();
@@ -66,6 +68,15 @@ bool fnSaveData(const ModuloSoggetti::FormSoggetto &form)
         errors.setQuiet(true);
         if ((presente & 10) == 10)
             throw KvError(ErrorNumbers::AlreadyReported, QString());
+        // Registered meanwhile by another workstation: the change must reach the archive,
+        // and the PIN and the date are asked only outside the lock, by the next save.
+        if (modifica && !inArchivio && form.verificaSeSalvare()) {
+            const bool registrato = archivio->EsisteSoggetto(id);
+            if (archivio->lastCallFailed())
+                throw KvError(ErrorNumbers::AlreadyReported, QString());
+            if (registrato)
+                throw KvError(ErrorNumbers::UserMessage, kConsolidatoAltrove);
+        }
         scritto = true;
         if (!form.record->Save())
             throw KvError(ErrorNumbers::AlreadyReported, QString());

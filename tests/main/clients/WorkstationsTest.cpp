@@ -77,4 +77,51 @@ TEST_F(Workstations, ACompanySavedElsewhereWhileTheWarningsAreAskedIsRefused)
               QStringLiteral("1"));
 }
 
+// A change of a client outside the archive waits for the write lock while another
+// workstation registers the client's first service: written as it is, the change would
+// never reach the archive. It is refused, and the next save records it as a rectification.
+TEST_F(Workstations, AClientRegisteredElsewhereWhileItsChangeWaitsIsRectifiedByTheNextSave)
+{
+    const int client = person();
+    const int service = work->addService({{client}});
+    const QStringList outcomes = inProcesses(2, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [&](int process) -> QString {
+        if (process == 1) {
+            databases().mainTransactions().BeginTrans();
+            reachedInProcesses(QStringLiteral("held"));
+            const bool waited = waitInProcesses(QStringLiteral("waiting"));
+            auto engine = Regarch::createManager();
+            engine->SalvaRegistrazione(service);
+            const bool failed = engine->lastCallFailed();
+            databases().mainTransactions().CommitTrans();
+            return !waited ? QStringLiteral("the change never waited") : failed ? errors().join(QStringLiteral(" | ")) : QStringLiteral("registered");
+        }
+        AnagraficaPF_f *f = openExisting(client);
+        tab(f->QXIndirizzoResidenza, QStringLiteral("Via Nuova 2"));
+        if (!waitInProcesses(QStringLiteral("held")))
+            return QStringLiteral("the lock was never taken");
+        desk->onShown = [](const ScriptedInteraction::Shown &shown) {
+            if (shown.kind == QLatin1String("waiting"))
+                reachedInProcesses(QStringLiteral("waiting"));
+        };
+        QStringList lines{f->Save() ? QStringLiteral("saved") : savesShown()};
+        desk->onShown = nullptr;
+        typePin(QStringLiteral("12345"));
+        typeDate(QStringLiteral("01/04/2024"));
+        lines << (f->Save() ? QStringLiteral("saved") : savesShown());
+        lines << QString::number(pinQuestions.size()) + QLatin1Char(' ') + QString::number(dateQuestions.size());
+        return lines.join(QLatin1Char('\n'));
+    });
+
+    ASSERT_EQ(outcomes.size(), 2);
+    EXPECT_EQ(outcomes.at(0).split(QLatin1Char('\n')),
+              QStringList({QStringLiteral("Il soggetto è stato consolidato da un'altra postazione durante il salvataggio: "
+                                          "salvare di nuovo per registrarne la variazione in archivio."),
+                           QStringLiteral("saved"), QStringLiteral("1 1")}));
+    EXPECT_EQ(outcomes.at(1), QStringLiteral("registered"));
+    EXPECT_EQ(versions(), 2) << "the first registration and the rectification";
+    EXPECT_EQ(value(QStringLiteral("SELECT DataRettifica FROM regarchSoggetti ORDER BY idSoggetto DESC LIMIT 1")), QStringLiteral("20240401"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Indirizzo FROM regarchSoggetti ORDER BY idSoggetto DESC LIMIT 1")),
+              QStringLiteral("VIA NUOVA 2"));
+}
+
 } // namespace
