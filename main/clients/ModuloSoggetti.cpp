@@ -36,10 +36,26 @@ void segnala(const ModuloSoggetti::FormSoggetto &form, const KvError &error, con
         form.report(error, procedure);
 }
 
+// The differences handed in by the imported-clients grid change the tax code of a client
+// that the archive holds under its stored code.
+bool codiceFiscaleConsolidato(const FormBase *base)
+{
+    const auto differences = ModuloSoggetti::differenze(base);
+    return !ModuloMain::fnCodiceFiscaleModificabile(differences.get(), base->fields()->item(QStringLiteral("idFiscale")).value().toString());
+}
+
+void avvisaCodiceFiscaleConsolidato()
+{
+    Interaction::instance().msgBox(
+        QStringLiteral("Il soggetto risulta già consolidato con un codice fiscale diverso.") + QStringLiteral("\r\n\r\n")
+            + QStringLiteral("Questa modifica può essere effettuata esclusivamente dalla gestione Identificazione Cliente."),
+        Interaction::Exclamation, QStringLiteral("Attenzione!!"));
+}
+
 bool fnSaveData(const ModuloSoggetti::FormSoggetto &form)
 {
     const bool modifica = form.base->mode() == 1;
-    bool iniziate = false, scritto = false;
+    bool iniziate = false, scritto = false, consolidato = false;
     try {
         DataFields &fields = form.record->fields();
         const int id = static_cast<int>(fields.item(QStringLiteral("IDSoggetto")).value().toLongLong());
@@ -67,6 +83,11 @@ bool fnSaveData(const ModuloSoggetti::FormSoggetto &form)
         const int presente = form.fnVerificaGiàPresente();
         errors.setQuiet(true);
         if ((presente & 10) == 10)
+            throw KvError(ErrorNumbers::AlreadyReported, QString());
+        // Consolidated meanwhile by another workstation under its stored tax code: the
+        // imported change of that code is refused here too (shown once the lock is released).
+        consolidato = ModuloSoggetti::fnApertoDaOmnigest(form.base) && codiceFiscaleConsolidato(form.base);
+        if (consolidato)
             throw KvError(ErrorNumbers::AlreadyReported, QString());
         // Registered meanwhile by another workstation: the change must reach the archive,
         // and the PIN and the date are asked only outside the lock, by the next save.
@@ -107,6 +128,8 @@ bool fnSaveData(const ModuloSoggetti::FormSoggetto &form)
         // The record forgets what was undone, so that the next try writes it again.
         if (scritto)
             form.record->UndoSave();
+        if (consolidato)
+            avvisaCodiceFiscaleConsolidato();
         ErrorReporter::instance().ShowSaveErrors();
         return false;
     }
@@ -183,13 +206,9 @@ std::shared_ptr<ModuloMain::Differences> differenze(const FormBase *base)
 
 bool fnCodiceFiscaleModificabile(const FormBase *base)
 {
-    const auto differences = differenze(base);
-    if (ModuloMain::fnCodiceFiscaleModificabile(differences.get(), base->fields()->item(QStringLiteral("idFiscale")).value().toString()))
+    if (!codiceFiscaleConsolidato(base))
         return true;
-    Interaction::instance().msgBox(
-        QStringLiteral("Il soggetto risulta già consolidato con un codice fiscale diverso.") + QStringLiteral("\r\n\r\n")
-            + QStringLiteral("Questa modifica può essere effettuata esclusivamente dalla gestione Identificazione Cliente."),
-        Interaction::Exclamation, QStringLiteral("Attenzione!!"));
+    avvisaCodiceFiscaleConsolidato();
     return false;
 }
 

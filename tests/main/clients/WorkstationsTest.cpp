@@ -1,3 +1,4 @@
+#include "main/common/TaxCode.h"
 #include "tests/main/clients/CompanyFormFixture.h"
 #include "tests/support/InProcesses.h"
 
@@ -122,6 +123,52 @@ TEST_F(Workstations, AClientRegisteredElsewhereWhileItsChangeWaitsIsRectifiedByT
     EXPECT_EQ(value(QStringLiteral("SELECT DataRettifica FROM regarchSoggetti ORDER BY idSoggetto DESC LIMIT 1")), QStringLiteral("20240401"));
     EXPECT_EQ(value(QStringLiteral("SELECT Indirizzo FROM regarchSoggetti ORDER BY idSoggetto DESC LIMIT 1")),
               QStringLiteral("VIA NUOVA 2"));
+}
+
+// The imported clients change the tax code of a client while another workstation
+// registers it in the archive under its stored code: the change is refused as it would
+// have been had the client been registered before.
+TEST_F(Workstations, AnImportedTaxCodeChangeOfAClientRegisteredMeanwhileIsRefused)
+{
+    const int client = person();
+    const int service = work->addService({{client}});
+    const QStringList outcomes = inProcesses(2, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [&](int process) -> QString {
+        if (process == 1) {
+            if (!waitInProcesses(QStringLiteral("asking")))
+                return QStringLiteral("the change never asked");
+            auto engine = Regarch::createManager();
+            engine->SalvaRegistrazione(service);
+            reachedInProcesses(QStringLiteral("registered"));
+            return engine->lastCallFailed() ? errors().join(QStringLiteral(" | ")) : QStringLiteral("registered");
+        }
+        auto differences = std::make_shared<ModuloMain::Differences>();
+        differences->append({QStringLiteral("CodiceFiscale"), KvValue(ModuloMain::fnCalcolaCodiceFiscale("Bianchi", "Lucia", "19850801", "F", "L219"))});
+        auto parameters = std::make_shared<ParameterCollection>();
+        parameters->Add(QStringLiteral("OmnigestDiff")).setObject(differences);
+        AnagraficaPF_f *f = openExisting(client, parameters);
+        desk->onShown = [](const ScriptedInteraction::Shown &shown) {
+            if (shown.kind == QLatin1String("errors") && shown.flags == static_cast<int>(ErrorReporter::Presentation::AskContinue)) {
+                reachedInProcesses(QStringLiteral("asking"));
+                waitInProcesses(QStringLiteral("registered"));
+            }
+        };
+        desk->answer(1);   // the tax code does not match the person's data: a warning
+        typePin(QStringLiteral("12345"));
+        typeDate(QStringLiteral("01/04/2024"));
+        if (f->Save())
+            return QStringLiteral("saved");
+        QStringList boxes;
+        for (const auto &shown : desk->shown())
+            if (shown.kind == QLatin1String("msgbox"))
+                boxes << shown.title + QLatin1Char(' ') + shown.text;
+        return boxes.join(QLatin1Char('\n'));
+    });
+
+    EXPECT_EQ(outcomes, QStringList({QStringLiteral("Attenzione!! Il soggetto risulta già consolidato con un codice fiscale diverso.\r\n\r\n"
+                                                    "Questa modifica può essere effettuata esclusivamente dalla gestione Identificazione Cliente."),
+                                     QStringLiteral("registered")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT CodiceFiscale FROM Soggetto WHERE IDSoggetto = %1").arg(client)), QString::fromLatin1(kRossi));
+    EXPECT_EQ(versions(), 1);
 }
 
 } // namespace
