@@ -387,6 +387,7 @@ bool AnagraficaPF_f::Save()
     form.codiceFiscale = QXCodiceFiscale;
     form.dataIdentificazione = QXDataIdentificazione;
     form.fnValidazioneDati = [this] { return fnValidazioneDati(); };
+    form.fnVerificaGiàPresente = [this] { return fnVerificaSoggettoGiàPresente(); };
     form.sbAssociazioneCampiSganciati = [this] { sbAssociazioneCampiSganciati(); };
     // Every change of a natural person the archive holds reaches the archive.
     form.verificaSeSalvare = [] { return true; };

@@ -416,6 +416,7 @@ bool AnagraficaPG_f::Save()
     form.codiceFiscale = QXCodiceFiscale;
     form.dataIdentificazione = QXDataIdentificazione;
     form.fnValidazioneDati = [this] { return fnValidazioneDati(); };
+    form.fnVerificaGiàPresente = [this] { return fnVerificaSocietàGiàPresente(); };
     form.sbAssociazioneCampiSganciati = [this] { sbAssociazioneCampiSganciati(); };
     form.verificaSeSalvare = [this] { return verificaSeSalvare(); };
     form.sbAggiornaCollegati = [this] { sbUpdateDatiTitolareEffettivo(); };

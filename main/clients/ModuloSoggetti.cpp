@@ -21,6 +21,8 @@
 namespace {
 
 const QString kOmnigestDiff = QStringLiteral("OmnigestDiff");
+const QString kConsolidatoAltrove = QStringLiteral("Il soggetto è stato consolidato da un'altra postazione durante il salvataggio: "
+                                                   "salvare di nuovo per registrarne la variazione in archivio.");
 
 DatabaseManager &manager()
 {
@@ -34,21 +36,37 @@ void segnala(const ModuloSoggetti::FormSoggetto &form, const KvError &error, con
         form.report(error, procedure);
 }
 
+// The differences handed in by the imported-clients grid change the tax code of a client
+// that the archive holds under its stored code.
+bool codiceFiscaleConsolidato(const FormBase *base)
+{
+    const auto differences = ModuloSoggetti::differenze(base);
+    return !ModuloMain::fnCodiceFiscaleModificabile(differences.get(), base->fields()->item(QStringLiteral("idFiscale")).value().toString());
+}
+
+void avvisaCodiceFiscaleConsolidato()
+{
+    Interaction::instance().msgBox(
+        QStringLiteral("Il soggetto risulta già consolidato con un codice fiscale diverso.") + QStringLiteral("\r\n\r\n")
+            + QStringLiteral("Questa modifica può essere effettuata esclusivamente dalla gestione Identificazione Cliente."),
+        Interaction::Exclamation, QStringLiteral("Attenzione!!"));
+}
+
 bool fnSaveData(const ModuloSoggetti::FormSoggetto &form)
 {
     const bool modifica = form.base->mode() == 1;
-    bool iniziate = false, scritto = false;
+    bool iniziate = false, scritto = false, consolidato = false;
     try {
         DataFields &fields = form.record->fields();
         const int id = static_cast<int>(fields.item(QStringLiteral("IDSoggetto")).value().toLongLong());
         form.sbAssociazioneCampiSganciati();
         // Every question comes before the first transaction level locks the other workstations out.
-        bool rettifica = false;
+        bool inArchivio = false, rettifica = false;
         QString dataRettifica;
         std::unique_ptr<_RegarchManager_C> archivio;
         if (modifica) {
             archivio = Regarch::createManager();
-            const bool inArchivio = archivio->EsisteSoggetto(id);
+            inArchivio = archivio->EsisteSoggetto(id);
             if (archivio->lastCallFailed())
                 throw KvError(ErrorNumbers::AlreadyReported, QString());
             rettifica = inArchivio && form.verificaSeSalvare();
@@ -58,7 +76,29 @@ bool fnSaveData(const ModuloSoggetti::FormSoggetto &form)
 
         manager().mainTransactions().BeginTrans();
         manager().regarchTransactions().BeginTrans();
-        iniziate = scritto = true;
+        iniziate = true;
+        // Asked again now that no other workstation can save the same client.
+        ErrorReporter &errors = ErrorReporter::instance();
+        errors.setQuiet(false);
+        const int presente = form.fnVerificaGiàPresente();
+        errors.setQuiet(true);
+        if ((presente & 10) == 10)
+            throw KvError(ErrorNumbers::AlreadyReported, QString());
+        // Consolidated meanwhile by another workstation under its stored tax code: the
+        // imported change of that code is refused here too (shown once the lock is released).
+        consolidato = ModuloSoggetti::fnApertoDaOmnigest(form.base) && codiceFiscaleConsolidato(form.base);
+        if (consolidato)
+            throw KvError(ErrorNumbers::AlreadyReported, QString());
+        // Registered meanwhile by another workstation: the change must reach the archive,
+        // and the PIN and the date are asked only outside the lock, by the next save.
+        if (modifica && !inArchivio && form.verificaSeSalvare()) {
+            const bool registrato = archivio->EsisteSoggetto(id);
+            if (archivio->lastCallFailed())
+                throw KvError(ErrorNumbers::AlreadyReported, QString());
+            if (registrato)
+                throw KvError(ErrorNumbers::UserMessage, kConsolidatoAltrove);
+        }
+        scritto = true;
         if (!form.record->Save())
             throw KvError(ErrorNumbers::AlreadyReported, QString());
         if (!modifica) {
@@ -88,6 +128,8 @@ bool fnSaveData(const ModuloSoggetti::FormSoggetto &form)
         // The record forgets what was undone, so that the next try writes it again.
         if (scritto)
             form.record->UndoSave();
+        if (consolidato)
+            avvisaCodiceFiscaleConsolidato();
         ErrorReporter::instance().ShowSaveErrors();
         return false;
     }
@@ -164,13 +206,9 @@ std::shared_ptr<ModuloMain::Differences> differenze(const FormBase *base)
 
 bool fnCodiceFiscaleModificabile(const FormBase *base)
 {
-    const auto differences = differenze(base);
-    if (ModuloMain::fnCodiceFiscaleModificabile(differences.get(), base->fields()->item(QStringLiteral("idFiscale")).value().toString()))
+    if (!codiceFiscaleConsolidato(base))
         return true;
-    Interaction::instance().msgBox(
-        QStringLiteral("Il soggetto risulta già consolidato con un codice fiscale diverso.") + QStringLiteral("\r\n\r\n")
-            + QStringLiteral("Questa modifica può essere effettuata esclusivamente dalla gestione Identificazione Cliente."),
-        Interaction::Exclamation, QStringLiteral("Attenzione!!"));
+    avvisaCodiceFiscaleConsolidato();
     return false;
 }
 

@@ -33,6 +33,9 @@ struct FormSoggetto
     // The rectification date is not before it.
     QXTextBox *dataIdentificazione = nullptr;
     std::function<int()> fnValidazioneDati;
+    // The check for the same client already in the register (10 when it is), asked again
+    // under the write lock: another workstation may have saved it since.
+    std::function<int()> fnVerificaGiàPresente;
     // The columns without a control, set before anything is asked or written.
     std::function<void()> sbAssociazioneCampiSganciati;
     // For a client the archive holds: the change must reach the archive.

@@ -979,29 +979,37 @@ void Prestazione_F::clear()
 
 // ---- verification and save --------------------------------------------------------------------
 
-void Prestazione_F::verifica()
+void Prestazione_F::verificaNumero()
+{
+    const QString numero = Numero_T->text().trimmed();
+    bool intero = false;
+    const qlonglong valore = numero.toLongLong(&intero);
+    if (!intero)
+        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il campo [Numero] deve essere valorizzato!"));
+    const QString prestazioni = table(QStringLiteral("Prestazioni"));
+    QString sql = QStringLiteral("SELECT IDPrestazione FROM %1 WHERE NumeroRegistrazione = ?").arg(prestazioni);
+    QList<KvValue> values{KvValue(valore)};
+    if (m_base && m_base->mode() == FormBase::Existing) {
+        sql += QStringLiteral(" AND IDPrestazione <> ?");
+        values << m_recPrestazione->fields().item(QStringLiteral("IDPrestazione")).value();
+    }
+    if (primoValore(manager().mainConnection(), sql, values).hasValue()) {
+        const KvValue massimo =
+            primoValore(manager().mainConnection(), QStringLiteral("SELECT Max(NumeroRegistrazione) FROM %1").arg(prestazioni), {});
+        Numero_T->setText(QString::number(massimo.toLongLong() + 1));
+        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Questo numero di registrazione è già stato usato!")
+                                                     + QStringLiteral("\r\n") + QStringLiteral("Verrà proposto il primo disponibile."));
+    }
+}
+
+void Prestazione_F::verifica(bool numeroSoltanto)
 {
     try {
+        if (!archivio())
+            verificaNumero();
+        if (numeroSoltanto)
+            return;
         if (!archivio()) {
-            const QString numero = Numero_T->text().trimmed();
-            bool intero = false;
-            const qlonglong valore = numero.toLongLong(&intero);
-            if (!intero)
-                throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il campo [Numero] deve essere valorizzato!"));
-            const QString prestazioni = table(QStringLiteral("Prestazioni"));
-            QString sql = QStringLiteral("SELECT IDPrestazione FROM %1 WHERE NumeroRegistrazione = ?").arg(prestazioni);
-            QList<KvValue> values{KvValue(valore)};
-            if (m_base && m_base->mode() == FormBase::Existing) {
-                sql += QStringLiteral(" AND IDPrestazione <> ?");
-                values << m_recPrestazione->fields().item(QStringLiteral("IDPrestazione")).value();
-            }
-            if (primoValore(manager().mainConnection(), sql, values).hasValue()) {
-                const KvValue massimo =
-                    primoValore(manager().mainConnection(), QStringLiteral("SELECT Max(NumeroRegistrazione) FROM %1").arg(prestazioni), {});
-                Numero_T->setText(QString::number(massimo.toLongLong() + 1));
-                throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Questo numero di registrazione è già stato usato!")
-                                                             + QStringLiteral("\r\n") + QStringLiteral("Verrà proposto il primo disponibile."));
-            }
             // The box shows its amount in the locale's notation ("0,00").
             double totale = 0;
             if (!NonDeterminabile_B->value() && (!LocaleNumber::read(Totale_T->text(), &totale) || totale == 0))
@@ -1075,7 +1083,7 @@ void Prestazione_F::aggiornaDatiNonRegarch()
 bool Prestazione_F::Save()
 {
     ErrorReporter &errors = ErrorReporter::instance();
-    bool iniziata = false;
+    bool iniziata = false, scritto = false;
     try {
         errors.Clear();
         m_gestoreControlli->Validate(true);
@@ -1094,6 +1102,9 @@ bool Prestazione_F::Save()
 
         transazioni().BeginTrans();
         iniziata = true;
+        // Asked again now that no other workstation can save the same number.
+        verifica(true);
+        scritto = true;
         if (!m_recPrestazione->Save())
             throw giaSegnalato();
         salvaDettaglio();
@@ -1126,12 +1137,11 @@ bool Prestazione_F::Save()
     } catch (const KvError &error) {
         if (!segnalato(error))
             report(error, QStringLiteral("IFormDataEntry_Save"), false);
-        if (iniziata) {
-            if (transazioni().inTransaction())
-                transazioni().RollbackTrans();
-            // The undone insert or update is written again by the next save.
+        if (iniziata && transazioni().inTransaction())
+            transazioni().RollbackTrans();
+        // The undone insert or update is written again by the next save.
+        if (scritto)
             m_recPrestazione->UndoSave();
-        }
         errors.ShowSaveErrors();
         return false;
     }

@@ -141,7 +141,10 @@ private:
     void cancellaDettaglio();
     void clear();
 
-    void verifica();
+    // The number, the amount and the persons; with numeroSoltanto the number alone, the
+    // one test that another workstation's save can make fail.
+    void verifica(bool numeroSoltanto = false);
+    void verificaNumero();
     // What a change of an archive registration touches besides its end date.
     struct Valori
     {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +65,24 @@ bool waitForFile(const QString &path, int limit, const std::function<bool()> &st
 QString inProcessesFolder()
 {
     return qEnvironmentVariable(kFolder);
+}
+
+void reachedInProcesses(const QString &point)
+{
+    QFile(QDir(inProcessesFolder()).filePath(point)).open(QIODevice::WriteOnly);
+}
+
+bool waitInProcesses(const QString &point)
+{
+    const QString path = QDir(inProcessesFolder()).filePath(point);
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!QFile::exists(path)) {
+        if (waiting.hasExpired(60000))
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 QStringList inProcesses(int processes, const QString &mainFile, const QString &archiveFile,

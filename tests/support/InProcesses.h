@@ -17,3 +17,8 @@ QStringList inProcesses(int processes, const QString &mainFile, const QString &a
 // Inside the work of a process of the runner: a folder that every process of the run shares
 // (for the processes' own meeting points); the test's own folders are each process's own.
 QString inProcessesFolder();
+
+// Meeting points in that folder: one process marks a point it has reached, another waits
+// for it (false after a minute without it).
+void reachedInProcesses(const QString &point);
+bool waitInProcesses(const QString &point);

@@ -19,6 +19,14 @@ QStringList ScriptedInteraction::messages() const
     return texts;
 }
 
+void ScriptedInteraction::record(Shown shown)
+{
+    m_shown.append(shown);
+    // A copy: what the hook shows in turn may move the list.
+    if (onShown)
+        onShown(shown);
+}
+
 QVariant ScriptedInteraction::next(const QString &what)
 {
     if (m_answers.isEmpty()) {
@@ -30,7 +38,7 @@ QVariant ScriptedInteraction::next(const QString &what)
 
 int ScriptedInteraction::msgBox(const QString &prompt, int flags, const QString &title)
 {
-    m_shown.append({QStringLiteral("msgbox"), prompt, flags, title, {}});
+    record({QStringLiteral("msgbox"), prompt, flags, title, {}});
     // A box with the OK button alone asks nothing.
     if ((flags & 0x7) == OkOnly)
         return Ok;
@@ -39,13 +47,13 @@ int ScriptedInteraction::msgBox(const QString &prompt, int flags, const QString 
 
 QString ScriptedInteraction::inputBox(const QString &prompt, const QString &title, const QString &)
 {
-    m_shown.append({QStringLiteral("input"), prompt, 0, title, {}});
+    record({QStringLiteral("input"), prompt, 0, title, {}});
     return next(prompt).toString();
 }
 
 QString ScriptedInteraction::chooseFolder(const QString &title, const QString &, const std::function<bool(const QString &)> &accept)
 {
-    m_shown.append({QStringLiteral("folder"), title, 0, title, {}});
+    record({QStringLiteral("folder"), title, 0, title, {}});
     const QString chosen = next(title).toString();
     if (!chosen.isEmpty() && accept && !accept(chosen))
         ADD_FAILURE() << "the folder dialog would not accept " << qPrintable(chosen);
@@ -54,20 +62,20 @@ QString ScriptedInteraction::chooseFolder(const QString &title, const QString &,
 
 QString ScriptedInteraction::chooseOpenFile(const QString &title, const QString &, const QString &)
 {
-    m_shown.append({QStringLiteral("open"), title, 0, title, {}});
+    record({QStringLiteral("open"), title, 0, title, {}});
     return next(title).toString();
 }
 
 QString ScriptedInteraction::chooseSaveFile(const QString &title, const QString &, const QString &)
 {
-    m_shown.append({QStringLiteral("save"), title, 0, title, {}});
+    record({QStringLiteral("save"), title, 0, title, {}});
     return next(title).toString();
 }
 
 void ScriptedInteraction::showWaiting(const QString &text, int, int limit)
 {
     if (!m_waiting)
-        m_shown.append({QStringLiteral("waiting"), text, limit, QString(), {}});
+        record({QStringLiteral("waiting"), text, limit, QString(), {}});
     m_waiting = true;
 }
 
@@ -76,7 +84,7 @@ int ScriptedInteraction::showErrors(const QList<ErrorEntry> &entries, ErrorRepor
     QStringList texts;
     for (const ErrorEntry &entry : entries)
         texts << entry.description;
-    m_shown.append({QStringLiteral("errors"), texts.join(QLatin1Char('\n')), static_cast<int>(how), title, entries});
+    record({QStringLiteral("errors"), texts.join(QLatin1Char('\n')), static_cast<int>(how), title, entries});
     if (how != ErrorReporter::Presentation::AskContinue)
         return 1;
     return next(texts.join(QLatin1Char('\n'))).toInt();
@@ -96,7 +104,7 @@ QAction *ScriptedInteraction::popupMenu(QMenu *menu, const QPoint &)
     for (QAction *action : menu->actions())
         if (action->isVisible() && !action->isSeparator())
             captions << action->text();
-    m_shown.append({QStringLiteral("popup"), captions.join(QLatin1Char('\n')), 0, menu->title(), {}});
+    record({QStringLiteral("popup"), captions.join(QLatin1Char('\n')), 0, menu->title(), {}});
     const QString chosen = next(menu->title()).toString();
     if (chosen.isEmpty())
         return nullptr;

@@ -6,6 +6,7 @@
 #include <QQueue>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 // The interaction service of the tests: records what the program showed and answers
 // its questions from a queue. A question without a queued answer fails the test.
@@ -25,6 +26,9 @@ public:
     static std::shared_ptr<ScriptedInteraction> install();
 
     void answer(const QVariant &reply) { m_answers.enqueue(reply); }
+    // Runs on everything shown, before it is answered: a test acts while a question is
+    // open or while the program waits for another workstation's lock.
+    std::function<void(const Shown &)> onShown;
     const QList<Shown> &shown() const { return m_shown; }
     QStringList messages() const;
     int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
@@ -64,6 +68,7 @@ public:
 
 private:
     QVariant next(const QString &what);
+    void record(Shown shown);
 
     QQueue<QVariant> m_answers;
     QList<Shown> m_shown;

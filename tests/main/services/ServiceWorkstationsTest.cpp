@@ -1,0 +1,52 @@
+#include "tests/main/services/ServiceFormFixture.h"
+#include "tests/support/InProcesses.h"
+
+namespace {
+
+class Workstations : public ServiceForm
+{
+protected:
+    QString firmFile(const char *name) const { return folder.file(QStringLiteral("001/") + QLatin1String(name)); }
+};
+
+// Two workstations save a new service with the same number while a third one keeps the
+// write lock: both find the number free before they wait for the lock, and then save
+// one after the other. The second is refused and offered the next number.
+TEST_F(Workstations, TwoNewServicesWithOneNumberAtOnceStoreOne)
+{
+    const QStringList outcomes = inProcesses(3, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [this](int process) -> QString {
+        if (process == 2) {
+            databases().mainTransactions().BeginTrans();
+            reachedInProcesses(QStringLiteral("held"));
+            const bool waited = waitInProcesses(QStringLiteral("waiting0")) && waitInProcesses(QStringLiteral("waiting1"));
+            databases().mainTransactions().CommitTrans();
+            return waited ? QStringLiteral("held") : QStringLiteral("the others never waited");
+        }
+        Prestazione_F *f = openNew();
+        tab(f->Numero_T, QStringLiteral("7"));
+        tab(f->Causale_T, QStringLiteral("Perizia"));
+        tab(f->Totale_T, QStringLiteral("200"));
+        addPerson(f, QStringLiteral("Verdi Anna"));
+        if (!waitInProcesses(QStringLiteral("held")))
+            return QStringLiteral("the lock was never taken");
+        desk->onShown = [process](const ScriptedInteraction::Shown &shown) {
+            if (shown.kind == QLatin1String("waiting"))
+                reachedInProcesses(QStringLiteral("waiting%1").arg(process));
+        };
+        if (save())
+            return QStringLiteral("saved");
+        return shownMessages().last() + QStringLiteral(" | ") + f->Numero_T->text();
+    });
+
+    ASSERT_EQ(outcomes.size(), 3);
+    EXPECT_EQ(outcomes.at(2), QStringLiteral("held"));
+    QStringList savers = outcomes.mid(0, 2);
+    savers.sort();
+    EXPECT_EQ(savers, QStringList({QStringLiteral("Questo numero di registrazione è già stato usato!\r\n"
+                                                  "Verrà proposto il primo disponibile. | 8"),
+                                   QStringLiteral("saved")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT NumeroRegistrazione FROM Prestazioni")), QStringList({QStringLiteral("7")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM DettaglioPrestazioni")), QStringLiteral("1"));
+}
+
+} // namespace
