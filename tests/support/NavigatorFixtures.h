@@ -133,6 +133,9 @@ public:
 
     bool allowClose = true;
     bool saveAnswer = true;
+    // What Read answers, and the message it collects first ("" none).
+    static inline bool readAnswer = true;
+    static inline QString readMessage;
     QStringList calls;
     QLineEdit *box;
 
