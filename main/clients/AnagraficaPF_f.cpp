@@ -317,6 +317,7 @@ void AnagraficaPF_f::sbInitializeDM()
 
 bool AnagraficaPF_f::Read()
 {
+    bool letto = false;
     m_bInLettura = true;
     try {
         ErrorReporter::instance().Clear();
@@ -324,12 +325,13 @@ bool AnagraficaPF_f::Read()
         fnLoadData();
         m_modifiche.vValoreIniziale = QXCodiceFiscale->text().trimmed().toUpper();
         m_modifiche.bDatiModificati = false;
+        letto = true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormDataEntry_Read"));
     }
     m_bInLettura = false;
     Interaction::instance().doEvents();
-    return false;
+    return letto;
 }
 
 bool AnagraficaPF_f::fnLoadData()

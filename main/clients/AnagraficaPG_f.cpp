@@ -357,17 +357,19 @@ void AnagraficaPG_f::sbInitializeDM()
 
 bool AnagraficaPG_f::Read()
 {
+    bool letto = false;
     try {
         ErrorReporter::instance().Clear();
         m_controls->Reset();
         fnLoadData();
         m_modifiche.vValoreIniziale = QXPartitaIVA->text().trimmed().toUpper();
         m_modifiche.bDatiModificati = false;
+        letto = true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormDataEntry_Read"));
     }
     Interaction::instance().doEvents();
-    return false;
+    return letto;
 }
 
 bool AnagraficaPG_f::fnLoadData()

@@ -326,10 +326,11 @@ bool Studio_f::fnLoadData()
         m_DataManager->fields().item(QStringLiteral("IDStudio")).setValue(m_base->fields()->item(QStringLiteral("IDStudio")).value());
         if (!m_DataManager->Read(true))
             throw KvError(ErrorNumbers::AlreadyReported, QString());
+        return true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("fnLoadData"));
+        return false;
     }
-    return false;
 }
 
 void Studio_f::m_DataManager_AssignValueToControl()

@@ -510,8 +510,10 @@ void ComunicazioniMEF_f::sbProponiNumeroSegnalazione()
                                          QStringLiteral("          SELECT Max(NumeroIdentificativo) as MaxNumID  FROM ")
                                              + tabella("mefComunicazioni"),
                                          {});
-        if (!riga->eof())
-            QXNumeroIdentificativo->setText(QString::number(riga->value(QStringLiteral("MaxNumID")).toLongLong() + 1));
+        if (!riga->eof()) {
+            m_numeroProposto = QString::number(riga->value(QStringLiteral("MaxNumID")).toLongLong() + 1);
+            QXNumeroIdentificativo->setText(m_numeroProposto);
+        }
     } catch (const KvError &error) {
         report(error, QStringLiteral("sbProponiNumeroSegnalazione"), true);
     }
@@ -588,7 +590,7 @@ bool ComunicazioniMEF_f::Read()
 {
     try {
         if (!m_record->Read(true))
-            throw KvError(ErrorNumbers::AlreadyReported, QString());
+            throw KvError(ErrorNumbers::UserMessage, Navigator::ElementoEliminato);
         auto riga = BoundStatement::open(databases().regarchConnection(),
                                          QStringLiteral("SELECT * FROM %1 WHERE IDComunicazione = ?").arg(tabella("mefComunicazioni")),
                                          {m_record->fields().item(QStringLiteral("IDComunicazione")).value()});
@@ -601,10 +603,11 @@ bool ComunicazioniMEF_f::Read()
         m_spedita = m_record->fields().item(QStringLiteral("Spedita")).value().toLongLong() != 0;
         m_noteInvio = m_record->fields().item(QStringLiteral("NoteInvio")).value().toString();
         sbAggiustaEtichetteNorma(testo(*riga, "Data"));
+        return true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormDataEntry_Read"), true);
+        return false;
     }
-    return false;
 }
 
 bool ComunicazioniMEF_f::Save()
@@ -618,8 +621,11 @@ bool ComunicazioniMEF_f::Save()
             throw KvError(ErrorNumbers::AlreadyReported, QString());
         ui.setMousePointer(Interaction::Hourglass);
         ui.doEvents();
+        m_avvisoNumero.clear();
         if (!SaveData())
             throw KvError(ErrorNumbers::AlreadyReported, QString());
+        if (!m_avvisoNumero.isEmpty())
+            ui.msgBox(m_avvisoNumero, Interaction::Information);
         if (m_base && m_base->mode() == FormBase::New) {
             m_base->setMode(Creata);
             PrintRequest stampa = Navigator::current()->PrintObject(QStringLiteral("ComunicazioniMef_Prn"));
@@ -659,19 +665,47 @@ bool ComunicazioniMEF_f::fnVerificaNumeroIdentificazione()
         const qint64 valore = numero.toLongLong(&valido);
         if (!valido)
             throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il numero identificativo deve essere un numero intero."));
-        const QString id = IDComunicazione_T->text().trimmed();
-        auto riga = BoundStatement::open(databases().regarchConnection(),
-                                         QStringLiteral("SELECT IDComunicazione FROM %1 WHERE NumeroIdentificativo = ? "
-                                                        "AND IDComunicazione <> ?")
-                                             .arg(tabella("mefComunicazioni")),
-                                         {valore, id.isEmpty() ? qint64(0) : id.toLongLong()});
-        if (riga->eof())
+        // The number the form proposed is given again under the save's lock when taken meanwhile.
+        if (!numeroUsato(valore) || numeroProposto())
             return true;
         throw KvError(ErrorNumbers::UserMessage, NumeroUsato);
     } catch (const KvError &error) {
         report(error, QStringLiteral("fnVerificaNumeroIdentificazione"), true);
         return false;
     }
+}
+
+bool ComunicazioniMEF_f::numeroUsato(qint64 numero) const
+{
+    const QString id = IDComunicazione_T->text().trimmed();
+    auto riga = BoundStatement::open(databases().regarchConnection(),
+                                     QStringLiteral("SELECT IDComunicazione FROM %1 WHERE NumeroIdentificativo = ? "
+                                                    "AND IDComunicazione <> ?")
+                                         .arg(tabella("mefComunicazioni")),
+                                     {numero, id.isEmpty() ? qint64(0) : id.toLongLong()});
+    return !riga->eof();
+}
+
+bool ComunicazioniMEF_f::numeroProposto() const
+{
+    return !m_numeroProposto.isEmpty() && QXNumeroIdentificativo->text().trimmed() == m_numeroProposto;
+}
+
+// Under the write lock: the proposed number, when another workstation has used it since
+// the form opened, becomes the next free one, and the operator is told.
+void ComunicazioniMEF_f::rinumeraSeUsato()
+{
+    if (!numeroProposto() || !numeroUsato(m_numeroProposto.toLongLong()))
+        return;
+    auto riga = BoundStatement::open(databases().regarchConnection(),
+                                     QStringLiteral("SELECT Max(NumeroIdentificativo) as MaxNumID FROM ") + tabella("mefComunicazioni"),
+                                     {});
+    const QString libero = QString::number(riga->value(QStringLiteral("MaxNumID")).toLongLong() + 1);
+    m_avvisoNumero = QStringLiteral("Il numero %1 è stato usato da un'altra postazione: la comunicazione è stata salvata con il "
+                                    "numero %2.")
+                         .arg(m_numeroProposto, libero);
+    m_numeroProposto = libero;
+    QXNumeroIdentificativo->setText(libero);
 }
 
 bool ComunicazioniMEF_f::SaveData()
@@ -683,6 +717,7 @@ bool ComunicazioniMEF_f::SaveData()
         // stored the same number since the first check.
         if (!fnVerificaNumeroIdentificazione())
             throw KvError(ErrorNumbers::AlreadyReported, QString());
+        rinumeraSeUsato();
         DataFields &campi = m_record->fields();
         campi.item(QStringLiteral("Spedita")).setValue(m_spedita ? 1 : 0);
         campi.item(QStringLiteral("DataSpedizione")).setValue(m_dataSpedizione);

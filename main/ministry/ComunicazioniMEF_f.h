@@ -124,6 +124,10 @@ private:
     void sbProponiNumeroSegnalazione();
     bool fnValidazioneDati();
     bool fnVerificaNumeroIdentificazione();
+    bool numeroUsato(qint64 numero) const;
+    // The number box still holds the number the form proposed.
+    bool numeroProposto() const;
+    void rinumeraSeUsato();
     bool SaveData();
     void ReverseStudio(qint64 idComunicazione);
     void report(const KvError &error, const QString &procedure, bool flag) const;
@@ -137,6 +141,8 @@ private:
     QList<qint64> m_prestazioni;
     QString m_chiaveIntestazione;
     QString m_chiaveSoggetto;
+    QString m_numeroProposto;
+    QString m_avvisoNumero;   // the number given in place of the proposed one, for the operator
     bool m_spedita = false;
     QString m_dataSpedizione;
     QString m_noteInvio;

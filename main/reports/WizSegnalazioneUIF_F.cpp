@@ -60,6 +60,14 @@ QString table(const char *name)
     return manager().TableName(QString::fromLatin1(name));
 }
 
+// The report is still there: another workstation may have deleted it.
+bool esisteSegnalazione(qint64 id)
+{
+    return !BoundStatement::open(manager().regarchConnection(),
+                                 QStringLiteral("select ID from %1 where ID = ?").arg(table("sosSEGNALAZIONE")), {KvValue(id)})
+                ->eof();
+}
+
 // val() of the text: a leading number, 0 when none.
 double val(const QString &text)
 {
@@ -663,6 +671,8 @@ bool WizSegnalazioneUIF_F::Read()
         const qint64 valore = id.toString().trimmed().toLongLong(&numero);
         if (!numero)
             throw KvError(ErrorNumbers::TypeMismatch, QStringLiteral("Parametro id_sos non valido."));
+        if (!esisteSegnalazione(valore))
+            throw KvError(ErrorNumbers::UserMessage, Navigator::ElementoEliminato);
         m_idSegnalazione = valore;
         campo(QStringLiteral("Anno_T"))->setEnabled(false);
         m_etichette.value(QStringLiteral("Anno_L"))->setEnabled(false);
@@ -1277,6 +1287,8 @@ bool WizSegnalazioneUIF_F::salvaFrame(int n)
         }
         transactions.BeginTrans();
         inTransaction = true;
+        if (!esisteSegnalazione(m_idSegnalazione))
+            throw KvError(ErrorNumbers::UserMessage, Navigator::ElementoEliminato);
         if (n != Segnalazione)
             m_dm->fields().item(QStringLiteral("id_sosSegnalazione")).setValue(KvValue(m_idSegnalazione));
         const bool nuovo = m_dm->fields().item(QStringLiteral("ID")).value().isEmpty();

@@ -401,7 +401,7 @@ bool Prestazione_F::Read()
             report(error, QStringLiteral("IFormDataEntry_Read"), true);
         throw;
     }
-    return false;
+    return true;
 }
 
 bool Prestazione_F::Delete()

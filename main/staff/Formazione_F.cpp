@@ -193,10 +193,11 @@ bool Formazione_F::Read()
             throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Il piano di formazione selezionato non esiste più."));
         LeggiIncaricati();
         m_modifiche.bDatiModificati = false;
+        return true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormDataEntry_Read"), false);
+        return false;
     }
-    return false;
 }
 
 bool Formazione_F::fnValidazioneDati()

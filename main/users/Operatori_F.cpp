@@ -181,15 +181,16 @@ bool Operatori_F::Read()
         ErrorReporter::instance().Clear();
         if (m_controls)
             m_controls->Reset();
-        fnLoadData();
+        const bool letto = fnLoadData();
         m_modifiche.vValoreIniziale = txtPassword->text().trimmed().toUpper();
         txtPassword->setReadOnly(true);
         cmdPassword->setEnabled(true);
         m_modifiche.bDatiModificati = false;
+        return letto;
     } catch (const KvError &error) {
         reportAndShow(error, QStringLiteral("IFormDataEntry_Read"));
+        return false;
     }
-    return false;
 }
 
 bool Operatori_F::fnLoadData()
@@ -204,10 +205,11 @@ bool Operatori_F::fnLoadData()
         // An existing user keeps its password unless one is given through the dialog.
         m_controls->validator(QStringLiteral("Password")).setActive(false);
         m_modifiche.bDatiModificati = false;
+        return true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("fnLoadData"), true);
+        return false;
     }
-    return false;
 }
 
 bool Operatori_F::Save()

@@ -258,13 +258,17 @@ bool TableRecord::Read(bool)
                       QStringLiteral("TableRecord.Read"));
     DataField &keyField = m_fields.item(m_keyName);
     const KvValue key = currentKey();
-    if (!key.hasValue())
+    if (!key.hasValue()) {
+        m_state = State::Missing;
         return false;
+    }
     std::shared_ptr<Recordset> rows = BoundStatement::open(
         connection(), QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(physicalTable(), bracketed(m_keyName)),
         {stored(keyField, key)});
-    if (rows->eof())
+    if (rows->eof()) {
+        m_state = State::Missing;
         return false;
+    }
     for (DataField &field : m_fields) {
         if (!rows->fields().contains(field.name()))
             continue;
@@ -285,6 +289,10 @@ bool TableRecord::Save()
     m_lastSql.clear();
     m_beforeSave = {m_state, m_original, m_originalKey, m_writeAll};
     try {
+        if (m_state == State::Missing)
+            throw KvError(ErrorNumbers::DatabaseFailure,
+                          QStringLiteral("la riga da salvare non è stata letta: non esiste più (eliminata da un'altra postazione?)."),
+                          QStringLiteral("TableRecord.Save"));
         collect();
         const QString table = physicalTable();
         if (m_state == State::New) {

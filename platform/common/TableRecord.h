@@ -48,11 +48,14 @@ public:
     void AddNew(bool = false);
     // Reads the row of the key field's value (when Empty, of the key the navigator
     // positioned). Found: values set, controls shown, then AssignValueToControl; not
-    // found: False and nothing changed. Inside a transaction the row is read under the
-    // transaction's write lock, which the first level takes (BEGIN IMMEDIATE).
+    // found: False, the values unchanged, and the record refuses to save until AddNew.
+    // Inside a transaction the row is read under the transaction's write lock, which
+    // the first level takes (BEGIN IMMEDIATE).
     bool Read(bool lock = false);
     // Inserts after AddNew (or on a record never read), else updates the changed
-    // columns; nothing changed runs nothing. False after a failure, which is reported.
+    // columns; nothing changed runs nothing. False after a failure, which is reported;
+    // after a Read that found no row, False and nothing written: the row it stands for
+    // is gone, and is never made again as a new one.
     bool Save();
     // The current values are written by the next Save, every column of them, as an update
     // of the row of that key: for a new record whose row has just been made by other code.
@@ -84,7 +87,8 @@ signals:
     void AssignValueToControl();
 
 private:
-    enum class State { New, Existing };
+    // Missing: a Read found no row.
+    enum class State { New, Existing, Missing };
 
     QString physicalTable() const;
     bool isNumeric(const DataField &field) const;

@@ -53,6 +53,8 @@
 #include <QUrl>
 
 const QString Navigator::MenuToolbar = QStringLiteral("TM:");
+const QString Navigator::ElementoEliminato =
+    QStringLiteral("L'elemento selezionato non esiste più: è stato eliminato da un'altra postazione.");
 const QString Navigator::GridToolbar = QStringLiteral("TG:");
 const QString Navigator::DataEntryToolbar = QStringLiteral("TD:");
 const QString Navigator::FilterToolbar = QStringLiteral("TF:");
@@ -1036,9 +1038,17 @@ NavigatorWindow *Navigator::showDataEntry(QObject *object, const QString &captio
     entry->setBaseForm(base);
     handOverHelpers(form);
     m_drivenBase = base;
-    const bool ready = guarded(QStringLiteral("Init"), [entry] { entry->Init(); });
-    if (ready && mode == FormBase::Existing)
-        guarded(QStringLiteral("Read"), [entry] { entry->Read(); });
+    bool ready = guarded(QStringLiteral("Init"), [entry] { entry->Init(); });
+    // A row that could not be read (another workstation may have deleted it) is not
+    // shown: an empty form in change mode would save a new row in its place.
+    if (ready && mode == FormBase::Existing) {
+        bool read = false;
+        guarded(QStringLiteral("Read"), [entry, &read] { read = entry->Read(); });
+        if (!read && ErrorReporter::instance().errorCount() == 0)
+            ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0, ElementoEliminato, kSource + QStringLiteral(".Read"),
+                                             ErrorEntry::Failure, true, 0);
+        ready = read;
+    }
     NavigatorWindow *window = nullptr;
     if (ready) {
         if (form->windowTitle().isEmpty())

@@ -41,6 +41,8 @@ public:
     static const QString DataEntryToolbar;  // "TD:"
     static const QString FilterToolbar;     // "TF:"
     static const QString PrintToolbar;      // "TP:"
+    // Told when a row opened for change is no longer there.
+    static const QString ElementoEliminato;
 
     // What fills or shows a report object of a print form.
     struct ReportOutput

@@ -1,6 +1,8 @@
 #include "tests/support/NavigatorFixtures.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/navigator/Navigator.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
 
 #include <QVBoxLayout>
 
@@ -47,9 +49,13 @@ bool TestEntryForm::Save()
 
 bool TestEntryForm::Read()
 {
-    calls << QStringLiteral("Read:") + (m_base && m_base->fields() ? m_base->fields()->item(QStringLiteral("Numero")).value().toString()
-                                                                  : QString());
-    return true;
+    // Fields of other grid classes have no "Numero".
+    const DataField *numero = m_base && m_base->fields() ? m_base->fields()->find(QStringLiteral("Numero")) : nullptr;
+    calls << QStringLiteral("Read:") + (numero ? numero->value().toString() : QString());
+    if (!readMessage.isEmpty())
+        ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0, readMessage, QStringLiteral("TestEntryForm.Read"),
+                                         ErrorEntry::Failure, true, 0);
+    return readAnswer;
 }
 
 void TestEntryForm::LoadToolbar()

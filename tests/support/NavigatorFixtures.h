@@ -135,6 +135,9 @@ public:
     bool saveAnswer = true;
     // Its LoadToolbar adds the form's own button "conferma".
     bool ownButton = true;
+    // What Read answers, and the message it collects first ("" none).
+    static inline bool readAnswer = true;
+    static inline QString readMessage;
     QStringList calls;
     QLineEdit *box;
 

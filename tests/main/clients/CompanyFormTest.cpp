@@ -18,7 +18,7 @@ protected:
     }
 };
 
-TEST_F(CompanyForm, TheDescriptorOpensANewCompanyAndReadAndDeleteAnswerFalse)
+TEST_F(CompanyForm, TheDescriptorOpensANewCompanyReadAnswersTrueDeleteFalse)
 {
     fcAnagraficaPGDataEntry descriptor;
     nav->navigator.RunFormClass(&descriptor);
@@ -41,7 +41,7 @@ TEST_F(CompanyForm, TheDescriptorOpensANewCompanyAndReadAndDeleteAnswerFalse)
               QStringLiteral("1")) << "a new client gets no state";
 
     AnagraficaPG_f *read = openCompany(id.toInt());
-    EXPECT_FALSE(read->Read());
+    EXPECT_TRUE(read->Read());
     EXPECT_FALSE(read->Delete());
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Soggetto WHERE IDSoggetto = %1").arg(id)), QStringLiteral("1"));
     openCompany(4711);

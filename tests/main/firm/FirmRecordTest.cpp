@@ -89,7 +89,7 @@ TEST_F(FirmRecord, OpeningAnEmptyTableMakesTheOneRowOnce)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Studio")), QStringLiteral("1"));
     EXPECT_EQ(folder.settings().item(QStringLiteral("IDStudio")).value().toString(), id);
     EXPECT_EQ(form->LblHeaders->text(), QStringLiteral("Anagrafica studio"));
-    EXPECT_FALSE(form->Read());
+    EXPECT_TRUE(form->Read());
 
     folder.set(QStringLiteral("IDStudio"), 0);
     open();

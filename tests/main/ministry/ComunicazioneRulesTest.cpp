@@ -1,10 +1,17 @@
 #include "tests/main/ministry/MinisteroFixture.h"
 #include "main/controls/QXTextBox.h"
 #include "platform/navigator/ParameterCollection.h"
+#include "tests/support/InProcesses.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QThread>
 #include <sqlite3.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -30,16 +37,22 @@ protected:
         return scalar(QStringLiteral("SELECT max(idPrestazione) FROM regarchPrestazioni")).toLongLong();
     }
     // The form in new mode over the chosen archive rows.
-    ComunicazioniMEF_f *open(const QList<qint64> &chosen)
+    static std::unique_ptr<ComunicazioniMEF_f> make(FormBase &base, const QList<qint64> &chosen)
     {
-        base = std::make_unique<FormBase>();
         auto parameters = std::make_shared<ParameterCollection>();
         parameters->Add(QStringLiteral("cltID")).setObject(std::make_shared<QList<qint64>>(chosen));
-        base->setParameters(parameters);
-        base->setMode(FormBase::New);
-        form = std::make_unique<ComunicazioniMEF_f>();
-        form->setBaseForm(base.get());
-        form->Init();
+        base.setParameters(parameters);
+        base.setMode(FormBase::New);
+        auto made = std::make_unique<ComunicazioniMEF_f>();
+        made->setBaseForm(&base);
+        made->Init();
+        return made;
+    }
+    ComunicazioniMEF_f *open(const QList<qint64> &chosen)
+    {
+        form.reset();
+        base = std::make_unique<FormBase>();
+        form = make(*base, chosen);
         return form.get();
     }
     bool saveForm()
@@ -214,8 +227,8 @@ TEST_F(Rules, EmptyMandatoryBoxesAreNamed)
 
 namespace {
 
-// Another workstation stores the same number between the form's first check and its
-// transaction: the check inside the transaction refuses it.
+// Other workstations store communications between a form's opening, which proposes the
+// next number, and its save.
 class Workstations : public Rules
 {
 protected:
@@ -229,9 +242,26 @@ protected:
                 act();
         }
     };
+    // Another workstation's insert, on a connection of its own.
+    void storedElsewhere(int number)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(folder.file(QStringLiteral("001/Regarch001.mdb")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                                  nullptr),
+                  SQLITE_OK);
+        const QByteArray sql =
+            QStringLiteral("INSERT INTO mefComunicazioni (NumeroIdentificativo, Data, Spedita) VALUES (%1, '20240111', 0)")
+                .arg(number)
+                .toUtf8();
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
 };
 
-TEST_F(Workstations, TwoSavesOfOneNumberStoreOne)
+// Between the form's check and its transaction: the proposed number taken meanwhile is
+// replaced by the next free one under the lock, and the operator told; a number typed by
+// the operator and taken meanwhile is refused by the check inside the transaction.
+TEST_F(Workstations, AProposedNumberTakenMeanwhileIsRenumberedATypedOneRefused)
 {
     subject(1, "ALFA SRL", 0);
     const qint64 a = row("000001", "CONSULENZA", "20240110", 1);
@@ -240,23 +270,88 @@ TEST_F(Workstations, TwoSavesOfOneNumberStoreOne)
     ComunicazioniMEF_f *f = open({a});
     fill(f);
     ASSERT_EQ(f->QXNumeroIdentificativo->text(), QStringLiteral("1"));
-    other->meanwhile = [this] {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(folder.file(QStringLiteral("001/Regarch001.mdb")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
-                                  nullptr),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "INSERT INTO mefComunicazioni (NumeroIdentificativo, Data, Spedita) VALUES (1, '20240111', 0)",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK)
-            << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    };
+    other->meanwhile = [this] { storedElsewhere(1); };
+    ASSERT_TRUE(saveForm()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines(QStringLiteral("SELECT NumeroIdentificativo, Data FROM mefComunicazioni ORDER BY IDComunicazione")),
+              (QStringList{QStringLiteral("1|20240111"), QStringLiteral("2|20240110")}));
+    EXPECT_EQ(f->QXNumeroIdentificativo->text(), QStringLiteral("2"));
+    EXPECT_EQ(other->messages(), QStringList{QStringLiteral("Il numero 1 è stato usato da un'altra postazione: la comunicazione è "
+                                                           "stata salvata con il numero 2.")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefPrestazioniSegnalate")), QStringLiteral("1"));
+
+    const QStringList before = lines(QStringLiteral("SELECT * FROM mefComunicazioni"));
+    ComunicazioniMEF_f *typed = open({a});
+    fill(typed);
+    ASSERT_EQ(typed->QXNumeroIdentificativo->text(), QStringLiteral("3"));
+    typed->QXNumeroIdentificativo->setText(QStringLiteral("5"));
+    other->meanwhile = [this] { storedElsewhere(5); };
     EXPECT_FALSE(saveForm());
-    EXPECT_EQ(lines(QStringLiteral("SELECT NumeroIdentificativo, Data FROM mefComunicazioni")), QStringList{QStringLiteral("1|20240111")});
-    ASSERT_EQ(other->shown().size(), 1);
-    ASSERT_FALSE(other->shown().at(0).entries.isEmpty());
-    EXPECT_EQ(other->shown().at(0).entries.at(0).description, ComunicazioniMEF_f::NumeroUsato);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefPrestazioniSegnalate")), QStringLiteral("0"));
+    ASSERT_FALSE(other->shown().isEmpty());
+    ASSERT_FALSE(other->shown().last().entries.isEmpty());
+    EXPECT_EQ(other->shown().last().entries.at(0).description, ComunicazioniMEF_f::NumeroUsato);
+    EXPECT_EQ(lines(QStringLiteral("SELECT * FROM mefComunicazioni")).size(), before.size() + 1) << "only the other's row";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefComunicazioni WHERE NumeroIdentificativo = 5")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefPrestazioniSegnalate")), QStringLiteral("1"));
+}
+
+// Four workstations, each opening ten communications (all proposed the same next number)
+// and then saving them side by side with the other three: every one is stored, each with
+// a number of its own.
+TEST_F(Workstations, FourProcessesSavingProposedNumbersStoreEveryCommunication)
+{
+    constexpr int kProcesses = 4;
+    constexpr int kEach = 10;
+    subject(1, "ALFA SRL", 0);
+    const qint64 a = row("000001", "CONSULENZA", "20240110", 1);
+    const QStringList made = inProcesses(
+        kProcesses, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")), [&](int process) {
+            nav.navigator.setReportOutput({[](QObject *) {}, {}});
+            std::vector<std::unique_ptr<FormBase>> bases;
+            std::vector<std::unique_ptr<ComunicazioniMEF_f>> forms;
+            for (int i = 0; i < kEach; ++i) {
+                bases.push_back(std::make_unique<FormBase>());
+                forms.push_back(make(*bases.back(), {a}));
+                fill(forms.back().get());
+            }
+            const QDir meeting(inProcessesFolder());
+            QFile(meeting.filePath(QStringLiteral("aperte%1").arg(process))).open(QIODevice::WriteOnly);
+            QElapsedTimer waiting;
+            waiting.start();
+            for (int other = 0; other < kProcesses; ++other)
+                while (!QFile::exists(meeting.filePath(QStringLiteral("aperte%1").arg(other)))) {
+                    if (waiting.hasExpired(120000))
+                        return QStringLiteral("the other processes never opened their forms");
+                    QThread::msleep(1);
+                }
+            QStringList results;
+            for (const auto &form : forms) {
+                ErrorReporter::instance().Clear();
+                const bool saved = form->Save();
+                QStringList line{saved ? QStringLiteral("ok") : QStringLiteral("rifiutata"), form->QXNumeroIdentificativo->text()};
+                for (const ErrorEntry &entry : ErrorReporter::instance().entries())
+                    line << entry.description;
+                results << line.join(QStringLiteral(" | "));
+            }
+            for (const ScriptedInteraction::Shown &shown : desk->shown())
+                for (const ErrorEntry &entry : shown.entries)
+                    results << QStringLiteral("mostrato | ") + entry.description;
+            return results.join(QLatin1Char('\n'));
+        });
+
+    ASSERT_EQ(made.size(), kProcesses);
+    QStringList refused;
+    for (const QString &text : made)
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            if (!line.startsWith(QLatin1String("ok | ")) || line.count(QLatin1Char('|')) != 1)
+                refused << line;
+    EXPECT_EQ(refused, QStringList()) << "every save stored, none refused";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefComunicazioni")), QString::number(kProcesses * kEach));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(DISTINCT NumeroIdentificativo) FROM mefComunicazioni")),
+              QString::number(kProcesses * kEach));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT min(NumeroIdentificativo) || '-' || max(NumeroIdentificativo) FROM mefComunicazioni")),
+              QStringLiteral("1-%1").arg(kProcesses * kEach))
+        << "the next free number each time: none skipped";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefPrestazioniSegnalate")), QString::number(kProcesses * kEach));
 }
 
 } // namespace

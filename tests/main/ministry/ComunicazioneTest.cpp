@@ -2,12 +2,14 @@
 #include "main/controls/QXTextBox.h"
 #include "main/ministry/EstremiSpedizione_f.h"
 #include "platform/common/ZoomWindow.h"
+#include "tests/support/UserInput.h"
 #include "tests/support/WhenShown.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -192,6 +194,50 @@ TEST_F(MainRoad, ACommunicationIsMadeFromTheTickedRegistrationsAndLivesInItsList
     desk->answer(Interaction::Yes);
     ASSERT_TRUE(listGrid->baseGrid()->DeleteRecord()) << shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(communications(), QStringList());
+}
+
+// The list is open on a communication that another workstation then deletes: "Modifica"
+// says so and opens nothing; a form opened for change whose row was not read saves nothing.
+TEST_F(MainRoad, ACommunicationDeletedMeanwhileIsNeitherOpenedNorMadeAgain)
+{
+    execute(QStringLiteral("INSERT INTO mefComunicazioni (NumeroIdentificativo, Data, Destinatario, Spedita) "
+                           "VALUES (5, '20240110', 'Ministero', 0)"));
+    const QString id = scalar(QStringLiteral("SELECT IDComunicazione FROM mefComunicazioni"));
+    nav.navigator.openGrid(QStringLiteral("mefeffettuate_c"));
+    QWidget *list = nav.navigator.activeForm();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(bookmarks(list).size(), 1);
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(folder.file(QStringLiteral("001/Regarch001.mdb")).toUtf8().constData(), &other, SQLITE_OPEN_READWRITE,
+                              nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, qPrintable(QStringLiteral("DELETE FROM mefComunicazioni WHERE IDComunicazione = %1").arg(id)),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    sqlite3_close(other);
+
+    UserInput::click(list->findChild<HoverControl *>(QStringLiteral("BtnModifica")));
+    EXPECT_EQ(nav.navigator.activeForm(), list);
+    EXPECT_EQ(communicationForm(), nullptr);
+    EXPECT_TRUE(shown().contains(Navigator::ElementoEliminato)) << shown().join(QLatin1Char('\n')).toStdString();
+    nav.navigator.closeAll();
+
+    FormBase base;
+    base.setMode(FormBase::Existing);
+    ComunicazioniMEF_f form;
+    form.setBaseForm(&base);
+    form.Init();
+    EXPECT_FALSE(form.Read());
+    form.QXNumeroIdentificativo->setText(QStringLiteral("5"));
+    form.DataSegnalazione_T->setText(QStringLiteral("10/01/2024"));
+    form.Destinatario->setText(QStringLiteral("Ministero"));
+    form.Prestazione_T->setPlainText(QStringLiteral("Consulenza"));
+    form.Violazione_T->setPlainText(QStringLiteral("Contanti"));
+    ErrorReporter::instance().Clear();
+    EXPECT_FALSE(form.Save()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(communications(), QStringList()) << "no new communication in place of the deleted one";
 }
 
 } // namespace

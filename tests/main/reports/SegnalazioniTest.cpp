@@ -170,15 +170,12 @@ TEST_F(Segnalazioni, AReportWithSubstitutesCannotBeRenumbered)
     EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT qaNumeroIdentificativo FROM sgnSegnalazioni")), QStringList{"1"});
 }
 
-TEST_F(Segnalazioni, AReportThatIsGoneLoadsNothingAndSavesNothing)
+TEST_F(Segnalazioni, AReportThatIsGoneIsNotOpenedAndSavesNothing)
 {
-    Segnalazioni_f *form = openReport(3, {42});
-    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(openReport(3, {42}), nullptr) << "an unloaded form is not shown";
     EXPECT_TRUE(shownMessages().join(QLatin1Char('\n')).contains(
         QStringLiteral("Non è stato possibile caricare le informazioni della precedente segnalazione ID = 42")))
         << shownMessages();
-    EXPECT_FALSE(form->Read());
-    EXPECT_FALSE(form->Save());
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sgnSegnalazioni")), QStringLiteral("0")) << "never a new report";
 }
 

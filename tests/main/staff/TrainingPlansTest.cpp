@@ -74,7 +74,7 @@ TEST_F(Plans, PlansAreSavedWithTheirTickedPeopleAndChangedTwiceInOneWindow)
     EXPECT_EQ(grid(plans)->column(2).cellText(grid(plans)->RowBookmark(0).toInt()), QStringLiteral("1,5")) << "hours keep their decimal";
     ASSERT_TRUE(plans->baseGrid()->ModifyRecord());
     EXPECT_EQ(ticked(form()), (QStringList{"Bianchi Luigi", "Rossi Anna"}));
-    EXPECT_FALSE(form()->Read()) << "a read answers False, also when it succeeds";
+    EXPECT_TRUE(form()->Read()) << "a read answers whether the plan was loaded";
     tick(form(), QStringLiteral("Rossi Anna"), false);
     tick(form(), QStringLiteral("Verdi Carla"), true);
     ASSERT_TRUE(save()) << shown().join(QLatin1Char('\n')).toStdString();

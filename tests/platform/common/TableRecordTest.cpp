@@ -125,16 +125,33 @@ TEST_F(BoundRecord, UntouchedRowWithNullsRunsNoStatement)
     EXPECT_EQ(entry.record.lastSql(), QString());
 }
 
-TEST_F(BoundRecord, MissingRowLeavesEverythingAsItWas)
+// A row not found, or no key to look for: nothing shown, and the record is not saved as a
+// new row in its place (it was deleted elsewhere) until AddNew starts a new one.
+TEST_F(BoundRecord, MissingRowLeavesEverythingAsItWasAndIsNotMadeAgain)
 {
-    ClientForm entry;
-    entry.surname.setText(QStringLiteral("Bianchi"));
-    bool assigned = false;
-    QObject::connect(&entry.record, &TableRecord::AssignValueToControl, [&] { assigned = true; });
-    entry.record.fields().item(QStringLiteral("IDSoggetto")).setValue(987654);
-    EXPECT_FALSE(entry.record.Read(true));
-    EXPECT_EQ(entry.surname.text(), QStringLiteral("Bianchi"));
-    EXPECT_FALSE(assigned);
+    for (const KvValue &key : {KvValue(987654), KvValue()}) {
+        ClientForm entry;
+        entry.surname.setText(QStringLiteral("Bianchi"));
+        bool assigned = false;
+        QObject::connect(&entry.record, &TableRecord::AssignValueToControl, [&] { assigned = true; });
+        entry.record.fields().item(QStringLiteral("IDSoggetto")).setValue(key);
+        EXPECT_FALSE(entry.record.Read(true));
+        EXPECT_EQ(entry.surname.text(), QStringLiteral("Bianchi"));
+        EXPECT_FALSE(assigned);
+
+        ErrorReporter::instance().Clear();
+        const int before = scalar(QStringLiteral("SELECT count(*) FROM Soggetto")).toInt();
+        EXPECT_FALSE(entry.record.Save());
+        EXPECT_EQ(entry.record.lastSql(), QString());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Soggetto")).toInt(), before);
+        ASSERT_EQ(ErrorReporter::instance().errorCount(), 1);
+        EXPECT_TRUE(ErrorReporter::instance().entries().at(0).description.contains(QStringLiteral("non esiste più")));
+
+        entry.record.AddNew();
+        entry.surname.setText(QStringLiteral("Bianchi"));
+        ASSERT_TRUE(entry.record.Save());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Soggetto")).toInt(), before + 1);
+    }
 }
 
 TEST_F(BoundRecord, CacheNameAndNavigatorKeyReachTheRow)

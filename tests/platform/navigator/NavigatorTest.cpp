@@ -54,6 +54,8 @@ protected:
         host.menus[QStringLiteral("MENU01.HTML")] = [] { return new TestMenuForm; };
         window.show();
         TestGridClass::deleted.clear();
+        TestEntryForm::readAnswer = true;
+        TestEntryForm::readMessage.clear();
         desk = ScriptedInteraction::install();
     }
     void TearDown() override
@@ -144,6 +146,34 @@ TEST_F(NavigatorTest, GridActionsReachTheClassWithTheSelectedRow)
     emit form->grid()->DefaultAction();
     ASSERT_NE(lastEntry, nullptr) << qPrintable(desk->messages().join(QLatin1Char('|')));
     EXPECT_TRUE(lastEntry->calls.contains(QStringLiteral("Read:1")));
+}
+
+// A row that could not be read opens nothing: the form's own message when it gave one,
+// else the navigator's; the grid stays in front.
+TEST_F(NavigatorTest, AFormWhoseRowCannotBeReadIsNotShown)
+{
+    TestGridForm *form = openOrders();
+    ASSERT_NE(form, nullptr);
+    const struct
+    {
+        QString message;
+        QString shown;
+    } cases[] = {{QString(), Navigator::ElementoEliminato}, {QStringLiteral("L'ordine non esiste più."), QStringLiteral("L'ordine non esiste più.")}};
+    for (const auto &c : cases) {
+        TestEntryForm::readAnswer = false;
+        TestEntryForm::readMessage = c.message;
+        ErrorReporter::instance().Clear();
+        form->grid()->setBookmark(2);
+        EXPECT_FALSE(navigator.RunDataEntryForm(FormBase::Existing, form->baseGrid()->gridClass()));
+        EXPECT_EQ(navigator.activeForm(), form);
+        EXPECT_EQ(navigator.forms().size(), 1) << "the form is not kept hidden either";
+        ASSERT_FALSE(desk->shown().isEmpty());
+        ASSERT_EQ(desk->shown().last().entries.size(), 1);
+        EXPECT_EQ(desk->shown().last().entries.at(0).description, c.shown);
+    }
+    // A new record is not read, so its answer does not matter.
+    EXPECT_TRUE(form->baseGrid()->NewRecord());
+    EXPECT_NE(navigator.activeForm(), form);
 }
 
 TEST_F(NavigatorTest, ClosingAFormBringsBackTheWindowBehindItNotTheMenu)
