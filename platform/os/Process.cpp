@@ -182,7 +182,9 @@ qint64 Process::start(const QString &name, const QStringList &arguments, const Q
         // The program may have died before the line above armed the signal.
         if (getppid() != parent)
             _exit(127);
-        if (!grouped || watched < 0)
+        // A socket below 3 (the program's own streams were closed) would be lost to the
+        // guard's streams: such a helper goes unguarded.
+        if (!grouped || watched < 3)
             return;
         const pid_t helper = getpid();
         const pid_t first = rawFork();
