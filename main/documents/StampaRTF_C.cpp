@@ -571,7 +571,7 @@ bool StampaRTF_C::Stampa(const QString &nomereport, bool AnteprimaVideo, bool Mo
                                         .arg(FileSystemObject::BuildPath(impostazione("PathOrvaldaCommon").toString(),
                                                                          QStringLiteral("qxwordproc.exe")),
                                              working),
-                                    1);
+                                    1, Utility::Attesa::DellOperatore);
         // One declaration on the beneficial owner lists every owner row.
         const bool single = nomereport.toUpper() == QLatin1String("TITOLARE_EFFETTIVO");
         int letters = 0;

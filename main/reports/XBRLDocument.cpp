@@ -565,7 +565,7 @@ bool XBRLDocument::runAnteprima(const QString &path, int windowMode)
         const QString editor = FileSystemObject::BuildPath(setting("PathOrvaldaCommon"), QStringLiteral("QXWordProc.Exe"));
         if ((extension == QLatin1String("htm") || extension == QLatin1String("txt") || extension == QLatin1String("rtf"))
             && FileSystemObject::FileExists(editor)) {
-            Utility::EseguiProcesso(quoted(native(editor)) + QLatin1Char(' ') + quoted(native(path)), 3);
+            Utility::EseguiProcesso(quoted(native(editor)) + QLatin1Char(' ') + quoted(native(path)), 3, Utility::Attesa::DellOperatore);
             return true;
         }
         QString reason;

@@ -51,6 +51,11 @@ public:
     // window that keeps his input away from the other windows until progressEnded.
     virtual void showProgress(const QString &text, int done, int total) = 0;
     virtual void progressEnded() = 0;
+    // The wait for a helper program, shown or brought up to date with "Annulla" (elapsed and
+    // limit in milliseconds, no limit when 0), modal like the progress window, until
+    // helperWaitEnded. True once the operator has pressed "Annulla".
+    virtual bool showHelperWait(const QString &text, int elapsed, int limit) = 0;
+    virtual void helperWaitEnded() = 0;
     virtual void setMousePointer(int pointer) = 0;
     virtual int mousePointer() const = 0;
     virtual void doEvents() = 0;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 LockWaitDialog::LockWaitDialog(QWidget *parent)
@@ -29,4 +30,26 @@ void LockWaitDialog::setWait(const QString &text, int elapsed, int limit)
     barAttesa->setValue(std::clamp(elapsed, 0, std::max(limit, 1)));
     // The text may need more lines than the last one did.
     adjustSize();
+}
+
+void LockWaitDialog::setCancellable()
+{
+    if (m_cancellable)
+        return;
+    m_cancellable = true;
+    auto *cancel = new QPushButton(QStringLiteral("Annulla"), this);
+    cancel->setObjectName(QStringLiteral("cmdAnnulla"));
+    connect(cancel, &QPushButton::clicked, this, &LockWaitDialog::reject);
+    layout()->addWidget(cancel);
+    layout()->setAlignment(cancel, Qt::AlignRight);
+    adjustSize();
+}
+
+void LockWaitDialog::reject()
+{
+    // The window stays until the waiting code has ended what it waits for.
+    if (m_cancellable)
+        m_cancelled = true;
+    else
+        QDialog::reject();
 }

@@ -16,8 +16,16 @@ public:
 
     // elapsed and limit in milliseconds, or steps done and steps in all.
     void setWait(const QString &text, int elapsed, int limit);
+    // Adds "Annulla", which the waiting code reads through cancelled(); Esc counts the same.
+    void setCancellable();
+    bool cancelled() const { return m_cancelled; }
+
+protected:
+    void reject() override;
 
 private:
+    bool m_cancellable = false;
+    bool m_cancelled = false;
     QLabel *lblAttesa;
     QProgressBar *barAttesa;
 };

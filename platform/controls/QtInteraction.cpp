@@ -155,6 +155,31 @@ void QtInteraction::progressEnded()
     m_progress.reset();
 }
 
+bool QtInteraction::showHelperWait(const QString &text, int elapsed, int limit)
+{
+    if (!m_helper) {
+        m_helper = std::make_unique<LockWaitDialog>();
+        m_helper->setObjectName(QStringLiteral("AttesaProgramma"));
+        m_helper->setWindowModality(Qt::ApplicationModal);
+        m_helper->setCancellable();
+    }
+    // Without a limit the bar only shows that the wait goes on.
+    m_helper->setWait(text, limit > 0 ? elapsed : 0, limit > 0 ? limit : 0);
+    if (!m_helper->isVisible()) {
+        m_helper->show();
+        m_helper->raise();
+    }
+    // The operator's input is let through: "Annulla" must be pressable, and the window
+    // keeps it from the others.
+    QApplication::processEvents();
+    return m_helper->cancelled();
+}
+
+void QtInteraction::helperWaitEnded()
+{
+    m_helper.reset();
+}
+
 void QtInteraction::setMousePointer(int pointer)
 {
     if (pointer == m_pointer)

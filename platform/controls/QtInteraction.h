@@ -26,6 +26,8 @@ public:
     void waitEnded() override;
     void showProgress(const QString &text, int done, int total) override;
     void progressEnded() override;
+    bool showHelperWait(const QString &text, int elapsed, int limit) override;
+    void helperWaitEnded() override;
     void setMousePointer(int pointer) override;
     int mousePointer() const override { return m_pointer; }
     void doEvents() override;
@@ -35,4 +37,5 @@ private:
     int m_pointer = DefaultPointer;
     std::unique_ptr<LockWaitDialog> m_waiting;
     std::unique_ptr<LockWaitDialog> m_progress;
+    std::unique_ptr<LockWaitDialog> m_helper;
 };

@@ -1,4 +1,6 @@
 #include "shared/system/Utility.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/SettingsCollection.h"
 #include "platform/controls/Interaction.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/Field.h"
@@ -9,6 +11,7 @@
 #include "platform/os/Process.h"
 #include "platform/os/Shell.h"
 #include "platform/os/KnownFolders.h"
+#include "shared/system/INIWrapper.h"
 #include "shared/system/LDBTools.h"
 
 #include <QCoreApplication>
@@ -102,13 +105,47 @@ bool ShellExecuteCustom(QWidget *, const QString &operation, const QString &file
     return shellExecute(QStringLiteral("ShellExecuteCustom"), operation, file, errorText);
 }
 
-bool EseguiProcesso(const QString &commandLine, int)
+int LimiteAttesaProgrammi()
+{
+    constexpr int kDefault = 300;
+    const SettingsCollection *settings = CommonApplication::instance().environment().settings();
+    if (!settings || !settings->contains(QStringLiteral("INIConfigFile")))
+        return kDefault;
+    INIWrapper ini;
+    ini.setFilename(settings->item(QStringLiteral("INIConfigFile")).value().toString());
+    if (ini.filename().isEmpty())
+        return kDefault;
+    bool number = false;
+    const int seconds = ini.ReadValue(QStringLiteral("Options"), QStringLiteral("LimiteAttesaProgrammi")).trimmed().toInt(&number);
+    return number && seconds > 0 ? seconds : kDefault;
+}
+
+bool EseguiProcesso(const QString &commandLine, int, Attesa attesa)
 {
     try {
         Process process;
         if (process.start(commandLine) == 0)
             throw KvError(process.errorNumber(), process.errorString());
-        process.waitForEnd(50, [] { Interaction::instance().doEvents(); });
+        const QString name = QFileInfo(Process::splitCommandLine(commandLine).value(0)).fileName();
+        const int limit = attesa == Attesa::Limitata ? LimiteAttesaProgrammi() * 1000 : 0;
+        Interaction &ui = Interaction::instance();
+        bool shown = false;
+        // The window only for a wait that lasts: most helpers end well within a second.
+        const Process::Ending ending = process.waitForEnd(50, limit, [&](int elapsed) {
+            ui.doEvents();
+            if (elapsed < 1000)
+                return true;
+            shown = true;
+            return !ui.showHelperWait(QStringLiteral("Esecuzione del programma %1 in corso...").arg(name), elapsed, limit);
+        });
+        if (shown)
+            ui.helperWaitEnded();
+        if (ending == Process::Ending::Cancelled)
+            throw KvError(ErrorNumbers::UserMessage,
+                          QStringLiteral("Esecuzione del programma %1 annullata dall'operatore: il programma è stato chiuso.").arg(name));
+        if (ending == Process::Ending::TimedOut)
+            throw KvError(ErrorNumbers::UserMessage,
+                          QStringLiteral("Il programma %1 non è terminato entro il tempo limite (%2 secondi) ed è stato chiuso.").arg(name).arg(limit / 1000));
         return true;
     } catch (const KvError &error) {
         collect(error, QStringLiteral("EseguiProcesso"));

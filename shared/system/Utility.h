@@ -21,8 +21,16 @@ bool ShellExecuteCustom(QWidget *owner, const QString &operation, const QString 
                         const QString &directory, int showCommand, QString &errorText);
 // The reason of a shell result; "" for a success (above 32).
 QString ShellErrorText(int result);
-// Runs the command line and waits for its end, keeping the user interface alive.
-bool EseguiProcesso(const QString &commandLine, int windowStyle);
+// How long a helper program may take: a conversion has a limit, a program the operator
+// works in (an editor) has none.
+enum class Attesa { Limitata, DellOperatore };
+// Runs the command line and waits for its end, keeping the user interface alive. A wait
+// that lasts shows a window with "Annulla"; a cancel, or a wait past the workstation's
+// limit, ends the program with everything it started and is a failure.
+bool EseguiProcesso(const QString &commandLine, int windowStyle, Attesa attesa = Attesa::Limitata);
+// The workstation's limit in seconds for a helper program: [Options] LimiteAttesaProgrammi
+// of its settings file, 300 when not set.
+int LimiteAttesaProgrammi();
 // The program associated with a document.
 bool Main(QString &document, QString &program);
 // The path as it is really spelt, without a final separator; "" when a part is missing.

@@ -79,6 +79,16 @@ void ScriptedInteraction::showWaiting(const QString &text, int, int limit)
     m_waiting = true;
 }
 
+bool ScriptedInteraction::showHelperWait(const QString &text, int, int limit)
+{
+    if (!m_helperWaiting)
+        m_helperWaits.append({QStringLiteral("helper"), text, limit, QString(), {}});
+    m_helperWaiting = true;
+    const bool cancel = m_annulla;
+    m_annulla = false;
+    return cancel;
+}
+
 int ScriptedInteraction::showErrors(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how, const QString &title)
 {
     QStringList texts;

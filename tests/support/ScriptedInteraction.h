@@ -56,6 +56,14 @@ public:
     void progressEnded() override { m_inProgress = false; }
     const QStringList &progress() const { return m_progress; }
     bool inProgress() const { return m_inProgress; }
+    // A helper's wait is recorded once, with its text as first shown and its limit as flags,
+    // apart from what shown() lists (a slow machine shows more of them); after pressAnnulla
+    // the next one shown is cancelled.
+    bool showHelperWait(const QString &text, int elapsed, int limit) override;
+    void helperWaitEnded() override { m_helperWaiting = false; }
+    void pressAnnulla() { m_annulla = true; }
+    const QList<Shown> &helperWaits() const { return m_helperWaits; }
+    bool helperWaiting() const { return m_helperWaiting; }
     void setMousePointer(int pointer) override { m_pointer = pointer; }
     int mousePointer() const override { return m_pointer; }
     // Counted: a test sees where the program lets pending events run.
@@ -77,6 +85,9 @@ private:
     bool m_waiting = false;
     QStringList m_progress;
     bool m_inProgress = false;
+    QList<Shown> m_helperWaits;
+    bool m_helperWaiting = false;
+    bool m_annulla = false;
     int m_eventsRun = 0;
     int m_exitCode = 0;
 };

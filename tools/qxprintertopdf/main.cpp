@@ -3,6 +3,9 @@
 // other switches are accepted and not used. Exit code 0 when the PDF was written.
 // rtf: the office suite converts the document. web: the XML document is turned into a page
 // by the stylesheet its xml-stylesheet instruction names, beside it, and the page is printed.
+// The office suite ends with this program, however this program is ended.
+#include "platform/os/Process.h"
+
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -12,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -151,15 +153,15 @@ int main(int argc, char *argv[])
     const QString outdir = work.filePath(QStringLiteral("pdf"));
     QDir().mkpath(outdir);
 
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                           QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                           QStringLiteral("--outdir"), outdir, QFileInfo(file).absoluteFilePath()});
-    if (!process.waitForStarted(-1))
+    Process::deferTermination();
+    Process process;
+    process.discardOutput();
+    if (!process.start(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                                QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                QStringLiteral("--outdir"), outdir, QFileInfo(file).absoluteFilePath()}))
         return fail(QStringLiteral("avvio di soffice non riuscito"));
-    process.waitForFinished(-1);
+    if (process.waitForEnd(50, 0, [](int) { return !Process::terminationAsked(); }) != Process::Ending::Ended)
+        return fail(QStringLiteral("conversione interrotta: ") + file);
 
     const QString made = QDir(outdir).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
     if (!QFileInfo(made).isFile())

@@ -1,8 +1,10 @@
 // qxwordproc "document": opens the document in the office suite's writer and ends when
-// the operator closes it; the document is saved over by the writer itself.
+// the operator closes it; the document is saved over by the writer itself. The writer
+// ends with this program, however this program is ended.
+#include "platform/os/Process.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -25,13 +27,13 @@ int main(int argc, char *argv[])
     // running, which would end this process at once.
     QTemporaryDir work;
     const QString profile = QUrl::fromLocalFile(work.filePath(QStringLiteral("profilo"))).toString();
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--writer"),
-                           QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                           QFileInfo(arguments.first()).absoluteFilePath()});
-    if (!process.waitForStarted(-1))
+    Process::deferTermination();
+    Process process;
+    if (!process.start(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--writer"),
+                                QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                                QFileInfo(arguments.first()).absoluteFilePath()}))
         return 1;
-    process.waitForFinished(-1);
+    if (process.waitForEnd(50, 0, [](int) { return !Process::terminationAsked(); }) != Process::Ending::Ended)
+        return 1;
     return process.exitCode();
 }

@@ -4,10 +4,13 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/os/LockFileUsers.h"
 #include "platform/os/Shell.h"
+#include "shared/system/INIWrapper.h"
 #include "shared/system/LDBTools.h"
 #include "shared/system/Utility.h"
 #include "tests/shared/system/SystemFixtures.h"
+#include "tests/support/DatabaseFolder.h"
 #include "tests/support/FirmFiles.h"
+#include "tests/support/HelperProcesses.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TestDesktop.h"
 
@@ -114,11 +117,88 @@ TEST_F(Documents, RunsAProgramAndWaitsForItsEnd)
     writeFile(base + QStringLiteral("/bin/Converti.sh"), "#!/bin/sh\nsleep 0.2\necho \"$1\" > \"$2\"\n", true);
     EXPECT_TRUE(Utility::EseguiProcesso(QStringLiteral("\"%1/bin/converti.bat\" \"lettera 1.rtf\" \"%2\"").arg(base, out), 1));
     EXPECT_EQ(readFile(out), QByteArray("lettera 1.rtf\n")) << "the program had ended";
+    EXPECT_TRUE(desk->helperWaits().isEmpty()) << "no window for a program that ends within a second";
 
     EXPECT_FALSE(Utility::EseguiProcesso(base + QStringLiteral("/bin/manca.exe"), 1));
     ASSERT_EQ(reporter().errorCount(), 1);
     EXPECT_EQ(reporter().item(1).number, 53);
     EXPECT_EQ(reporter().item(1).source, QCoreApplication::applicationName() + QStringLiteral(".Utility.EseguiProcesso"));
+}
+
+// A program that lasts shows its wait with "Annulla". Pressing it, or the workstation's
+// limit, ends the program with what it started (the office suite under our converter
+// too), and the wait is a failure that names the program.
+TEST_F(Documents, AWaitForAProgramEndsItOnAnnullaOrPastTheLimit)
+{
+    struct Case { const char *name; bool converter; int limit; const char *message; } cases[] = {
+        {"annullata", false, 0, "Esecuzione del programma attesa.sh annullata dall'operatore: il programma è stato chiuso."},
+        {"convertitore annullato", true, 0, "Esecuzione del programma qxprintertopdf.exe annullata dall'operatore: il programma è stato chiuso."},
+        {"oltre il limite", false, 2, "Il programma attesa.sh non è terminato entro il tempo limite (2 secondi) ed è stato chiuso."},
+    };
+    const QByteArray path = qgetenv("PATH");
+    for (const Case &c : cases) {
+        reporter().Clear();
+        desk = ScriptedInteraction::install();
+        DatabaseFolder workstation;
+        if (c.limit > 0) {
+            INIWrapper ini;
+            ini.setFilename(workstation.settingsFile());
+            ini.WriteValue(QStringLiteral("Options"), QStringLiteral("LimiteAttesaProgrammi"), QString::number(c.limit));
+        } else {
+            desk->pressAnnulla();
+        }
+        const QString pids = base + QStringLiteral("/pid.txt");
+        QFile::remove(pids);
+        QString command;
+        if (c.converter) {
+            // An office suite of the test's own, found first on the search path.
+            writeWaitingHelper(base + QStringLiteral("/office/soffice"), pids);
+            qputenv("PATH", QFile::encodeName(base) + "/office:" + path);
+            writeFile(base + QStringLiteral("/lettera.rtf"), "{\\rtf1 lettera}");
+            command = QStringLiteral("\"" KV_BIN_DIR "/qxprintertopdf.exe\" /type:rtf /list: /file:\"%1/lettera.rtf\" "
+                                     "/output:\"%1/lettera.pdf\" /directory:\"%1/\" /parameter:6291603 /printer: /options:0").arg(base);
+        } else {
+            writeWaitingHelper(base + QStringLiteral("/bin/attesa.sh"));
+            command = QStringLiteral("\"%1/bin/attesa.sh\" \"%2\"").arg(base, pids);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(Utility::EseguiProcesso(command, 1)) << c.name;
+        qputenv("PATH", path);
+        const QList<qint64> started = helperPids(pids);
+        ASSERT_EQ(started.size(), 2) << c.name;
+        for (const qint64 pid : started)
+            EXPECT_TRUE(processEnded(pid)) << c.name << ": process " << pid << " still runs";
+        endProcesses(started);
+        EXPECT_LT(clock.elapsed(), 20000) << c.name;
+
+        ASSERT_EQ(desk->helperWaits().size(), 1) << c.name;
+        EXPECT_EQ(desk->helperWaits().first().text, QStringLiteral("Esecuzione del programma %1 in corso...")
+                                                        .arg(c.converter ? QStringLiteral("qxprintertopdf.exe") : QStringLiteral("attesa.sh")));
+        EXPECT_EQ(desk->helperWaits().first().flags, (c.limit > 0 ? c.limit : 300) * 1000) << c.name;
+        EXPECT_TRUE(desk->shown().isEmpty()) << c.name;
+        EXPECT_FALSE(desk->helperWaiting()) << c.name;
+        ASSERT_EQ(reporter().errorCount(), 1) << c.name;
+        EXPECT_EQ(reporter().item(1).description, QString::fromUtf8(c.message));
+        EXPECT_EQ(reporter().item(1).source, QCoreApplication::applicationName() + QStringLiteral(".Utility.EseguiProcesso"));
+    }
+}
+
+// The editor's wait lasts as long as the operator works in it.
+TEST_F(Documents, AnEditorsWaitHasNoLimit)
+{
+    DatabaseFolder workstation;
+    INIWrapper ini;
+    ini.setFilename(workstation.settingsFile());
+    ini.WriteValue(QStringLiteral("Options"), QStringLiteral("LimiteAttesaProgrammi"), QStringLiteral("1"));
+    EXPECT_EQ(Utility::LimiteAttesaProgrammi(), 1);
+    const QString out = base + QStringLiteral("/fatto.txt");
+    writeFile(base + QStringLiteral("/bin/editor.sh"), "#!/bin/sh\nsleep 1.6\necho fatto > \"$1\"\n", true);
+    EXPECT_TRUE(Utility::EseguiProcesso(QStringLiteral("\"%1/bin/editor.sh\" \"%2\"").arg(base, out), 1, Utility::Attesa::DellOperatore));
+    EXPECT_EQ(readFile(out), QByteArray("fatto\n"));
+    ASSERT_EQ(desk->helperWaits().size(), 1);
+    EXPECT_EQ(desk->helperWaits().first().flags, 0) << "no limit";
+    EXPECT_EQ(reporter().errorCount(), 0);
 }
 
 TEST(Utility, LongPathsAndKnownFolders)
