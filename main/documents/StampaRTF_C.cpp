@@ -14,6 +14,7 @@
 #include "platform/navigator/Navigator.h"
 #include "platform/navigator/ParameterCollection.h"
 #include "platform/os/FileSystemObject.h"
+#include "platform/os/SavedFile.h"
 #include "platform/os/Windows1252.h"
 #include "shared/system/FileManager.h"
 #include "shared/system/Utility.h"
@@ -517,11 +518,12 @@ QString leggiTesto(const QString &path)
     return Windows1252::decode(file.readAll());
 }
 
+// The letter takes its name only once written whole; until then an earlier one stays.
 void scriviTesto(const QString &path, const QString &text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Windows1252::encode(text)) < 0)
-        throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile scrivere il file: ") + path);
+    QString reason;
+    if (!SavedFile::write(path, Windows1252::encode(text), &reason))
+        throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, reason));
 }
 
 void preparaCartella(const QString &folder)
@@ -579,13 +581,9 @@ bool StampaRTF_C::Stampa(const QString &nomereport, bool AnteprimaVideo, bool Mo
             ++letters;
             const QString name = NomeLettera(nomereport, *rs);
             const QString rtf = fileInCartella(folder, name + QStringLiteral(".rtf"));
-            copia(working, rtf);
-            const QString text = ReplaceFields(leggiTesto(rtf), nomereport, *rs);
-            if (text.isEmpty()) {
-                // No letter is left behind as if it were made.
-                QFile::remove(rtf);
+            const QString text = ReplaceFields(leggiTesto(working), nomereport, *rs);
+            if (text.isEmpty())
                 throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Compilazione del documento non riuscita: ") + name);
-            }
             scriviTesto(rtf, text);
             if (AnteprimaVideo) {
                 const QString pdf = fileInCartella(folder, name + QStringLiteral(".pdf"));
@@ -634,8 +632,7 @@ bool StampaRTF_C::StampaCartaLibera(const QString &nomereport, bool AnteprimaVid
         const QString working = lavoro.filePath(templateName);
         copia(model, working);
         const QString rtf = FileSystemObject::BuildPath(folder, QStringLiteral("Carta libera.rtf"));
-        copia(working, rtf);
-        QString text = leggiTesto(rtf);
+        QString text = leggiTesto(working);
 
         std::shared_ptr<Recordset> studio = BoundStatement::open(
             CommonApplication::instance().databaseManager().regarchConnection(),

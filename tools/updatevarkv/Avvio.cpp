@@ -6,6 +6,7 @@
 #include "platform/controls/Interaction.h"
 #include "platform/errors/KvError.h"
 #include "platform/os/FileSystemObject.h"
+#include "platform/os/SavedFile.h"
 #include "platform/os/Shell.h"
 #include "platform/os/Windows1252.h"
 
@@ -236,11 +237,10 @@ void Avvio::Logga(const QString &text)
 
 void Avvio::CreaRisultato(const QString &path, bool failed)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(failed ? QByteArrayLiteral("0\r\n") : QByteArrayLiteral("1\r\n")) < 0) {
+    QString reason;
+    if (!SavedFile::write(path, failed ? QByteArrayLiteral("0\r\n") : QByteArrayLiteral("1\r\n"), &reason)) {
         const int number = QFileInfo(path).dir().exists() ? 75 : 76;
-        Interaction::instance().msgBox(file.errorString() + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
+        Interaction::instance().msgBox(reason + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
                                        Interaction::Exclamation, QStringLiteral("CreaRisultato"));
     }
 }
