@@ -14,6 +14,7 @@
 #include "platform/navigator/Navigator.h"
 #include "platform/navigator/ParameterCollection.h"
 #include "platform/os/FileSystemObject.h"
+#include "platform/os/ProcessFiles.h"
 #include "platform/os/SavedFile.h"
 #include "platform/os/Windows1252.h"
 #include "shared/system/FileManager.h"
@@ -38,11 +39,18 @@ QString cartellaTemporanea()
     return temp.isEmpty() ? QDir::tempPath() : temp;
 }
 
+} // namespace
+
+const QString StampaRTF_C::CartellaDiLavoro = QStringLiteral("lettere");
+
+namespace {
+
 // Each printing works in a folder of its own: two at once (two operators of one
-// installation) never share a working copy.
+// installation) never share a working copy. Its name tells the run it belongs to, so
+// that the next start removes the folder of a run that was killed.
 QString cartellaDiLavoro()
 {
-    return QDir(cartellaTemporanea()).filePath(QStringLiteral("lettere-XXXXXX"));
+    return QDir(cartellaTemporanea()).filePath(ProcessFiles::prefix(StampaRTF_C::CartellaDiLavoro) + QStringLiteral("XXXXXX"));
 }
 
 
@@ -477,7 +485,9 @@ void StampaRTF_C::ConvertiInPdf(const QString &rtf, const QString &pdf)
 
 void StampaRTF_C::MostraAnteprima(const QString &nomereport)
 {
-    QString preview = FileSystemObject::BuildPath(cartellaTemporanea(), FileSystemObject::GetTempName() + QStringLiteral(".pdf"));
+    // It outlives the printing, for the viewer; the next start removes it once the run is over.
+    QString preview = FileSystemObject::BuildPath(cartellaTemporanea(), ProcessFiles::prefix(CartellaDiLavoro)
+                                                                          + FileSystemObject::GetTempName() + QStringLiteral(".pdf"));
     if (m_pdf.Count(nomereport) < 2) {
         QFile::remove(preview);
         if (!QFile::copy(m_pdf.Item(nomereport, 1), preview))

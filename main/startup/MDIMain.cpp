@@ -41,6 +41,8 @@
 #include "main/documents/AutoArt30_prn.h"
 #include "main/documents/Informativa_prn.h"
 #include "main/documents/ValutazioneRischio_Prn.h"
+#include "main/documents/StampaRTF_C.h"
+#include "main/reports/XBRLDocument.h"
 #include "main/documents/ConferimentoIncarico_prn.h"
 #include "main/documents/IncaricoResponsabile_Prn.h"
 #include "main/documents/ModificaModelli_C.h"
@@ -95,6 +97,7 @@
 #include "platform/common/SettingsCollection.h"
 #include "platform/components/RestorePointManager.h"
 #include "platform/data/SuperJournals.h"
+#include "platform/os/ProcessFiles.h"
 #include "platform/controls/Interaction.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
@@ -538,6 +541,14 @@ void MDIMain::EliminaFileResidui()
     for (const QFileInfo &studio : QDir(cartella).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (numeroIniziale(studio.fileName()) != 0)
             SuperJournals::removeOrphans(studio.absoluteFilePath());
+    // The work folders of letters and reports of runs that were killed.
+    QStringList temporanee{QDir::tempPath()};
+    const QString temp = CommonApplication::instance().environment().tempFolder();
+    if (!temp.isEmpty() && QFileInfo(temp).canonicalFilePath() != QFileInfo(QDir::tempPath()).canonicalFilePath())
+        temporanee << temp;
+    for (const QString &temporanea : std::as_const(temporanee))
+        for (const QString &tipo : {StampaRTF_C::CartellaDiLavoro, XBRLDocument::CartellaDiLavoro})
+            ProcessFiles::removeAbandoned(temporanea, tipo);
 }
 
 void MDIMain::ApriDatabase()

@@ -42,8 +42,8 @@ public:
     void CaricaImpostazioni();
     // Only while the settings name no database folder.
     void CercaCartellaDatabase();
-    // What killed runs left behind: this workstation's temporary databases, and the
-    // super-journals in the database folder that no journal names any more.
+    // What killed runs left behind: this workstation's temporary databases and work
+    // folders, and the super-journals in the database folder that no journal names any more.
     void EliminaFileResidui();
     void ApriDatabase();
     // Warns once when the firm's databases or their folders cannot be written.

@@ -1,5 +1,6 @@
 #include "main/documents/StampaRTF_C.h"
 #include "platform/navigator/ParameterCollection.h"
+#include "platform/os/ProcessFiles.h"
 #include "tests/main/documents/LetterFirm.h"
 #include "tests/support/PdfText.h"
 
@@ -213,6 +214,8 @@ TEST_F(StampaRTFTest, PreviewIsOneMergedPdf)
     ASSERT_FALSE(call.isEmpty()) << qPrintable(shownTexts().join(QLatin1Char('|')));
     const QString pdf = QString::fromUtf8(call).section(QLatin1Char('|'), 0, 0);
     ASSERT_TRUE(pdf.endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith(ProcessFiles::prefix(StampaRTF_C::CartellaDiLavoro)))
+        << "named after the run, for the next start to remove: " << qPrintable(pdf);
     const QStringList pages = PdfText::pages(pdf);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("BIANCHI ANNA")));

@@ -1,9 +1,12 @@
 #include "main/startup/MDIMain.h"
+#include "main/documents/StampaRTF_C.h"
+#include "main/reports/XBRLDocument.h"
 #include "platform/common/DatabaseCreator.h"
 #include "platform/components/RestorePointManager.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/ConnectionText.h"
 #include "platform/errors/ErrorNumbers.h"
+#include "platform/os/ProcessFiles.h"
 #include "shared/system/FrmSceltaServer.h"
 #include "shared/system/INIWrapper.h"
 #include "shared/system/Registry.h"
@@ -347,6 +350,47 @@ TEST(Leftovers, OnlyThoseOfGoneProgramsAndThoseNoJournalNames)
     EXPECT_TRUE(QFileInfo::exists(named)) << "a journal still names it";
     EXPECT_TRUE(QFileInfo::exists(young)) << "a commit may still be running";
     EXPECT_TRUE(QFileInfo::exists(firm + QStringLiteral("-journal")));
+}
+
+// The work folders of letters and reports of killed runs: those of this workstation whose
+// run is gone go, with what they hold; a running one's, another workstation's and the
+// target of a link stay.
+TEST(Leftovers, WorkFoldersOfGoneRunsOfThisWorkstationOnly)
+{
+    TempFolder database, temp, outside;
+    TestSettings settings;
+    settings.set("PathDatabase", database.path() + QLatin1Char('/'));
+    settings.set("PathTemp", temp.path() + QLatin1Char('/'));
+    TestSettings::environment().ReadFolders();
+
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const QString own = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('@');
+    auto ofRun = [&](const QString &kind, pid_t pid) {
+        return ProcessFiles::prefix(kind).replace(own, QString::number(pid) + QLatin1Char('@'));
+    };
+    const QString lettere = StampaRTF_C::CartellaDiLavoro, xbrl = XBRLDocument::CartellaDiLavoro;
+    writeFile(outside.file(QStringLiteral("resta.txt")), "x");
+    const QString deadLetters = temp.file(ofRun(lettere, gone) + QStringLiteral("a1B2c3"));
+    const QString deadReport = temp.file(ofRun(xbrl, gone) + QStringLiteral("Kestrova_001_Segn_3"));
+    const QString deadInSystemTemp = QDir::temp().filePath(ofRun(lettere, gone) + QStringLiteral("z9Y8x7"));
+    const QString link = temp.file(ofRun(lettere, gone) + QStringLiteral("link"));
+    const QString live = temp.file(ProcessFiles::prefix(lettere) + QStringLiteral("d4E5f6"));
+    const QString elsewhere = temp.file(QStringLiteral("%1-%2@altra.postazione-g7H8i9").arg(lettere).arg(gone));
+    const QString foreign = temp.file(QStringLiteral("altro-%1@x-j0K1l2").arg(gone));
+    for (const QString &folder : {deadLetters, deadReport, deadInSystemTemp, live, elsewhere, foreign})
+        writeFile(folder + QStringLiteral("/Lettera.rtf"), "x");
+    ASSERT_TRUE(QFile::link(outside.path(), link));
+
+    MDIMain window;
+    window.EliminaFileResidui();
+    for (const QString &goneFolder : {deadLetters, deadReport, deadInSystemTemp, link})
+        EXPECT_FALSE(QFileInfo::exists(goneFolder) || QFileInfo(goneFolder).isSymLink()) << qPrintable(goneFolder);
+    for (const QString &kept : {live, elsewhere, foreign})
+        EXPECT_TRUE(QFileInfo::exists(kept + QStringLiteral("/Lettera.rtf"))) << qPrintable(kept);
+    EXPECT_TRUE(QFileInfo::exists(outside.file(QStringLiteral("resta.txt"))));
 }
 
 } // namespace
