@@ -1,5 +1,6 @@
 #include "main/startup/MDIMain.h"
 #include "main/archive/EliminaRegarch_C.h"
+#include "main/archive/MarcaEliminazione.h"
 #include "main/archive/ModificaEliminaRegarchGrid_F.h"
 #include "main/archive/ModificaEliminaRegarch_C.h"
 #include "main/archive/Regarch_C.h"
@@ -409,6 +410,7 @@ void MDIMain::MDIForm_Load()
         CaricaImpostazioni();
         CercaCartellaDatabase();
         EliminaFileResidui();
+        CompletaEliminazioniInterrotte();
         CreaPuntiRipristinoAutomatici();
         Accedi();
         ControlloVersioni::Esegui();
@@ -551,12 +553,26 @@ void MDIMain::EliminaFileResidui()
             ProcessFiles::removeAbandoned(temporanea, tipo);
 }
 
+void MDIMain::CompletaEliminazioniInterrotte()
+{
+    const QStringList detti = MarcaEliminazione::CompletaInterrotte(valore("PathDatabase"));
+    if (!detti.isEmpty())
+        Interaction::instance().msgBox(detti.join(QStringLiteral("\r\n\r\n")), Interaction::Exclamation);
+}
+
 void MDIMain::ApriDatabase()
 {
     DatabaseManager &manager = CommonApplication::instance().databaseManager();
     const QString studio = valore("CodiceStudio") + QStringLiteral(" (") + valore("NomeStudio") + QLatin1Char(')');
     if (!manager.OpenMain({QStringLiteral("Kestrova"), 1, QStringLiteral("Kestrova"), valore("PathDBStudioMdb")}))
         throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Impossibile aprire il database principale dello studio %1.").arg(studio));
+    // Looked at once the connection is registered: a deletion that began before sees it.
+    if (MarcaEliminazione::inCorso(valore("PathDatabase"), valore("CodiceStudio"))) {
+        manager.Close();
+        throw KvError(ErrorNumbers::UserMessage,
+                      QStringLiteral("Lo studio %1 è in corso di eliminazione su un'altra postazione: non è possibile accedervi.")
+                          .arg(studio));
+    }
     if (!manager.OpenTemp(QStringLiteral("DITTATMP")))
         throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Impossibile aprire il database temporaneo."));
     if (!manager.OpenRegarch({QStringLiteral("Regarch"), 1, QStringLiteral("Regarch"), valore("PathDBRegarchMdb")}))

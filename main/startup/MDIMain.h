@@ -45,6 +45,8 @@ public:
     // What killed runs left behind: this workstation's temporary databases and work
     // folders, and the super-journals in the database folder that no journal names any more.
     void EliminaFileResidui();
+    // Finishes or undoes the firm deletions that were interrupted, and tells the operator.
+    void CompletaEliminazioniInterrotte();
     void ApriDatabase();
     // Warns once when the firm's databases or their folders cannot be written.
     void VerificaScrittura();
