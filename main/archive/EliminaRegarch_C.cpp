@@ -70,6 +70,7 @@ void EliminaRegarch_C::Elimina()
         chiusi = true;
         eliminaRegarch();
     } catch (const KvError &error) {
+        m_marca.rilascia();
         report(error, QStringLiteral("Elimina"));
         errors.ShowErrors();
         // While the databases are open the program goes on with the firm untouched.
@@ -78,6 +79,7 @@ void EliminaRegarch_C::Elimina()
         desk.endProgram(0);
         return;
     }
+    m_marca.rilascia();
     if (!m_residui.isEmpty()) {
         for (const QString &residuo : std::as_const(m_residui))
             errors.Report(ErrorNumbers::UserMessage, 0, residuo, Utility::ProgramName() + QStringLiteral(".EliminaRegarch_C.Elimina"),
@@ -149,13 +151,22 @@ void EliminaRegarch_C::controlli()
                       QStringLiteral("La cartella dello studio %1 non si trova nella cartella degli archivi %2: lo studio non "
                                      "viene eliminato.").arg(FileSystemObject::native(m_database + m_codice),
                                                              FileSystemObject::native(m_database)));
+    // The mark comes first: a workstation connecting from now on sees it and leaves, one
+    // connected before is in the registers looked at below.
+    if (!m_marca.prendi(m_database, m_codice))
+        throw KvError(ErrorNumbers::UserMessage,
+                      QStringLiteral("Lo studio %1 è già in corso di eliminazione su un'altra postazione, oppure il file %2 non "
+                                     "può essere creato: lo studio non viene eliminato.")
+                          .arg(m_codice, FileSystemObject::native(MarcaEliminazione::percorso(m_database, m_codice))));
     DatabaseManager &manager = CommonApplication::instance().databaseManager();
     const QStringList files{manager.mainConnection().filePath(), manager.regarchConnection().filePath()};
     const QStringList altri = LockFileUsers::OtherUsers(files);
-    if (!altri.isEmpty())
+    if (!altri.isEmpty()) {
+        m_marca.rilascia();
         throw KvError(ErrorNumbers::UserMessage,
                       QStringLiteral("Lo studio non può essere eliminato mentre altre postazioni sono collegate:") + kCrLf
                           + altri.join(kCrLf));
+    }
     m_forzati.clear();
     for (const QString &file : files) {
         const QString reale = QFileInfo(file).canonicalFilePath();

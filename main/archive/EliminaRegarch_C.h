@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/archive/MarcaEliminazione.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -43,4 +45,5 @@ private:
     QString m_rinominata;    // the folder while it is being deleted
     QStringList m_forzati;   // database files the firm list places outside its folder
     QStringList m_residui;
+    MarcaEliminazione m_marca;   // held from the checks until the firm is gone
 };

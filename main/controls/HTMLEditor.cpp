@@ -3,6 +3,7 @@
 #include "platform/errors/ErrorReporter.h"
 #include "platform/os/Windows1252.h"
 #include "shared/system/Utility.h"
+#include "platform/os/SavedFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,14 +93,9 @@ bool HTMLEditor::SostituisciRepeater(const QString &Repeater, const QString &Nuo
 bool HTMLEditor::CreaDefinitivo()
 {
     try {
-        QFile file(HTMLDefinitivo);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw KvError(ErrorNumbers::FileNotFound,
-                          QStringLiteral("Impossibile scrivere il file '%1': %2").arg(HTMLDefinitivo, file.errorString()));
-        const QByteArray bytes = Windows1252::encode(m_testo);
-        if (file.write(bytes) != bytes.size() || !file.flush())
-            throw KvError(ErrorNumbers::FileNotFound,
-                          QStringLiteral("Impossibile scrivere il file '%1': %2").arg(HTMLDefinitivo, file.errorString()));
+        QString reason;
+        if (!SavedFile::write(HTMLDefinitivo, Windows1252::encode(m_testo), &reason))
+            throw KvError(ErrorNumbers::FileNotFound, QStringLiteral("Impossibile scrivere il file '%1': %2").arg(HTMLDefinitivo, reason));
         return true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("CreaDefinitivo"), true);

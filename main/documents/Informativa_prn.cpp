@@ -12,6 +12,7 @@
 #include "platform/report/ReportField.h"
 #include "platform/report/ReportSection.h"
 #include "shared/system/Utility.h"
+#include "platform/os/SavedFile.h"
 
 #include <QDate>
 #include <QFile>
@@ -86,8 +87,7 @@ QString Informativa_prn::TestoInformativa()
     QFile file(fileInformativa());
     if (file.open(QIODevice::ReadOnly))
         return Windows1252::decode(file.readAll()).trimmed();
-    QFile written(fileInformativa());
-    if (!written.open(QIODevice::WriteOnly) || written.write(Windows1252::encode(TestoPredefinito + QStringLiteral("\r\n"))) < 0) {
+    if (!SavedFile::write(fileInformativa(), Windows1252::encode(TestoPredefinito + QStringLiteral("\r\n")))) {
         // The notice still prints its default text; the file is told as not written.
         ErrorReporter::instance().Report(ErrorNumbers::FileNotFound, 0,
                                          QStringLiteral("Impossibile scrivere il file del testo dell'informativa: ") + fileInformativa(),
@@ -95,7 +95,6 @@ QString Informativa_prn::TestoInformativa()
                                          ErrorEntry::Warning, true, 0);
         return TestoPredefinito;
     }
-    written.close();
     return TestoPredefinito + QStringLiteral("\r\n");
 }
 

@@ -14,6 +14,8 @@
 #include "platform/navigator/Navigator.h"
 #include "platform/navigator/ParameterCollection.h"
 #include "platform/os/FileSystemObject.h"
+#include "platform/os/ProcessFiles.h"
+#include "platform/os/SavedFile.h"
 #include "platform/os/Windows1252.h"
 #include "shared/system/FileManager.h"
 #include "shared/system/Utility.h"
@@ -37,11 +39,18 @@ QString cartellaTemporanea()
     return temp.isEmpty() ? QDir::tempPath() : temp;
 }
 
+} // namespace
+
+const QString StampaRTF_C::CartellaDiLavoro = QStringLiteral("lettere");
+
+namespace {
+
 // Each printing works in a folder of its own: two at once (two operators of one
-// installation) never share a working copy.
+// installation) never share a working copy. Its name tells the run it belongs to, so
+// that the next start removes the folder of a run that was killed.
 QString cartellaDiLavoro()
 {
-    return QDir(cartellaTemporanea()).filePath(QStringLiteral("lettere-XXXXXX"));
+    return QDir(cartellaTemporanea()).filePath(ProcessFiles::prefix(StampaRTF_C::CartellaDiLavoro) + QStringLiteral("XXXXXX"));
 }
 
 
@@ -476,7 +485,9 @@ void StampaRTF_C::ConvertiInPdf(const QString &rtf, const QString &pdf)
 
 void StampaRTF_C::MostraAnteprima(const QString &nomereport)
 {
-    QString preview = FileSystemObject::BuildPath(cartellaTemporanea(), FileSystemObject::GetTempName() + QStringLiteral(".pdf"));
+    // It outlives the printing, for the viewer; the next start removes it once the run is over.
+    QString preview = FileSystemObject::BuildPath(cartellaTemporanea(), ProcessFiles::prefix(CartellaDiLavoro)
+                                                                          + FileSystemObject::GetTempName() + QStringLiteral(".pdf"));
     if (m_pdf.Count(nomereport) < 2) {
         QFile::remove(preview);
         if (!QFile::copy(m_pdf.Item(nomereport, 1), preview))
@@ -517,11 +528,12 @@ QString leggiTesto(const QString &path)
     return Windows1252::decode(file.readAll());
 }
 
+// The letter takes its name only once written whole; until then an earlier one stays.
 void scriviTesto(const QString &path, const QString &text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Windows1252::encode(text)) < 0)
-        throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile scrivere il file: ") + path);
+    QString reason;
+    if (!SavedFile::write(path, Windows1252::encode(text), &reason))
+        throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, reason));
 }
 
 void preparaCartella(const QString &folder)
@@ -579,13 +591,9 @@ bool StampaRTF_C::Stampa(const QString &nomereport, bool AnteprimaVideo, bool Mo
             ++letters;
             const QString name = NomeLettera(nomereport, *rs);
             const QString rtf = fileInCartella(folder, name + QStringLiteral(".rtf"));
-            copia(working, rtf);
-            const QString text = ReplaceFields(leggiTesto(rtf), nomereport, *rs);
-            if (text.isEmpty()) {
-                // No letter is left behind as if it were made.
-                QFile::remove(rtf);
+            const QString text = ReplaceFields(leggiTesto(working), nomereport, *rs);
+            if (text.isEmpty())
                 throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Compilazione del documento non riuscita: ") + name);
-            }
             scriviTesto(rtf, text);
             if (AnteprimaVideo) {
                 const QString pdf = fileInCartella(folder, name + QStringLiteral(".pdf"));
@@ -634,8 +642,7 @@ bool StampaRTF_C::StampaCartaLibera(const QString &nomereport, bool AnteprimaVid
         const QString working = lavoro.filePath(templateName);
         copia(model, working);
         const QString rtf = FileSystemObject::BuildPath(folder, QStringLiteral("Carta libera.rtf"));
-        copia(working, rtf);
-        QString text = leggiTesto(rtf);
+        QString text = leggiTesto(working);
 
         std::shared_ptr<Recordset> studio = BoundStatement::open(
             CommonApplication::instance().databaseManager().regarchConnection(),

@@ -19,6 +19,8 @@ class StampaRTF_C
 public:
     // The text other than "Persona Fisica" by which the forms name a legal person.
     static const QString PersonaGiuridica;
+    // The kind of its work folders in the temporary folder (ProcessFiles).
+    static const QString CartellaDiLavoro;
 
     StampaRTF_C();
     ~StampaRTF_C();

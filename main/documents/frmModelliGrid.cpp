@@ -21,6 +21,7 @@
 #include "platform/os/ProgramNames.h"
 #include "platform/os/Shell.h"
 #include "shared/system/Utility.h"
+#include "platform/os/SavedFile.h"
 
 #include <QFile>
 #include <QLabel>
@@ -196,9 +197,10 @@ void frmModelliGrid::BtnElimina_Click()
             CommonApplication::instance().environment().settings()->item(QStringLiteral("PathModelliOriginali")).value().toString(), file);
         if (!QFile::exists(original))
             throw KvError(ErrorNumbers::FileNotFound, QStringLiteral("Impossibile trovare il file: ") + original);
-        QFile::remove(path);
-        if (!QFile::copy(original, path))
-            throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile sostituire il file: ") + path);
+        // The customised template stays until the original has replaced it whole.
+        QString reason;
+        if (!SavedFile::copy(original, path, &reason))
+            throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile sostituire il file %1: %2").arg(path, reason));
         Interaction::instance().msgBox(QStringLiteral("Ripristino effettuato con successo!"), Interaction::Information,
                                        QStringLiteral("Informazione"));
     } catch (const KvError &error) {

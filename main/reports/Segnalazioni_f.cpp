@@ -32,6 +32,7 @@
 #include "platform/os/Windows1252.h"
 #include "shared/system/ManageSettings.h"
 #include "shared/system/Utility.h"
+#include "platform/os/SavedFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -1345,14 +1346,12 @@ void Segnalazioni_f::ScriviTestoDestinatario()
     try {
         if (m_StatoForm != 0)
             return;
-        QFile file(percorsoDestinatario());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw KvError(ErrorNumbers::FileNotFound, file.errorString());
         const QString testo = QXDestinatario->text().replace(QLatin1String("\r\n"), QLatin1String("\n"))
                                   .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        file.write(Windows1252::encode(testo + QStringLiteral("\r\n")));
-        if (!file.flush())
-            throw KvError(ErrorNumbers::FileNotFound, file.errorString());
+        QString reason;
+        if (!SavedFile::write(percorsoDestinatario(), Windows1252::encode(testo + QStringLiteral("\r\n")), &reason))
+            throw KvError(ErrorNumbers::FileNotFound,
+                          QStringLiteral("Impossibile scrivere il file '%1': %2").arg(percorsoDestinatario(), reason));
     } catch (const KvError &error) {
         report(error, QStringLiteral("ScriviTestoDestinatario"), true);
     }

@@ -14,6 +14,7 @@
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
 #include "platform/os/FileSystemObject.h"
+#include "platform/os/ProcessFiles.h"
 #include "platform/os/Windows1252.h"
 #include "shared/system/FileManager.h"
 #include "shared/system/INIWrapper.h"
@@ -108,6 +109,8 @@ public:
 };
 
 } // namespace
+
+const QString XBRLDocument::CartellaDiLavoro = QStringLiteral("xbrl");
 
 XBRLDocument::XBRLDocument()
 {
@@ -461,7 +464,8 @@ void XBRLDocument::Genera(int flags)
             throw KvError(kErrore, QStringLiteral("Numero di segnalazione non valido: \"") + prog + QLatin1Char('"'));
         const QString base = QStringLiteral("Kestrova_") + setting("CodiceStudio") + QStringLiteral("_Segn_") + prog;
         const QString temp = environment().tempFolder();
-        m_tempFolder = FileSystemObject::BuildPath(temp, base);
+        // Named after this run, so that the next start removes it should the run be killed.
+        m_tempFolder = FileSystemObject::BuildPath(temp, ProcessFiles::prefix(CartellaDiLavoro) + base);
         if (FileSystemObject::FolderExists(m_tempFolder)) {
             try {
                 FileSystemObject::DeleteFolder(m_tempFolder, temp);

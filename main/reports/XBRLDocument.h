@@ -18,6 +18,8 @@ class XmlNode;
 class XBRLDocument
 {
 public:
+    // The kind of its work folders in the temporary folder (ProcessFiles).
+    static const QString CartellaDiLavoro;
     enum Flags { Istanza = 1, Foglio = 2, Pagina = 4, Valida = 8, NellaCartellaDiLavoro = 0x10 };
 
     XBRLDocument();

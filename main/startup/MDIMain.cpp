@@ -1,5 +1,6 @@
 #include "main/startup/MDIMain.h"
 #include "main/archive/EliminaRegarch_C.h"
+#include "main/archive/MarcaEliminazione.h"
 #include "main/archive/ModificaEliminaRegarchGrid_F.h"
 #include "main/archive/ModificaEliminaRegarch_C.h"
 #include "main/archive/Regarch_C.h"
@@ -41,6 +42,8 @@
 #include "main/documents/AutoArt30_prn.h"
 #include "main/documents/Informativa_prn.h"
 #include "main/documents/ValutazioneRischio_Prn.h"
+#include "main/documents/StampaRTF_C.h"
+#include "main/reports/XBRLDocument.h"
 #include "main/documents/ConferimentoIncarico_prn.h"
 #include "main/documents/IncaricoResponsabile_Prn.h"
 #include "main/documents/ModificaModelli_C.h"
@@ -95,6 +98,7 @@
 #include "platform/common/SettingsCollection.h"
 #include "platform/components/RestorePointManager.h"
 #include "platform/data/SuperJournals.h"
+#include "platform/os/ProcessFiles.h"
 #include "platform/controls/Interaction.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
@@ -408,6 +412,7 @@ void MDIMain::MDIForm_Load()
         CercaCartellaDatabase();
         VerificaBlocchiCartella();
         EliminaFileResidui();
+        CompletaEliminazioniInterrotte();
         CreaPuntiRipristinoAutomatici();
         Accedi();
         ControlloVersioni::Esegui();
@@ -557,6 +562,21 @@ void MDIMain::EliminaFileResidui()
     for (const QFileInfo &studio : QDir(cartella).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (numeroIniziale(studio.fileName()) != 0)
             SuperJournals::removeOrphans(studio.absoluteFilePath());
+    // The work folders of letters and reports of runs that were killed.
+    QStringList temporanee{QDir::tempPath()};
+    const QString temp = CommonApplication::instance().environment().tempFolder();
+    if (!temp.isEmpty() && QFileInfo(temp).canonicalFilePath() != QFileInfo(QDir::tempPath()).canonicalFilePath())
+        temporanee << temp;
+    for (const QString &temporanea : std::as_const(temporanee))
+        for (const QString &tipo : {StampaRTF_C::CartellaDiLavoro, XBRLDocument::CartellaDiLavoro})
+            ProcessFiles::removeAbandoned(temporanea, tipo);
+}
+
+void MDIMain::CompletaEliminazioniInterrotte()
+{
+    const QStringList detti = MarcaEliminazione::CompletaInterrotte(valore("PathDatabase"));
+    if (!detti.isEmpty())
+        Interaction::instance().msgBox(detti.join(QStringLiteral("\r\n\r\n")), Interaction::Exclamation);
 }
 
 void MDIMain::ApriDatabase()
@@ -565,6 +585,13 @@ void MDIMain::ApriDatabase()
     const QString studio = valore("CodiceStudio") + QStringLiteral(" (") + valore("NomeStudio") + QLatin1Char(')');
     if (!manager.OpenMain({QStringLiteral("Kestrova"), 1, QStringLiteral("Kestrova"), valore("PathDBStudioMdb")}))
         throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Impossibile aprire il database principale dello studio %1.").arg(studio));
+    // Looked at once the connection is registered: a deletion that began before sees it.
+    if (MarcaEliminazione::inCorso(valore("PathDatabase"), valore("CodiceStudio"))) {
+        manager.Close();
+        throw KvError(ErrorNumbers::UserMessage,
+                      QStringLiteral("Lo studio %1 è in corso di eliminazione su un'altra postazione: non è possibile accedervi.")
+                          .arg(studio));
+    }
     if (!manager.OpenTemp(QStringLiteral("DITTATMP")))
         throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Impossibile aprire il database temporaneo."));
     if (!manager.OpenRegarch({QStringLiteral("Regarch"), 1, QStringLiteral("Regarch"), valore("PathDBRegarchMdb")}))

@@ -45,9 +45,11 @@ public:
     // Warns once when the database folder lies on a network file system whose locks do not
     // reach the other workstations, before anything is written to the folder.
     void VerificaBlocchiCartella();
-    // What killed runs left behind: this workstation's temporary databases, and the
-    // super-journals in the database folder that no journal names any more.
+    // What killed runs left behind: this workstation's temporary databases and work
+    // folders, and the super-journals in the database folder that no journal names any more.
     void EliminaFileResidui();
+    // Finishes or undoes the firm deletions that were interrupted, and tells the operator.
+    void CompletaEliminazioniInterrotte();
     void ApriDatabase();
     // Warns once when the firm's databases or their folders cannot be written.
     void VerificaScrittura();

@@ -21,6 +21,7 @@
 #include "platform/navigator/Navigator.h"
 #include "platform/os/LockFileUsers.h"
 #include "shared/system/Utility.h"
+#include "platform/os/SavedFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -53,17 +54,9 @@ QString joined(const QStringList &parts)
 // Copies a file over another in one step: beside it first, then renamed over it.
 void replaceFile(const QString &from, const QString &to)
 {
-    const QString staging = to + QStringLiteral(".nuovo");
-    QFile::remove(staging);
-    if (!QFile::copy(from, staging))
-        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile copiare '%1' in '%2'.").arg(from, staging));
-    std::error_code failure;
-    std::filesystem::rename(QFile::encodeName(staging).toStdString(), QFile::encodeName(to).toStdString(), failure);
-    if (failure) {
-        QFile::remove(staging);
-        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile sostituire '%1': %2")
-                                                     .arg(to, QString::fromStdString(failure.message())));
-    }
+    QString reason;
+    if (!SavedFile::copy(from, to, &reason))
+        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile sostituire '%1' con '%2': %3").arg(to, from, reason));
 }
 
 } // namespace

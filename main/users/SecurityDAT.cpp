@@ -10,6 +10,7 @@
 #include "platform/os/Windows1252.h"
 #include "shared/system/INIWrapper.h"
 #include "shared/system/Utility.h"
+#include "platform/os/SavedFile.h"
 
 #include <QFile>
 #include <QUuid>
@@ -103,12 +104,9 @@ Encryption &SecurityDAT::prepared()
 void SecurityDAT::writeRecord(const QString &file, const QString &record)
 {
     const QString line = prepared().Encipher(record) + QStringLiteral("\r\n");
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw KvError(ErrorNumbers::FileNotFound, QStringLiteral("Impossibile scrivere il file '%1': %2").arg(file, out.errorString()));
-    const QByteArray bytes = Windows1252::encode(line);
-    if (out.write(bytes) != bytes.size() || !out.flush())
-        throw KvError(ErrorNumbers::FileNotFound, QStringLiteral("Impossibile scrivere il file '%1': %2").arg(file, out.errorString()));
+    QString reason;
+    if (!SavedFile::write(file, Windows1252::encode(line), &reason))
+        throw KvError(ErrorNumbers::FileNotFound, QStringLiteral("Impossibile scrivere il file '%1': %2").arg(file, reason));
 }
 
 bool SecurityDAT::CreateNewDAT(const QString &PathDBStudio, const QString &PathDBRegarch)

@@ -5,6 +5,7 @@
 #include "platform/data/ConnectionText.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
+#include "platform/os/ProcessFiles.h"
 #include "platform/os/Windows1252.h"
 
 #include <QCoreApplication>
@@ -206,6 +207,8 @@ QStringList DatabaseCreator::qualified(const TableDefinition &definition, const 
     return statements;
 }
 
+const QString DatabaseCreator::AlignmentLogKind = QStringLiteral("allineamento");
+
 void DatabaseCreator::log(const QString &line)
 {
     m_log << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QLatin1Char(' ') + line;
@@ -263,7 +266,7 @@ bool DatabaseCreator::AlignDatabase(const DatabaseInfo &database, const QString 
                                     int &columnsAdded, int &viewsMade)
 {
     tablesCreated = columnsAdded = viewsMade = 0;
-    startLog(QStringLiteral("%1_%2_allineamento_%3").arg(database.name, logicalName).arg(QCoreApplication::applicationPid()));
+    startLog(ProcessFiles::prefix(AlignmentLogKind) + QStringLiteral("%1_%2").arg(database.name, logicalName));
     log(QStringLiteral("Allineamento del database '%1' (%2) al dizionario %3")
             .arg(QDir::toNativeSeparators(database.path), logicalName, m_dictionaryPath));
     AdoConnection target;

@@ -34,8 +34,11 @@ public:
     // and views made.
     bool AlignDatabase(const DatabaseInfo &database, const QString &logicalName, int &tablesCreated,
                        int &columnsAdded, int &viewsMade);
-    // The log of the last call (Windows-1252).
+    // The log of the last call (Windows-1252), in the system's temporary folder; the
+    // caller removes it once read. An alignment's log is named after the run
+    // (ProcessFiles, of the kind AlignmentLogKind), so that a killed run's can be told.
     const QString &logFile() const { return m_logFile; }
+    static const QString AlignmentLogKind;
     void Close() {}
 
     // The tables the dictionary gives a logical database, in creation order.

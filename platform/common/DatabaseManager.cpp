@@ -6,14 +6,13 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
+#include "platform/os/ProcessFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QUuid>
-#include <cerrno>
-#include <csignal>
 
 const QString DatabaseManager::MainSchema = QStringLiteral("main");
 const QString DatabaseManager::RegarchSchema = QStringLiteral("regarch");
@@ -22,12 +21,6 @@ const QString DatabaseManager::TempSchema = QStringLiteral("dittatmp");
 namespace {
 
 enum Owner { MainOwner = 1, RegarchOwner = 2, TempOwner = 3 };
-
-// A process that may be signalled, or that exists under another user, is running.
-bool running(qint64 pid)
-{
-    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-}
 
 } // namespace
 
@@ -124,7 +117,7 @@ int DatabaseManager::RemoveAbandonedTemp(const QString &name)
     const QDir folder(QDir::tempPath());
     for (const QString &file : folder.entryList(QDir::Files)) {
         const QRegularExpressionMatch match = pattern.match(file);
-        if (match.hasMatch() && !running(match.captured(1).toLongLong()) && QFile::remove(folder.filePath(file)))
+        if (match.hasMatch() && !ProcessFiles::running(match.captured(1).toLongLong()) && QFile::remove(folder.filePath(file)))
             ++removed;
     }
     return removed;

@@ -1,8 +1,8 @@
 #include "platform/os/LockedFile.h"
+#include "platform/os/SavedFile.h"
 
 #include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
 
 namespace LockedFile {
 
@@ -24,11 +24,7 @@ bool rewrite(const QString &path, const std::function<bool(QByteArray &content)>
     }
     if (!change(content))
         return true;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(content);
-    return out.commit();
+    return SavedFile::write(path, content);
 }
 
 } // namespace LockedFile

@@ -5,10 +5,13 @@
 #include "tools/updatevarkv/UpdateFiles.h"
 #include "platform/controls/Interaction.h"
 #include "platform/errors/KvError.h"
+#include "platform/common/DatabaseCreator.h"
 #include "platform/os/FileLock.h"
 #include "platform/os/FileSystemObject.h"
+#include "platform/os/ProcessFiles.h"
 #include "platform/os/Shell.h"
 #include "platform/os/Windows1252.h"
+#include "platform/os/SavedFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,6 +70,14 @@ void Avvio::Main(const QStringList &arguments)
     try {
         params.DecodeItems(arguments, false);
         NoGUI = params.IsParamPresent(QStringLiteral("nogui"));
+        // The alignment logs of runs that were killed, and those that earlier versions kept
+        // ("001_Kestrova_allineamento_<pid>.log").
+        ProcessFiles::removeAbandoned(QDir::tempPath(), DatabaseCreator::AlignmentLogKind);
+        static const QRegularExpression earlier(QStringLiteral("^.+_allineamento_(\\d+)\\.log$"));
+        const QDir temp = QDir::temp();
+        for (const QString &name : temp.entryList({QStringLiteral("*_allineamento_*.log")}, QDir::Files))
+            if (const QRegularExpressionMatch match = earlier.match(name); match.hasMatch() && !ProcessFiles::running(match.captured(1).toLongLong()))
+                QFile::remove(temp.filePath(name));
 
         const QString editionFile = UpdateFiles::entry(m_programFolder, QStringLiteral("AggiornamentiA.ini"));
         if (!FileSystemObject::FileExists(editionFile)) {
@@ -88,9 +99,11 @@ void Avvio::Main(const QStringList &arguments)
 
         if (const Param *log = params.Item(QStringLiteral("Log")))
             FileLog = log->value;
-        else
+        else {
             FileLog = percorsi.PercorsoLog + QStringLiteral("UpdateVarKV ") + m_start.toString(QStringLiteral("yyyyMMdd"))
                       + QLatin1Char(' ') + m_start.toString(QStringLiteral("hhmmss")) + QStringLiteral(".txt");
+            LimitaLog(percorsi.PercorsoLog);
+        }
 
         MostraAttesa(true);
         MessaggioAttesa(QStringLiteral("Attendere prego. Connessione al server in corso..."));
@@ -260,13 +273,21 @@ void Avvio::Logga(const QString &text)
     }
 }
 
+void Avvio::LimitaLog(const QString &folder)
+{
+    // The names sort by date and time: the oldest go first, this run's included in the count.
+    const QDir dir(folder);
+    QStringList logs = dir.entryList({QStringLiteral("UpdateVarKV ???????? ??????.txt")}, QDir::Files, QDir::Name);
+    while (logs.size() >= LogConservati)
+        QFile::remove(dir.filePath(logs.takeFirst()));
+}
+
 void Avvio::CreaRisultato(const QString &path, bool failed)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(failed ? QByteArrayLiteral("0\r\n") : QByteArrayLiteral("1\r\n")) < 0) {
+    QString reason;
+    if (!SavedFile::write(path, failed ? QByteArrayLiteral("0\r\n") : QByteArrayLiteral("1\r\n"), &reason)) {
         const int number = QFileInfo(path).dir().exists() ? 75 : 76;
-        Interaction::instance().msgBox(file.errorString() + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
+        Interaction::instance().msgBox(reason + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
                                        Interaction::Exclamation, QStringLiteral("CreaRisultato"));
     }
 }

@@ -47,6 +47,10 @@ public:
     void MessaggioAttesa(const QString &text);
     void Logga(const QString &text);
     void CreaRisultato(const QString &path, bool failed);
+    // The run logs of the LOG folder beyond the newest LogConservati - 1 go, before this
+    // run writes its own.
+    static void LimitaLog(const QString &folder);
+    static constexpr int LogConservati = 20;
     void VediLog();
 
     // Run values.

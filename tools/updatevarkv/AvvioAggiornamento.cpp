@@ -267,14 +267,16 @@ bool Avvio::AllineaDizionario(const QString &dictionary, const QString &database
         int tables = 0;
         int columns = 0;
         int views = 0;
-        if (!creator.AlignDatabase(database, archive ? QStringLiteral("Regarch") : QStringLiteral("Kestrova"), tables, columns, views)) {
-            QFile file(creator.logFile());
-            const QString text = file.open(QIODevice::ReadOnly) ? Windows1252::decode(file.readAll()) : QString();
-            log += text + kCrLf;
-            return false;
-        }
+        const bool aligned =
+            creator.AlignDatabase(database, archive ? QStringLiteral("Regarch") : QStringLiteral("Kestrova"), tables, columns, views);
+        // What went wrong goes into the run's own log; the alignment's log is not kept.
+        QFile file(creator.logFile());
+        if (!aligned)
+            log += (file.open(QIODevice::ReadOnly) ? Windows1252::decode(file.readAll()) : QString()) + kCrLf;
+        file.close();
+        file.remove();
         creator.Close();
-        return true;
+        return aligned;
     } catch (const KvError &) {
         return false;
     }

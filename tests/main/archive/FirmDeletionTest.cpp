@@ -1,4 +1,5 @@
 #include "main/archive/EliminaRegarch_C.h"
+#include "main/archive/MarcaEliminazione.h"
 #include "main/startup/FrmLogon.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/os/FileSystemObject.h"
@@ -71,6 +72,7 @@ TEST_F(FirmDeletion, EachRefusalLeavesFolderListAndProgramAsTheyWere)
 {
     const QString noPin = QStringLiteral("Il codice PIN non è presente!\r\n\r\nNon è possibile continuare con questa procedura.");
     LockFileUsers other;
+    MarcaEliminazione running;
     struct Case
     {
         const char *name;
@@ -100,6 +102,12 @@ TEST_F(FirmDeletion, EachRefusalLeavesFolderListAndProgramAsTheyWere)
         {"another workstation connected", {Interaction::Yes, Interaction::Yes}, {QStringLiteral("12345")},
          [&other] { other.hold(CommonApplication::instance().databaseManager().mainConnection().filePath()); },
          [&other] { other.releaseAll(); }, QString()},
+        {"a deletion of the firm already running elsewhere", {Interaction::Yes, Interaction::Yes}, {QStringLiteral("12345")},
+         [&] { ASSERT_TRUE(running.prendi(folder.path() + QLatin1Char('/'), QStringLiteral("001"))); },
+         [&] { running.rilascia(); },
+         QStringLiteral("Lo studio 001 è già in corso di eliminazione su un'altra postazione, oppure il file ")
+             + MarcaEliminazione::percorso(folder.path() + QLatin1Char('/'), QStringLiteral("001"))
+             + QStringLiteral(" non può essere creato: lo studio non viene eliminato.")},
     };
     for (const Case &c : cases) {
         if (c.setup)
@@ -146,6 +154,7 @@ TEST_F(FirmDeletion, ACompletedDeletionRemovesFolderAndSectionAndEndsTheProgram)
     EXPECT_THROW(EliminaRegarch_C().Elimina(), ScriptedInteraction::ProgramEnded);
     EXPECT_FALSE(QFileInfo::exists(firm()));
     EXPECT_FALSE(QFileInfo::exists(firm() + QStringLiteral(".eliminazione")));
+    EXPECT_FALSE(QFileInfo::exists(firm() + QStringLiteral(".eliminazione.lck")));
     EXPECT_EQ(studioIni(), expected);
     EXPECT_EQ(contents(folder.file(QStringLiteral("002"))), others);
     EXPECT_EQ(texts(), (QStringList{first, second, QStringLiteral("L'archivio è stato eliminato!\r\nLa procedura verrà chiusa per "

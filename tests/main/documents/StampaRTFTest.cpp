@@ -1,11 +1,14 @@
 #include "main/documents/StampaRTF_C.h"
 #include "platform/navigator/ParameterCollection.h"
+#include "platform/os/ProcessFiles.h"
 #include "tests/main/documents/LetterFirm.h"
 #include "tests/support/PdfText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -211,6 +214,8 @@ TEST_F(StampaRTFTest, PreviewIsOneMergedPdf)
     ASSERT_FALSE(call.isEmpty()) << qPrintable(shownTexts().join(QLatin1Char('|')));
     const QString pdf = QString::fromUtf8(call).section(QLatin1Char('|'), 0, 0);
     ASSERT_TRUE(pdf.endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith(ProcessFiles::prefix(StampaRTF_C::CartellaDiLavoro)))
+        << "named after the run, for the next start to remove: " << qPrintable(pdf);
     const QStringList pages = PdfText::pages(pdf);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("BIANCHI ANNA")));
@@ -228,4 +233,55 @@ TEST_F(StampaRTFTest, PreviewIsOneMergedPdf)
     const QStringList blank = PdfText::pages(QString::fromUtf8(desktop.calls()).section(QLatin1Char('|'), 0, 0));
     ASSERT_EQ(blank.size(), 1) << qPrintable(shownTexts().join(QLatin1Char('|')));
     EXPECT_EQ(blank[0].count(QChar(0x2610)), 4);
+}
+
+// A letter that cannot be finished leaves the earlier letter of its name whole and nothing
+// else under that name: neither a copy of the template nor the letter cut short.
+TEST_F(StampaRTFTest, ALetterNotFinishedLeavesTheEarlierOneWhole)
+{
+    const QString sub = QStringLiteral("Lettere di Conferimento incarico");
+    const QString path = QDir(output.path()).filePath(sub + QStringLiteral("/Conferimento incarico di Verdi Luigi.rtf"));
+    struct Case
+    {
+        const char *name;
+        QString fondi;
+        const char *esposta;
+        rlim_t limit;   // the largest file the disk takes, RLIM_INFINITY for any
+    } cases[] = {
+        {"the fields cannot be filled", QString(), "x", RLIM_INFINITY},
+        // The template (about a kilobyte) is copied whole; the letter, with its long text, is not.
+        {"the disk refuses the rest of the letter", QString(8000, QLatin1Char('f')), "0", 4000},
+    };
+    for (const Case &c : cases) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("vecchia");
+        old.close();
+        exec("UPDATE Soggetto SET PoliticamenteEsposta = ? WHERE idSoggetto = ?", {QString::fromLatin1(c.esposta), persona});
+        chooseOutput();
+        const int shownBefore = desk->shown().size();
+        struct rlimit previous = {};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        // Beyond the limit a write fails instead of ending the process.
+        const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = previous;
+        limited.rlim_cur = c.limit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        stampa("CONFERIMENTO_INCARICO", {{"CodiceCliente", persona}, {"CodiceAmm", 0}, {"Fondi", c.fondi},
+                                         {"TipoSoggetto", QStringLiteral("Persona Fisica")}, {"ElencoAttività", QString()}}, false);
+        setrlimit(RLIMIT_FSIZE, &previous);
+        signal(SIGXFSZ, handler);
+        EXPECT_GT(desk->shown().size(), shownBefore) << c.name << ": the failure is shown";
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QFileInfo(path).fileName()})
+            << c.name;
+        EXPECT_EQ(letter(sub, QStringLiteral("Conferimento incarico di Verdi Luigi")), QStringLiteral("vecchia")) << c.name;
+    }
+    // Once the letter can be made it replaces the earlier one.
+    exec("UPDATE Soggetto SET PoliticamenteEsposta = 0 WHERE idSoggetto = ?", {persona});
+    chooseOutput();
+    stampa("CONFERIMENTO_INCARICO", {{"CodiceCliente", persona}, {"CodiceAmm", 0}, {"Fondi", QString(8000, QLatin1Char('f'))},
+                                     {"TipoSoggetto", QStringLiteral("Persona Fisica")}, {"ElencoAttività", QString()}}, false);
+    EXPECT_TRUE(letter(sub, QStringLiteral("Conferimento incarico di Verdi Luigi")).contains(QString(8000, QLatin1Char('f'))));
 }

@@ -1,9 +1,14 @@
 #include "main/startup/MDIMain.h"
+#include "main/archive/MarcaEliminazione.h"
+#include "main/documents/StampaRTF_C.h"
+#include "main/reports/XBRLDocument.h"
 #include "platform/common/DatabaseCreator.h"
 #include "platform/components/RestorePointManager.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/ConnectionText.h"
 #include "platform/errors/ErrorNumbers.h"
+#include "platform/os/LockFileUsers.h"
+#include "platform/os/ProcessFiles.h"
 #include "shared/system/FrmSceltaServer.h"
 #include "shared/system/INIWrapper.h"
 #include "shared/system/Registry.h"
@@ -189,6 +194,32 @@ TEST_F(Databases, TheFirmsThreeDatabasesOpenOnOneConnection)
     EXPECT_FALSE(manager().tempFile().isEmpty());
 }
 
+// A firm whose deletion is running on another workstation is not entered: the connection
+// just made is closed again. A mark its deleting program left behind keeps nobody out.
+TEST_F(Databases, AFirmBeingDeletedIsNotOpened)
+{
+    settings.set("PathDatabase", folder.path() + QLatin1Char('/'));
+    settings.set("CodiceStudio", QStringLiteral("001"));
+    MarcaEliminazione deletion;
+    ASSERT_TRUE(deletion.prendi(folder.path(), QStringLiteral("001")));
+    try {
+        window.ApriDatabase();
+        ADD_FAILURE() << "opened";
+    } catch (const KvError &error) {
+        EXPECT_TRUE(error.description().startsWith(QStringLiteral("Lo studio 001 (")) && error.description().contains(
+                        QStringLiteral("è in corso di eliminazione su un'altra postazione: non è possibile accedervi.")))
+            << qPrintable(error.description());
+    }
+    EXPECT_FALSE(manager().mainConnection().isOpen());
+    QStringList users;
+    EXPECT_EQ(LockFileUsers::GetUsers(users, folder.file(QStringLiteral("001.mdb")), LockFileUsers::ConnectedUsers), 0);
+
+    deletion.rilascia();
+    writeFile(MarcaEliminazione::percorso(folder.path(), QStringLiteral("001")), "");
+    window.ApriDatabase();
+    EXPECT_TRUE(manager().mainConnection().isOpen());
+}
+
 TEST_F(Databases, EachDatabaseThatDoesNotOpenStopsWithTheManagersReasons)
 {
     struct Case
@@ -347,6 +378,106 @@ TEST(Leftovers, OnlyThoseOfGoneProgramsAndThoseNoJournalNames)
     EXPECT_TRUE(QFileInfo::exists(named)) << "a journal still names it";
     EXPECT_TRUE(QFileInfo::exists(young)) << "a commit may still be running";
     EXPECT_TRUE(QFileInfo::exists(firm + QStringLiteral("-journal")));
+}
+
+// The work folders of letters and reports of killed runs: those of this workstation whose
+// run is gone go, with what they hold; a running one's, another workstation's and the
+// target of a link stay.
+TEST(Leftovers, WorkFoldersOfGoneRunsOfThisWorkstationOnly)
+{
+    TempFolder database, temp, outside;
+    TestSettings settings;
+    settings.set("PathDatabase", database.path() + QLatin1Char('/'));
+    settings.set("PathTemp", temp.path() + QLatin1Char('/'));
+    TestSettings::environment().ReadFolders();
+
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const QString own = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('@');
+    auto ofRun = [&](const QString &kind, pid_t pid) {
+        return ProcessFiles::prefix(kind).replace(own, QString::number(pid) + QLatin1Char('@'));
+    };
+    const QString lettere = StampaRTF_C::CartellaDiLavoro, xbrl = XBRLDocument::CartellaDiLavoro;
+    writeFile(outside.file(QStringLiteral("resta.txt")), "x");
+    const QString deadLetters = temp.file(ofRun(lettere, gone) + QStringLiteral("a1B2c3"));
+    const QString deadReport = temp.file(ofRun(xbrl, gone) + QStringLiteral("Kestrova_001_Segn_3"));
+    const QString deadInSystemTemp = QDir::temp().filePath(ofRun(lettere, gone) + QStringLiteral("z9Y8x7"));
+    const QString link = temp.file(ofRun(lettere, gone) + QStringLiteral("link"));
+    const QString live = temp.file(ProcessFiles::prefix(lettere) + QStringLiteral("d4E5f6"));
+    const QString elsewhere = temp.file(QStringLiteral("%1-%2@altra.postazione-g7H8i9").arg(lettere).arg(gone));
+    const QString foreign = temp.file(QStringLiteral("altro-%1@x-j0K1l2").arg(gone));
+    for (const QString &folder : {deadLetters, deadReport, deadInSystemTemp, live, elsewhere, foreign})
+        writeFile(folder + QStringLiteral("/Lettera.rtf"), "x");
+    ASSERT_TRUE(QFile::link(outside.path(), link));
+
+    MDIMain window;
+    window.EliminaFileResidui();
+    for (const QString &goneFolder : {deadLetters, deadReport, deadInSystemTemp, link})
+        EXPECT_FALSE(QFileInfo::exists(goneFolder) || QFileInfo(goneFolder).isSymLink()) << qPrintable(goneFolder);
+    for (const QString &kept : {live, elsewhere, foreign})
+        EXPECT_TRUE(QFileInfo::exists(kept + QStringLiteral("/Lettera.rtf"))) << qPrintable(kept);
+    EXPECT_TRUE(QFileInfo::exists(outside.file(QStringLiteral("resta.txt"))));
+}
+
+// Firm deletions that a kill interrupted, as the next start finds them: a firm still
+// listed gets its folder back, one no longer listed loses the folder set aside; a deletion
+// running elsewhere, a stale mark and a link are left as they are; the operator is told
+// once.
+TEST(InterruptedDeletion, ListedIsPutBackUnlistedIsFinishedAndTheOperatorIsToldOnce)
+{
+    auto desk = ScriptedInteraction::install();
+    TempFolder database, outside;
+    TestSettings settings;
+    const QString db = QDir(database.path()).canonicalPath() + QLatin1Char('/');
+    settings.set("PathDatabase", db);
+    writeFile(db + QStringLiteral("studio.ini"), "[001]\r\nNome=Uno\r\nArt=501\r\n[004]\r\nNome=Quattro\r\nArt=501\r\n");
+    writeFile(db + QStringLiteral("001.eliminazione/001.mdb"), "dati uno");
+    writeFile(db + QStringLiteral("001.eliminazione/allegati/nota.txt"), "nota");
+    writeFile(db + QStringLiteral("002.eliminazione/allegati/Regarch002.mdb"), "dati due");
+    writeFile(db + QStringLiteral("003.eliminazione/003.mdb"), "dati tre");
+    MarcaEliminazione running;   // another workstation's deletion of 003, still going
+    ASSERT_TRUE(running.prendi(db, QStringLiteral("003")));
+    writeFile(db + QStringLiteral("004/004.mdb"), "dati quattro");
+    writeFile(MarcaEliminazione::percorso(db, QStringLiteral("004")), "");
+    writeFile(outside.file(QStringLiteral("resta.txt")), "x");
+    ASSERT_TRUE(QFile::link(outside.path(), db + QStringLiteral("005.eliminazione")));
+
+    MDIMain window;
+    window.CompletaEliminazioniInterrotte();
+    window.CompletaEliminazioniInterrotte();
+
+    EXPECT_EQ(readFile(db + QStringLiteral("001/001.mdb")), "dati uno");
+    EXPECT_EQ(readFile(db + QStringLiteral("001/allegati/nota.txt")), "nota");
+    EXPECT_FALSE(QFileInfo::exists(db + QStringLiteral("001.eliminazione")));
+    EXPECT_FALSE(QFileInfo::exists(db + QStringLiteral("002.eliminazione")));
+    EXPECT_FALSE(QFileInfo::exists(db + QStringLiteral("002")));
+    EXPECT_EQ(readFile(db + QStringLiteral("003.eliminazione/003.mdb")), "dati tre");
+    EXPECT_EQ(readFile(db + QStringLiteral("004/004.mdb")), "dati quattro");
+    EXPECT_FALSE(MarcaEliminazione::inCorso(db, QStringLiteral("004")));
+    EXPECT_FALSE(QFileInfo::exists(MarcaEliminazione::percorso(db, QStringLiteral("004")))) << "a stale mark goes";
+    EXPECT_TRUE(QFileInfo(db + QStringLiteral("005.eliminazione")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside.file(QStringLiteral("resta.txt"))));
+    for (const char *name : {"001.eliminazione.lck", "002.eliminazione.lck"})
+        EXPECT_FALSE(QFileInfo::exists(db + QString::fromLatin1(name))) << name;
+
+    ASSERT_EQ(desk->shown().size(), 1);
+    const QString told = desk->shown().first().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("L'eliminazione dello studio 001 è stata interrotta prima che lo studio fosse tolto "
+                                             "dall'elenco: lo studio è stato ripristinato com'era.")))
+        << qPrintable(told);
+    EXPECT_TRUE(told.contains(QStringLiteral("L'eliminazione dello studio 002 era stata interrotta dopo che lo studio era stato "
+                                             "tolto dall'elenco: è stata completata.")))
+        << qPrintable(told);
+    for (const char *untouched : {"003", "004", "005"})
+        EXPECT_FALSE(told.contains(QString::fromLatin1(untouched))) << untouched;
+
+    // Once the other workstation has finished, or died, the next start completes 003 too.
+    running.rilascia();
+    window.CompletaEliminazioniInterrotte();
+    EXPECT_FALSE(QFileInfo::exists(db + QStringLiteral("003.eliminazione")));
+    EXPECT_EQ(desk->shown().size(), 2);
 }
 
 } // namespace

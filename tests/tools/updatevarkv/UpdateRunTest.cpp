@@ -2,8 +2,10 @@
 #include "tools/updatevarkv/FrmMain.h"
 #include "main/startup/FrmLogon.h"
 #include "platform/data/AdoConnection.h"
+#include "platform/common/DatabaseCreator.h"
 #include "platform/data/ConnectionText.h"
 #include "platform/os/FileLock.h"
+#include "platform/os/ProcessFiles.h"
 #include "platform/os/Windows1252.h"
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/FirmFiles.h"
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace UpdateVarKV;
 
@@ -338,6 +342,48 @@ TEST_F(UpdateRun, RefusalsAndFailuresInTheirWords)
             EXPECT_EQ(desktop.calls(), logFile.toUtf8() + "|\n");
         }
     }
+}
+
+// A run keeps no alignment log of its own, and its start removes those of killed runs of
+// this workstation, never those of a running one; the run logs of the LOG folder are
+// bounded, the newest kept.
+TEST_F(UpdateRun, AlignmentLogsAreNotLeftBehindAndRunLogsAreBounded)
+{
+    addTwoVersions();
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const QString own = ProcessFiles::prefix(DatabaseCreator::AlignmentLogKind);
+    const QString pid = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('@');
+    const QDir temp = QDir::temp();
+    const QString dead = temp.filePath(QString(own).replace(pid, QString::number(gone) + QLatin1Char('@')) + QStringLiteral("001_Kestrova.log"));
+    // The first process of the machine is always running.
+    const QString live = temp.filePath(QString(own).replace(pid, QStringLiteral("1@")) + QStringLiteral("001_Kestrova.log"));
+    // As earlier versions named them.
+    const QString earlier = temp.filePath(QStringLiteral("001_Kestrova_allineamento_%1.log").arg(gone));
+    writeFile(dead, "vecchio");
+    writeFile(earlier, "vecchio");
+    writeFile(live, "in corso");
+    const QString logs = installation->master() + QStringLiteral("LOG/");
+    for (int n = 0; n < Avvio::LogConservati + 5; ++n)
+        writeFile(logs + QStringLiteral("UpdateVarKV 20250101 %1.txt").arg(n, 6, 10, QLatin1Char('0')), "vecchio");
+    writeFile(logs + QStringLiteral("altro.txt"), "resta");
+
+    Avvio avvio(installation->bin());
+    avvio.Main({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile});
+    EXPECT_EQ(readFile(resultFile).left(1), "1");
+    EXPECT_EQ(versions("001"), QStringLiteral("01.02.00/01.02.00"));
+    EXPECT_TRUE(temp.entryList({own + QLatin1Char('*')}, QDir::Files).isEmpty()) << qPrintable(temp.entryList({own + QLatin1Char('*')}).join(QLatin1Char(' ')));
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(QFileInfo::exists(earlier));
+    EXPECT_TRUE(QFile::remove(live)) << "a running program's log stays";
+
+    const QStringList kept = QDir(logs).entryList({QStringLiteral("UpdateVarKV *.txt")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(kept.size(), Avvio::LogConservati);
+    EXPECT_EQ(kept.first(), QStringLiteral("UpdateVarKV 20250101 000006.txt")) << "the oldest went";
+    EXPECT_EQ(QDir(logs).filePath(kept.last()), avvio.FileLog) << "this run's log is there";
+    EXPECT_TRUE(QFileInfo::exists(logs + QStringLiteral("altro.txt")));
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Work files and folders that belong to one run of a program carry in their name the
+// run's process id and workstation ("lettere-1234@postazione1-a1B2c3"), so that a later
+// start removes those of runs that died and leaves alone those of runs still going and
+// those of other workstations (a temporary folder may lie on a share).
+namespace ProcessFiles {
+
+// "<prefix>-<pid>@<workstation>-": the start of a name of this run.
+QString prefix(const QString &kind);
+// True while a process of that id runs on this workstation.
+bool running(qint64 pid);
+// Removes from the folder the files and folders named by prefix() for kind whose run is
+// gone; a folder only inside folder, a link as a link. Answers how many.
+int removeAbandoned(const QString &folder, const QString &kind);
+
+} // namespace ProcessFiles

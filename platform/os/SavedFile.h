@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Documents the operator keeps (letters, exports, printouts saved to a folder) are written
+// under a temporary name beside their final one and take that name only once complete:
+// an interrupted or failed writing leaves the earlier document whole, and never half a
+// document under the final name.
+namespace SavedFile {
+
+// False, with the reason in error, when the document could not be written whole.
+bool write(const QString &path, const QByteArray &content, QString *error = nullptr);
+bool copy(const QString &from, const QString &to, QString *error = nullptr);
+
+} // namespace SavedFile
