@@ -197,6 +197,7 @@ const OmnigestLink::Archivio &OmnigestLink::archivio(int procedura)
         if (tipo != QLatin1String("1") && tipo != QLatin1String("2"))
             errore(line, QStringLiteral("il TipoSoggetto \"%1\" non è 1 (persona fisica) né 2 (persona giuridica).").arg(tipo));
         riga.tipo = tipo.toInt();
+        riga.valori.reserve(letto.colonne.size());
         for (int c = 0; c < letto.colonne.size(); ++c) {
             const QString value = fields.at(c + 2);
             if (!letto.colonne.at(c).numero) {
@@ -261,7 +262,8 @@ int OmnigestLink::registraStato(Recordset &cliente, bool diverso)
     int stato = 1;
     if (!diverso) {
         const KvValue link = cliente.value(QStringLiteral("idSoggettoRegarch"));
-        if (!DatiCompleti(id))
+        // The row just read serves the completeness check too: one read of the client per check.
+        if (!ModuloMain::fnAnomalieSoggetto(cliente).isEmpty())
             stato = 3;
         else
             stato = !vuoto(link) && link.toLongLong() > 0 ? 4 : 2;

@@ -3,6 +3,7 @@
 #include "platform/common/BoundStatement.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
+#include "platform/data/Recordset.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 
@@ -29,8 +30,15 @@ QList<AnomaliaSoggetto> fnAnomalieSoggetto(int idSoggetto)
                                     {KvValue(idSoggetto)});
     if (row->eof())
         throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il soggetto %1 non è presente in anagrafica.").arg(idSoggetto));
+    QList<AnomaliaSoggetto> findings = fnAnomalieSoggetto(*row);
+    row->Close();
+    return findings;
+}
+
+QList<AnomaliaSoggetto> fnAnomalieSoggetto(Recordset &row)
+{
     const auto text = [&row](const char *column) {
-        const KvValue value = row->value(QString::fromUtf8(column));
+        const KvValue value = row.value(QString::fromUtf8(column));
         return value.isNull() ? QString() : value.toString();
     };
     const auto empty = [&text](const char *column) { return text(column).trimmed().isEmpty(); };
@@ -38,12 +46,12 @@ QList<AnomaliaSoggetto> fnAnomalieSoggetto(int idSoggetto)
         const QString shown = CommonApplication::instance().utility().DateToDisplay(text(column).trimmed());
         return !QDate::fromString(shown, QStringLiteral("dd/MM/yyyy")).isValid();
     };
-    const KvValue identification = row->value(QStringLiteral("TipoIdentificazione"));
+    const KvValue identification = row.value(QStringLiteral("TipoIdentificazione"));
     const bool document = !identification.isNull() && !identification.isEmpty() && identification.toLongLong() < 3;
-    const KvValue form = row->value(QStringLiteral("lnkNaturaGiuridica"));
+    const KvValue form = row.value(QStringLiteral("lnkNaturaGiuridica"));
 
     QList<Test> tests;
-    if (row->value(QStringLiteral("TipoSoggetto")).toLongLong() == 2) {
+    if (row.value(QStringLiteral("TipoSoggetto")).toLongLong() == 2) {
         tests = {
             {[&] { return empty("PartitaIVA"); }, "Il campo {Partita IVA} non può essere vuoto!"},
             {[&] { return empty("CodiceFiscale"); }, "Il campo {Codice Fiscale} non può essere vuoto!"},
@@ -89,7 +97,6 @@ QList<AnomaliaSoggetto> fnAnomalieSoggetto(int idSoggetto)
     for (int i = 0; i < tests.size(); ++i)
         if (tests.at(i).fails())
             findings.append({-(i + 1), QString::fromUtf8(tests.at(i).message)});
-    row->Close();
     return findings;
 }
 

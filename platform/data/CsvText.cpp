@@ -2,22 +2,43 @@
 
 namespace CsvText {
 
+// Plain runs of a field are taken from the text in one piece and each record's list is
+// sized by the one before, so that a large file leaves no trail of outgrown blocks behind
+// the values that outlive the parse.
 QList<Record> parse(const QString &text, int *unclosed)
 {
     QList<Record> records;
     QStringList fields;
+    qsizetype width = 0;
     QString value;
+    qsizetype run = -1;   // start of the plain run not yet in value
     bool quoted = false, started = false;
     int line = 1, recordLine = 1;
-    const auto endRecord = [&] {
+    const auto flush = [&](qsizetype end) {
+        if (run < 0)
+            return;
+        if (value.isEmpty())
+            value = text.mid(run, end - run);
+        else
+            value += QStringView(text).mid(run, end - run);
+        run = -1;
+    };
+    const auto endField = [&](qsizetype end) {
+        flush(end);
         fields << value;
-        if (fields.size() > 1 || !fields.first().isEmpty())
-            records.append({recordLine, fields});
-        fields.clear();
-        value.clear();
+        value = QString();
+    };
+    const auto endRecord = [&](qsizetype end) {
+        endField(end);
+        if (fields.size() > 1 || !fields.first().isEmpty()) {
+            width = fields.size();
+            records.append({recordLine, std::move(fields)});
+        }
+        fields = QStringList();
+        fields.reserve(width);
         started = false;
     };
-    for (int i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (!started) {
             recordLine = line;
@@ -36,24 +57,24 @@ QList<Record> parse(const QString &text, int *unclosed)
                     ++line;
                 value += c;
             }
-        } else if (c == QLatin1Char('"') && value.isEmpty()) {
+        } else if (c == QLatin1Char('"') && value.isEmpty() && run < 0) {
             quoted = true;
         } else if (c == QLatin1Char(';')) {
-            fields << value;
-            value.clear();
+            endField(i);
         } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            const qsizetype end = i;
             if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
-            endRecord();
+            endRecord(end);
             ++line;
-        } else {
-            value += c;
+        } else if (run < 0) {
+            run = i;
         }
     }
     if (unclosed)
         *unclosed = quoted ? recordLine : 0;
     if (started)
-        endRecord();
+        endRecord(text.size());
     return records;
 }
 

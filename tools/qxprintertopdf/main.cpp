@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QUrl>
 
@@ -118,7 +119,13 @@ int printWeb(int argc, char *argv[], const QString &file, const QString &output)
         code = ok && QFileInfo(output).isFile() ? 0 : fail(QStringLiteral("impossibile scrivere: ") + output);
         application.exit(code);
     });
-    page.setContent(html, QStringLiteral("text/html;charset=UTF-8"), QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    // From a file beside the document: a page given as content is limited to 2 MB, and the
+    // page of a large report is far more.
+    QTemporaryFile pageFile(QFileInfo(file).absoluteDir().filePath(QStringLiteral("pagina_XXXXXX.htm")));
+    if (!pageFile.open() || pageFile.write(html) != html.size() || !pageFile.flush())
+        return fail(QStringLiteral("impossibile scrivere la pagina: ") + pageFile.fileName());
+    pageFile.close();
+    page.load(QUrl::fromLocalFile(pageFile.fileName()));
     application.exec();
     return code;
 }

@@ -4,7 +4,10 @@
 #include "tests/support/TestDesktop.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -47,6 +50,78 @@ TEST_F(Genera, ThePrintRunOpensThePdfShowingTheReport)
     for (const char *expected : {"Segnalazione n. 12 del 2026", "S1", "S2", "Contanti frazionati", "Rapporto n. 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_EQ(desk->mousePointer(), 0);
+}
+
+// The templates with the stylesheet that selected each fact from the whole instance.
+TEST_F(Genera, TheFormPrintsAsWhenEachFactWasSelectedFromTheWholeInstance)
+{
+    TempFolder before;
+    for (const char *name : {"template_xbrl_intestazioni.xml", "template_xbrl_elementi.xml"})
+        ASSERT_TRUE(QFile::copy(templates() + QLatin1Char('/') + QLatin1String(name), before.file(QString::fromLatin1(name))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_REPORTS_DATA "/template_xsl_per_fatto.xslt"), before.file(QStringLiteral("template_xsl.xslt"))));
+
+    const qint64 id = reportWithOperations(20, QStringLiteral("12"));
+    const QString base = QStringLiteral("Kestrova_001_Segn_12");
+    TempFolder now, then;
+    QList<QStringList> printed;
+    for (const auto &[templatesPath, target] : {std::pair{templates(), now.path()}, std::pair{before.path(), then.path()}}) {
+        auto document = loaded(id);
+        document->TemplatesPath = templatesPath;
+        desk->answer(target);
+        document->Genera(7);
+        ASSERT_EQ(shownErrors(), QStringList());
+        // The production time is the run's own.
+        QStringList pages = PdfText::pages(target + QLatin1Char('/') + base + QLatin1Char('/') + base + QStringLiteral(".pdf"));
+        pages.replaceInStrings(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d")), QStringLiteral("(ora)"));
+        printed << pages;
+    }
+    ASSERT_GT(printed.first().size(), 1);
+    EXPECT_EQ(printed.first(), printed.last());
+    const QString text = printed.first().join(QLatin1Char(' '));
+    for (const char *expected : {"Operazione n. 20", "N0020", "2005", "Causale 17", "Operazione 20 - soggetto 1", "Legame 19"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+
+    // Both stylesheets over the same instance give the same page.
+    const QString folder = now.file(base);
+    ASSERT_TRUE(QFile::copy(then.file(base + QStringLiteral("/fincatura.xsl")), folder + QStringLiteral("/per_fatto.xsl")));
+    const QString page = rendered(folder);
+    EXPECT_TRUE(page.contains(QStringLiteral("Causale 17")));
+    EXPECT_EQ(page, rendered(folder, QStringLiteral("per_fatto.xsl")));
+}
+
+// Each block reads its facts through the key: a large report's stylesheet is applied in
+// time. (The whole run with the real converter is timed by the benchmark.)
+TEST_F(Genera, TheStylesheetOfTwoThousandOperationsIsAppliedInTime)
+{
+    stubPrinter();
+    const qint64 id = reportWithOperations(2000, QStringLiteral("13"));
+    auto document = loaded(id);
+    document->Genera(0x17);
+    ASSERT_EQ(shownErrors(), QStringList());
+    QElapsedTimer watch;
+    watch.start();
+    const QString page = rendered(document->TempFolder());
+    EXPECT_LT(watch.elapsed(), 20000);
+    for (const char *expected : {"Operazione n. 2000", "200500", "Operazione 2000 - soggetto 1", "Versamenti ripetuti"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
+}
+
+// A page of more than 2 MB, most of it hidden: printed on one page.
+TEST_F(Genera, TheConverterPrintsAPageOfMoreThanTwoMegabytes)
+{
+    TempFolder work;
+    write(work.file(QStringLiteral("grande.xml")), "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"fincatura.xsl\"?><r><x>"
+                                                       + QByteArray(3 << 20, 'a') + "</x></r>");
+    write(work.file(QStringLiteral("fincatura.xsl")),
+          "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output method=\"html\"/>"
+          "<xsl:template match=\"/\"><html><body><div style=\"display:none\"><xsl:value-of select=\"r/x\"/></div>"
+          "<p>Pagina grande</p></body></html></xsl:template></xsl:stylesheet>");
+    const QString pdf = work.file(QStringLiteral("grande.pdf"));
+    EXPECT_EQ(QProcess::execute(QStringLiteral(KV_BIN_DIR "/qxprintertopdf"),
+                                {QStringLiteral("/type:web"), QStringLiteral("/file:") + work.file(QStringLiteral("grande.xml")),
+                                 QStringLiteral("/output:") + pdf}),
+              0);
+    EXPECT_EQ(PdfText::pages(pdf), QStringList{QStringLiteral("Pagina grande")});
 }
 
 TEST_F(Genera, FailuresStopWithTheirMessageAndLeaveOtherFilesAlone)

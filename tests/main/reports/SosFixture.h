@@ -9,6 +9,9 @@
 
 #include <QFile>
 
+#include <libxslt/transform.h>
+#include <libxslt/xsltutils.h>
+
 // Reports written as the report wizard saves them.
 class ReportFixture : public OpenedFirm
 {
@@ -21,6 +24,25 @@ protected:
         CommonApplication::instance().environment().ReadFolders();
     }
     static QString templates() { return QStringLiteral(KV_BIN_DIR "/layouts/TASSONOMIA_SOS_20110316"); }
+    // The stylesheet applied to the instance, as the printer-to-PDF program applies it.
+    static QString rendered(const QString &folder, const QString &sheet = QStringLiteral("fincatura.xsl"))
+    {
+        xsltStylesheetPtr parsed = xsltParseStylesheetFile(
+            reinterpret_cast<const xmlChar *>(QFile::encodeName(folder + QLatin1Char('/') + sheet).constData()));
+        if (!parsed)
+            return QStringLiteral("(stylesheet not parsed)");
+        xmlDocPtr instance = xmlReadFile(QFile::encodeName(folder + QStringLiteral("/ISTANZAXBRL.xbrl")).constData(), nullptr, 0);
+        xmlDocPtr html = xsltApplyStylesheet(parsed, instance, nullptr);
+        xmlChar *text = nullptr;
+        int size = 0;
+        xsltSaveResultToString(&text, &size, html, parsed);
+        const QString result = QString::fromUtf8(reinterpret_cast<const char *>(text), size);
+        xmlFree(text);
+        xmlFreeDoc(html);
+        xmlFreeDoc(instance);
+        xsltFreeStylesheet(parsed);
+        return result;
+    }
     // A printer-to-PDF program that writes a stand-in PDF from a non-empty /file:.
     void stubPrinter()
     {
@@ -92,6 +114,22 @@ protected:
         row("sosRAPPORTO_SOGGETTO", QStringLiteral("PROG_RAPPORTO, PROG_SOGGETTO, TIPO_LEGAME_RAPP_SOGG"), sos, QStringLiteral("1, 1, '01'"));
         row("sosNOTA", QStringLiteral("TIPO_NOTA, TESTO_NOTA"), sos, QStringLiteral("'01', 'Contanti frazionati'"));
         row("sosNOTA", QStringLiteral("TIPO_NOTA, TESTO_NOTA"), sos, QStringLiteral("'02', 'Versamenti ripetuti'"));
+        return sos;
+    }
+    // The complete report with operations in all, each with values of its own and linked to
+    // one of the two subjects.
+    qint64 reportWithOperations(int operations, const QString &prog = QStringLiteral("1"))
+    {
+        const qint64 sos = completeReport(prog);
+        const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(operations);
+        run(numbers + QStringLiteral("INSERT INTO %1 (id_sosSegnalazione, PROG_OPERAZIONE, NUMERO_OPERAZ, TIPO_OPERAZIONE, DATA_CONT_OPERAZ, "
+                                     "IMPORTO_OPERAZ, COMUNE_ESEC, bonifico_causale) "
+                                     "SELECT %2, i, printf('N%04d', i), 'B' || (i % 7), printf('2025%02d%02d', 1 + i % 12, 1 + i % 28), "
+                                     "i * 100.25, printf('%05d', 10000 + i), 'Causale ' || i FROM n")
+                .arg(t("sosOPERAZIONE")).arg(sos));
+        run(numbers + QStringLiteral("INSERT INTO %1 (id_sosSegnalazione, PROG_OPERAZIONE, PROG_SOGGETTO, TIPO_LEGAME_OPER_SOGG, DESCRIZIONE) "
+                                     "SELECT %2, i, 1 + i % 2, printf('%02d', 1 + i % 3), 'Legame ' || i FROM n")
+                .arg(t("sosOPERAZIONE_SOGGETTO")).arg(sos));
         return sos;
     }
 };

@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <libxslt/transform.h>
-#include <libxslt/xsltutils.h>
 
 namespace {
 
@@ -20,25 +18,6 @@ protected:
         document->TemplatesPath = templatesPath;
         EXPECT_TRUE(document->LoadFromDB(id)) << errors().join(QLatin1Char('\n')).toStdString();
         return document;
-    }
-    // The stylesheet applied to the instance, as the printer-to-PDF program applies it.
-    static QString rendered(const QString &folder)
-    {
-        xsltStylesheetPtr sheet = xsltParseStylesheetFile(
-            reinterpret_cast<const xmlChar *>(QFile::encodeName(folder + QStringLiteral("/fincatura.xsl")).constData()));
-        if (!sheet)
-            return QStringLiteral("(stylesheet not parsed)");
-        xmlDocPtr instance = xmlReadFile(QFile::encodeName(folder + QStringLiteral("/ISTANZAXBRL.xbrl")).constData(), nullptr, 0);
-        xmlDocPtr html = xsltApplyStylesheet(sheet, instance, nullptr);
-        xmlChar *text = nullptr;
-        int size = 0;
-        xsltSaveResultToString(&text, &size, html, sheet);
-        const QString result = QString::fromUtf8(reinterpret_cast<const char *>(text), size);
-        xmlFree(text);
-        xmlFreeDoc(html);
-        xmlFreeDoc(instance);
-        xsltFreeStylesheet(sheet);
-        return result;
     }
 };
 
