@@ -106,6 +106,27 @@ TEST_F(Genera, TheStylesheetOfTwoThousandOperationsIsAppliedInTime)
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
 }
 
+// The whole generation of a report of 2,000 operations, with the real converter, ends
+// with its printed form (the old stylesheet never finished it). Too slow sanitized: the
+// stylesheet's own test above covers that build.
+TEST_F(Genera, AReportOfTwoThousandOperationsIsPrintedWhole)
+{
+#ifdef KV_SANITIZED
+    GTEST_SKIP() << "a conversion of 1,800 pages is left to the build without sanitizers";
+#endif
+    const qint64 id = reportWithOperations(2000, QStringLiteral("14"));
+    auto document = loaded(id);
+    QElapsedTimer watch;
+    watch.start();
+    document->Genera(0x17);
+    ASSERT_EQ(shownErrors(), QStringList());
+    EXPECT_LT(watch.elapsed(), 400000);
+    const QStringList pages = PdfText::pages(document->TempFolder() + QStringLiteral("/Kestrova_001_Segn_14.pdf"));
+    ASSERT_GT(pages.size(), 100);
+    const QString last = pages.mid(pages.size() - 5).join(QLatin1Char(' '));
+    EXPECT_TRUE(last.contains(QStringLiteral("Operazione 2000 - soggetto 1"))) << last.right(2000).toStdString();
+}
+
 // A page of more than 2 MB, most of it hidden: printed on one page.
 TEST_F(Genera, TheConverterPrintsAPageOfMoreThanTwoMegabytes)
 {
