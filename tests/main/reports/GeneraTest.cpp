@@ -107,13 +107,9 @@ TEST_F(Genera, TheStylesheetOfTwoThousandOperationsIsAppliedInTime)
 }
 
 // The whole generation of a report of 2,000 operations, with the real converter, ends
-// with its printed form (the old stylesheet never finished it). Too slow sanitized: the
-// stylesheet's own test above covers that build.
+// with its printed form (the old stylesheet never finished it).
 TEST_F(Genera, AReportOfTwoThousandOperationsIsPrintedWhole)
 {
-#ifdef KV_SANITIZED
-    GTEST_SKIP() << "a conversion of 1,800 pages is left to the build without sanitizers";
-#endif
     const qint64 id = reportWithOperations(2000, QStringLiteral("14"));
     auto document = loaded(id);
     QElapsedTimer watch;
