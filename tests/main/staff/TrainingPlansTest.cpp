@@ -1,5 +1,8 @@
 #include "tests/main/staff/StaffFixture.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 namespace {
 
 class Plans : public Staff
@@ -107,6 +110,31 @@ TEST_F(Plans, PlansAreSavedWithTheirTickedPeopleAndChangedTwiceInOneWindow)
     EXPECT_TRUE(plans->baseGrid()->DeleteRecord());
     EXPECT_EQ(lines(QStringLiteral("SELECT Descrizione FROM formazione")), QStringList{"Manuale"});
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM formazioneincaricati")), QStringLiteral("0"));
+}
+
+// The list of plans is closed with its window's button while the plan it opened stays
+// open: the plan keeps its own key and its save changes that plan's attendance.
+TEST_F(Plans, APlanOpenedFromTheListSavesAfterTheListIsClosed)
+{
+    const qint64 corso = plan(QStringLiteral("20240115"), 2, QStringLiteral("Corso"));
+    execute(QStringLiteral("INSERT INTO formazioneincaricati (idformazione, idincaricato) VALUES (?, ?)"), {corso, rossi});
+    frmGenericGrid *plans = openGrid("formazione_C");
+    grid(plans)->setBookmark(grid(plans)->RowBookmark(0).toInt());
+    ASSERT_TRUE(plans->baseGrid()->ModifyRecord());
+    QPointer<Formazione_F> f = form();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(ticked(f), QStringList{"Rossi Anna"});
+
+    ASSERT_TRUE(nav.navigator.closeForm(plans));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(nav.navigator.forms().contains(plans));
+    ASSERT_EQ(active(), f);
+    tick(f, QStringLiteral("Verdi Carla"), true);
+    ASSERT_TRUE(save()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(attendance(), (QStringList{"Corso|Rossi", "Corso|Verdi"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM formazione")), QStringLiteral("1"));
+    discard();
 }
 
 TEST_F(Plans, WithoutAttendeesTheOperatorIsAskedFirst)
