@@ -15,6 +15,7 @@
 #include "platform/errors/KvError.h"
 #include "platform/os/FileSystemObject.h"
 #include "platform/os/ProcessFiles.h"
+#include "platform/os/SavedFile.h"
 #include "platform/os/Windows1252.h"
 #include "shared/system/FileManager.h"
 #include "shared/system/INIWrapper.h"
@@ -93,12 +94,17 @@ QStringList outputNames(const QString &base)
     return {base + QStringLiteral(".pdf"), kIstanza, kFoglio, base + QStringLiteral(".htm"), QStringLiteral("Errori.xml")};
 }
 
+// The picked folder may lie on another file system than the work folder: a file arrives
+// whole under its name or not at all, and an earlier one stays until then.
 void moveInto(const QString &file, const QString &folder)
 {
-    const QString target = FileSystemObject::BuildPath(folder, QFileInfo(file).fileName());
-    QFile::remove(target);
-    if (!QFile::rename(file, target))
+    if (!QFileInfo(file).isFile())
         throw KvError(53, QStringLiteral("Impossibile trovare il file: ") + file);
+    const QString target = FileSystemObject::BuildPath(folder, QFileInfo(file).fileName());
+    QString reason;
+    if (!SavedFile::copy(file, target, &reason))
+        throw KvError(75, QStringLiteral("Impossibile scrivere il file %1: %2").arg(target, reason));
+    QFile::remove(file);
 }
 
 class Pointer
@@ -528,19 +534,26 @@ void XBRLDocument::Genera(int flags)
                 QDir().mkpath(destination);
             if (!FileSystemObject::FolderExists(destination))
                 throw KvError(kErrore, QStringLiteral("Impossibile creare la cartella ") + destination);
-            for (const QString &name : outputNames(base))
-                QFile::remove(FileSystemObject::BuildPath(destination, name));
+            QStringList written;
+            const auto place = [&](const QString &file) {
+                moveInto(file, destination);
+                written << QFileInfo(file).fileName();
+            };
             if ((flags & Valida) && !valida && messaggio.isEmpty())
-                moveInto(FileSystemObject::BuildPath(m_tempFolder, QStringLiteral("Errori.xml")), destination);
-            moveInto(pdf, destination);
+                place(FileSystemObject::BuildPath(m_tempFolder, QStringLiteral("Errori.xml")));
+            place(pdf);
             if (flags & Istanza)
-                moveInto(istanza, destination);
+                place(istanza);
             if (flags & Foglio)
-                moveInto(foglio, destination);
-            if (flags & Pagina) {
-                moveInto(pagina, destination);
+                place(foglio);
+            if (flags & Pagina)
+                place(pagina);
+            // What a previous generation left and this one did not write goes.
+            for (const QString &name : outputNames(base))
+                if (!written.contains(name, Qt::CaseInsensitive))
+                    QFile::remove(FileSystemObject::BuildPath(destination, name));
+            if (flags & Pagina)
                 runAnteprima(destination, 1);
-            }
         } else if (!FileSystemObject::FileExists(pdf)) {
             throw KvError(53, QStringLiteral("Impossibile trovare il file: ") + pdf);
         }
