@@ -848,7 +848,7 @@ void AnagraficaPF_f::optIdentificazioneIndiretta_Click()
         ErrorReporter::instance().Clear();
         if (!m_bInLettura)
             Interaction::instance().msgBox(QStringLiteral("Con l'entrata in vigore del Dlgs 231/07 ") + QStringLiteral("\r\n")
-                                               + QStringLiteral("(recepimento terza direttiva CE sull'kestrova):") + QStringLiteral("\r\n")
+                                               + QStringLiteral("(recepimento terza direttiva CE sull'antiriciclaggio):") + QStringLiteral("\r\n")
                                                + QStringLiteral("Per procedere con l'identificazione del cliente a mezzo terzi ")
                                                + QStringLiteral("\r\n")
                                                + QStringLiteral("è necessario possedere l'attestazione di cui all'art. 30 del Dlgs 231/07."),

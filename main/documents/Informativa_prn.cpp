@@ -21,7 +21,7 @@
 
 const QString Informativa_prn::TestoPredefinito = QStringLiteral(
     "I dati verranno trattati al fine di adempiere agli obblighi previsti dal Decreto del Ministero dell'Economia e delle "
-    "Finanze n. 231/2007 in materia di kestrova dei proventi di attività illecite.");
+    "Finanze n. 231/2007 in materia di riciclaggio dei proventi di attività illecite.");
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLoggingCategory>
 #include <QJsonDocument>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -117,12 +118,23 @@ void WebBrowser::prepareProcess()
 {
     if (!QCoreApplication::instance())
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() != 0)
-        return;
+    // The engine's report of its set-up and the graphics layer's notices are no business
+    // of the operator's terminal: only its fatal errors are printed.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.split(' ').contains("--no-sandbox"))
-        return;
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
+    QList<QByteArray> added;
+    const auto has = [&](const QByteArray &prefix) {
+        for (const QByteArray &flag : flags.split(' '))
+            if (flag.startsWith(prefix))
+                return true;
+        return false;
+    };
+    if (!has("--log-level"))
+        added << "--log-level=3";
+    if (geteuid() == 0 && !has("--no-sandbox"))
+        added << "--no-sandbox";
+    if (!added.isEmpty())
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + ' ' + added.join(' ')).trimmed());
 }
 
 void WebBrowser::Navigate2(const QString &address)

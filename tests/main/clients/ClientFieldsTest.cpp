@@ -153,7 +153,7 @@ TEST_F(ClientFields, TheIdentificationKindSwitchesSections)
     f->optIdentificazioneIndiretta->setValue(true);
     ASSERT_EQ(desk->shown().size(), 1);
     EXPECT_EQ(desk->shown().at(0).text,
-              QStringLiteral("Con l'entrata in vigore del Dlgs 231/07 \r\n(recepimento terza direttiva CE sull'kestrova):\r\n"
+              QStringLiteral("Con l'entrata in vigore del Dlgs 231/07 \r\n(recepimento terza direttiva CE sull'antiriciclaggio):\r\n"
                              "Per procedere con l'identificazione del cliente a mezzo terzi \r\n"
                              "è necessario possedere l'attestazione di cui all'art. 30 del Dlgs 231/07."));
     EXPECT_EQ(desk->shown().at(0).flags, static_cast<int>(Interaction::Information));

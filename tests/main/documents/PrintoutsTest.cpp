@@ -90,7 +90,7 @@ TEST_F(Printouts, PrivacyNotice)
     ASSERT_TRUE(form.OpenReport());
     QStringList pages = pdf(form.VSR);
     ASSERT_EQ(pages.size(), 1) << qPrintable(errors().join('|'));
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("in materia di kestrova dei proventi di attività illecite."))) << qPrintable(pages[0]);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("in materia di riciclaggio dei proventi di attività illecite."))) << qPrintable(pages[0]);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Milano lì 26/12/2026")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Gentile cliente: Verdi Luigi")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Sedi del trattamento: Via Larga 5")));

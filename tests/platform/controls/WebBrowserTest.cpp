@@ -189,6 +189,7 @@ TEST(WebBrowserProcess, NoSandboxOnlyAsRootAndOnce)
     WebBrowser::prepareProcess();
     const QList<QByteArray> flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ');
     EXPECT_EQ(flags.count("--no-sandbox"), geteuid() == 0 ? 1 : 0);
+    EXPECT_EQ(flags.count("--log-level=3"), 1) << "the engine prints only its fatal errors";
 }
 
 } // namespace
