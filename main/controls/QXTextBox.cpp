@@ -352,6 +352,7 @@ void QXTextBox::setFormat(int format)
 {
     m_format = format;
     setMask(QString());
+    markInvalidDate();
 }
 
 void QXTextBox::setAppearance(int appearance)
@@ -539,6 +540,7 @@ void QXTextBox::setText(const QString &text)
     m_value = storageForm(value);
     m_restore.clear();
     setEditText(displayForm(value));
+    markInvalidDate();
     emit Change();
 }
 
@@ -684,6 +686,7 @@ void QXTextBox::editFocusOut()
     m_restore = m_value;
     if (m_format == ITextBox::Date && !VT::IsDate(editText()))
         emit DateError();
+    markInvalidDate();
     if (m_format == ITextBox::Number && m_value.isEmpty())
         setText(QStringLiteral("0"));
     emit LeaveFocus();
@@ -714,8 +717,25 @@ void QXTextBox::applyColor(quint32 color)
 void QXTextBox::applyTextColor()
 {
     QPalette inner = m_edit->palette();
-    inner.setColor(QPalette::Text, OleColor::toColor(isEnabled() ? m_foreColor : GreyText));
+    inner.setColor(QPalette::Text, m_invalidDate ? QColor(Qt::red) : OleColor::toColor(isEnabled() ? m_foreColor : GreyText));
     m_edit->setPalette(inner);
+}
+
+QString QXTextBox::invalidDate() const
+{
+    return m_invalidDate ? editText() : QString();
+}
+
+// What was typed stays in sight, in red, so that the operator sees what the form refuses.
+void QXTextBox::markInvalidDate()
+{
+    const QString shown = editText();
+    const bool invalid = m_format == ITextBox::Date && shown != VT::DatePlaceholder && !shown.trimmed().isEmpty()
+                         && !VT::IsDate(shown);
+    if (invalid != m_invalidDate) {
+        m_invalidDate = invalid;
+        applyTextColor();
+    }
 }
 
 void QXTextBox::applyBorder()

@@ -77,6 +77,7 @@ public:
     void setSelLength(int length);
 
     QWidget *widget() override { return this; }
+    QString invalidDate() const override;
     QPlainTextEdit *edit() const;
 
 signals:
@@ -118,6 +119,7 @@ private:
     void setEditText(const QString &text);
     void applyColor(quint32 color);
     void applyTextColor();
+    void markInvalidDate();
     void applyBorder();
 
     // What the inner edit reports.
@@ -145,6 +147,7 @@ private:
     int m_alignment = 0;
     int m_bordo = 1;
     bool m_hasFocus = false;
+    bool m_invalidDate = false;   // left holding, as typed, a date that does not exist
     bool m_keepFocus = false;
     int m_lastKey = 0;
 };

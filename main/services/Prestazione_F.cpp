@@ -327,6 +327,7 @@ void Prestazione_F::Init()
         if (windowTitle().isEmpty() && m_base && m_base->caption().isEmpty())
             setWindowTitle(LblHeaders->text());
         m_gestoreControlli = std::make_unique<FormControlsManager>();
+        m_gestoreControlli->setForm(this);
         m_modifiche.sbAzzeraModifiche();
         lookupCausale();
         lookupValuta();
@@ -1087,6 +1088,8 @@ bool Prestazione_F::Save()
     try {
         errors.Clear();
         m_gestoreControlli->Validate(true);
+        if (m_gestoreControlli->datesRefused())
+            throw giaSegnalato();
         verifica();
         // Every question comes before the first transaction level locks the other workstations out.
         bool rettifica = false;

@@ -7,6 +7,7 @@
 #include "platform/common/ITextBox.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -83,6 +84,30 @@ bool FormControlsManager::Validate(bool reportOnly)
 {
     bool refused = false;
     bool warned = false;
+    m_datesRefused = false;
+    // A date that does not exist would be saved as no date at all: every date box of the
+    // form is checked, also one that no validator watches.
+    QSet<QWidget *> forms;
+    if (m_form)
+        forms.insert(m_form);
+    for (const auto &candidate : m_validators)
+        if (auto *form = qobject_cast<QWidget *>(candidate->form()))
+            forms.insert(form);
+    for (QWidget *form : std::as_const(forms))
+        for (QWidget *widget : form->findChildren<QWidget *>()) {
+            const auto *box = dynamic_cast<const ITextBox *>(widget);
+            const QString typed = box ? box->invalidDate() : QString();
+            if (typed.isEmpty())
+                continue;
+            QString name;
+            for (const auto &candidate : m_validators)
+                if (candidate->control().textBox() == box)
+                    name = candidate->name();
+            reportFailure(name.isEmpty() ? QStringLiteral("La data «%1» non è valida.").arg(typed)
+                                         : QStringLiteral("La data %1 «%2» non è valida.").arg(name, typed),
+                          Validator::Refusal, sourceOf(form, name.isEmpty() ? widget->objectName() : name));
+            refused = m_datesRefused = true;
+        }
     for (const auto &candidate : m_validators) {
         if (!candidate->active())
             continue;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <memory>
 
@@ -12,6 +14,9 @@ class Validator;
 class FormControlsManager
 {
 public:
+    // The form whose date boxes Validate checks, besides the forms of the validators.
+    void setForm(QWidget *form) { m_form = form; }
+
     // Kept in the order added; a missing object is error 5.
     void AddValidator(std::shared_ptr<Validator> validator);
     void AddLookUp(std::shared_ptr<LookUp> lookUp);
@@ -30,8 +35,14 @@ public:
     // failure (kind 1 for a refusal, 0 for a warning). False on a refusal; with warnings
     // only, the operator is asked whether to go on unless reportOnly is set.
     bool Validate(bool reportOnly = false);
+    // Whether the last Validate refused a date box holding a date that does not exist
+    // (every date box of the form is checked so; a form that only reports its other
+    // checks still stops on these).
+    bool datesRefused() const { return m_datesRefused; }
 
 private:
     QList<std::shared_ptr<Validator>> m_validators;
     QList<std::shared_ptr<LookUp>> m_lookUps;
+    bool m_datesRefused = false;
+    QPointer<QWidget> m_form;
 };

@@ -19,4 +19,7 @@ public:
     virtual void setText(const QString &text) = 0;
     // The widget itself, for focus and events.
     virtual QWidget *widget() = 0;
+    // In a date box left holding a date that does not exist, that date as typed (a form
+    // refuses to save it); empty otherwise.
+    virtual QString invalidDate() const { return QString(); }
 };

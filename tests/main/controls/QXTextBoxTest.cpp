@@ -147,6 +147,34 @@ TEST_F(Box, EmptyOrInvalidDateReadsEmptyAndRaisesDateError)
     EXPECT_EQ(dateErrors, 1);
 }
 
+// A date that does not exist, typed and left, stays as typed and is marked; the box says
+// so (invalidDate) until a valid date or nothing is there.
+TEST_F(Box, AnImpossibleDateStaysAsTypedAndIsMarked)
+{
+    const struct
+    {
+        const char *typed;
+        const char *shown;
+        bool invalid;
+    } cases[] = {
+        {"29022023", "29/02/2023", true}, {"31042024", "31/04/2024", true}, {"31022024", "31/02/2024", true},
+        {"29022024", "29/02/2024", false}, {"", "  /  /    ", false},
+    };
+    for (const auto &c : cases) {
+        dateBox();
+        enter();
+        type(QString::fromLatin1(c.typed));
+        leave();
+        EXPECT_EQ(shown(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(box->invalidDate(), c.invalid ? QString::fromLatin1(c.shown) : QString()) << c.typed;
+        EXPECT_EQ(box->edit()->palette().color(QPalette::Text) == QColor(Qt::red), c.invalid) << c.typed;
+        EXPECT_EQ(dateErrors > 0, c.invalid || !*c.typed) << c.typed;
+    }
+    box->setText(QStringLiteral("01/03/2024"));
+    EXPECT_TRUE(box->invalidDate().isEmpty());
+    EXPECT_NE(box->edit()->palette().color(QPalette::Text), QColor(Qt::red));
+}
+
 TEST_F(Box, AssigningTheFormatEmptiesTheMaskAndDropsAnInvalidDate)
 {
     box->setMask(QStringLiteral("#,##0.00"));

@@ -53,6 +53,25 @@ TEST_F(Archive, AnUnchangedOrEmptiedEndDateAsksNothing)
     EXPECT_EQ(row, value(QStringLiteral("SELECT MAX(idPrestazione) FROM regarchPrestazioni")).toInt());
 }
 
+// An end date that does not exist is refused at the save: the archive keeps its end date
+// and nothing is asked or written.
+TEST_F(Archive, AnImpossibleEndDateLeavesTheArchivesEndDateAsItWas)
+{
+    registered({{bianchi}, {verdi}});
+    execute(QStringLiteral("UPDATE regarchPrestazioni SET DataFinePrestazione = '20240630'"));
+    const QStringList before = column(QStringLiteral("SELECT idPrestazione || '|' || idStato || '|' || DataFinePrestazione FROM regarchPrestazioni"));
+    Prestazione_F *f = openRegistered(value(QStringLiteral("SELECT MAX(idPrestazione) FROM regarchPrestazioni")).toInt());
+    ASSERT_NE(f, nullptr);
+    tab(f->DataFinePrestazione_T, QStringLiteral("31022024"));
+    EXPECT_FALSE(save());
+    EXPECT_EQ(shownMessages().last(), QStringLiteral("La data «31/02/2024» non è valida."));
+    EXPECT_TRUE(pinQuestions.isEmpty());
+    EXPECT_TRUE(dateQuestions.isEmpty());
+    EXPECT_EQ(column(QStringLiteral("SELECT idPrestazione || '|' || idStato || '|' || DataFinePrestazione FROM regarchPrestazioni")), before);
+    EXPECT_EQ(f->DataFinePrestazione_T->textMaskered(), QStringLiteral("31/02/2024")) << "what was typed stays in sight";
+    navigator().closeForm(f);
+}
+
 // An archived amount of 0 is the undetermined amount; a key without a row opens nothing.
 TEST_F(Archive, AZeroAmountOpensUndeterminedAndAMissingCopyIsRefused)
 {

@@ -17,6 +17,8 @@ TEST_F(Errors, TheChecksOfANewServiceStopItBeforeAnyWrite)
         {"number in use", [](Prestazione_F *f) { tab(f->Numero_T, QStringLiteral("1")); },
          QStringLiteral("Questo numero di registrazione è già stato usato!\r\nVerrà proposto il primo disponibile.")},
         {"empty number", [](Prestazione_F *f) { tab(f->Numero_T, QString()); }, QStringLiteral("Il campo [Numero] deve essere valorizzato!")},
+        {"impossible date", [](Prestazione_F *f) { tab(f->RegistrazioneDel_T, QStringLiteral("31022024")); },
+         QStringLiteral("La data «31/02/2024» non è valida.")},
         {"no amount", [](Prestazione_F *f) { tab(f->Totale_T, QStringLiteral("0")); },
          QStringLiteral("Il campo [Totale operazione] deve essere valorizzato oppure va spuntato [Importo non determinabile]!.")},
         {"no client",
