@@ -56,7 +56,7 @@ bool Informativa_prn::richiediData()
     try {
         Richiesta_F dialog;
         dialog.etichetta->setText(QStringLiteral("Data di stampa dell'informativa:"));
-        dialog.Data_T->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+        dialog.Data_T->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         dialog.exec();
         dataStampa = dialog.Data_T->text();
         return !dataStampa.isEmpty();

@@ -67,7 +67,7 @@ void PuntiDiRipristino_C::riempiLista(RestorePointManager &manager, const QStrin
         for (const QString &file : files) {
             const RestorePoint point = listed.value(file);
             BoundStatement::execute(databases.tempConnection(), insert,
-                                    {file, point.FirmCode, QLocale::system().toString(point.DateTime, QLocale::ShortFormat),
+                                    {file, point.FirmCode, point.DateTime.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
                                      point.Description,
                                      point.Kind == RestorePoint::Automatic ? QStringLiteral("Automatico") : QStringLiteral("Manuale"),
                                      point.Version});

@@ -10,6 +10,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
+#include <QDate>
 #include <QTimer>
 
 class Printouts : public LetterFirm
@@ -83,8 +84,15 @@ TEST_F(Printouts, PrivacyNotice)
     Informativa_prn form;
     form.Init();
     form.parameters()->item(QStringLiteral("IDSoggetto")).setValue(persona);
+    QString proposed;
+    QTimer::singleShot(0, [&proposed] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<Richiesta_F *>(w); dialog && dialog->isVisible())
+                proposed = dialog->Data_T->textMaskered();
+    });
     answerDate(QString());
     EXPECT_FALSE(form.OpenReport());
+    EXPECT_EQ(proposed, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))) << "today, as every date box shows it";
 
     answerDate(QStringLiteral("26/12/2026"));
     ASSERT_TRUE(form.OpenReport());

@@ -80,6 +80,9 @@ TEST_F(RestorePoints, AreListedByDateAndTimeWithTheirKind)
     ASSERT_NE(openList(), nullptr);
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("dicembre dell'anno prima/Automatico"), QStringLiteral("gennaio/Manuale"),
                                      QStringLiteral("gennaio, più tardi/Manuale")}));
+    PuntiDiRipristino_C list;
+    auto read = BoundStatement::open(manager().tempConnection(), list.sqlCommand(), {});
+    EXPECT_EQ(read->value(QStringLiteral("dataora")).toString(), QStringLiteral("01/12/2025 18:30:00")) << "dates as the operator reads them";
 }
 
 TEST_F(RestorePoints, ANewPointIsMadeWithTheTrimmedDescriptionAndNoneWithoutOne)
