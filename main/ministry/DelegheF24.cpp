@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const bool installed = [] {
@@ -93,6 +95,8 @@ QList<Riga> leggi(const QString &path)
     for (int r = 1; r < records.size(); ++r) {
         const int line = records.at(r).line;
         const QStringList &campi = records.at(r).fields;
+        if (std::all_of(campi.cbegin(), campi.cend(), [](const QString &campo) { return campo.trimmed().isEmpty(); }))
+            continue;   // a line of blanks, as spreadsheets leave at the end
         if (campi.size() != intestazione.size())
             rifiuta(path, line, QStringLiteral("ha %1 valori invece di %2.").arg(campi.size()).arg(intestazione.size()));
         const QString codice = campi.at(0).trimmed().toUpper();

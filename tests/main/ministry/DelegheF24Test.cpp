@@ -93,7 +93,7 @@ TEST_F(Link, AFileWithALineThatCannotBeADelegationChangesNothing)
         {"a value short", header + good + "RSSMRA80A01H501U;100;3\r\n", "riga 3: ha 3 valori invece di 4."},
         {"a procedure of 9", header + good + "RSSMRA80A01H501U;100;100;9\r\n", "riga 3: la Provenienza \"9\""},
         {"no rows", header, "non contiene deleghe"},
-        {"only blank lines", header + "\r\n\r\n", "non contiene deleghe"},
+        {"only blank lines", header + "\r\n  \r\n;;;\r\n", "non contiene deleghe"},
     };
     work.addPerson({{"CodiceFiscale", "RSSMRA80A01H501U"}, {"StatoSoggetto", 4}});
     write(3, 2024, QStringLiteral("RSSMRA80A01H501U;20000;20000;3\r\n"));
@@ -127,7 +127,7 @@ TEST_F(Link, LineEndsOfAnyKindReadAlikeAndAColumnNameIsTakenInAnyCase)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("codicefiscale; Importo ;ImportoOriginale;PROVENIENZA" + e + "RSSMRA80A01H501U;20000,50;20000;3" + e + e
-                   + "01234567897;0;0;2");
+                   + "01234567897;0;0;2" + e + "   " + e);
         file.close();
         link.ImportaMese(5, 2024);
         EXPECT_EQ(month(5, 2024), (QStringList{QStringLiteral("01234567897|0|0|3"), QStringLiteral("RSSMRA80A01H501U|20000.5|20000|3")}));
