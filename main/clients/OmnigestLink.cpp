@@ -67,6 +67,24 @@ QString cartella()
     return SettingsEnvironment::withSeparator(path);
 }
 
+// Why a value of the file cannot be stored as it stands: a control character (line breaks
+// only in a long text) or one of the bytes the code page leaves undefined, which the
+// decoding keeps as the control characters of the same value; empty when it can.
+QString carattereNonAmmesso(const QString &value, bool memo)
+{
+    const auto hex = [](ushort code) { return QStringLiteral("0x") + QString::number(code, 16).rightJustified(2, QLatin1Char('0')).toUpper(); };
+    for (const QChar c : value) {
+        const ushort code = c.unicode();
+        if (memo && (c == QLatin1Char('\r') || c == QLatin1Char('\n')))
+            continue;
+        if (code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 || code == 0x9D)
+            return QStringLiteral("il byte %1, che la codifica Windows-1252 non definisce").arg(hex(code));
+        if (code < 0x20)
+            return QStringLiteral("il carattere di controllo %1").arg(hex(code));
+    }
+    return QString();
+}
+
 bool vuoto(const KvValue &value)
 {
     return value.isNull() || value.isEmpty() || value.toString().isEmpty();
@@ -135,8 +153,9 @@ const QList<OmnigestLink::Colonna> &OmnigestLink::colonneSoggetto()
     for (int i = 0; i < rows->fields().count(); ++i) {
         const Field &field = rows->fields().item(i);
         const int type = field.type();
-        m_colonne.append({field.name(), type == Field::SmallInt || type == Field::Integer || type == Field::TinyInt
-                                            || type == Field::Boolean});
+        m_colonne.append({field.name(),
+                          type == Field::SmallInt || type == Field::Integer || type == Field::TinyInt || type == Field::Boolean,
+                          type == Field::LongVarChar, type == Field::VarChar ? field.definedSize() : 0});
     }
     rows->Close();
     return m_colonne;
@@ -172,6 +191,7 @@ const OmnigestLink::Archivio &OmnigestLink::archivio(int procedura)
     if (header.size() < 2 || header.at(0).trimmed().compare(kCodice, Qt::CaseInsensitive) != 0
         || header.at(1).trimmed().compare(kTipo, Qt::CaseInsensitive) != 0)
         errore(records.first().line, QStringLiteral("l'intestazione deve cominciare con codiceomnigest;TipoSoggetto."));
+    const Colonna codice = colonneSoggetto().at(posizione(colonneSoggetto(), kCodice));
     for (int i = 2; i < header.size(); ++i) {
         const QString name = header.at(i).trimmed();
         const Colonna *found = nullptr;
@@ -190,6 +210,18 @@ const OmnigestLink::Archivio &OmnigestLink::archivio(int procedura)
         const QStringList &fields = records.at(r).fields;
         if (fields.size() != header.size())
             errore(line, QStringLiteral("ha %1 valori invece di %2.").arg(fields.size()).arg(header.size()));
+        for (int c = 0; c < fields.size(); ++c) {
+            const QString nome = c < 2 ? header.at(c).trimmed() : letto.colonne.at(c - 2).nome;
+            const bool memo = c >= 2 && letto.colonne.at(c - 2).memo;
+            const int massimo = c == 0 ? codice.dimensione : c >= 2 && !letto.colonne.at(c - 2).numero ? letto.colonne.at(c - 2).dimensione : 0;
+            const QString motivo = carattereNonAmmesso(fields.at(c), memo);
+            if (!motivo.isEmpty())
+                errore(line, QStringLiteral("la colonna %1 contiene %2.").arg(nome, motivo));
+            const QString valore = c == 0 ? fields.at(c).trimmed() : fields.at(c);
+            if (massimo > 0 && valore.size() > massimo)
+                errore(line, QStringLiteral("il valore della colonna %1 ha %2 caratteri, oltre i %3 che la colonna ammette.")
+                                 .arg(nome).arg(valore.size()).arg(massimo));
+        }
         Riga riga{line, 0, fields.at(0).trimmed(), {}};
         if (riga.codice.isEmpty())
             errore(line, QStringLiteral("manca il codice del cliente."));

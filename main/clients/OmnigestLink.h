@@ -36,6 +36,8 @@ private:
     {
         QString nome;     // as the register spells it
         bool numero;
+        bool memo = false;        // a long text, where line breaks belong
+        int dimensione = 0;       // characters the table defines, 0 when unbounded
     };
     struct Riga
     {

@@ -6,6 +6,8 @@
 #include "platform/common/DatabaseManager.h"
 #include "platform/common/SettingsCollection.h"
 #include "platform/common/SettingsEnvironment.h"
+#include "main/common/TaxCode.h"
+#include "platform/data/CsvText.h"
 #include "platform/data/Recordset.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
@@ -13,6 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,13 +44,32 @@ struct Riga
     int provenienza = 0;
 };
 
-double importo(const QString &text, int line)
+[[noreturn]] void rifiuta(const QString &path, int line, const QString &what)
 {
-    bool ok = false;
-    const double value = QString(text).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok)
-        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Importo non valido alla riga %1 del file delle deleghe F24: %2").arg(line).arg(text));
+    throw KvError(ErrorNumbers::UserMessage, QStringLiteral("File delle deleghe F24 %1, riga %2: %3").arg(path).arg(line).arg(what));
+}
+
+// An amount of the file: euros, up to twelve digits, with a decimal comma or point; no
+// exponent, no "nan" or "inf", nothing below zero.
+double importo(const QString &path, int line, const QString &column, const QString &text)
+{
+    static const QRegularExpression forma(QStringLiteral("^-?[0-9]{1,12}([.,][0-9]+)?$"));
+    const QString valore = text.trimmed();
+    if (!forma.match(valore).hasMatch())
+        rifiuta(path, line, QStringLiteral("l'importo \"%1\" della colonna %2 non è un importo valido.").arg(text, column));
+    const double value = QString(valore).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    if (value < 0)
+        rifiuta(path, line, QStringLiteral("l'importo %1 della colonna %2 è negativo.").arg(valore, column));
     return value;
+}
+
+// A person's tax code of 16 characters or a company's number of 11 digits, each with its check character.
+bool codiceFiscaleValido(const QString &code)
+{
+    static const QRegularExpression persona(QStringLiteral("^[A-Z0-9]{16}$")), societa(QStringLiteral("^[0-9]{11}$"));
+    if (persona.match(code).hasMatch())
+        return ModuloCommon::fnVerificaCodiceFiscale(code) == 0;
+    return societa.match(code).hasMatch() && ModuloCommon::fnVerificaPartitaIVA(code) == 0;
 }
 
 QList<Riga> leggi(const QString &path)
@@ -53,19 +77,40 @@ QList<Riga> leggi(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile leggere il file delle deleghe F24: ") + path);
-    const QStringList righe = Windows1252::decode(file.readAll()).split(QLatin1Char('\n'));
+    int aperta = 0;
+    const QList<CsvText::Record> records = CsvText::parse(Windows1252::decode(file.readAll()), &aperta);
+    if (aperta)
+        rifiuta(path, aperta, QStringLiteral("un valore tra virgolette aperto non è chiuso."));
+    static const QStringList intestazione{QStringLiteral("CodiceFiscale"), QStringLiteral("Importo"), QStringLiteral("ImportoOriginale"),
+                                          QStringLiteral("Provenienza")};
+    if (records.isEmpty())
+        rifiuta(path, 1, QStringLiteral("manca l'intestazione %1.").arg(intestazione.join(QLatin1Char(';'))));
+    QStringList nomi;
+    for (const QString &nome : records.first().fields)
+        nomi << nome.trimmed();
+    if (nomi.join(QLatin1Char(';')).compare(intestazione.join(QLatin1Char(';')), Qt::CaseInsensitive) != 0)
+        rifiuta(path, records.first().line,
+                QStringLiteral("l'intestazione \"%1\" non è %2.").arg(nomi.join(QLatin1Char(';')), intestazione.join(QLatin1Char(';'))));
     QList<Riga> lette;
-    for (int i = 1; i < righe.size(); ++i) {
-        const QString testo = righe.at(i).trimmed();
-        if (testo.isEmpty())
-            continue;
-        const QStringList campi = testo.split(QLatin1Char(';'));
+    for (int r = 1; r < records.size(); ++r) {
+        const int line = records.at(r).line;
+        const QStringList &campi = records.at(r).fields;
+        if (std::all_of(campi.cbegin(), campi.cend(), [](const QString &campo) { return campo.trimmed().isEmpty(); }))
+            continue;   // a line of blanks, as spreadsheets leave at the end
+        if (campi.size() != intestazione.size())
+            rifiuta(path, line, QStringLiteral("ha %1 valori invece di %2.").arg(campi.size()).arg(intestazione.size()));
+        const QString codice = campi.at(0).trimmed().toUpper();
+        if (!codiceFiscaleValido(codice))
+            rifiuta(path, line, QStringLiteral("il codice fiscale \"%1\" non è valido.").arg(codice.left(20)));
         bool ok = false;
-        const int provenienza = campi.value(3).trimmed().toInt(&ok);
-        if (campi.size() < 4 || campi.at(0).trimmed().isEmpty() || !ok || provenienza < 1 || provenienza > 7)
-            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Riga %1 del file delle deleghe F24 non valida: %2").arg(i + 1).arg(testo));
-        lette << Riga{campi.at(0).trimmed().toUpper(), importo(campi.at(1), i + 1), importo(campi.at(2), i + 1), provenienza};
+        const int provenienza = campi.at(3).trimmed().toInt(&ok);
+        if (!ok || provenienza < 1 || provenienza > 7)
+            rifiuta(path, line, QStringLiteral("la Provenienza \"%1\" non è una procedura da 1 a 7.").arg(campi.at(3)));
+        lette << Riga{codice, importo(path, line, intestazione.at(1), campi.at(1)), importo(path, line, intestazione.at(2), campi.at(2)), provenienza};
     }
+    // An empty month is more likely a failed export than a month without payments.
+    if (lette.isEmpty())
+        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il file delle deleghe F24 %1 non contiene deleghe: nessuna importata.").arg(path));
     return lette;
 }
 

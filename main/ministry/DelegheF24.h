@@ -6,7 +6,10 @@
 // the folder PathOmnigest: "F24_<yyyy>_<mm>.csv", Windows-1252, one delegation a line,
 // fields separated by ";", a first line of headings:
 //     CodiceFiscale;Importo;ImportoOriginale;Provenienza
-// the amounts with a decimal comma or point, Provenienza the procedure's code 1 to 7.
+// the headings by name, the amounts with a decimal comma or point, none negative, the tax
+// code a person's or a company's with its check character, Provenienza the procedure's
+// code 1 to 7; any line end. A file with a line that breaks these, or without delegations,
+// is refused whole, naming the line.
 // A month read again keeps its consolidated delegations: one still in the file stays 4,
 // one whose amount changed becomes 1 (changed, the consolidated amount as original), one
 // no longer there becomes 5 (deleted); the others are replaced, 2 (ready) when their

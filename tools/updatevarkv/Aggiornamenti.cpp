@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace UpdateVarKV {
@@ -18,12 +19,9 @@ bool Aggiornamenti::Init(const QString &PercorsoRoot, const QString &ultimaCarte
             throw KvError(-1, QStringLiteral("Il percorso contenente i dati per l'aggiornamento ('") + PercorsoRoot
                                   + QStringLiteral("') non è stato trovato."));
         QStringList names;
-        for (const QString &folder : FileSystemObject::SubFolders(PercorsoRoot)) {
-            const QString name = QFileInfo(folder).fileName();
+        for (const QString &name : Versioni(PercorsoRoot))
             if (!(name > ultimaCartella))
                 names << name;
-        }
-        std::sort(names.begin(), names.end());
         QStringList failures;
         for (const QString &name : names) {
             UltimaVersione = std::max(UltimaVersione, name);
@@ -44,6 +42,21 @@ bool Aggiornamenti::Init(const QString &PercorsoRoot, const QString &ultimaCarte
         LastErrorMessage = UpdateFiles::errorText(error);
         return false;
     }
+}
+
+QStringList Aggiornamenti::Versioni(const QString &PercorsoRoot, QStringList *ignorate)
+{
+    static const QRegularExpression forma(QStringLiteral("^[0-9]{2}\\.[0-9]{2}\\.[0-9]{2}$"));
+    QStringList names;
+    for (const QString &folder : FileSystemObject::SubFolders(PercorsoRoot)) {
+        const QString name = QFileInfo(folder).fileName();
+        if (forma.match(name).hasMatch())
+            names << name;
+        else if (ignorate)
+            *ignorate << name;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 const Aggiornamento *Aggiornamenti::Item(int position) const

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace UpdateVarKV {
 
@@ -14,6 +15,9 @@ public:
     // Reads every version folder of the root whose name does not sort after
     // ultimaCartella (the last folder listed); False with LastErrorMessage on failure.
     bool Init(const QString &PercorsoRoot, const QString &ultimaCartella);
+    // The names of the root's version folders ("01.02.00": two digits, a point, two digits,
+    // a point, two digits) in ascending order; the other folders' names go to ignorate.
+    static QStringList Versioni(const QString &PercorsoRoot, QStringList *ignorate = nullptr);
 
     int Count() const { return static_cast<int>(m_items.size()); }
     // 1-based; null when there is none.

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <exception>
 
 namespace UpdateVarKV {
@@ -67,9 +68,14 @@ QString Avvio::titolo() const
 void Avvio::Main(const QStringList &arguments)
 {
     Interaction &desk = Interaction::instance();
+    // Known before the options are decoded, so that a wrong command line opens no window either.
+    NoGUI = std::any_of(arguments.cbegin(), arguments.cend(), [](const QString &item) {
+        return item.compare(QStringLiteral("/nogui"), Qt::CaseInsensitive) == 0 || item.startsWith(QStringLiteral("/nogui:"), Qt::CaseInsensitive);
+    });
     try {
         params.DecodeItems(arguments, false);
-        NoGUI = params.IsParamPresent(QStringLiteral("nogui"));
+        if (const Param *log = params.Item(QStringLiteral("Log")))
+            FileLog = log->value;
         // The alignment logs of runs that were killed, and those that earlier versions kept
         // ("001_Kestrova_allineamento_<pid>.log").
         ProcessFiles::removeAbandoned(QDir::tempPath(), DatabaseCreator::AlignmentLogKind);
@@ -81,7 +87,7 @@ void Avvio::Main(const QStringList &arguments)
 
         const QString editionFile = UpdateFiles::entry(m_programFolder, QStringLiteral("AggiornamentiA.ini"));
         if (!FileSystemObject::FileExists(editionFile)) {
-            desk.msgBox(QStringLiteral("File di configurazione mancante."), Interaction::Exclamation, titolo());
+            rifiutoIniziale(QStringLiteral("File di configurazione mancante."));
             return;
         }
         INIWrapper edition;
@@ -91,15 +97,12 @@ void Avvio::Main(const QStringList &arguments)
         NomeEseguibile = Edizione == 1 ? QStringLiteral("Kestrova503.exe") : QStringLiteral("Kestrova.exe");
 
         if (!percorsi.Init(Edizione, NomeEseguibile)) {
-            desk.msgBox(QStringLiteral("Errore nel recupero delle informazioni sui percorsi di ") + kApplication + QStringLiteral(":")
-                            + kCrLf + percorsi.LastErrorMessage,
-                        Interaction::Exclamation, titolo());
+            rifiutoIniziale(QStringLiteral("Errore nel recupero delle informazioni sui percorsi di ") + kApplication + QStringLiteral(":")
+                            + kCrLf + percorsi.LastErrorMessage);
             return;
         }
 
-        if (const Param *log = params.Item(QStringLiteral("Log")))
-            FileLog = log->value;
-        else {
+        if (FileLog.isEmpty()) {
             FileLog = percorsi.PercorsoLog + QStringLiteral("UpdateVarKV ") + m_start.toString(QStringLiteral("yyyyMMdd"))
                       + QLatin1Char(' ') + m_start.toString(QStringLiteral("hhmmss")) + QStringLiteral(".txt");
             LimitaLog(percorsi.PercorsoLog);
@@ -118,8 +121,20 @@ void Avvio::Main(const QStringList &arguments)
             return;
         }
 
-        const QStringList versionFolders = FileSystemObject::SubFolders(root);
-        UltimaCartellaAggiornamenti = versionFolders.isEmpty() ? QString() : QFileInfo(versionFolders.last()).fileName();
+        if (percorsi.PercorsoDB.trimmed().isEmpty() || !FileSystemObject::FolderExists(percorsi.PercorsoDB)) {
+            MostraMessaggio(QStringLiteral("La cartella dei database ('") + percorsi.PercorsoDB
+                                + QStringLiteral("') indicata da PathDatabase in Kestrova.ini non esiste."),
+                            Interaction::Exclamation, titolo());
+            chiusura();
+            return;
+        }
+
+        QStringList ignorate;
+        const QStringList versionFolders = Aggiornamenti::Versioni(root, &ignorate);
+        for (const QString &name : std::as_const(ignorate))
+            Logga(QStringLiteral("La cartella ") + UpdateFiles::entry(root, name)
+                  + QStringLiteral(" non ha il nome di una versione (nn.nn.nn): ignorata."));
+        UltimaCartellaAggiornamenti = versionFolders.isEmpty() ? QString() : versionFolders.last();
         MessaggioAttesa(QStringLiteral("Attendere prego. Caricamento in corso..."));
         if (!aggiornamenti.Init(root, UltimaCartellaAggiornamenti)) {
             MostraMessaggio(QStringLiteral("Errore durante il recupero dei dati necessari all'aggiornamento."), Interaction::Exclamation,
@@ -134,6 +149,14 @@ void Avvio::Main(const QStringList &arguments)
             MostraMessaggio(QStringLiteral("Errore durante il recupero della lista dei database da aggiornare."),
                             Interaction::Exclamation, titolo());
             Logga(firms.LastError);
+            chiusura();
+            return;
+        }
+        if (firms.Count() == 0) {
+            MostraMessaggio(QStringLiteral("Nessuno studio da aggiornare è stato trovato in ")
+                                + UpdateFiles::entry(percorsi.PercorsoDB, QStringLiteral("STUDIO.INI")) + QStringLiteral(" (cartella dei database '")
+                                + percorsi.PercorsoDB + QStringLiteral("')."),
+                            Interaction::Exclamation, titolo());
             chiusura();
             return;
         }
@@ -195,8 +218,6 @@ void Avvio::Main(const QStringList &arguments)
             Logga(text);
         }
         MostraAttesa(false);
-        if (const Param *result = params.Item(QStringLiteral("result")))
-            CreaRisultato(result->value, failed);
 
         if (failed) {
             Logga(kCrLf + QStringLiteral("L'aggiornamento dei database non è andato a buon fine."));
@@ -207,15 +228,46 @@ void Avvio::Main(const QStringList &arguments)
             return;
         }
         Logga(kCrLf + QStringLiteral("L'aggiornamento dei database è stato eseguito con successo!"));
+        // The result comes after the log's outcome line, whose failure it tells without windows.
+        if (const Param *result = params.Item(QStringLiteral("result")))
+            CreaRisultato(result->value, false);
         if (MostraMessaggio(QStringLiteral("Aggiornamento eseguito con successo!") + kCrLf
                                 + QStringLiteral("Si desidera visualizzare comunque il log?"),
                             int(Interaction::Question) + int(Interaction::YesNo), QString())
             == Interaction::Yes)
             VediLog();
         MostraAttesa(false);
-    } catch (const std::exception &) {
-        chiusura();
+    } catch (const KvError &error) {
+        guasto(QStringLiteral("Errore: ") + UpdateFiles::errorText(error));
+    } catch (const std::exception &error) {
+        guasto(QStringLiteral("Errore: ") + QString::fromLocal8Bit(error.what()));
     }
+}
+
+void Avvio::guasto(const QString &text)
+{
+    // A command line refused half way may still have named its log.
+    if (const Param *log = params.Item(QStringLiteral("Log")); log && FileLog.isEmpty())
+        FileLog = log->value;
+    rifiutoIniziale(text);
+    if (const Param *result = params.Item(QStringLiteral("result")); result && !NoGUI)
+        CreaRisultato(result->value, true);
+}
+
+void Avvio::rifiutoIniziale(const QString &text)
+{
+    // With windows the refusal is the operator's to read; without, the caller's, in the log and the result.
+    if (!NoGUI) {
+        MostraAttesa(false);
+        Interaction::instance().msgBox(text, Interaction::Exclamation, titolo());
+        return;
+    }
+    if (!FileLog.isEmpty())
+        Logga(QStringLiteral("MSGBOX: ") + text);
+    m_messaggi << text;
+    if (const Param *result = params.Item(QStringLiteral("result")))
+        CreaRisultato(result->value, true);
+    MostraAttesa(false);
 }
 
 void Avvio::chiusura()
@@ -234,6 +286,8 @@ int Avvio::MostraMessaggio(const QString &text, int buttons, const QString &titl
     desk.setMousePointer(Interaction::DefaultPointer);
     desk.doEvents();
     Logga(QStringLiteral("MSGBOX: ") + text);
+    if (NoGUI)
+        m_messaggi << text;
     const int answer = NoGUI ? 0 : desk.msgBox(text, buttons, title);
     desk.setMousePointer(pointer);
     desk.doEvents();
@@ -268,8 +322,13 @@ void Avvio::Logga(const QString &text)
     QFile file(FileLog);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(Windows1252::encode(text + kCrLf)) < 0) {
         const int number = QFileInfo(FileLog).dir().exists() ? 75 : 76;
-        Interaction::instance().msgBox(file.errorString() + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
-                                       Interaction::Exclamation, QStringLiteral("Logga"));
+        const QString failure = QStringLiteral("Il log ") + FileLog + QStringLiteral(" non si può scrivere: ") + file.errorString()
+                                + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')');
+        if (!NoGUI)
+            Interaction::instance().msgBox(file.errorString() + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
+                                           Interaction::Exclamation, QStringLiteral("Logga"));
+        else if (!m_messaggi.contains(failure))
+            m_messaggi << failure;
     }
 }
 
@@ -285,10 +344,17 @@ void Avvio::LimitaLog(const QString &folder)
 void Avvio::CreaRisultato(const QString &path, bool failed)
 {
     QString reason;
-    if (!SavedFile::write(path, failed ? QByteArrayLiteral("0\r\n") : QByteArrayLiteral("1\r\n"), &reason)) {
+    // The first line is the outcome; without windows, what would have been shown follows it.
+    QString text = failed ? QStringLiteral("0\r\n") : QStringLiteral("1\r\n");
+    for (const QString &message : std::as_const(m_messaggi))
+        text += QString(message).replace(kCrLf, QStringLiteral(" ")) + kCrLf;
+    if (!SavedFile::write(path, Windows1252::encode(text), &reason)) {
         const int number = QFileInfo(path).dir().exists() ? 75 : 76;
-        Interaction::instance().msgBox(reason + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
-                                       Interaction::Exclamation, QStringLiteral("CreaRisultato"));
+        if (NoGUI)
+            Logga(QStringLiteral("Il file del risultato ") + path + QStringLiteral(" non si può scrivere: ") + reason);
+        else
+            Interaction::instance().msgBox(reason + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
+                                           Interaction::Exclamation, QStringLiteral("CreaRisultato"));
     }
 }
 

@@ -67,11 +67,17 @@ public:
 
 private:
     void chiusura();
+    // A refusal before the run can go on: shown with windows; without, logged and in the result.
+    void rifiutoIniziale(const QString &text);
+    // An error that stopped the run: a refusal, with a failed result in either mode.
+    void guasto(const QString &text);
     QString titolo() const;
 
     QString m_programFolder;
     QDateTime m_start;
     std::unique_ptr<FrmWait> m_wait;
+    // Without windows, what would have been shown, for the result file.
+    QStringList m_messaggi;
 };
 
 } // namespace UpdateVarKV

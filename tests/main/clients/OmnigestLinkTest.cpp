@@ -212,6 +212,57 @@ TEST_F(OmnigestFiles, AFileThatIsNoFileOfOursIsRefusedWithWhereAndNothingIsImpor
     EXPECT_EQ(column(idOf(QStringLiteral("Q1")), "IndirizzoResidenza"), QStringLiteral("Via Po; 3 \"bis\""));
 }
 
+// Bytes that would reach the register damaged or cut: the row is refused where it stands.
+TEST_F(OmnigestFiles, ARowWithBytesOrLengthsTheRegisterCannotHoldIsRefusedNamingTheColumn)
+{
+    const QByteArray header = Windows1252::encode(QString::fromUtf8(kHeader));
+    const QByteArray good = Windows1252::encode(fileRow("A1", kRossi));
+    const auto row = [&](const QByteArray &from, const QByteArray &to) {
+        QByteArray bytes = Windows1252::encode(fileRow("A2", kRossi));
+        return bytes.replace(from, to);
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray row;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"a NUL in the surname", row(";Rossi;", QByteArray(";Ros\0si;", 8)), "riga 3: la colonna Cognome contiene il carattere di controllo 0x00."},
+        {"a tab in the address", row(";Via Po 3;", ";Via\tPo 3;"), "riga 3: la colonna IndirizzoResidenza contiene il carattere di controllo 0x09."},
+        {"a line break in a short text", row(";Via Po 3;", ";\"Via\nPo 3\";"), "riga 3: la colonna IndirizzoResidenza contiene il carattere di controllo 0x0A."},
+        {"an escape in the code", row("A2;", "A\x1b" "2;"), "riga 3: la colonna codiceomnigest contiene il carattere di controllo 0x1B."},
+        {"an undefined byte 0x81", row(";Mario;", ";Ma\x81rio;"), "riga 3: la colonna Nome contiene il byte 0x81, che la codifica Windows-1252 non definisce."},
+        {"an undefined byte 0x8D", row(";Roma;", ";Ro\x8Dma;"), "la colonna ComuneNascita contiene il byte 0x8D"},
+        {"an undefined byte 0x8F", row(";Torino;", ";\x8FTorino;"), "la colonna ComuneResidenza contiene il byte 0x8F"},
+        {"an undefined byte 0x90", row(";AB123;", ";AB\x90;"), "la colonna NumeroDocumento contiene il byte 0x90"},
+        {"an undefined byte 0x9D", row(";Dipendente;", ";Dip\x9D;"), "la colonna AttivitaLavorativa contiene il byte 0x9D"},
+        {"a surname one too long", row(";Rossi;", ";" + QByteArray(31, 'R') + ";"),
+         "riga 3: il valore della colonna Cognome ha 31 caratteri, oltre i 30 che la colonna ammette."},
+        {"a province of three letters", row(";RM;", ";RMA;"), "il valore della colonna SiglaProvinciaNascita ha 3 caratteri, oltre i 2"},
+        {"a code of 51 characters", row("A2;", QByteArray(51, 'C') + ";"), "il valore della colonna codiceomnigest ha 51 caratteri, oltre i 50"},
+    };
+    link.ImpostaProcedura(2);
+    const QStringList before = snapshot();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(exchange.file(OmnigestLink::NomeFile(2)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(header + "\r\n" + good + "\r\n" + c.row + "\r\n");
+        file.close();
+        const KvError error = thrown([&] { link.Importa(); });
+        EXPECT_EQ(error.number(), ErrorNumbers::UserMessage);
+        EXPECT_TRUE(error.description().contains(exchange.file(OmnigestLink::NomeFile(2)))) << qPrintable(error.description());
+        EXPECT_TRUE(error.description().contains(QString::fromUtf8(c.message))) << qPrintable(error.description());
+        EXPECT_EQ(snapshot(), before);
+    }
+    // At the limits the row is taken: a surname of exactly 30 letters, accented letters of the code page.
+    write(OmnigestLink::NomeFile(2), {QString::fromUtf8(kHeader), fileRow("A3", kRossi, QStringLiteral("Agliè"), QString(30, QLatin1Char('R')))});
+    link.Importa();
+    EXPECT_EQ(column(idOf(QStringLiteral("A3")), "Cognome"), QString(30, QLatin1Char('R')));
+    EXPECT_EQ(column(idOf(QStringLiteral("A3")), "ComuneResidenza"), QStringLiteral("Agliè"));
+}
+
 TEST_F(OmnigestFiles, AMissingFolderOrFileIsNamed)
 {
     link.ImpostaProcedura(5);

@@ -1,5 +1,7 @@
 #include "tests/main/ministry/MinisteroFixture.h"
 #include "main/ministry/DelegheF24.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/KvError.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,27 +40,98 @@ protected:
 TEST_F(Link, AMonthReadAgainKeepsItsConsolidatedDelegations)
 {
     work.addPerson({{"CodiceFiscale", "RSSMRA80A01H501U"}, {"StatoSoggetto", 4}});
-    work.addPerson({{"CodiceFiscale", "VRDNNA80A41H501X"}, {"StatoSoggetto", 3}});
-    write(3, 2024, QStringLiteral("RSSMRA80A01H501U;20000,00;20000;3\r\nrssmra80a01h501u;500.5;500.5;4\r\nVRDNNA80A41H501X;16000;16000;3\r\n"));
+    work.addPerson({{"CodiceFiscale", "VRDNNA80A41H501H"}, {"StatoSoggetto", 3}});
+    write(3, 2024, QStringLiteral("RSSMRA80A01H501U;20000,00;20000;3\r\nrssmra80a01h501u;500.5;500.5;4\r\nVRDNNA80A41H501H;16000;16000;3\r\n"));
     link.ImportaMese(3, 2024);
     EXPECT_EQ(month(3, 2024), (QStringList{QStringLiteral("RSSMRA80A01H501U|500.5|500.5|2"), QStringLiteral("RSSMRA80A01H501U|20000|20000|2"),
-                                           QStringLiteral("VRDNNA80A41H501X|16000|16000|3")}));
+                                           QStringLiteral("VRDNNA80A41H501H|16000|16000|3")}));
     execute(QStringLiteral("UPDATE F24 SET Stato = 4 WHERE CodiceFiscale = 'RSSMRA80A01H501U'"));
     // One kept, one changed, one gone; a new one comes.
-    write(3, 2024, QStringLiteral("RSSMRA80A01H501U;20000;20000;3\r\nRSSMRA80A01H501U;700;700;4\r\nVRDNNA80A41H501X;16000;16000;3\r\n"));
+    write(3, 2024, QStringLiteral("RSSMRA80A01H501U;20000;20000;3\r\nRSSMRA80A01H501U;700;700;4\r\nVRDNNA80A41H501H;16000;16000;3\r\n"));
     link.ImportaMese(3, 2024);
     EXPECT_EQ(month(3, 2024), (QStringList{QStringLiteral("RSSMRA80A01H501U|700|500.5|1"), QStringLiteral("RSSMRA80A01H501U|20000|20000|4"),
-                                           QStringLiteral("VRDNNA80A41H501X|16000|16000|3")}));
-    write(3, 2024, QStringLiteral("VRDNNA80A41H501X;16000;16000;3\r\n"));
+                                           QStringLiteral("VRDNNA80A41H501H|16000|16000|3")}));
+    write(3, 2024, QStringLiteral("VRDNNA80A41H501H;16000;16000;3\r\n"));
     link.ImportaMese(3, 2024);
     EXPECT_EQ(month(3, 2024), (QStringList{QStringLiteral("RSSMRA80A01H501U|700|500.5|5"), QStringLiteral("RSSMRA80A01H501U|20000|20000|5"),
-                                           QStringLiteral("VRDNNA80A41H501X|16000|16000|3")}));
+                                           QStringLiteral("VRDNNA80A41H501H|16000|16000|3")}));
     // A file that does not read changes nothing.
     const QStringList before = month(3, 2024);
-    write(3, 2024, QStringLiteral("VRDNNA80A41H501X;molto;16000;3\r\n"));
+    write(3, 2024, QStringLiteral("VRDNNA80A41H501H;molto;16000;3\r\n"));
     EXPECT_THROW(link.ImportaMese(3, 2024), KvError);
     EXPECT_THROW(link.ImportaMese(4, 2024), KvError) << "no file for April";
     EXPECT_EQ(month(3, 2024), before);
+}
+
+// Every damaging line of the month's file refuses the whole file, naming the file and the line.
+TEST_F(Link, AFileWithALineThatCannotBeADelegationChangesNothing)
+{
+    const QByteArray header = "CodiceFiscale;Importo;ImportoOriginale;Provenienza\r\n";
+    const QByteArray good = "RSSMRA80A01H501U;100;100;3\r\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"nan", header + good + "RSSMRA80A01H501U;nan;100;3\r\n", "riga 3: l'importo \"nan\" della colonna Importo non è un importo valido."},
+        {"inf", header + good + "RSSMRA80A01H501U;100;inf;3\r\n", "riga 3: l'importo \"inf\" della colonna ImportoOriginale non è un importo valido."},
+        {"an exponent", header + good + "RSSMRA80A01H501U;1e300;100;3\r\n", "riga 3: l'importo \"1e300\" della colonna Importo non è"},
+        {"thirteen digits", header + good + "RSSMRA80A01H501U;1000000000000;100;3\r\n", "riga 3: l'importo \"1000000000000\""},
+        {"negative", header + good + "RSSMRA80A01H501U;-5,00;100;3\r\n", "riga 3: l'importo -5,00 della colonna Importo è negativo."},
+        {"an extra column", "CodiceFiscale;Importo;ImportoOriginale;Provenienza;Note\r\n" + good,
+         "riga 1: l'intestazione \"CodiceFiscale;Importo;ImportoOriginale;Provenienza;Note\" non è"},
+        {"columns swapped", "CodiceFiscale;ImportoOriginale;Importo;Provenienza\r\n" + good, "riga 1: l'intestazione"},
+        {"a renamed column", "CF;Importo;ImportoOriginale;Provenienza\r\n" + good, "riga 1: l'intestazione"},
+        {"no header", QByteArray(), "riga 1: manca l'intestazione"},
+        {"a tax code of 10,000 characters", header + good + "RSSMRA80A01H501U" + QByteArray(9984, 'X') + ";100;100;3\r\n",
+         "riga 3: il codice fiscale"},
+        {"a wrong check character", header + good + "RSSMRA80A01H501A;100;100;3\r\n", "riga 3: il codice fiscale \"RSSMRA80A01H501A\" non è valido."},
+        {"a wrong VAT check digit", header + good + "01234567890;100;100;3\r\n", "riga 3: il codice fiscale \"01234567890\" non è valido."},
+        {"a short code", header + good + "RSSMRA80;100;100;3\r\n", "riga 3: il codice fiscale"},
+        {"a value short", header + good + "RSSMRA80A01H501U;100;3\r\n", "riga 3: ha 3 valori invece di 4."},
+        {"a procedure of 9", header + good + "RSSMRA80A01H501U;100;100;9\r\n", "riga 3: la Provenienza \"9\""},
+        {"no rows", header, "non contiene deleghe"},
+        {"only blank lines", header + "\r\n  \r\n;;;\r\n", "non contiene deleghe"},
+    };
+    work.addPerson({{"CodiceFiscale", "RSSMRA80A01H501U"}, {"StatoSoggetto", 4}});
+    write(3, 2024, QStringLiteral("RSSMRA80A01H501U;20000;20000;3\r\n"));
+    link.ImportaMese(3, 2024);
+    const QStringList before = month(3, 2024);
+    const QString path = QDir(exchange).filePath(DelegheF24::NomeFile(3, 2024));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        try {
+            link.ImportaMese(3, 2024);
+            ADD_FAILURE() << "the file was taken";
+        } catch (const KvError &error) {
+            EXPECT_EQ(error.number(), ErrorNumbers::UserMessage);
+            EXPECT_TRUE(error.description().contains(path)) << qPrintable(error.description());
+            EXPECT_TRUE(error.description().contains(QString::fromUtf8(c.message))) << qPrintable(error.description());
+        }
+        EXPECT_EQ(month(3, 2024), before);
+    }
+}
+
+TEST_F(Link, LineEndsOfAnyKindReadAlikeAndAColumnNameIsTakenInAnyCase)
+{
+    const QString path = QDir(exchange).filePath(DelegheF24::NomeFile(5, 2024));
+    for (const char *end : {"\r", "\n", "\r\n"}) {
+        SCOPED_TRACE(QByteArray(end).toHex().constData());
+        const QByteArray e(end);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("codicefiscale; Importo ;ImportoOriginale;PROVENIENZA" + e + "RSSMRA80A01H501U;20000,50;20000;3" + e + e
+                   + "01234567897;0;0;2" + e + "   " + e);
+        file.close();
+        link.ImportaMese(5, 2024);
+        EXPECT_EQ(month(5, 2024), (QStringList{QStringLiteral("01234567897|0|0|3"), QStringLiteral("RSSMRA80A01H501U|20000.5|20000|3")}));
+    }
 }
 
 TEST_F(Link, ADelegationOrItsGroupIsRegisteredInTheArchive)

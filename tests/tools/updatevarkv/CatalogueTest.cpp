@@ -27,7 +27,7 @@ TEST(Catalogue, VersionsInTextOrderWithTheirCommandFiles)
     for (const char *file : {"01.10.00/DBGEN/CMD01.txt", "01.10.00/DBGEN/STR02.txt", "01.10.00/DBGEN/STR01.txt",
                              "01.10.00/DBGEN/readme.txt", "01.10.00/DBGEN/str00.sql", "01.10.00/DBGEN/Cmd.txt",
                              "01.10.00/DBRegarch/STR01.txt", "01.10.00/dictionary.mdb", "01.02.00/DBCOM/CMD01.txt",
-                             "01.09.00/DBGEN/STR01.txt"})
+                             "01.09.00/DBGEN/STR01.txt", "99.x.y/DBGEN/STR01.txt", "1.10.0/DBGEN/STR01.txt", "01.10.00a/DBGEN/STR01.txt"})
         writeFile(root.file(QString::fromLatin1(file)), "SELECT 1;");
     Aggiornamenti catalogue;
     ASSERT_TRUE(catalogue.Init(root.path(), QStringLiteral("01.10.00"))) << qPrintable(catalogue.LastErrorMessage);
@@ -49,6 +49,16 @@ TEST(Catalogue, VersionsInTextOrderWithTheirCommandFiles)
     EXPECT_EQ(last->Dizionario, last->Percorso + QStringLiteral("/dictionary.mdb"));
     EXPECT_TRUE(catalogue.Item(1)->Dizionario.isEmpty());
     EXPECT_EQ(names(catalogue.Item(1)->DBCOM), QStringList{QStringLiteral("CMD01.txt")});
+
+    // Only names of the version form are versions.
+    QStringList ignored;
+    EXPECT_EQ(Aggiornamenti::Versioni(root.path(), &ignored),
+              (QStringList{QStringLiteral("01.02.00"), QStringLiteral("01.09.00"), QStringLiteral("01.10.00")}));
+    ignored.sort();
+    EXPECT_EQ(ignored, (QStringList{QStringLiteral("01.10.00a"), QStringLiteral("1.10.0"), QStringLiteral("99.x.y")}));
+    Aggiornamenti all;
+    ASSERT_TRUE(all.Init(root.path(), QStringLiteral("99.x.y")));
+    EXPECT_EQ(all.UltimaVersione, QStringLiteral("01.10.00"));
 
     // Folders after the last one listed are left out.
     Aggiornamenti shorter;

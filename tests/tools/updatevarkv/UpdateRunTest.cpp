@@ -230,35 +230,80 @@ TEST_F(UpdateRun, TwoRunsAtOnceApplyEachVersionOnce)
 }
 
 // A log that cannot be written is told of, even without windows, and the run goes on.
+// Without windows a log that cannot be written opens no box either: the result file says it.
 TEST_F(UpdateRun, ALogThatCannotBeWrittenIsToldOf)
 {
+    const QString missing = installation->master() + QStringLiteral("manca/log.txt");
     Avvio avvio(installation->bin());
-    avvio.Main({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile,
-                QStringLiteral("/log:") + installation->master() + QStringLiteral("manca/log.txt")});
-    ASSERT_FALSE(desk->shown().isEmpty());
-    for (const ScriptedInteraction::Shown &shown : desk->shown()) {
-        EXPECT_EQ(shown.title, QStringLiteral("Logga"));
-        EXPECT_TRUE(shown.text.endsWith(QStringLiteral(" (76)"))) << qPrintable(shown.text);
-    }
-    EXPECT_EQ(readFile(resultFile).left(1), "1");
+    avvio.Main({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + missing});
+    EXPECT_TRUE(desk->shown().isEmpty());
+    const QString result = Windows1252::decode(readFile(resultFile));
+    EXPECT_TRUE(result.startsWith(QStringLiteral("1\r\nIl log ") + missing + QStringLiteral(" non si può scrivere: "))) << qPrintable(result);
+    EXPECT_TRUE(result.endsWith(QStringLiteral(" (76)\r\n"))) << qPrintable(result);
 }
 
-// Without windows the two start-up refusals are still shown; nothing is written.
-TEST_F(UpdateRun, WithoutWindowsTheStartUpRefusalsAreStillShown)
+// Without windows every run ends by itself, whatever its inputs: what would have been
+// shown is in the log and after the outcome in the result file, and the firms stay as they were.
+TEST_F(UpdateRun, WithoutWindowsEveryInputEndsTheRunWithItsResultAndLogLine)
 {
-    QFile::remove(installation->bin() + QStringLiteral("Kestrova"));
-    Avvio avvio(installation->bin());
-    avvio.Main({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile});
-    ASSERT_EQ(desk->shown().size(), 1);
-    EXPECT_TRUE(desk->shown().first().text.startsWith(QStringLiteral("Errore nel recupero delle informazioni sui percorsi di Kestrova.kfs:")));
-    EXPECT_FALSE(QFileInfo::exists(resultFile));
-    EXPECT_FALSE(QFileInfo::exists(logFile));
+    const QByteArray studio = readFile(folder.studioIni());
+    const struct
+    {
+        const char *name;
+        std::function<void()> prepare;
+        bool optionTwice;
+        const char *result;   // the outcome and the first message
+        std::function<QString()> logged;   // empty: no log
+    } cases[] = {
+        {"edition file missing", [&] { QFile::remove(installation->bin() + QStringLiteral("AggiornamentiA.ini")); }, false,
+         "0\r\nFile di configurazione mancante.\r\n", [] { return QStringLiteral("MSGBOX: File di configurazione mancante."); }},
+        {"main program missing", [&] { QFile::remove(installation->bin() + QStringLiteral("Kestrova")); }, false,
+         "0\r\nErrore nel recupero delle informazioni sui percorsi di Kestrova.kfs: Il file Kestrova.exe non è stato trovato",
+         [] { return QStringLiteral("MSGBOX: Errore nel recupero delle informazioni sui percorsi di Kestrova.kfs:\r\n"); }},
+        {"an option twice", [] {}, true,
+         "0\r\nErrore: Chiave già associata ad un elemento dell'insieme: LOG (457)\r\n",
+         [] { return QStringLiteral("MSGBOX: Errore: Chiave già associata ad un elemento dell'insieme: LOG (457)"); }},
+        {"studio.ini empty", [&] { writeFile(folder.studioIni(), QByteArray()); }, false,
+         "0\r\nNessuno studio da aggiornare è stato trovato in ",
+         [&] { return QStringLiteral("MSGBOX: Nessuno studio da aggiornare è stato trovato in ") + folder.path(); }},
+        {"studio.ini binary", [&] { writeFile(folder.studioIni(), QByteArray("\x00\x01\xff\xfe\x89PNG\r\n\x1a\n\x00", 13)); }, false,
+         "0\r\nNessuno studio da aggiornare è stato trovato in ", [] { return QStringLiteral("MSGBOX: Nessuno studio da aggiornare"); }},
+        {"database folder missing",
+         [&] { writeFile(installation->bin() + QStringLiteral("Kestrova.ini"), "[Path]\r\nPathDatabase=" + folder.path().toUtf8() + "/manca/\r\n"); },
+         false, "0\r\nLa cartella dei database ('",
+         [&] { return QStringLiteral("MSGBOX: La cartella dei database ('") + folder.path() + QStringLiteral("/manca/') indicata da PathDatabase"); }},
+        {"a folder that is no version",
+         [&] { installation->addVersion(QStringLiteral("99.x.y"), {{QStringLiteral("DBGEN/STR01.txt"), "UPDATE Versione SET Versione = '99.x.y';"}}); },
+         false, "1\r\n",
+         [&] { return QStringLiteral("La cartella ") + installation->updateRoot() + QStringLiteral("99.x.y non ha il nome di una versione (nn.nn.nn): ignorata."); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        installation.reset();   // its registry goes before the next one's comes
+        installation = std::make_unique<UpdateInstallation>(folder.path());
+        installation->addVersion(QStringLiteral("01.00.00"), {}, dictionaryFile());
+        writeFile(folder.studioIni(), studio);
+        logFile = installation->master() + QStringLiteral("LOG/aggiornamento di prova.txt");
+        resultFile = installation->master() + QStringLiteral("LOG/updatevarkv.res");
+        QDir().mkpath(installation->master() + QStringLiteral("LOG"));   // the caller's folder, there before the run
+        c.prepare();
 
-    QFile::remove(installation->bin() + QStringLiteral("AggiornamentiA.ini"));
-    Avvio again(installation->bin());
-    again.Main({QStringLiteral("/nogui")});
-    ASSERT_EQ(desk->shown().size(), 2);
-    EXPECT_EQ(desk->shown().last().text, QStringLiteral("File di configurazione mancante."));
+        QStringList arguments{QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile};
+        if (c.optionTwice)
+            arguments << QStringLiteral("/LOG:") + logFile;
+        const std::unique_ptr<QProcess> process = installation->start(arguments);
+        ASSERT_TRUE(process->waitForFinished(120000)) << "the run waits for an answer";
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), 0);
+        const QString result = Windows1252::decode(readFile(resultFile));
+        EXPECT_TRUE(result.startsWith(QString::fromUtf8(c.result))) << qPrintable(result);
+        if (c.logged)
+            EXPECT_TRUE(log().contains(c.logged())) << qPrintable(log());
+        else
+            EXPECT_FALSE(QFileInfo::exists(logFile));
+        EXPECT_EQ(versions("001"), QStringLiteral("01.00.00/01.00.00"));
+        EXPECT_EQ(versions("002"), QStringLiteral("01.00.00/01.00.00"));
+    }
 }
 
 // What the operator is told when the run cannot go on, and what it leaves behind.
