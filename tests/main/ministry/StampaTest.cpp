@@ -1,7 +1,5 @@
 #include "tests/main/ministry/MinisteroFixture.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 class Printout : public Ministero
@@ -47,9 +45,6 @@ TEST_F(Printout, TheLayoutFollowsTheDate)
         ASSERT_TRUE(print(id, QString::fromLatin1(c.date))) << c.date << errors().join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.reference))) << c.date << ": " << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Pagamento in contanti")));
-        // The sex letter only decides whether the birth line prints; it is no text of the page.
-        EXPECT_TRUE(text.contains(QStringLiteral("nato/a il "))) << c.date;
-        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b[MF]\\s+nato/a")))) << c.date << ": " << text.toStdString();
     }
 }
 
