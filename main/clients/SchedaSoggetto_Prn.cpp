@@ -2,9 +2,6 @@
 #include "main/clients/ElencoIdSoggetti.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
-#include "platform/common/DatabaseConnection.h"
-#include "platform/data/AdoConnection.h"
-#include "platform/data/Recordset.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
@@ -91,16 +88,7 @@ bool SchedaSoggetto_Prn::OpenReport()
                                         tabella("lckNaturaGiuridica"), elenco);
         VSR->dataSource().setConnectionString(manager.tempConnection().adoConnection().connectionString());
         VSR->dataSource().setRecordSource(QString::fromUtf8(fisica ? kColonneFisica : kColonneGiuridica) + comune);
-        // The ids are whole numbers read from the list.
-        QString nome = QStringLiteral("Schede soggetti");
-        if (ids.size() == 1) {
-            AdoConnection db = manager.mainConnection().adoConnection();
-            auto rs = db.Execute(
-                QStringLiteral("SELECT Denominazione FROM %1 WHERE IDSoggetto = %2").arg(soggetto).arg(ids.first()));
-            if (rs && !rs->eof())
-                nome = QStringLiteral("Scheda ") + rs->value(QStringLiteral("Denominazione")).toString().simplified();
-        }
-        VSR->setDocumentName(nome);
+        VSR->setDocumentName(ElencoIdSoggetti::nomeSchede(soggetto, QStringLiteral("IDSoggetto"), ids));
 
         if (!fisica) {
             VSTitolari->dataSource().setRecordSource(
