@@ -191,8 +191,9 @@ void ConsolidaGrid_F::stampaErrori()
         PrintRequest request = navigator->PrintObject(QStringLiteral("Errori_Prn"));
         if (!request.isValid())
             throw KvError(ErrorNumbers::AlreadyReported, QString());
-        if (!request.Run())
-            throw KvError(ErrorNumbers::AlreadyReported, QString());
+        // A printout that did not open has told why itself: nothing found is a message,
+        // a failure is in the collected errors the navigator shows.
+        request.Run();
     } catch (const KvError &error) {
         segnala(error, "stampaErrori");
         throw;

@@ -24,7 +24,8 @@ public:
     // that is not in the register, or a row that cannot be written, is reported and
     // passed on. The check only informs: the consolidation reads nothing of it.
     static void verificaCongruenza(qint32 idSoggetto);
-    // Prints Errori through the print form "Errori_Prn"; a failure is reported and passed on.
+    // Prints Errori through the print form "Errori_Prn", which says when the list is empty;
+    // a print form that cannot be made is reported and passed on.
     static void stampaErrori();
     // "Consolida": the ticked groups, one engine call each, then the single services.
     void Consolida();

@@ -1,4 +1,9 @@
 #include "main/clients/ElencoIdSoggetti.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/DatabaseConnection.h"
+#include "platform/common/DatabaseManager.h"
+#include "platform/data/AdoConnection.h"
+#include "platform/data/Recordset.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 
@@ -30,4 +35,15 @@ QString ElencoIdSoggetti::perSql(const QList<qint64> &ids)
     for (qint64 id : ids)
         testi << QString::number(id);
     return testi.join(QLatin1Char(','));
+}
+
+QString ElencoIdSoggetti::nomeSchede(const QString &tabella, const QString &colonnaId, const QList<qint64> &ids)
+{
+    if (ids.size() != 1)
+        return QStringLiteral("Schede soggetti");
+    // The table and column are the program's own; the id is a number.
+    AdoConnection db = CommonApplication::instance().databaseManager().mainConnection().adoConnection();
+    auto rs = db.Execute(QStringLiteral("SELECT Denominazione FROM %1 WHERE %2 = %3").arg(tabella, colonnaId).arg(ids.first()));
+    const QString nome = rs && !rs->eof() ? rs->value(QStringLiteral("Denominazione")).toString().simplified() : QString();
+    return nome.isEmpty() ? QStringLiteral("Schede soggetti") : QStringLiteral("Scheda ") + nome;
 }

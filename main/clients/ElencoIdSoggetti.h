@@ -14,4 +14,7 @@ public:
     static QList<qint64> leggi(const QString &testo);
     // The ids for an IN list: "3,7,12"; "" for none.
     static QString perSql(const QList<qint64> &ids);
+    // The name of the cards' printout, for its file: "Scheda " and the one subject's
+    // Denominazione in the table, "Schede soggetti" for several.
+    static QString nomeSchede(const QString &tabella, const QString &colonnaId, const QList<qint64> &ids);
 };

@@ -88,6 +88,7 @@ bool SchedaSoggetto_Prn::OpenReport()
                                         tabella("lckNaturaGiuridica"), elenco);
         VSR->dataSource().setConnectionString(manager.tempConnection().adoConnection().connectionString());
         VSR->dataSource().setRecordSource(QString::fromUtf8(fisica ? kColonneFisica : kColonneGiuridica) + comune);
+        VSR->setDocumentName(ElencoIdSoggetti::nomeSchede(soggetto, QStringLiteral("IDSoggetto"), ids));
 
         if (!fisica) {
             VSTitolari->dataSource().setRecordSource(

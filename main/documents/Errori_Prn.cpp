@@ -1,6 +1,7 @@
 #include "main/documents/Errori_Prn.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
+#include "platform/controls/Interaction.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
 #include "platform/report/ReportControl.h"
@@ -26,6 +27,11 @@ bool Errori_Prn::OpenReport()
         VSR->dataSource().setRecordSource(
             QStringLiteral("SELECT E.IDSoggetto, E.Errore, S.Denominazione FROM %1 E LEFT JOIN %2 S ON S.IDSoggetto = E.IDSoggetto")
                 .arg(manager.TableName(QStringLiteral("Errori")), manager.TableName(QStringLiteral("Soggetto"))));
+        // A check that found nothing would print a page of headings only.
+        if (!VSR->HasRecords()) {
+            Interaction::instance().msgBox(QStringLiteral("Nessuna anomalia riscontrata"), Interaction::Information);
+            return false;
+        }
         return true;
     } catch (const KvError &error) {
         ErrorReporter::instance().Report(error.number(), 0, error.description(),

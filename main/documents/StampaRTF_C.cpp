@@ -161,8 +161,12 @@ const char *const kColonneSoggetto[][2] = {
     {"CodiceIdSoggetto", "Ide.Codice"},
     {"SoggettoPoliticamenteEsposta", "S.PoliticamenteEsposta"},
     {"SoggettoCaricaPubblica", "S.CaricaPubblica"},
-    // Null when the client has no owner or a part is Null.
-    {"titolare", "tit.Denominazione || ' (' || tit.CodiceFiscale || ')'"},
+    // The owners entered on the client, each with its tax code when it has one; the
+    // single owner column only when the list is empty. Null when the client has none.
+    {"titolare", "COALESCE((SELECT group_concat(Nome, ', ') FROM (SELECT O.Denominazione || IFNULL(' (' || "
+                 "NULLIF(O.CodiceFiscale, '') || ')', '') AS Nome FROM {TitolariEffettivi} AS TE INNER JOIN {Soggetto} AS O "
+                 "ON O.idSoggetto = TE.idSoggettoTitolareEffettivo WHERE TE.idSoggetto = S.idSoggetto "
+                 "ORDER BY O.Denominazione)), tit.Denominazione || ' (' || tit.CodiceFiscale || ')')"},
     {"titolarePoliticamenteEsposta", "tit.PoliticamenteEsposta"},
     {"titolareCaricaPubblica", "tit.CaricaPubblica"},
     {"TipoDocumentoIDCliente", "Doc.Descrizione"},
@@ -279,7 +283,11 @@ QString StampaRTF_C::QuerySoggetto()
 {
     QStringList columns;
     for (const auto &column : kColonneSoggetto)
-        columns << QStringLiteral("%1 AS \"%2\"").arg(QString::fromUtf8(column[1]), QString::fromUtf8(column[0]));
+        columns << QStringLiteral("%1 AS \"%2\"")
+                       .arg(QString::fromUtf8(column[1])
+                                .replace(QLatin1String("{TitolariEffettivi}"), tabella("TitolariEffettivi"))
+                                .replace(QLatin1String("{Soggetto}"), tabella("Soggetto")),
+                            QString::fromUtf8(column[0]));
     return QStringLiteral("SELECT %1 FROM %2 AS S LEFT JOIN %3 AS Doc ON Doc.idDocumento = S.lnkTipoDocumento "
                           "LEFT JOIN %2 AS tit ON tit.idSoggetto = S.idTitolareEffettivo "
                           "LEFT JOIN %4 AS St ON St.Descrizione = S.PaeseEsteroNascita "
@@ -853,6 +861,15 @@ void esposizione(QString &text, const QString &flagText, Recordset &rs, const QS
           true);
 }
 
+// The foreign state after the province: without one, its blank goes too, so that the
+// comma follows the province ("(MI), codice fiscale").
+void statoEstero(QString &text, const QString &state)
+{
+    if (state.trimmed().isEmpty())
+        sostituisci(text, QStringLiteral(" %Soggetto.StatoEstero%"), QString());
+    metti(text, QStringLiteral("%Soggetto.StatoEstero%"), state.trimmed());
+}
+
 // The origin of the funds; an empty one becomes a line, kept for the later letters.
 void provenienza(QString &text, ParameterCollection &parameters)
 {
@@ -870,7 +887,7 @@ QString StampaRTF_C::ReplaceFields_ConfIncaricoSing(QString text, Recordset &rs)
     try {
         auto campo = [&](const QString &column, bool date) { return ValoreCampo(rs, column, date); };
         datiSoggetto(text, campo, QString());
-        metti(text, QStringLiteral("%Soggetto.StatoEstero%"), ValoreCampo(rs, QStringLiteral("StatoEsteroSoggetto")));
+        statoEstero(text, ValoreCampo(rs, QStringLiteral("StatoEsteroSoggetto")));
         // An RTF fragment composed by the form, its items already escaped.
         sostituisci(text, QStringLiteral("%Soggetto.ElencoAttivitaRichieste%"), Parameters()->item(QStringLiteral("ElencoAttività")).value().toString());
         esposizione(text, ValoreCampo(rs, QStringLiteral("SoggettoPoliticamenteEsposta")), rs, QStringLiteral("SoggettoCaricaPubblica"),
@@ -890,7 +907,7 @@ QString StampaRTF_C::ReplaceFields_ConfIncaricoAz(QString text, Recordset &rs)
         auto campo = [&](const QString &column, bool date) { return ValoreCampo(rs, column, date); };
         datiSoggetto(text, campo, QStringLiteral("Amm."));
         sostituisci(text, QStringLiteral("%Soggetto.ElencoAttivitaRichieste%"), Parameters()->item(QStringLiteral("ElencoAttività")).value().toString());
-        metti(text, QStringLiteral("%Soggetto.StatoEstero%"), ValoreCampo(rs, QStringLiteral("Amm.StatoEsteroSoggetto")));
+        statoEstero(text, ValoreCampo(rs, QStringLiteral("Amm.StatoEsteroSoggetto")));
         metti(text, QStringLiteral("%Cliente.Denominazione%"), ValoreCampo(rs, QStringLiteral("Cli.DenSoggetto")));
         metti(text, QStringLiteral("%Cliente.SedeLegale%"), ComposizioneSedeLegale(rs));
         metti(text, QStringLiteral("%Cliente.CodiceFiscale%"), ValoreCampo(rs, QStringLiteral("Cli.CodFiscSoggetto")));

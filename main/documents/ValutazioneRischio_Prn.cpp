@@ -171,6 +171,11 @@ bool ValutazioneRischio_Prn::OpenReport()
         vsr->dataSource().setConnectionString(
             CommonApplication::instance().databaseManager().regarchConnection().adoConnection().connectionString());
         vsr->dataSource().setRecordSource(recordSource(sddadenominazione->text(), sdadenominazione->text()));
+        // A range without assessments would print an empty page.
+        if (!vsr->HasRecords()) {
+            Interaction::instance().msgBox(QStringLiteral("Nessun dato da stampare"), Interaction::Information);
+            return false;
+        }
         return true;
     } catch (const KvError &error) {
         riporta(error, "IFormPrintable_OpenReport");

@@ -20,6 +20,7 @@
 #include "platform/report/ReportControl.h"
 #include "shared/system/Utility.h"
 
+#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -242,6 +243,16 @@ QString Regarch_prn::strfiltro()
     return condizioni.join(QStringLiteral(" and "));
 }
 
+QString Regarch_prn::nomeDocumento() const
+{
+    // The years asked for; without them, the year of printing.
+    const QString dal = txtanno[0]->text().trimmed(), al = txtanno[1]->text().trimmed();
+    QString anni = dal.isEmpty() ? QString::number(QDate::currentDate().year()) : dal;
+    if (!dal.isEmpty() && !al.isEmpty() && al != dal)
+        anni += QLatin1Char('-') + al;
+    return QStringLiteral("Registro ") + anni;
+}
+
 bool Regarch_prn::OpenReport()
 {
     try {
@@ -252,6 +263,7 @@ bool Regarch_prn::OpenReport()
         vsr->dataSource().setConnectionString(
             CommonApplication::instance().databaseManager().regarchConnection().adoConnection().connectionString());
         vsr->dataSource().setFilter(filtro);
+        vsr->setDocumentName(nomeDocumento());
         return true;
     } catch (const KvError &error) {
         ErrorReporter::instance().Report(error.number(), 0, error.description(),

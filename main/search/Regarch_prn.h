@@ -57,6 +57,8 @@ public:
     void Form_Load();
     // The filter on the layout's record source, and the selection text of the heading.
     QString strfiltro();
+    // The printout's name, for the file it is saved to.
+    QString nomeDocumento() const;
     QString selezione() const { return m_selezione; }
     static QString datastring(const QString &date);
     static QString dati_studio();

@@ -88,6 +88,7 @@ bool SchedaSgRegarch_Prn::OpenReport()
                   QStringLiteral("RegarchSoggetti"));
         VSR->dataSource().setConnectionString(manager.regarchConnection().adoConnection().connectionString());
         VSR->dataSource().setRecordSource(sql);
+        VSR->setDocumentName(ElencoIdSoggetti::nomeSchede(soggetti, QStringLiteral("idSoggetto"), ids));
         return true;
     } catch (const KvError &error) {
         ErrorReporter::instance().Report(error.number(), 0, error.description(),

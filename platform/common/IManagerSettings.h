@@ -17,4 +17,6 @@ public:
     virtual void Init() = 0;
     virtual ErrorReporter *errors() = 0;
     virtual QString keyRegistry() const = 0;
+    // The workstation's settings file, for what the program remembers there by itself.
+    virtual QString settingsFile() const { return QString(); }
 };

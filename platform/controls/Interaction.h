@@ -35,6 +35,7 @@ public:
                                  const std::function<bool(const QString &)> &accept = {}) = 0;
     // filter as Qt writes it ("Documenti (*.pdf)"); "" when cancelled.
     virtual QString chooseOpenFile(const QString &title, const QString &startFolder, const QString &filter) = 0;
+    // startFolder may end with a file name: the name the dialog proposes.
     virtual QString chooseSaveFile(const QString &title, const QString &startFolder, const QString &filter) = 0;
     // Shows the collected entries; with AskContinue asks "Si desidera continuare?" (Yes/No,
     // No the default) and returns 1 for Yes, 2 for No; otherwise returns 1.

@@ -138,6 +138,32 @@ ReportBand ReportControl::renderBand(const QString &condition, int page)
     return renderer.band();
 }
 
+QString ReportControl::recordsQuery(const QString &condition) const
+{
+    QString source = m_dataSource.recordSource().trimmed();
+    while (source.endsWith(u';'))
+        source = source.chopped(1).trimmed();
+    if (source.isEmpty())
+        return {};
+    QStringList conditions;
+    for (const QString &part : {condition, m_dataSource.filter()})
+        if (!part.trimmed().isEmpty())
+            conditions << QLatin1Char('(') + part + QLatin1Char(')');
+    // Line breaks keep a comment at the end of the source from eating the rest.
+    return conditions.isEmpty() ? source
+                                : QStringLiteral("SELECT * FROM (\n%1\n) WHERE %2").arg(source, conditions.join(QLatin1String(" AND ")));
+}
+
+bool ReportControl::HasRecords()
+{
+    requireLoaded();
+    const QString sql = recordsQuery(QString());
+    if (sql.isEmpty())
+        return true;
+    const auto rows = connection().Execute(QStringLiteral("SELECT EXISTS (SELECT 1 FROM (\n%1\n)) AS n").arg(sql));
+    return rows && !rows->eof() && rows->value(QStringLiteral("n")).toInt() != 0;
+}
+
 void ReportControl::ensureRendered()
 {
     requireLoaded();

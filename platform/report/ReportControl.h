@@ -33,6 +33,10 @@ public:
     void Load(const QString &file, const QString &reportName);
     bool isLoaded() const { return m_loaded; }
     const QString &reportName() const { return m_design.name; }
+    // What the printout is, for the name of its file ("Registro 2026"); the report's
+    // name until the print form says otherwise.
+    QString documentName() const { return m_documentName.isEmpty() ? m_design.name : m_documentName; }
+    void setDocumentName(const QString &name) { m_documentName = name; }
 
     ReportDataSource &dataSource() { return m_dataSource; }
 
@@ -50,6 +54,9 @@ public:
     // "abandoned" and leaves no pages.
     void Render();
     void Cancel() { m_cancelled = true; }
+    // Whether the data source gives at least one record; a report without a record
+    // source prints its sections once, so it has something to print.
+    bool HasRecords();
     // These render first when the report is not rendered or its data source changed.
     int PageCount();
     // Pages from the printer's page range (all when none is set).
@@ -75,6 +82,8 @@ private:
     void endRendering();
     void ensureRendered();
     AdoConnection &connection();
+    // The SELECT of the records with the filter and the condition; empty without a record source.
+    QString recordsQuery(const QString &condition) const;
     // The sub-report's records that meet the condition, as one band.
     ReportBand renderBand(const QString &condition, int page);
     void raiseSectionEvent(bool print, int section);
@@ -90,4 +99,5 @@ private:
     std::vector<ReportPage> m_pages;
     std::unique_ptr<AdoConnection> m_connection;
     QString m_connectionText;
+    QString m_documentName;
 };

@@ -1,5 +1,8 @@
 #include "platform/report/ReportPreview.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/IManagerSettings.h"
 #include "platform/controls/Interaction.h"
+#include "platform/os/ProfileFile.h"
 #include "platform/report/ReportControl.h"
 #include "platform/controls/Twips.h"
 #include "platform/errors/ErrorNumbers.h"
@@ -9,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -23,6 +27,9 @@
 namespace {
 
 const int kZooms[] = {50, 75, 100, 125, 150, 200};
+// Where the last PDF was saved, in the workstation's settings.
+const QString kSaveSection = QStringLiteral("Stampa");
+const QString kSaveFolderKey = QStringLiteral("CartellaPDF");
 
 } // namespace
 
@@ -111,10 +118,33 @@ void ReportPreview::refresh()
         m_image->setPixmap(QPixmap::fromImage(m_report->pageImage(m_page, Twips::dpiX() * m_zoom / 100.0)));
 }
 
+QString ReportPreview::proposedFile() const
+{
+    // The printout's name as a file name: what a folder cannot hold becomes a blank.
+    QString name = m_report->documentName();
+    for (QChar &c : name)
+        if (c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char(' ');
+    name = name.simplified();
+    // Nor a hidden file.
+    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(' ')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("Stampa");
+    QString folder;
+    if (IManagerSettings *settings = CommonApplication::instance().settingsManager())
+        if (const QString file = settings->settingsFile(); !file.isEmpty())
+            folder = ProfileFile::readValue(file, kSaveSection, kSaveFolderKey);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
 bool ReportPreview::savePdf()
 {
     Interaction &interaction = Interaction::instance();
-    QString path = interaction.chooseSaveFile(QStringLiteral("Salva come PDF"), QDir::homePath(),
+    const QString proposed = proposedFile();
+    QString path = interaction.chooseSaveFile(QStringLiteral("Salva come PDF"), QDir::toNativeSeparators(proposed),
                                               QStringLiteral("Documenti PDF (*.pdf)"));
     if (path.isEmpty())
         return false;
@@ -122,6 +152,10 @@ bool ReportPreview::savePdf()
         path += QLatin1String(".pdf");
     try {
         m_report->ExportPdf(path);
+        if (IManagerSettings *settings = CommonApplication::instance().settingsManager())
+            if (const QString file = settings->settingsFile(); !file.isEmpty())
+                ProfileFile::writeValue(file, kSaveSection, kSaveFolderKey,
+                                        QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
         return true;
     } catch (const KvError &error) {
         interaction.msgBox(error.description(), Interaction::Critical);

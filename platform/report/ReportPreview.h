@@ -34,6 +34,8 @@ public:
 
     // Asks for the file; false when cancelled or when writing failed (the operator is told).
     bool savePdf();
+    // The file that savePdf proposes: the printout's name in the folder of the last save.
+    QString proposedFile() const;
     bool printReport();
 
 private:

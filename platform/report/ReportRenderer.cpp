@@ -28,14 +28,6 @@ int compareKeys(const KvValue &left, const KvValue &right)
     return QString::compare(ReportExpression::textOf(left), ReportExpression::textOf(right), Qt::CaseInsensitive);
 }
 
-QString withoutTrailingSemicolons(QString sql)
-{
-    sql = sql.trimmed();
-    while (sql.endsWith(u';'))
-        sql = sql.chopped(1).trimmed();
-    return sql;
-}
-
 QRectF rowsFrom(double top, double bottom)
 {
     return QRectF(-1e7, top, 2e7, bottom - top);
@@ -110,16 +102,8 @@ ReportRenderer::~ReportRenderer()
 
 void ReportRenderer::open(const QString &condition)
 {
-    const QString source = withoutTrailingSemicolons(m_report.m_dataSource.recordSource());
-    if (!source.isEmpty()) {
-        QStringList conditions;
-        for (const QString &part : {condition, m_report.m_dataSource.filter()})
-            if (!part.trimmed().isEmpty())
-                conditions << QLatin1Char('(') + part + QLatin1Char(')');
-        // Line breaks keep a comment at the end of the source from eating the rest.
-        const QString sql = conditions.isEmpty()
-                                ? source
-                                : QStringLiteral("SELECT * FROM (\n%1\n) WHERE %2").arg(source, conditions.join(QLatin1String(" AND ")));
+    const QString sql = m_report.recordsQuery(condition);
+    if (!sql.isEmpty()) {
         m_rows = m_report.connection().Execute(sql);
         if (!m_rows)
             throw KvError(ErrorNumbers::InvalidCall,

@@ -31,6 +31,13 @@ QString ManageSettings::CartellaImpostazioni(const QString &programFolder)
     return settingsFolder;
 }
 
+QString ManageSettings::settingsFile() const
+{
+    return CartellaImpostazioni(AggiungiSeparatore(m_programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                             : m_programFolder))
+           + SettingsFile;
+}
+
 namespace {
 
 const QString kSource = QStringLiteral("ManagerSettings.LoadSettings");

@@ -23,6 +23,7 @@ public:
     void Init() override;
     ErrorReporter *errors() override { return m_errors; }
     QString keyRegistry() const override { return m_keyRegistry; }
+    QString settingsFile() const override;
 
     // The failures of the last LoadSettings, kept until shown: the start-up shows them
     // with ShowLoadErrors once it can (they stay in the error list as well).

@@ -66,9 +66,9 @@ QString ScriptedInteraction::chooseOpenFile(const QString &title, const QString 
     return next(title).toString();
 }
 
-QString ScriptedInteraction::chooseSaveFile(const QString &title, const QString &, const QString &)
+QString ScriptedInteraction::chooseSaveFile(const QString &title, const QString &startFolder, const QString &)
 {
-    record({QStringLiteral("save"), title, 0, title, {}});
+    record({QStringLiteral("save"), title, 0, title, {}, startFolder});
     return next(title).toString();
 }
 

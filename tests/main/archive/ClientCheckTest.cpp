@@ -134,9 +134,11 @@ TEST_F(ClientCheck, AMissingPersonIsAReportedFailureAndWritesNothing)
 
 TEST_F(ClientCheck, TheListIsPrintedWithThePersonsNames)
 {
-    // An empty list is a report without rows.
+    // An empty list is said, not printed as a page of headings.
+    desk->answer(Interaction::Ok);
     ConsolidaGrid_F::stampaErrori();
-    EXPECT_EQ(pages, QStringList{QStringLiteral("Anomalie riscontrate nei soggetti Codice Soggetto Anomalia Pagina 1 di 1")});
+    EXPECT_TRUE(pages.isEmpty());
+    EXPECT_EQ(desk->shown().last().text, QStringLiteral("Nessuna anomalia riscontrata"));
 
     const int bianchi = persona({{"Denominazione", "Bianchi Luca"}, {"Nome", ""}, {"Cognome", " "}});
     const int gone = persona({{"Denominazione", "Neri Ugo"}, {"AttivitaLavorativa", ""}});

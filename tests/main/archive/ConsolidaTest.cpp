@@ -1,5 +1,7 @@
 #include "main/archive/ConsolidaGrid_F.h"
 #include "main/controls/HoverControl.h"
+#include "platform/common/SettingsCollection.h"
+#include "platform/common/SettingsEnvironment.h"
 #include "platform/controls/DataGrid.h"
 #include "platform/controls/DataGridColumn.h"
 #include "platform/navigator/GridBase.h"
@@ -347,3 +349,28 @@ TEST_F(Consolidation, EliminaRemovesTheWorkingServiceWithItsPersonsAndTitlesOrNo
 }
 
 } // namespace
+
+// A check that finds nothing says so and prints no page of headings; with a finding it prints.
+TEST_F(Consolidation, ACheckWithoutAnomaliesSaysSoAndPrintsNothing)
+{
+    folder.settings().Add(QStringLiteral("PathLayouts"), Setting::LayoutPath).setValue(QStringLiteral(KV_BIN_DIR "/layouts/"));
+    CommonApplication::instance().environment().ReadFolders();
+    DatabaseManager &manager = CommonApplication::instance().databaseManager();
+    manager.regarchConnection().Execute(QStringLiteral("DELETE FROM ") + manager.TableName(QStringLiteral("Errori")));
+    int previews = 0;
+    navigator().setReportOutput({[&](QObject *) { ++previews; }, {}});
+
+    const qsizetype before = desk->shown().size();
+    desk->answer(Interaction::Ok);
+    EXPECT_FALSE(navigator().PrintObject(QStringLiteral("Errori_Prn")).Run());
+    EXPECT_EQ(shownSince(before), QStringList{QStringLiteral("Nessuna anomalia riscontrata")});
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(shownErrors().isEmpty()) << shownErrors().join(QLatin1Char('\n')).toStdString();
+
+    BoundStatement::execute(manager.regarchConnection(),
+                            QStringLiteral("INSERT INTO %1 (IDSoggetto, IDErrore, Errore) VALUES (?, -1, 'manca il documento')")
+                                .arg(manager.TableName(QStringLiteral("Errori"))),
+                            {verdi});
+    EXPECT_TRUE(navigator().PrintObject(QStringLiteral("Errori_Prn")).Run());
+    EXPECT_EQ(previews, 1);
+}

@@ -52,6 +52,7 @@ TEST_F(SchedaSoggetto, ANaturalPersonsCardShowsItsRegisterData)
         EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << qPrintable(page);
     EXPECT_FALSE(page.contains(QStringLiteral("Titolari effettivi")));
     EXPECT_TRUE(erroriMostrati().isEmpty()) << qPrintable(erroriMostrati().join(u'\n'));
+    EXPECT_EQ(documentName, QStringLiteral("Scheda Rossi Mario"));
 }
 
 TEST_F(SchedaSoggetto, ALegalPersonsCardListsItsRepresentativeAndItsOwners)
@@ -108,6 +109,7 @@ TEST_F(SchedaSoggetto, SeveralLegalPersonsEachWithItsOwnersWhateverTheKindSaid)
         EXPECT_TRUE(pages[1].contains(QStringLiteral("Seconda Srl")));
         EXPECT_TRUE(pages[1].contains(QStringLiteral("Codice fiscale Gialli Eva GLLVEA90D45H501Z Pagina 2 di 2")))
             << qPrintable(pages[1]);
+        EXPECT_EQ(documentName, QStringLiteral("Schede soggetti"));
     }
 }
 

@@ -28,8 +28,10 @@ protected:
         postazione.host.classes[QStringLiteral("NONCONSOLIDATI_PRN")] = [] { return new NonConsolidati_Prn; };
         postazione.navigator.setReportOutput({[this](QObject *report) {
                                              const QString file = folder.file(QStringLiteral("stampa%1.pdf").arg(++printed));
-                                             qobject_cast<ReportControl *>(report)->ExportPdf(file);
+                                             auto *control = qobject_cast<ReportControl *>(report);
+                                             control->ExportPdf(file);
                                              pages = PdfText::pages(file);
+                                             documentName = control->documentName();
                                          },
                                          {}});
     }
@@ -73,5 +75,6 @@ protected:
 
     NavigatorDesk postazione;
     QStringList pages;   // of the last PDF
+    QString documentName;   // the name its file is saved under
     int printed = 0;
 };

@@ -73,6 +73,17 @@ TEST_F(Printouts, RiskQuestionnaireForANameRange)
     EXPECT_TRUE(errors().join('|').contains(QStringLiteral("Non sono ancora stati inseriti i dati dell'anagrafica dello studio")));
 }
 
+// A range without assessments says so and prints nothing, not a blank page.
+TEST_F(Printouts, RiskQuestionnaireOfARangeWithoutAssessments)
+{
+    ValutazioneRischio_Prn form;
+    form.sddadenominazione->setText(QStringLiteral("Zeta"));
+    form.sdadenominazione->setText(QStringLiteral("Zzz"));
+    EXPECT_FALSE(form.OpenReport());
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Nessun dato da stampare")});
+    EXPECT_TRUE(errors().isEmpty()) << qPrintable(errors().join('|'));
+}
+
 // The notice: the file's text, written with the default when missing, and the town with the date.
 TEST_F(Printouts, PrivacyNotice)
 {

@@ -5,6 +5,7 @@
 #include "tests/support/UserInput.h"
 #include "tests/support/WhenShown.h"
 
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -131,6 +132,8 @@ TEST_F(MainRoad, ACommunicationIsMadeFromTheTickedRegistrationsAndLivesInItsList
                                     QStringLiteral("Trasferimento di denaro contante"), QStringLiteral("Copia del contratto"),
                                     QStringLiteral("nato/a il 01/01/1970 a Roma"), QStringLiteral("art. 51")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+    // The sex letter only decides whether the birth line prints; it is no text of the page.
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\bM\\s+nato/a")))) << text.toStdString();
     // A second save of the same form writes only the communication and prints nothing.
     f->Allegati_T->setPlainText(QString());
     ASSERT_TRUE(save());

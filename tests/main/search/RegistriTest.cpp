@@ -8,6 +8,8 @@
 #include "tests/main/search/SearchFixture.h"
 #include "tests/support/PdfText.h"
 
+#include <QDate>
+
 #include <QGroupBox>
 
 namespace {
@@ -34,8 +36,11 @@ protected:
             };
         nav.navigator.setReportOutput({[this](QObject *report) {
                                            const QString file = folder.file(QStringLiteral("registro%1.pdf").arg(++printed));
-                                           qobject_cast<ReportControl *>(report)->ExportPdf(file);
+                                           auto *control = qobject_cast<ReportControl *>(report);
+                                           control->ExportPdf(file);
                                            pages = PdfText::pages(file);
+                                           lastFile = file;
+                                           documentName = control->documentName();
                                        },
                                        {}});
     }
@@ -58,6 +63,7 @@ protected:
 
     Regarch_prn *opened = nullptr;
     QStringList pages;
+    QString lastFile, documentName;
     int printed = 0;
 };
 
@@ -76,6 +82,38 @@ TEST_F(Registri, ByNumberLeavesOutTheCancelledUnlessAsked)
     const QString all = stampa("stamparegarch", [](Regarch_prn *f) { f->chkmodificate->setValue(true); });
     EXPECT_TRUE(all.contains(QStringLiteral("SELEZIONE : - Stampa anche registrazioni Annullate - Ordinata per numero")));
     EXPECT_TRUE(all.contains(QStringLiteral("VISURA 100,00 A")));
+}
+
+// Every register: the title above the column headings, the state column whole inside
+// the page, the legend of its letters at the foot, and the name its file is saved under.
+TEST_F(Registri, HeadingsUnderTheTitleAndTheStateLettersExplained)
+{
+    for (const char *name : {"stamparegarch", "stampacronologiche", "stampaeliminatevariate", "stampacliente"}) {
+        const QString text = stampa(name, [](Regarch_prn *f) { f->txtanno[0]->setText(QStringLiteral("2024")); });
+        ASSERT_FALSE(pages.isEmpty()) << name;
+        double title = -1, heading = -1, state = -1;
+        for (const PdfText::Word &word : PdfText::words(lastFile, 0)) {
+            if (word.text == u"REGISTRO" && title < 0)
+                title = word.y;
+            if (word.text == u"Numero" && heading < 0)
+                heading = word.y;
+            if (word.text == u"Stato" && state < 0)
+                state = word.y;
+        }
+        EXPECT_GE(title, 0) << name;
+        EXPECT_GT(heading, title) << name << ": the headings print under the title";
+        EXPECT_NEAR(state, heading, 1) << name << ": \"Stato\" whole on the headings' line";
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("A = registrazione annullata"))) << name;
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("M = registrazione modificata"))) << name;
+        EXPECT_EQ(documentName, QStringLiteral("Registro 2024")) << name;
+    }
+    stampa("stamparegarch", [](Regarch_prn *f) {
+        f->txtanno[0]->setText(QStringLiteral("2023"));
+        f->txtanno[1]->setText(QStringLiteral("2024"));
+    });
+    EXPECT_EQ(documentName, QStringLiteral("Registro 2023-2024"));
+    stampa("stamparegarch");
+    EXPECT_EQ(documentName, QStringLiteral("Registro %1").arg(QDate::currentDate().year()));
 }
 
 TEST_F(Registri, TheChangedAndCancelledOnly)

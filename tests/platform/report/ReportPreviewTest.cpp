@@ -1,3 +1,5 @@
+#include "platform/common/CommonApplication.h"
+#include "platform/common/IManagerSettings.h"
 #include "platform/controls/Interaction.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/errors/ErrorNumbers.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressDialog>
@@ -61,6 +64,70 @@ TEST_F(ReportPreviewTest, ShowsPagesAtAZoomAndSavesThemAsPdf)
     ASSERT_FALSE(interaction->messages().isEmpty());
     EXPECT_TRUE(interaction->messages().last().startsWith(QStringLiteral("Impossibile scrivere il file PDF")));
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("manca"))));
+}
+
+// The workstation's settings file, in the test's folder.
+class IniSettings : public IManagerSettings
+{
+public:
+    explicit IniSettings(const QString &file) : m_file(file) {}
+    SettingsCollection *settings() override { return nullptr; }
+    void LoadSettings() override {}
+    void SaveSettings() override {}
+    void Init() override {}
+    ErrorReporter *errors() override { return nullptr; }
+    QString keyRegistry() const override { return {}; }
+    QString settingsFile() const override { return m_file; }
+
+private:
+    QString m_file;
+};
+
+// The save proposes the printout's name, made fit for a file, in the folder of the last
+// save, which the workstation's settings keep; a folder gone since falls back to home.
+TEST_F(ReportPreviewTest, SaveProposesThePrintoutsNameInTheLastFolderUsed)
+{
+    auto interaction = ScriptedInteraction::install();
+    IniSettings ini(folder.file(QStringLiteral("Kestrova.ini")));
+    CommonApplication::instance().SetSettingsManager(&ini);
+    const auto restore = qScopeGuard([] { CommonApplication::instance().SetSettingsManager(nullptr); });
+    ReportControl report;
+    load(report, QStringLiteral("Elenco clienti"));
+    report.Render();
+    ReportPreview preview(&report);
+
+    const QString home = QDir::home().filePath(QStringLiteral("Elenco clienti.pdf"));
+    EXPECT_EQ(QDir::fromNativeSeparators(preview.proposedFile()), home) << "the report's name until the form gives one";
+
+    const struct
+    {
+        const char *name;
+        const char *file;
+    } names[] = {{"Scheda Rossi Mario", "Scheda Rossi Mario.pdf"},
+                 {"Registro 2023/2024", "Registro 2023 2024.pdf"},
+                 {"../..\\segreto: a*b?", "segreto a b.pdf"},
+                 {"  ", "Stampa.pdf"}};
+    for (const auto &c : names) {
+        report.setDocumentName(QString::fromUtf8(c.name));
+        EXPECT_EQ(QFileInfo(preview.proposedFile()).fileName(), QString::fromUtf8(c.file)) << c.name;
+    }
+
+    QDir(folder.path()).mkdir(QStringLiteral("pdf"));
+    report.setDocumentName(QStringLiteral("Registro 2026"));
+    interaction->answer(folder.file(QStringLiteral("pdf/Registro 2026.pdf")));
+    ASSERT_TRUE(preview.savePdf());
+    EXPECT_EQ(QDir::fromNativeSeparators(interaction->shown().last().start), QDir::home().filePath(QStringLiteral("Registro 2026.pdf")));
+    EXPECT_EQ(QDir::fromNativeSeparators(preview.proposedFile()), folder.file(QStringLiteral("pdf/Registro 2026.pdf")));
+
+    // Another preview, as on the next day, starts there too.
+    ReportPreview later(&report);
+    report.setDocumentName(QStringLiteral("Scheda Rossi Mario"));
+    interaction->answer(QString());
+    EXPECT_FALSE(later.savePdf());
+    EXPECT_EQ(QDir::fromNativeSeparators(interaction->shown().last().start), folder.file(QStringLiteral("pdf/Scheda Rossi Mario.pdf")));
+
+    QDir(folder.file(QStringLiteral("pdf"))).removeRecursively();
+    EXPECT_EQ(QDir::fromNativeSeparators(preview.proposedFile()), QDir::home().filePath(QStringLiteral("Scheda Rossi Mario.pdf")));
 }
 
 TEST_F(ReportPreviewTest, WhatCannotBeShownIsReportedAndNothingOpens)
