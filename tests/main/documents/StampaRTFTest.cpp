@@ -165,9 +165,8 @@ TEST_F(StampaRTFTest, AnAddressWithALineBreakAndATabKeepsThemInTheLetter)
         EXPECT_FALSE(text.contains(QLatin1Char(control))) << int(control);
 }
 
-// A name longer than the file system takes is shortened, its extension kept; namesakes of one
-// printing get distinct letters.
-TEST_F(StampaRTFTest, LongNamesAreShortenedAndNamesakesKeepTheirOwnLetter)
+// A name longer than the file system takes is shortened, its extension kept, and the letter written.
+TEST_F(StampaRTFTest, LongNamesAreShortenedToFitTheFileSystem)
 {
     for (const int length : {300, 10000}) {
         SCOPED_TRACE(length);
