@@ -49,8 +49,8 @@ DatabaseManager &manager()
     return CommonApplication::instance().databaseManager();
 }
 
-// A registration number bound: empty is no bound; anything but a whole number from 1 on is refused,
-// naming the box, so that the filter is never applied without it.
+// A registration number bound: empty or 0 is no bound; anything but a whole number, or a negative
+// one, is refused naming the box, so that the filter is never applied without it.
 qint32 numeroRegistrazione(const QString &text, const QString &caption)
 {
     const QString typed = text.trimmed();
