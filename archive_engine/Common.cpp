@@ -242,15 +242,12 @@ QString Common::value(QString &name)
             return QLatin1Char(' ') + name;
         Field &field = set->field(name);
         const KvValue read = context().dialect->FieldValue(field);
-        QString text = read.toString().toLower();
+        QString text = read.toString();
         if (text.isEmpty())
             text = QStringLiteral(" ");
         if (field.type() == Field::VarChar && text.trimmed().isEmpty())
             text = QString(field.actualSize(), QLatin1Char(' '));
-        static const QRegularExpression blanks(QStringLiteral(" {2,}"));
-        text.replace(blanks, QStringLiteral(" "));
-        if (isName(name))
-            text = Common::RegolaNomi(text);
+        text = isName(name) ? Common::NomeArchivio(text) : Common::TestoArchivio(text);
         if (field.type() == Field::Double) {
             const double number = read.toDouble();
             text = QString::number(number, 'g', 15);
@@ -346,6 +343,18 @@ void Common::rollbackTrans()
 {
     context().mainTransactions->RollbackTrans();
     context().regarchTransactions->RollbackTrans();
+}
+
+QString Common::TestoArchivio(QString text)
+{
+    static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+    return text.toLower().replace(blanks, QStringLiteral(" "));
+}
+
+QString Common::NomeArchivio(const QString &text)
+{
+    // Lowered first: the rule only knows the lower-case accented vowels.
+    return RegolaNomi(TestoArchivio(text)).toUpper();
 }
 
 QString Common::RegolaNomi(QString text)

@@ -73,6 +73,10 @@ public:
     static QString Apici(const QString &text);
     // A name as the archive keeps it: accented vowels as the vowel and the accent sign, apostrophes as the sign.
     static QString RegolaNomi(QString text);
+    // A text as the archive compares it: lowered, runs of blanks as one (upper-cased when stored).
+    static QString TestoArchivio(QString text);
+    // A name as the archive stores it: TestoArchivio, RegolaNomi, upper case.
+    static QString NomeArchivio(const QString &text);
 
     // The leading number of a text, 0 when there is none.
     static double Val(const QString &text);

@@ -9,5 +9,5 @@ std::unique_ptr<_RegarchManager_C> Regarch::createManager()
 
 QString Regarch::regolaNomi(const QString &text)
 {
-    return Common::RegolaNomi(text);
+    return Common::NomeArchivio(text);
 }

@@ -22,8 +22,8 @@ inline constexpr int FirstDispatchId = 0x60030003;
 
 // A new manager working on the program's connections, transactions and error list.
 __attribute__((visibility("default"))) std::unique_ptr<_RegarchManager_C> createManager();
-// A name as the archive writes it (accented vowels as the vowel and "´", apostrophes as
-// "´"), so that a name typed in a search finds the one stored.
+// A name as the archive writes it (in capitals, accented vowels as the vowel and "´",
+// apostrophes as "´"), so that a name typed in a search finds the one stored.
 __attribute__((visibility("default"))) QString regolaNomi(const QString &text);
 
 } // namespace Regarch

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <functional>
@@ -116,6 +117,52 @@ QString grezzo(Recordset &rs, const QString &column)
     return value.toString();
 }
 
+// A date in a file name: dd-mm-yyyy, as stored (yyyymmdd), ISO or shown; a row without one says so.
+QString dataNelNome(const KvValue &value)
+{
+    const QString text = value.isNull() ? QString() : value.toString().trimmed();
+    if (text.isEmpty())
+        return QStringLiteral("senza data");
+    for (const QString &format : {QStringLiteral("yyyyMMdd"), QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd/MM/yyyy")}) {
+        const QDate date = QDate::fromString(text.left(format.size()), format);
+        if (date.isValid())
+            return date.toString(QStringLiteral("dd-MM-yyyy"));
+    }
+    return ModuloMain::SistemaNomeFile(text);
+}
+
+// A file name takes at most 255 bytes; the letter is saved first under its name and a
+// suffix of up to 7 (".XXXXXX") where the file system has no unnamed temporary files.
+constexpr qsizetype kByteNomeFile = 255 - 7;
+
+// name + tail (what must stay whole: a number, the extension), the name shortened to fit.
+QString nomeEntro(const QString &name, const QString &tail)
+{
+    QString kept = name.left(kByteNomeFile);
+    while (!kept.isEmpty() && QFile::encodeName(kept + tail).size() > kByteNomeFile)
+        kept.chop(kept.size() >= 2 && kept.back().isLowSurrogate() ? 2 : 1);
+    return kept.trimmed() + tail;
+}
+
+// The letter's name shortened to fit with its extension (".rtf", ".pdf"), and distinct from the
+// names of this run: a namesake takes the tax code of its row, else a number.
+QString uniqueName(const QString &name, Recordset &rs, QSet<QString> &used)
+{
+    const QString extension = QStringLiteral(".rtf");
+    const auto free = [&used](const QString &candidate) { return !used.contains(candidate.toLower()); };
+    QString candidate = nomeEntro(name, extension);
+    if (!free(candidate) && rs.fields().contains(QStringLiteral("codicefiscale"))) {
+        const KvValue code = rs.value(QStringLiteral("codicefiscale"));
+        const QString cleaned = code.isNull() ? QString() : ModuloMain::SistemaNomeFile(code.toString().trimmed());
+        if (!cleaned.isEmpty())
+            candidate = nomeEntro(name, QLatin1Char(' ') + cleaned + extension);
+    }
+    for (int n = 2; !free(candidate); ++n)
+        candidate = nomeEntro(name, QStringLiteral(" (%1)").arg(n) + extension);
+    used.insert(candidate.toLower());
+    return candidate.chopped(extension.size());
+}
+
 QString linea(int count)
 {
     return QString(count, QLatin1Char('_'));
@@ -193,10 +240,21 @@ QString StampaRTF_C::TestoRtf(const QString &value)
 {
     QString out;
     out.reserve(value.size());
+    QChar previous;
     for (const QChar c : value) {
+        const bool crlf = previous == QLatin1Char('\r') && c == QLatin1Char('\n');
+        previous = c;
         if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) {
             out += QLatin1Char('\\');
             out += c;
+        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            // CR LF is one break; a lone CR or LF is one too.
+            if (!crlf)
+                out += QStringLiteral("\\line ");
+        } else if (c == QLatin1Char('\t')) {
+            out += QStringLiteral("\\tab ");
+        } else if (c.category() == QChar::Other_Control) {
+            // Other control characters have no place in the letter's text.
         } else if (!Windows1252::unrepresentable(QString(c)).isEmpty()) {
             out += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
         } else {
@@ -432,9 +490,7 @@ QString StampaRTF_C::GetCartellaDocumenti(const QString &nomereport, Recordset *
         const QString kind = nomereport.toUpper();
         QString sub;
         if (kind == QLatin1String("AVVENUTA_FORMAZIONE"))
-            sub = QStringLiteral("Dichiarazione formazione del ")
-                  + CommonApplication::instance().utility().DateToDisplay(rs ? ValoreCampo(*rs, QStringLiteral("data")) : QString())
-                        .replace(QLatin1Char('/'), QLatin1Char('-'));
+            sub = QStringLiteral("Dichiarazione formazione del ") + dataNelNome(rs ? rs->value(QStringLiteral("data")) : KvValue());
         else if (kind == QLatin1String("CONFERIMENTO_INCARICO"))
             sub = QStringLiteral("Lettere di Conferimento incarico");
         else if (kind == QLatin1String("INCARICO_RESPONSABILE"))
@@ -457,9 +513,7 @@ QString StampaRTF_C::NomeLettera(const QString &nomereport, Recordset &rs)
     const QString kind = nomereport.toUpper();
     auto pulito = [&rs](const char *column) { return ModuloMain::SistemaNomeFile(grezzo(rs, QString::fromUtf8(column))); };
     if (kind == QLatin1String("AVVENUTA_FORMAZIONE"))
-        return QStringLiteral("Formazione del ")
-               + CommonApplication::instance().utility().DateToDisplay(grezzo(rs, QStringLiteral("data"))).replace(QLatin1Char('/'), QLatin1Char('-'))
-               + QStringLiteral(" di ") + pulito("cognome") + QLatin1Char(' ') + pulito("nome");
+        return QStringLiteral("Formazione del ") + dataNelNome(rs.value(QStringLiteral("data"))) + QStringLiteral(" di ") + pulito("cognome") + QLatin1Char(' ') + pulito("nome");
     if (kind == QLatin1String("INCARICO_RESPONSABILE"))
         return QStringLiteral("Lettere di incarico di ") + pulito("CognomeIncaricato") + QLatin1Char(' ') + pulito("NomeIncaricato");
     if (kind == QLatin1String("CONFERIMENTO_INCARICO"))
@@ -595,9 +649,10 @@ bool StampaRTF_C::Stampa(const QString &nomereport, bool AnteprimaVideo, bool Mo
         // One declaration on the beneficial owner lists every owner row.
         const bool single = nomereport.toUpper() == QLatin1String("TITOLARE_EFFETTIVO");
         int letters = 0;
+        QSet<QString> used;
         while (!rs->eof()) {
             ++letters;
-            const QString name = NomeLettera(nomereport, *rs);
+            const QString name = uniqueName(NomeLettera(nomereport, *rs), *rs, used);
             const QString rtf = fileInCartella(folder, name + QStringLiteral(".rtf"));
             const QString text = ReplaceFields(leggiTesto(working), nomereport, *rs);
             if (text.isEmpty())

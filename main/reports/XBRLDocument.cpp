@@ -36,6 +36,18 @@ const QString kIstanza = QStringLiteral("ISTANZAXBRL.xbrl");
 const QString kFoglio = QStringLiteral("fincatura.xsl");
 bool g_generating = false;
 
+// XML 1.0 allows tab, line feed and carriage return among the control characters, and
+// neither U+FFFE nor U+FFFF.
+bool ammessoInXml(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || u == 0xFFFE || u == 0xFFFF)
+            return false;
+    }
+    return true;
+}
+
 void collect(const KvError &error, const QString &procedure, const QString &module = kModule)
 {
     ModuleErrors::collect(error, module, procedure);
@@ -251,6 +263,7 @@ void XBRLDocument::SaveXBRLToFile(const QString &path)
         m_data = now.toString(QStringLiteral("yyyy-MM-dd"));
         m_ora = now.toString(QStringLiteral("HH:mm:ss"));
         m_timestamp = m_data + QLatin1Char('T') + m_ora;
+        m_campoNonAmmesso.clear();
 
         XmlDocument output;
         if (!output.load(FileSystemObject::BuildPath(TemplatesPath, QStringLiteral("template_xbrl_intestazioni.xml"))))
@@ -281,6 +294,17 @@ void XBRLDocument::SaveXBRLToFile(const QString &path)
         AppendAttributi(m_segnalazione, elementi, root);
         if (!output.save(path))
             throw KvError(75, QStringLiteral("Impossibile scrivere il file: ") + path);
+        // The instance is read back before any later step: one that is not well-formed stops
+        // the generation here, naming the field at fault, not at the converter.
+        XmlDocument verifica;
+        if (!verifica.load(path)) {
+            QFile::remove(path);
+            throw KvError(kErrore, m_campoNonAmmesso.isEmpty()
+                                       ? QStringLiteral("L'istanza XBRL generata non è un documento XML valido: ") + verifica.parseError()
+                                       : QStringLiteral("Il campo %1 contiene un carattere di controllo non ammesso: "
+                                                        "correggerlo e generare di nuovo la segnalazione.")
+                                             .arg(m_campoNonAmmesso));
+        }
     } catch (const KvError &error) {
         collect(error, QStringLiteral("SaveXBRLToFile"));
     }
@@ -322,7 +346,10 @@ void XBRLDocument::AppendAttributi(XBRLEntityToken &token, XmlDocument &elementi
             QString name = fact.nodeName();
             if (name.contains(QLatin1Char(':')))
                 name = name.section(QLatin1Char(':'), 1);
-            fact.setText(token.RawProperties(name));
+            const QString value = token.RawProperties(name);
+            if (m_campoNonAmmesso.isEmpty() && !ammessoInXml(value))
+                m_campoNonAmmesso = QStringLiteral("\"%1\" (%2)").arg(name, token.id());
+            fact.setText(value);
             XmlNode copy = fact.cloneNode(true);
             copy.setAttribute(QStringLiteral("contextRef"), token.id());
             root.appendChild(copy);

@@ -73,5 +73,7 @@ private:
     XBRLEntityToken m_segnalazione, m_periodo;
     std::array<std::unique_ptr<XBRLEntityStream>, 15> m_streams;
     QString m_tempFolder, m_data, m_ora, m_timestamp;
+    // The first fact whose value holds a character XML does not allow, named for the operator.
+    QString m_campoNonAmmesso;
     bool m_declined = false;
 };

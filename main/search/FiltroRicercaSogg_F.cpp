@@ -1,6 +1,7 @@
 #include "main/search/FiltroRicercaSogg_F.h"
 #include "archive_engine/Regarch.h"
 #include "main/common/FormHelpers.h"
+#include "main/search/SchedaPersona.h"
 #include "main/common/FormLayout.h"
 #include "main/common/Shape.h"
 #include "main/controls/FormTitle.h"
@@ -128,7 +129,7 @@ void FiltroRicercaSogg_F::testo(const QString &text, const QString &column, bool
     const QString value = text.trimmed();
     if (value.isEmpty())
         return;
-    colCondizioni << (like ? QStringLiteral("(") + column + QStringLiteral(" like ") + literal(QLatin1Char('%') + value + QLatin1Char('%')) + QLatin1Char(')')
+    colCondizioni << (like ? QLatin1Char('(') + condizioneContiene(column, value) + QLatin1Char(')')
                            : QStringLiteral("(") + column + QStringLiteral(" = ") + literal(value) + QLatin1Char(')'));
 }
 
@@ -206,10 +207,16 @@ QString FiltroRicercaSogg_F::fnComponeComandoFiltro()
 void FiltroRicercaSogg_F::Applyfilter()
 {
     try {
+        ErrorReporter::instance().Clear();
         sbSviluppaFiltro();
+        // A filter that could not be composed is shown and not applied.
+        if (ErrorReporter::instance().hasErrors()) {
+            ErrorReporter::instance().ShowErrors();
+            return;
+        }
         consegnaFiltro(m_baseFilter, fnComponeComandoFiltro());
     } catch (const KvError &error) {
-        report(error, QStringLiteral("IFormFiltrable_Applyfilter"), false);
+        report(error, QStringLiteral("IFormFiltrable_Applyfilter"), true);
     }
 }
 

@@ -49,26 +49,43 @@ DatabaseManager &manager()
     return CommonApplication::instance().databaseManager();
 }
 
-// The number a text begins with, 0 when it begins with none, rounded to a whole number.
-qint32 numeroIniziale(const QString &text)
+// A registration number bound: empty or 0 is no bound; anything but a whole number, or a negative
+// one, is refused naming the box, so that the filter is never applied without it.
+qint32 numeroRegistrazione(const QString &text, const QString &caption)
 {
-    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?\\d+(?:[.,]\\d*)?)"));
-    const QRegularExpressionMatch found = leading.match(text);
-    if (!found.hasMatch())
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
         return 0;
-    const double value = std::nearbyint(found.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
-    if (value > 2147483647.0 || value < -2147483648.0)
-        throw KvError(6, QStringLiteral("Overflow"));
+    static const QRegularExpression whole(QStringLiteral("^[-+]?\\d+$"));
+    bool ok = whole.match(typed).hasMatch();
+    const qlonglong value = ok ? typed.toLongLong(&ok) : 0;
+    if (!ok || value > 2147483647)
+        throw KvError(ErrorNumbers::TypeMismatch, QStringLiteral("Il campo \"%1\" non contiene un numero di registrazione valido: \"%2\".")
+                                                      .arg(caption, typed));
+    if (value < 0)
+        throw KvError(ErrorNumbers::TypeMismatch,
+                      QStringLiteral("Il campo \"%1\" contiene un numero negativo: \"%2\".").arg(caption, typed));
     return static_cast<qint32>(value);
 }
 
-double importo(const QString &text)
+// An amount bound: empty or 0 is no bound; it is read only when it is a number, not negative,
+// and held to the cent (at most 13 whole digits).
+double importo(const QString &text, const QString &caption)
 {
+    const QString typed = text.trimmed();
     double value = 0;
-    if (text.trimmed().isEmpty())
+    if (typed.isEmpty())
         return 0;
-    if (!LocaleNumber::read(text, &value))
-        throw KvError(ErrorNumbers::TypeMismatch, QStringLiteral("Tipo non corrispondente"));
+    if (!LocaleNumber::read(typed, &value) || !std::isfinite(value))
+        throw KvError(ErrorNumbers::TypeMismatch, QStringLiteral("Il campo \"%1\" non contiene un importo valido: \"%2\".")
+                                                      .arg(caption, typed));
+    if (value < 0)
+        throw KvError(ErrorNumbers::TypeMismatch,
+                      QStringLiteral("Il campo \"%1\" contiene un importo negativo: \"%2\".").arg(caption, typed));
+    if (value >= 1e13)
+        throw KvError(ErrorNumbers::TypeMismatch,
+                      QStringLiteral("Il campo \"%1\" contiene un importo troppo grande: al massimo 13 cifre prima dei decimali.")
+                          .arg(caption));
     return value;
 }
 
@@ -423,10 +440,17 @@ void FiltroRicerca_f::setBaseFilter(FilterBase *baseFilter)
 void FiltroRicerca_f::Applyfilter()
 {
     try {
+        ErrorReporter::instance().Clear();
         sbSviluppaFiltro();
+        // A criterion that could not be read is shown, and the grid keeps its rows: a list
+        // filtered without it would look filtered.
+        if (ErrorReporter::instance().hasErrors()) {
+            ErrorReporter::instance().ShowErrors();
+            return;
+        }
         consegnaFiltro(m_baseFilter, fnComponeComandoFiltro());
     } catch (const KvError &error) {
-        report(error, QStringLiteral("IFormFiltrable_Applyfilter"), false);
+        report(error, QStringLiteral("IFormFiltrable_Applyfilter"), true);
     }
 }
 
@@ -506,8 +530,8 @@ void FiltroRicerca_f::sbVerificaCondizioneDataCompresa(const QString &from, cons
 void FiltroRicerca_f::sbVerificaCondizioneProgressivoCompreso(const QString &from, const QString &to, const QString &column)
 {
     KV_BUILDER("sbVerificaCondizioneProgressivoCompreso", {
-        const qint32 da = numeroIniziale(from);
-        const qint32 a = numeroIniziale(to);
+        const qint32 da = numeroRegistrazione(from, QStringLiteral("Da prestazione n.ro"));
+        const qint32 a = numeroRegistrazione(to, QStringLiteral("A prestazione n.ro"));
         if (da == 0 && a == 0)
             return;
         const auto bound = [](qint32 number) {
@@ -523,8 +547,8 @@ void FiltroRicerca_f::sbVerificaCondizioneProgressivoCompreso(const QString &fro
 void FiltroRicerca_f::sbVerificaCondizioneImportoCompreso(const QString &from, const QString &to, const QString &column)
 {
     KV_BUILDER("sbVerificaCondizioneImportoCompreso", {
-        const double da = importo(from);
-        const double a = importo(to);
+        const double da = importo(from, QStringLiteral("Da Importo"));
+        const double a = importo(to, QStringLiteral("A Importo"));
         if (da == 0 && a == 0)
             return;
         const QString range = ModuloMain::fnCreaCondizioneCompresa(QString::number(da, 'g', 15), QString::number(a, 'g', 15),
@@ -571,7 +595,7 @@ void FiltroRicerca_f::sbVerificaCondizioneTestoFisso(const QString &text, const 
     if (value.isEmpty())
         return;
     if (like)
-        add(table, column + QStringLiteral(" like ") + literal(QLatin1Char('%') + value + QLatin1Char('%')));
+        add(table, condizioneContiene(column, value));
     else
         add(table, column + QStringLiteral(" = ") + literal(value));
 }

@@ -4,7 +4,10 @@
 #include "main/controls/FormTitle.h"
 #include "main/controls/QXTextBox.h"
 #include "main/search/Caselle.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/DatabaseManager.h"
 #include "platform/common/FormControlsManager.h"
+#include "platform/common/SqlDialect.h"
 #include "platform/common/LookUp.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/OptionButton.h"
@@ -324,6 +327,17 @@ void ripristina(const QList<ChiaveFiltro> &keys, ParameterCollection &cache)
 {
     for (const ChiaveFiltro &chiave : keys)
         chiave.restore(cache.item(chiave.key).value());
+}
+
+QString condizioneContiene(const QString &column, const QString &value)
+{
+    QString escaped = value;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const SqlDialect &dialect = CommonApplication::instance().databaseManager().driver().sqlDialect();
+    return column + QStringLiteral(" like ") + dialect.Quote(QLatin1Char('%') + escaped + QLatin1Char('%'))
+           + QStringLiteral(" ESCAPE '\\'");
 }
 
 void consegnaFiltro(FilterBase *base, const QString &command)

@@ -68,5 +68,7 @@ OptionButton *opzione(QWidget *parent, const QString &name, const QString &capti
 CheckBox *spunta(QWidget *parent, const QString &name, const QString &caption, double x, double y, double width);
 QFrame *riquadro(QWidget *parent, const QString &name, const QRectF &place);
 QLabel *labelOf(QWidget *form, const QString &name);
+// "column like '%value%'" with "%", "_" and "\\" typed taken literally.
+QString condizioneContiene(const QString &column, const QString &value);
 // Hands the filter's command to the grid: applied, or cancelled when composing it failed.
 void consegnaFiltro(FilterBase *base, const QString &command);

@@ -1,4 +1,7 @@
 #include "main/documents/StampaRTF_C.h"
+#include "platform/common/BoundStatement.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/DatabaseManager.h"
 #include "platform/navigator/ParameterCollection.h"
 #include "platform/os/ProcessFiles.h"
 #include "tests/main/documents/LetterFirm.h"
@@ -129,6 +132,97 @@ TEST_F(StampaRTFTest, DataAreEscapedAndNamesStayInTheFolder)
     EXPECT_EQ(QDir(output.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Autocertificazioni Art30")});
     const QString text = letter(QStringLiteral("Autocertificazioni Art30"), made.first().chopped(4));
     EXPECT_TRUE(text.contains(QStringLiteral("\\u321?ASZ\\{\\} ZO\u00cb\\\\"))) << qPrintable(text);
+}
+
+// Line breaks and tabs of the data are the RTF's own; other control characters are dropped.
+TEST(TestoRtf, ControlCharactersBecomeRtfOrGo)
+{
+    const struct
+    {
+        QString value, rtf;
+    } cases[] = {
+        {QStringLiteral("Via Roma 1\r\nScala B"), QStringLiteral("Via Roma 1\\line Scala B")},
+        {QStringLiteral("a\nb\rc"), QStringLiteral("a\\line b\\line c")},
+        {QStringLiteral("a\r\n\r\nb"), QStringLiteral("a\\line \\line b")},
+        {QStringLiteral("int.\t3"), QStringLiteral("int.\\tab 3")},
+        {QStringLiteral("a\x01\x07\x0b\x1f\x7f") + QChar(0x85) + QStringLiteral("b"), QStringLiteral("ab")},
+        {QStringLiteral("{\\}"), QStringLiteral("\\{\\\\\\}")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(StampaRTF_C::TestoRtf(c.value), c.rtf) << qPrintable(c.value);
+}
+
+TEST_F(StampaRTFTest, AnAddressWithALineBreakAndATabKeepsThemInTheLetter)
+{
+    exec("UPDATE Soggetto SET IndirizzoResidenza = 'Via Verdi 1' || char(13, 10) || 'Scala B' || char(9) || 'int. 3' || char(1, 7)"
+         " WHERE idSoggetto = ?",
+         {persona});
+    chooseOutput();
+    stampa("RIFIUTOINCARICO", {{"Soggetto", QStringLiteral("Verdi Luigi")}, {"IDSoggetto", persona},
+                               {"PrestazioneRichiesta", QStringLiteral("Perizia")}, {"NonIndicareSoggetto", QStringLiteral("0")}}, false);
+    const QString text = letter(QStringLiteral("Lettere di rifiuto incarico"), QStringLiteral("Rifiuto incarico Verdi Luigi"));
+    ASSERT_FALSE(text.isEmpty()) << qPrintable(shownTexts().join(QLatin1Char('|')));
+    EXPECT_TRUE(text.contains(QStringLiteral("VIA VERDI 1\\line SCALA B\\tab INT. 3 - ROMA (RM)"))) << qPrintable(text);
+    for (const char control : {'\x01', '\x07'})
+        EXPECT_FALSE(text.contains(QLatin1Char(control))) << int(control);
+}
+
+// A name longer than the file system takes is shortened, its extension kept, and the letter written.
+TEST_F(StampaRTFTest, LongNamesAreShortenedToFitTheFileSystem)
+{
+    for (const int length : {300, 10000}) {
+        SCOPED_TRACE(length);
+        const QString surname = QString(length, QChar(0x00e8));    // two bytes each on disk
+        BoundStatement::execute(CommonApplication::instance().databaseManager().mainConnection(),
+                                QStringLiteral("UPDATE Soggetto SET Denominazione = ? WHERE idSoggetto = ?"), {surname, persona});
+        chooseOutput();
+        stampa("RIFIUTOINCARICO", {{"Soggetto", QStringLiteral("Verdi Luigi")}, {"IDSoggetto", persona},
+                                   {"PrestazioneRichiesta", QStringLiteral("Perizia")}, {"NonIndicareSoggetto", QStringLiteral("0")}}, false);
+        const QStringList made = files(QStringLiteral("Lettere di rifiuto incarico"));
+        ASSERT_EQ(made.size(), 1) << qPrintable(shownTexts().join(QLatin1Char('|')));
+        EXPECT_TRUE(made.first().startsWith(QStringLiteral("Rifiuto incarico ") + QChar(0x00e8)));
+        EXPECT_TRUE(made.first().endsWith(QStringLiteral(".rtf")));
+        EXPECT_LE(QFile::encodeName(made.first()).size(), 255);
+        EXPECT_GT(QFile::encodeName(made.first()).size(), 200) << "no more is cut than needed";
+        QDir(QDir(output.path()).filePath(QStringLiteral("Lettere di rifiuto incarico"))).removeRecursively();
+    }
+}
+
+// A training declaration's folder and files carry its date as dd-mm-yyyy, or say it has none;
+// two attendees of one name each get their own declaration, told apart by the tax code.
+TEST_F(StampaRTFTest, TrainingDeclarationsNameTheirDateAndKeepNamesakesApart)
+{
+    exec("INSERT INTO incaricato (Cognome, Nome, CodiceFiscale, Sede, Ruolo, AddettoSOS) "
+         "VALUES ('Bianchi', 'Anna', 'BNCNNA90A41L219K', 'Torino', 'Segreteria', 0)");
+    exec("UPDATE incaricato SET CodiceFiscale = 'BNCNNA80A41F205Z' WHERE Cognome = 'Bianchi' AND CodiceFiscale = 'CF'");
+    const QString attendees = value("SELECT group_concat(IDIncaricato) FROM incaricato").toString();
+    const struct
+    {
+        const char *stored, *shown;
+    } dates[] = {{"'20240312'", "12-03-2024"}, {"'2025-03-14'", "14-03-2025"}, {"''", "senza data"}};
+    for (const auto &d : dates) {
+        SCOPED_TRACE(d.stored);
+        exec("DELETE FROM formazioneincaricati");
+        exec("DELETE FROM formazione");
+        exec(QStringLiteral("INSERT INTO formazione (idFormazione, Descrizione, Data, Durata) VALUES (8, 'Corso', %1, 2)")
+                 .arg(QString::fromLatin1(d.stored))
+                 .toUtf8()
+                 .constData());
+        exec("INSERT INTO formazioneincaricati (idformazione, idincaricato) SELECT 8, IDIncaricato FROM incaricato");
+        chooseOutput();
+        stampa("AVVENUTA_FORMAZIONE", {{"idFormazione", 8}, {"incaricati", attendees}}, false);
+        const QString folder = QStringLiteral("Dichiarazione formazione del ") + QString::fromLatin1(d.shown);
+        const QString prefix = QStringLiteral("Formazione del ") + QString::fromLatin1(d.shown) + QStringLiteral(" di ");
+        const QStringList made = files(folder);
+        ASSERT_EQ(made.size(), 4) << qPrintable(made.join(QLatin1Char('|'))) << qPrintable(shownTexts().join(QLatin1Char('|')));
+        EXPECT_TRUE(made.contains(prefix + QStringLiteral("Bianchi Anna.rtf")));
+        EXPECT_EQ(made.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(prefix)
+                                                 + QStringLiteral("Bianchi Anna BNCNNA[89]0A41(L219K|F205Z)\\.rtf$")))
+                      .size(),
+                  1)
+            << qPrintable(made.join(QLatin1Char('|')));
+        QDir(QDir(output.path()).filePath(folder)).removeRecursively();
+    }
 }
 
 // Letters of an earlier printing and other files stay; the same letter is replaced.

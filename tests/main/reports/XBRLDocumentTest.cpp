@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 
 namespace {
@@ -138,6 +139,40 @@ TEST_F(Documento, TheInstanceAndItsStylesheetHoldEveryPartAsWritten)
                              "Legame tra il soggetto 1 e il soggetto 3"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.left(400).toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("CTX_F_SOS_SOGGETTO'")));
+}
+
+// A value holding characters XML forbids stops the generation before the PDF, naming its field;
+// tabs and line breaks, which XML allows, leave a well-formed instance.
+TEST_F(Documento, AnInstanceThatIsNotWellFormedStopsNamingTheField)
+{
+    stubPrinter();
+    const qint64 id = completeReport(QStringLiteral("7"));
+    subject(id, 3, 0, QStringLiteral("Rossi\x01 Mario\x0b"));
+    row("sosSOGGETTI_SOGGETTI", QStringLiteral("PROG_SOGG_PRIM, PROG_SOGG_SEC, TIPO_LEGAME_SOGG_SOGG"), id, QStringLiteral("1, 3, '02'"));
+    auto document = loaded(id);
+    TempFolder target;
+    desk->answer(target.path());
+    document->Genera(7);
+    const QString shown = shownErrors().join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Il campo \"PF_COGNOME_SOS_SOGGETTO\" (CTX_F_SOS_SOGGETTO_3) contiene un carattere di controllo")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral(".pdf"))) << shown.toStdString();
+    EXPECT_EQ(QDir(target.file(QStringLiteral("Kestrova_001_Segn_7"))).entryList(QDir::Files), QStringList());
+
+    ErrorReporter::instance().Clear();
+    run(QStringLiteral("UPDATE %1 SET PF_COGNOME = 'Rossi' || char(9) || 'Mario' || char(13, 10) || 'Secondo' WHERE PROG_SOGGETTO = 3")
+            .arg(t("sosSOGGETTO")));
+    auto again = loaded(id);
+    TempFolder second;
+    desk->answer(second.path());
+    const auto errorLists = [this] {
+        return std::count_if(desk->shown().begin(), desk->shown().end(), [](const auto &shown) { return shown.kind == QLatin1String("errors"); });
+    };
+    const auto before = errorLists();
+    again->Genera(7);
+    EXPECT_EQ(errorLists(), before) << shownErrors().join(QLatin1Char('\n')).toStdString();
+    XmlDocument instance;
+    EXPECT_TRUE(instance.load(second.file(QStringLiteral("Kestrova_001_Segn_7/ISTANZAXBRL.xbrl")))) << instance.parseError().toStdString();
 }
 
 } // namespace

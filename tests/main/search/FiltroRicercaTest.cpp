@@ -34,7 +34,7 @@ TEST_F(Filtro, EachCriterionGivesItsTextAndFindsItsRegistrations)
     const Caso cases[] = {
         {"nothing", [](FiltroRicerca_f *) {}, QStringLiteral("%P"), all},
         {"description, like", [](FiltroRicerca_f *f) { f->QXPrestazione->setText(QStringLiteral(" rateo ")); },
-         QStringLiteral("%P WHERE (regarchPrestazioni.Descrizione like '%rateo%')"), {5, 5}},
+         QStringLiteral("%P WHERE (regarchPrestazioni.Descrizione like '%rateo%' ESCAPE '\\')"), {5, 5}},
         {"registration dates",
          [](FiltroRicerca_f *f) {
              f->QXDaDataRegistrazione->setText(QStringLiteral("01/04/2024"));
@@ -84,7 +84,7 @@ TEST_F(Filtro, EachCriterionGivesItsTextAndFindsItsRegistrations)
          QStringLiteral("%P"), all},
         {"blanks only", [](FiltroRicerca_f *f) { f->clienti.comune->setText(QStringLiteral("   ")); }, QStringLiteral("%P"), all},
         {"subject's town", [](FiltroRicerca_f *f) { f->soggetti.comune->setText(QStringLiteral("torino")); },
-         QStringLiteral("%P") + J_S + QStringLiteral(" WHERE (SOGGETTO.Comune like '%torino%')"), {2}},
+         QStringLiteral("%P") + J_S + QStringLiteral(" WHERE (SOGGETTO.Comune like '%torino%' ESCAPE '\\')"), {2}},
         {"legal persons, stored with one blank", [](FiltroRicerca_f *f) { f->clienti.giuridiche->setValue(true); },
          QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (Trim(CLIENTE.idSesso) = '')"), {3, 4, 7}},
         {"women", [](FiltroRicerca_f *f) { f->clienti.donne->setValue(true); },
@@ -103,7 +103,7 @@ TEST_F(Filtro, EachCriterionGivesItsTextAndFindsItsRegistrations)
              f->soggetti.comune->setText(QStringLiteral("TORINO"));
          },
          QStringLiteral("(%P") + J_S + QStringLiteral(")") + J_C
-             + QStringLiteral(" WHERE (CLIENTE.idSesso = '2') AND (SOGGETTO.Comune like '%TORINO%')"),
+             + QStringLiteral(" WHERE (CLIENTE.idSesso = '2') AND (SOGGETTO.Comune like '%TORINO%' ESCAPE '\\')"),
          {2}},
         {"OR between tabs, no parentheses of their own",
          [](FiltroRicerca_f *f) {
@@ -113,8 +113,8 @@ TEST_F(Filtro, EachCriterionGivesItsTextAndFindsItsRegistrations)
              f->clienti.comune->setText(QStringLiteral("roma"));
          },
          QStringLiteral("%P") + J_C
-             + QStringLiteral(" WHERE (regarchPrestazioni.Descrizione like '%revisione%') AND (regarchPrestazioni.Divisa = 'EUR')"
-                              " OR (CLIENTE.Comune like '%roma%')"),
+             + QStringLiteral(" WHERE (regarchPrestazioni.Descrizione like '%revisione%' ESCAPE '\\') AND (regarchPrestazioni.Divisa = 'EUR')"
+                              " OR (CLIENTE.Comune like '%roma%' ESCAPE '\\')"),
          {1, 3, 4, 6, 6}},
         {"OR with one tab is AND",
          [](FiltroRicerca_f *f) {
@@ -122,9 +122,9 @@ TEST_F(Filtro, EachCriterionGivesItsTextAndFindsItsRegistrations)
              f->clienti.comune->setText(QStringLiteral("milano"));
              f->clienti.donne->setValue(true);
          },
-         QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (CLIENTE.Comune like '%milano%') AND (CLIENTE.idSesso = '2')"), {2}},
+         QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (CLIENTE.Comune like '%milano%' ESCAPE '\\') AND (CLIENTE.idSesso = '2')"), {2}},
         {"a name as the archive writes it", [](FiltroRicerca_f *f) { f->clienti.denominazione->setText(QStringLiteral("D'Angelo")); },
-         QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (CLIENTE.Denominazione like '%D´Angelo%')"), {2}},
+         QStringLiteral("%P") + J_C + QStringLiteral(" WHERE (CLIENTE.Denominazione like '%D´ANGELO%' ESCAPE '\\')"), {2}},
         {"a client by code; the name typed is then no criterion",
          [](FiltroRicerca_f *f) {
              lasciaCodice(f, f->QXCodiceCliente, QStringLiteral("CodiceClientePrestazione"), QStringLiteral("1"));
@@ -155,7 +155,95 @@ TEST_F(Filtro, TheNameCountsAgainOnceTheCodeIsRemoved)
     EXPECT_EQ(form->QXCodiceCliente->text(), QString()) << "a code of blanks is no code";
     form->clienti.denominazione->setText(QStringLiteral("rossi"));
     EXPECT_EQ(numeri(text()), (QList<int>{1, 4, 6, 6}));
-    EXPECT_TRUE(text().endsWith(QStringLiteral(" WHERE (CLIENTE.Denominazione like '%rossi%')")));
+    EXPECT_TRUE(text().endsWith(QStringLiteral(" WHERE (CLIENTE.Denominazione like '%ROSSI%' ESCAPE '\\')")));
+}
+
+TEST_F(Filtro, BoundsThatCannotBeReadAreShownAndTheFilterIsNotApplied)
+{
+    struct Illeggibile
+    {
+        QXTextBox *FiltroRicerca_f::*box;
+        const char *typed;
+        const char *shown;    // what the error list must say
+    };
+    const Illeggibile cases[] = {
+        {&FiltroRicerca_f::QXDaPrestazioneNr, "abc", "Il campo \"Da prestazione n.ro\" non contiene un numero di registrazione valido: \"abc\"."},
+        {&FiltroRicerca_f::QXAPrestazioneNr, "-5", "Il campo \"A prestazione n.ro\" contiene un numero negativo: \"-5\"."},
+        {&FiltroRicerca_f::QXDaPrestazioneNr, "99999999999", "Il campo \"Da prestazione n.ro\" non contiene un numero di registrazione valido: \"99999999999\"."},
+        {&FiltroRicerca_f::QXDaPrestazioneNr, "2x", "Il campo \"Da prestazione n.ro\" non contiene un numero di registrazione valido: \"2x\"."},
+        {&FiltroRicerca_f::QXDaImportoPrestazione, "abc", "Il campo \"Da Importo\" non contiene un importo valido: \"abc\"."},
+        {&FiltroRicerca_f::QXAImportoPrestazione, "-5", "Il campo \"A Importo\" contiene un importo negativo: \"-5,00\"."},
+        {&FiltroRicerca_f::QXAImportoPrestazione, "12345678901234567890123",
+         "Il campo \"A Importo\" contiene un importo troppo grande: al massimo 13 cifre prima dei decimali."},
+    };
+    for (const Illeggibile &c : cases) {
+        SCOPED_TRACE(c.typed);
+        delete form;
+        form = new FiltroRicerca_f;
+        form->setBaseFilter(&base);
+        form->QXPrestazione->setText(QStringLiteral("rateo"));
+        (form->*c.box)->setText(QString::fromUtf8(c.typed));
+        const qsizetype before = desk->shown().size();
+        EXPECT_EQ(text(), QStringLiteral("unchanged")) << "the grid keeps its rows";
+        ASSERT_EQ(desk->shown().size(), before + 1) << "the list is shown";
+        const auto &shown = desk->shown().last();
+        EXPECT_EQ(shown.kind, QStringLiteral("errors"));
+        QStringList texts;
+        for (const ErrorEntry &entry : shown.entries)
+            texts << entry.description;
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.shown))) << texts.join(QLatin1Char(10)).toStdString();
+    }
+    // The same boxes read once corrected.
+    delete form;
+    form = new FiltroRicerca_f;
+    form->setBaseFilter(&base);
+    form->QXDaPrestazioneNr->setText(QStringLiteral(" 5 "));
+    form->QXAImportoPrestazione->setText(QStringLiteral("7.000,00"));
+    EXPECT_EQ(numeri(text()), (QList<int>{5, 5, 6, 6, 7}));
+    EXPECT_EQ(errors(), QStringList());
+}
+
+TEST_F(Filtro, WildcardsTypedInATextAreTakenLiterally)
+{
+    const struct
+    {
+        const char *typed;
+        QList<int> found;
+    } cases[] = {{"%", {}}, {"_", {}}, {"r_teo", {}}, {"\\", {}}, {"rateo", {5, 5}}, {"ATEO", {5, 5}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        delete form;
+        form = new FiltroRicerca_f;
+        form->setBaseFilter(&base);
+        form->QXPrestazione->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(numeri(text()), c.found);
+        EXPECT_EQ(errors(), QStringList());
+    }
+    // A description that does hold the wildcards is found by them.
+    BoundStatement::execute(databases().regarchConnection(),
+                            QStringLiteral("UPDATE regarchPrestazioni SET Descrizione = ? WHERE Descrizione = ?"),
+                            {QStringLiteral("Sconto 10%_a\\b"), QStringLiteral("Revisione")});
+    form->QXPrestazione->setText(QStringLiteral("10%_a\\"));
+    EXPECT_EQ(numeri(text()), QList<int>{3});
+}
+
+TEST_F(Filtro, ANameInCapitalsWithAnAccentFindsItsRegistration)
+{
+    const int niccolo = work.addPerson({{"Cognome", "Bianchi"}, {"Nome", "Niccolò"}, {"Denominazione", "Bianchi Niccolò"}});
+    registra({work.addService({{niccolo}}, {{"Descrizione", "Successione"}, {"DataRegistrazione", "20241101"}})});
+    ASSERT_EQ(scalar(QStringLiteral("SELECT count(*) FROM regarchSoggetti WHERE Denominazione = ?"), {QStringLiteral("BIANCHI NICCOLO´")}),
+              QStringLiteral("1"));
+    form->clienti.denominazione->setText(QStringLiteral("bianchi"));
+    const QList<int> registrata = numeri(text());
+    ASSERT_EQ(registrata.size(), 1);
+    for (const char *typed : {"NICCOLÒ", "niccolò", "Niccolò", "bianchi  NICCOLÒ"}) {
+        SCOPED_TRACE(typed);
+        delete form;
+        form = new FiltroRicerca_f;
+        form->setBaseFilter(&base);
+        form->clienti.denominazione->setText(QString::fromUtf8(typed));
+        EXPECT_EQ(numeri(text()), registrata);
+    }
 }
 
 } // namespace

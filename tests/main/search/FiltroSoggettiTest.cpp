@@ -51,13 +51,13 @@ TEST_F(FiltroSoggetti, EachCriterionGivesItsTextAndFindsItsSubjects)
              f->cliente.comune->setText(QStringLiteral("milano"));
              f->cliente.donne->setValue(true);
          },
-         QStringLiteral(" WHERE (CLIENTI.Comune like '%milano%') AND (CLIENTI.idSesso = '2')"), {"2/0"}},
+         QStringLiteral(" WHERE (CLIENTI.Comune like '%milano%' ESCAPE '\\') AND (CLIENTI.idSesso = '2')"), {"2/0"}},
         {"legal persons, stored with one blank", [](FiltroRicercaSogg_F *f) { f->cliente.giuridiche->setValue(true); },
          QStringLiteral(" WHERE (Trim(CLIENTI.idSesso) = '')"), {"4/0"}},
         {"a whole name as the archive writes it", [](FiltroRicercaSogg_F *f) { f->cliente.denominazione->setText(QStringLiteral("D'ANGELO ANNA")); },
          QStringLiteral(" WHERE (CLIENTI.Denominazione = 'D´ANGELO ANNA')"), {"2/0"}},
         {"the delimiter doubled", [](FiltroRicercaSogg_F *f) { f->cliente.rilasciatoDa->setText(QStringLiteral("D'Italia")); },
-         QStringLiteral(" WHERE (CLIENTI.AutoritaRilascioDocumento like '%D''Italia%')"), {}},
+         QStringLiteral(" WHERE (CLIENTI.AutoritaRilascioDocumento like '%D''Italia%' ESCAPE '\\')"), {}},
         {"modified from a date",
          [](FiltroRicercaSogg_F *f) {
              f->cliente.soloModAnn->setValue(true);
@@ -111,6 +111,33 @@ TEST_F(FiltroSoggetti, FiltersTheSubjectGridAndRemembersItsCriteria)
     EXPECT_EQ(opened->cliente.numeroDocumento->text(), QStringLiteral("AB1234567"));
     EXPECT_TRUE(opened->cliente.aData->isEnabledTo(opened)) << "the tick comes back before its dates";
     EXPECT_FALSE(opened->cliente.aData->text().isEmpty());
+}
+
+TEST_F(FiltroSoggetti, AWholeNameInCapitalsWithAnAccentIsFound)
+{
+    const int niccolo = work.addPerson({{"Cognome", "Bianchi"}, {"Nome", "Niccolò"}, {"Denominazione", "Bianchi Niccolò"}});
+    registra({work.addService({{niccolo}}, {{"Descrizione", "Successione"}, {"DataRegistrazione", "20241101"}})});
+    for (const char *typed : {"BIANCHI NICCOLÒ", "bianchi niccolò"}) {
+        SCOPED_TRACE(typed);
+        FiltroRicercaSogg_F f;
+        FilterBase filter(nullptr, nullptr);
+        f.setBaseFilter(&filter);
+        f.cliente.denominazione->setText(QString::fromUtf8(typed));
+        f.Applyfilter();
+        EXPECT_TRUE(filter.filterText().endsWith(QStringLiteral(" WHERE (CLIENTI.Denominazione = 'BIANCHI NICCOLO´')")))
+            << filter.filterText().toStdString();
+        EXPECT_EQ(codici(filter.filterText()).size(), 1);
+    }
+}
+
+TEST_F(FiltroSoggetti, AWildcardTypedInATownIsTakenLiterally)
+{
+    FiltroRicercaSogg_F f;
+    FilterBase filter(nullptr, nullptr);
+    f.setBaseFilter(&filter);
+    f.cliente.comune->setText(QStringLiteral("%"));
+    f.Applyfilter();
+    EXPECT_EQ(codici(filter.filterText()), QStringList());
 }
 
 } // namespace
