@@ -1,14 +1,12 @@
 #include "main/users/SecurityDAT.h"
 #include "main/common/ModuleErrors.h"
 #include "platform/common/CommonApplication.h"
-#include "platform/common/SettingsCollection.h"
 #include "platform/components/Encryption.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/Command.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 #include "platform/os/Windows1252.h"
-#include "shared/system/INIWrapper.h"
 #include "shared/system/Utility.h"
 #include "platform/os/SavedFile.h"
 
@@ -24,20 +22,6 @@ const QString kDefaultPin = QStringLiteral("accessokvs");
 void report(const KvError &error, const QString &procedure)
 {
     ModuleErrors::collect(error, QStringLiteral("SecurityDAT"), procedure);
-}
-
-// A value of [Options] in the workstation settings file; the fallback when it is not set.
-QString optionOrDefault(const QString &key, const QString &fallback)
-{
-    const SettingsCollection *settings = CommonApplication::instance().environment().settings();
-    if (!settings || !settings->contains(QStringLiteral("INIConfigFile")))
-        return fallback;
-    INIWrapper ini;
-    ini.setFilename(settings->item(QStringLiteral("INIConfigFile")).value().toString());
-    if (ini.filename().isEmpty())
-        return fallback;
-    const QString value = ini.ReadValue(QStringLiteral("Options"), key);
-    return value.isEmpty() ? fallback : value;
 }
 
 // Best effort, as the record alone is the result.
@@ -71,12 +55,12 @@ SecurityDAT::~SecurityDAT() = default;
 
 QString SecurityDAT::GetCipherPassword() const
 {
-    return optionOrDefault(CipherPasswordKey, kDefaultCipherPassword);
+    return Utility::OpzioneWorkstation(CipherPasswordKey, kDefaultCipherPassword);
 }
 
 QString SecurityDAT::DefaultPin() const
 {
-    return optionOrDefault(DefaultPinKey, kDefaultPin);
+    return Utility::OpzioneWorkstation(DefaultPinKey, kDefaultPin);
 }
 
 QString SecurityDAT::CreateGUID()

@@ -105,18 +105,24 @@ bool ShellExecuteCustom(QWidget *, const QString &operation, const QString &file
     return shellExecute(QStringLiteral("ShellExecuteCustom"), operation, file, errorText);
 }
 
-int LimiteAttesaProgrammi()
+QString OpzioneWorkstation(const QString &key, const QString &fallback)
 {
-    constexpr int kDefault = 300;
     const SettingsCollection *settings = CommonApplication::instance().environment().settings();
     if (!settings || !settings->contains(QStringLiteral("INIConfigFile")))
-        return kDefault;
+        return fallback;
     INIWrapper ini;
     ini.setFilename(settings->item(QStringLiteral("INIConfigFile")).value().toString());
     if (ini.filename().isEmpty())
-        return kDefault;
+        return fallback;
+    const QString value = ini.ReadValue(QStringLiteral("Options"), key);
+    return value.isEmpty() ? fallback : value;
+}
+
+int LimiteAttesaProgrammi()
+{
+    constexpr int kDefault = 300;
     bool number = false;
-    const int seconds = ini.ReadValue(QStringLiteral("Options"), QStringLiteral("LimiteAttesaProgrammi")).trimmed().toInt(&number);
+    const int seconds = OpzioneWorkstation(QStringLiteral("LimiteAttesaProgrammi")).trimmed().toInt(&number);
     return number && seconds > 0 ? seconds : kDefault;
 }
 

@@ -28,6 +28,8 @@ enum class Attesa { Limitata, DellOperatore };
 // that lasts shows a window with "Annulla"; a cancel, or a wait past the workstation's
 // limit, ends the program with everything it started and is a failure.
 bool EseguiProcesso(const QString &commandLine, int windowStyle, Attesa attesa = Attesa::Limitata);
+// A value of [Options] in the workstation settings file; the fallback when it is not set.
+QString OpzioneWorkstation(const QString &key, const QString &fallback = QString());
 // The workstation's limit in seconds for a helper program: [Options] LimiteAttesaProgrammi
 // of its settings file, 300 when not set.
 int LimiteAttesaProgrammi();

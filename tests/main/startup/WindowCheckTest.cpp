@@ -246,6 +246,10 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     SettaggioPercorsi workstation(QStringLiteral(KV_BIN_DIR));
     waiting.setWait(DatabaseFailure::waiting(QStringLiteral("/mnt/server-dello-studio/archivi/Kestrova/001/Regarch001.mdb"), 29),
                     1000, 30000);
+    // The wait for a helper program, with its "Annulla".
+    LockWaitDialog helperWait;
+    helperWait.setCancellable();
+    helperWait.setWait(QStringLiteral("Esecuzione del programma qxprintertopdf in corso..."), 5000, 300000);
     UpdateVarKV::FrmMain updateChoice;
     EstremiSpedizione_f sending;
     RichiestaF24_F month;
@@ -255,7 +259,7 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     const std::pair<QDialog *, const char *> dialogs[] = {
         {&change, "frmRichiestaPassword-change"}, {&confirmation, "frmRichiestaPassword-confirmation"},
         {&pin, "CodicePIN_f"}, {&date, "Richiesta_F"}, {&consolidation, "RichiestaOmnigest_F"}, {&kind, "TipoSoggetto_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
-        {&waiting, "LockWaitDialog"}, {&updateChoice, "UpdateVarKV-FrmMain"}, {&updateWait, "UpdateVarKV-FrmWait"},
+        {&waiting, "LockWaitDialog"}, {&helperWait, "AttesaProgramma"}, {&updateChoice, "UpdateVarKV-FrmMain"}, {&updateWait, "UpdateVarKV-FrmWait"},
         {&upgrade, "frmSetup"}, {&runAs, "frmShell"}, {&notice, "frmAvviso"}, {&workstation, "SettaggioPercorsi"},
         {&sending, "EstremiSpedizione_f"}, {&month, "RichiestaF24_F"},
         {&attendees, "FiltroIncaricati_F"},
