@@ -1,5 +1,6 @@
 // guida <guide.md> <guide.pdf>: an operator's guide written in Markdown, as an A4 PDF with
 // its page numbers. Pictures are named relative to the Markdown file and shrink to the page.
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -8,12 +9,13 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextStream>
+#include <QTextTable>
 #include <QUrl>
+#include <cmath>
 
 namespace {
 
@@ -49,6 +51,40 @@ bool fitPictures(QTextDocument &document, const QString &folder, qreal width, qr
         }
     }
     return true;
+}
+
+// Tables with room around their texts, as wide as the page.
+void spaceTables(QTextDocument &document)
+{
+    for (QTextFrame *frame : document.rootFrame()->childFrames())
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            QTextTableFormat format = table->format();
+            format.setCellPadding(4);
+            format.setCellSpacing(0);
+            format.setBorderCollapse(true);
+            format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+            table->setFormat(format);
+        }
+}
+
+// A heading that would close a page starts the next one, with the text it heads.
+void keepHeadingsWithText(QTextDocument &document, qreal pageHeight)
+{
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    const qreal room = QFontMetricsF(document.defaultFont(), layout->paintDevice()).height() * 4;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0)
+            continue;
+        const qreal top = layout->blockBoundingRect(block).top();
+        const qreal below = pageHeight - std::fmod(top, pageHeight);
+        if (top > 0 && below < room) {
+            QTextBlockFormat format = block.blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(block).setBlockFormat(format);
+            // The layout after a new page break is only partly redone: all of it again.
+            document.markContentsDirty(0, document.characterCount());
+        }
+    }
 }
 
 } // namespace
@@ -90,7 +126,9 @@ int main(int argc, char *argv[])
     QString missing;
     if (!fitPictures(document, QFileInfo(source).absolutePath(), body.width(), writer.logicalDpiX() / 96.0, missing))
         return fail(QStringLiteral("immagine non leggibile: %1").arg(missing));
+    spaceTables(document);
     document.setPageSize(body);
+    keepHeadingsWithText(document, body.height());
     const int pages = document.pageCount();
 
     QPainter painter;

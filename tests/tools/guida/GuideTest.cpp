@@ -9,23 +9,30 @@
 
 namespace {
 
-// The headings of a guide's Markdown source, without their marks.
-QStringList headings(const QString &source)
+// The headings of a guide's Markdown source, without their marks, and the start of its last
+// paragraph (the end of the guide is where a lost layout shows first).
+QStringList landmarks(const QString &source)
 {
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList found;
+    QString last;
     static const QRegularExpression heading(QStringLiteral("^#+\\s+(.*)$"));
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = heading.match(line.trimmed());
         if (match.hasMatch())
             found << match.captured(1).trimmed();
+        else if (!line.trimmed().isEmpty())
+            last = line.trimmed();
     }
+    if (!last.isEmpty())
+        found << last.left(40).trimmed();
     return found;
 }
 
-// The build's guides say what their sources say: every heading, in order, and the page numbers.
+// The build's guides say what their sources say: every heading in order, down to the last
+// paragraph, and the page numbers.
 TEST(Guides, TheBuildMakesEachGuideFromItsSource)
 {
     const struct
@@ -35,7 +42,7 @@ TEST(Guides, TheBuildMakesEachGuideFromItsSource)
     } guides[] = {{"help", 10}, {"miniguida", 4}};
     for (const auto &guide : guides) {
         const QString pdf = QStringLiteral(KV_BIN_DIR "/%1.pdf").arg(QString::fromLatin1(guide.name));
-        const QStringList expected = headings(QStringLiteral(KV_SOURCE_DIR "/docs/guide/%1.md").arg(QString::fromLatin1(guide.name)));
+        const QStringList expected = landmarks(QStringLiteral(KV_SOURCE_DIR "/docs/guide/%1.md").arg(QString::fromLatin1(guide.name)));
         ASSERT_GE(expected.size(), guide.minimumHeadings) << guide.name;
         const QStringList pages = PdfText::pages(pdf);
         ASSERT_FALSE(pages.isEmpty()) << "no readable PDF: " << pdf.toStdString();
