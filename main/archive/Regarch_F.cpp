@@ -109,10 +109,7 @@ void Regarch_F::PressButton(const QString &, const QString &keyButtonToolbar)
                 return;
             Interaction::instance().popupMenu(mnuStampa, QCursor::pos());
         } else if (key == QLatin1String("MINIGUIDA")) {
-            const QString guida = CommonApplication::instance().environment().programFolder() + QStringLiteral("miniguida.pdf");
-            QString errore;
-            if (!Utility::MyShellExecute(this, QStringLiteral("OPEN"), guida, QString(), QString(), 1, errore) && !errore.isEmpty())
-                throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile aprire %1: %2").arg(guida, errore));
+            Utility::ApriGuida(QStringLiteral("miniguida.pdf"));
         }
     } catch (const KvError &error) {
         report(error, QStringLiteral("IPressToolbarButton_PressButton"), true);

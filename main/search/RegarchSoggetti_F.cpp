@@ -165,10 +165,7 @@ void RegarchSoggetti_F::PressButton(const QString &, const QString &keyButtonToo
             if (m_base && m_base->selectedCount() != 0)
                 Interaction::instance().popupMenu(mnuStampa, QCursor::pos());
         } else if (key == QLatin1String("MINIGUIDA")) {
-            QString errore;
-            Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"),
-                                    CommonApplication::instance().environment().programFolder() + QStringLiteral("miniguida.pdf"),
-                                    QString(), QString(), 5, errore);
+            Utility::ApriGuida(QStringLiteral("miniguida.pdf"));
         }
     } catch (const KvError &error) {
         ErrorReporter::instance().Report(error.number(), 0, error.description(),

@@ -808,10 +808,7 @@ void MDIMain::ExecuteMenu(const QString &, QObject *&result)
 void MDIMain::ExecuteHelp()
 {
     try {
-        QString errore;
-        const QString guida = CommonApplication::instance().environment().programFolder() + QStringLiteral("help.pdf");
-        if (!Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"), guida, QString(), QString(), 5, errore) && !errore.isEmpty())
-            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile aprire %1: %2").arg(guida, errore));
+        Utility::ApriGuida(QStringLiteral("help.pdf"));
     } catch (const KvError &error) {
         ErrorReporter::instance().Report(error.number(), 0, error.description(), sorgente("Nav_ExecuteHelp"),
                                          ErrorEntry::Failure, true, 0);

@@ -194,6 +194,14 @@ QString GetLongPath(const QString &path)
     return found.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(found).canonicalFilePath());
 }
 
+void ApriGuida(const QString &name)
+{
+    const QString guida = CommonApplication::instance().environment().programFolder() + name;
+    QString errore;
+    if (!MyShellExecute(nullptr, QStringLiteral("OPEN"), guida, QString(), QString(), 1, errore) && !errore.isEmpty())
+        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile aprire %1: %2").arg(guida, errore));
+}
+
 void LaunchPDF(QString &file, QString &switches)
 {
     try {

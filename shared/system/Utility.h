@@ -39,6 +39,9 @@ bool Main(QString &document, QString &program);
 QString GetLongPath(const QString &path);
 // Opens a PDF file with its associated program; failures are shown at once.
 void LaunchPDF(QString &file, QString &switches);
+// Opens a guide of the program folder ("help.pdf", "miniguida.pdf"); a guide that cannot be
+// opened throws a message for the operator naming the file and the reason.
+void ApriGuida(const QString &name);
 // With a final separator; "" for a folder that does not exist here.
 QString GetSpecialFolder(int id);
 

@@ -8,6 +8,8 @@
 #include "platform/report/ReportControl.h"
 #include "tests/support/NavigatorDesk.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestDesktop.h"
 
 #include <QAction>
 #include <QMenu>
@@ -172,11 +174,21 @@ TEST_F(ArchiveCards, TheCardsOfTheCurrentRowAndOfAllRowsShown)
     EXPECT_EQ(qobject_cast<DataGrid *>(form->controlGrid())->bookmark().toInt(), qobject_cast<DataGrid *>(form->controlGrid())->RowBookmark(1).toInt());
 }
 
-TEST_F(ArchiveCards, AGuideThatCannotBeOpenedIsExplained)
+TEST_F(ArchiveCards, TheShortGuideOpensOrWhyNotIsExplained)
 {
     Regarch_F *form = open();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(desk2.navigator.shownButtons().contains(QStringLiteral("miniguida"))) << desk2.navigator.shownButtons().join(u' ').toStdString();
+    {
+        TestDesktop desktop;
+        desktop.associate(QStringLiteral("visore"));
+        desk2.navigator.PressButton(Navigator::GridToolbar, QStringLiteral("miniguida"));
+        EXPECT_EQ(desktop.calls(), QByteArray(KV_BIN_DIR "/miniguida.pdf|\n")) << "the guide the build made";
+        EXPECT_TRUE(shown("errors").isEmpty()) << shown("errors").join(u'\n').toStdString();
+    }
+
+    TempFolder empty;
+    CommonApplication::instance().environment().setProgramFolder(empty.path());
     desk2.navigator.PressButton(Navigator::GridToolbar, QStringLiteral("miniguida"));
     const QStringList errors = shown("errors");
     ASSERT_EQ(errors.size(), 1);

@@ -18,6 +18,8 @@
 #include "shared/system/Utility.h"
 #include "tests/main/search/SearchFixture.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestDesktop.h"
 
 namespace {
 
@@ -202,6 +204,27 @@ TEST_F(SoggettiStampe, TheSubjectGridShowsEveryVersionInItsColourAndPrintsItsCar
     for (const char *name : {"ROSSI MARIO", "D´ANGELO ANNA", "ALFA SRL", "NERI ANNA", "Modificato in essere"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(name))) << name;
     EXPECT_EQ(grid->bookmark(), grid->RowBookmark(2)) << "the current row stays";
+}
+
+TEST_F(SoggettiStampe, TheSubjectGridOpensTheShortGuideOrSaysWhyNot)
+{
+    nav.host.classes[QStringLiteral("REGARCHSOGGETTI_C")] = [] { return new RegarchSoggetti_C; };
+    nav.host.grids[QStringLiteral("REGARCHSOGGETTI_C")] = [] { return new RegarchSoggetti_F; };
+    nav.navigator.openGrid(QStringLiteral("regarchsoggetti_c"));
+    ASSERT_NE(qobject_cast<RegarchSoggetti_F *>(nav.navigator.activeForm()), nullptr) << errors().join(QLatin1Char(10)).toStdString();
+    {
+        TestDesktop desktop;
+        desktop.associate(QStringLiteral("visore"));
+        nav.navigator.PressButton(Navigator::GridToolbar, QStringLiteral("miniguida"));
+        EXPECT_EQ(desktop.calls(), QByteArray(KV_BIN_DIR "/miniguida.pdf|\n")) << "the guide the build made";
+        EXPECT_TRUE(shownErrors().isEmpty()) << shownErrors().join(QLatin1Char(10)).toStdString();
+    }
+
+    TempFolder empty;
+    CommonApplication::instance().environment().setProgramFolder(empty.path());
+    nav.navigator.PressButton(Navigator::GridToolbar, QStringLiteral("miniguida"));
+    EXPECT_TRUE(shownErrors().join(QLatin1Char(10)).contains(QDir(empty.path()).filePath(QStringLiteral("miniguida.pdf"))))
+        << "a guide that is not there is said: " << shownErrors().join(QLatin1Char(10)).toStdString();
 }
 
 } // namespace

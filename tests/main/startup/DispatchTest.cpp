@@ -9,6 +9,7 @@
 #include "tests/support/FirmDatabase.h"
 #include "tests/support/FirmFiles.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TestDesktop.h"
 
 #include <QAction>
 #include <QFile>
@@ -253,16 +254,26 @@ TEST_F(Dispatch, FiveToolbarsWithTheirStandardButtons)
     }
 }
 
-TEST_F(Dispatch, AHelpFileThatCannotBeOpenedIsSaid)
+TEST_F(Dispatch, TheHelpButtonOpensTheBuiltGuideOrSaysWhyNot)
 {
-    // The program folder of the test holds no help.pdf.
     Navigator &navigator = *window.navigator();
     navigator.setMainWindow(&window, &window);
     navigator.setToolbar(window.toolbar1());
     window.CreaToolbarMenu();
+    {
+        TestDesktop desktop;
+        desktop.associate(QStringLiteral("visore"));
+        navigator.PressButton(Navigator::MenuToolbar, QStringLiteral("help"));
+        EXPECT_EQ(desktop.calls(), QByteArray(KV_BIN_DIR "/help.pdf|\n")) << "the guide the build made";
+        EXPECT_TRUE(desk->shown().isEmpty());
+    }
+
+    TempFolder empty;
+    TestSettings::environment().setProgramFolder(empty.path());
     navigator.PressButton(Navigator::MenuToolbar, QStringLiteral("help"));
     ASSERT_EQ(desk->shown().size(), 1) << "nothing fails silently";
-    EXPECT_TRUE(desk->shown().first().text.contains(QStringLiteral("help.pdf"))) << qPrintable(desk->shown().first().text);
+    EXPECT_TRUE(desk->shown().first().text.contains(QDir(empty.path()).filePath(QStringLiteral("help.pdf"))))
+        << qPrintable(desk->shown().first().text);
 }
 
 TEST_F(Dispatch, AboutPageOnlyFromTheMenuToolbar)
