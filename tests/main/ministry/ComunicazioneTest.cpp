@@ -2,6 +2,7 @@
 #include "main/controls/QXTextBox.h"
 #include "main/ministry/EstremiSpedizione_f.h"
 #include "platform/common/ZoomWindow.h"
+#include "tests/support/ZoomSearch.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/WhenShown.h"
 
@@ -110,6 +111,13 @@ TEST_F(MainRoad, ACommunicationIsMadeFromTheTickedRegistrationsAndLivesInItsList
         emit f->baseForm()->Zoom(QStringLiteral("ldbdestinatario"));
         EXPECT_EQ(zoom.titles, (QStringList{QStringLiteral("Elenco Violazioni|NORMA='231_07'"),
                                             QStringLiteral("Elenco Violazioni|NORMA='231_07'"), QStringLiteral("Destinatario|")}));
+    }
+    {
+        ZoomSearch zoom;   // both lists headed by words that fit; closed without a pick
+        emit f->baseForm()->Zoom(QStringLiteral("violazione_t"));
+        emit f->baseForm()->Zoom(QStringLiteral("ldbdestinatario"));
+        EXPECT_EQ(zoom.shown, 2);
+        EXPECT_TRUE(zoom.faults.isEmpty()) << zoom.faults.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_TRUE(f->Violazione_T->toPlainText().startsWith(QStringLiteral("Trasferimento di denaro contante")));
     EXPECT_TRUE(f->Violazione_T->toPlainText().contains(QStringLiteral(". Emissione di assegni"))) << "appended after a blank";

@@ -3,6 +3,7 @@
 #include "shared/system/Utility.h"
 #include "tests/support/OpenedFirm.h"
 #include "tests/support/UserInput.h"
+#include "tests/support/ZoomSearch.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -164,6 +165,18 @@ TEST_F(ZoomItem, TheListOffersOnlyTheKindsRows)
         item.Zoom();
         EXPECT_EQ(listed, QStringList{c.rows}) << c.kind;
     }
+    EXPECT_EQ(errors(), QStringList());
+}
+
+TEST_F(ZoomItem, EveryKindOfListIsHeadedByWordsThatFit)
+{
+    ZoomSearch zoom;
+    for (int tipo : {17, 28, 29, 30, 31, 32, 33}) {
+        kind(tipo);
+        item.Zoom();
+    }
+    EXPECT_EQ(zoom.shown, 7);
+    EXPECT_TRUE(zoom.faults.isEmpty()) << zoom.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(errors(), QStringList());
 }
 
