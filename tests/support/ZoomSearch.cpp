@@ -2,6 +2,7 @@
 #include "platform/common/ZoomWindow.h"
 #include "platform/controls/RecordsetModel.h"
 #include "tests/support/UserInput.h"
+#include "tests/support/WindowCheck.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -20,6 +21,7 @@ ZoomSearch::ZoomSearch(const QString &text) : typed(text)
         if (!typed.isEmpty())
             UserInput::type(window.searchBox(), typed);
         listed = rows(window);
+        WindowCheck::savePicture(&window, QStringLiteral("zoom %1 %2").arg(shown).arg(window.caption().replace(QLatin1Char('/'), QLatin1Char('-'))));
         window.reject();
     });
 }
