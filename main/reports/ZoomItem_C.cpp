@@ -96,10 +96,10 @@ void ZoomItem_C::Zoom(bool show)
 // codes says so, and what fills the field meanwhile, instead of opening empty.
 QString ZoomItem_C::ElencoVuoto(const QString &table, const QString &caption)
 {
-    return QStringLiteral("L'elenco \u00ab%1\u00bb \u00e8 vuoto: la tabella %2 non contiene codici. Le tabelle dei codici "
-                          "dell'Unit\u00e0 di informazione finanziaria non sono fornite con il programma; finch\u00e9 non "
-                          "sono caricate nell'archivio generale, il campo si riempie solo importando un cliente o una "
-                          "prestazione (pulsante \u00abImporta\u00bb) o riaprendo una segnalazione gi\u00e0 salvata.")
+    return QStringLiteral("L'elenco «%1» è vuoto: la tabella %2 non contiene codici. Le tabelle dei codici "
+                          "dell'Unità di informazione finanziaria non sono fornite con il programma; finché non "
+                          "sono caricate nel database generale, il campo si riempie solo importando un cliente o una "
+                          "prestazione (pulsante «Importa») o riaprendo una segnalazione già salvata.")
         .arg(caption.trimmed(), table);
 }
 

@@ -2,7 +2,6 @@
 #include "platform/common/BoundStatement.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/controls/RecordsetModel.h"
-#include "platform/controls/Twips.h"
 #include "platform/data/SqlFunctions.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"

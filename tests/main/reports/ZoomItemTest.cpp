@@ -187,7 +187,7 @@ TEST_F(ZoomItem, AListWithoutCodesSaysWhichTableIsEmpty)
     const auto message = [](const char *list, const char *table) {
         return QStringLiteral("L'elenco «%1» è vuoto: la tabella %2 non contiene codici. Le tabelle dei codici dell'Unità di "
                               "informazione finanziaria non sono fornite con il programma; finché non sono caricate "
-                              "nell'archivio generale, il campo si riempie solo importando un cliente o una prestazione "
+                              "nel database generale, il campo si riempie solo importando un cliente o una prestazione "
                               "(pulsante «Importa») o riaprendo una segnalazione già salvata.")
             .arg(QString::fromUtf8(list), QString::fromLatin1(table));
     };
