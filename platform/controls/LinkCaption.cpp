@@ -36,7 +36,8 @@ protected:
 
 void LinkCaption::apply(QLabel *label, bool tabStop)
 {
-    label->setStyleSheet(QStringLiteral("QLabel { color: palette(link); text-decoration: underline; }"
+    // A disabled caption keeps the disabled look.
+    label->setStyleSheet(QStringLiteral("QLabel:enabled { color: palette(link); text-decoration: underline; }"
                                         " QLabel:focus { border: 1px dotted palette(link); }"));
     label->setCursor(Qt::PointingHandCursor);
     if (tabStop)
