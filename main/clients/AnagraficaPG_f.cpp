@@ -17,6 +17,7 @@
 #include "platform/common/LookUp.h"
 #include "platform/common/TableRecord.h"
 #include "platform/controls/Interaction.h"
+#include "platform/controls/LinkCaption.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/ResizeControl.h"
 #include "platform/controls/Twips.h"
@@ -151,10 +152,7 @@ AnagraficaPG_f::AnagraficaPG_f(QWidget *parent) : QWidget(parent)
     const auto link = [&](const char *name, const QString &caption, int row) {
         auto *label_ = new QLabel(caption, rappresentante);
         label_->setObjectName(QString::fromUtf8(name));
-        label_->setCursor(Qt::PointingHandCursor);
-        QFont font = label_->font();
-        font.setUnderline(true);
-        label_->setFont(font);
+        LinkCaption::apply(label_);
         rap->addWidget(label_, row, 5);
         return label_;
     };

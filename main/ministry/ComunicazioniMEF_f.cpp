@@ -16,6 +16,7 @@
 #include "platform/common/Validator.h"
 #include "platform/common/ZoomWindow.h"
 #include "platform/controls/Interaction.h"
+#include "platform/controls/LinkCaption.h"
 #include "platform/controls/ResizeControl.h"
 #include "platform/controls/Twips.h"
 #include "platform/data/Recordset.h"
@@ -117,8 +118,7 @@ QPlainTextEdit *memo(QWidget *parent, const char *name, const QRectF &place)
 QLabel *zoomLabel(QWidget *parent, const char *name, const QString &text, const QRectF &place)
 {
     QLabel *label = etichetta(parent, name, text, place);
-    label->setStyleSheet(QStringLiteral("color: #8080FF;"));
-    label->setCursor(Qt::PointingHandCursor);
+    LinkCaption::apply(label);
     return label;
 }
 

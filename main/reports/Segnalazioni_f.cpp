@@ -19,6 +19,7 @@
 #include "platform/common/TransactionManager.h"
 #include "platform/common/Validator.h"
 #include "platform/common/ZoomWindow.h"
+#include "platform/controls/LinkCaption.h"
 #include "platform/controls/ResizeControl.h"
 #include "platform/controls/Twips.h"
 #include "platform/data/Recordset.h"
@@ -169,7 +170,7 @@ Segnalazioni_f::Segnalazioni_f(QWidget *parent) : QWidget(parent), m_cltID(std::
     Label4->setWordWrap(true);
     lblMotivoSegnalazione = makeLabel(fraContenitore, "lblMotivoSegnalazione",
                                   QStringLiteral("Descrizione del motivo della segnalazione (*)"), QRectF(300, 5780, 5000, 225));
-    lblMotivoSegnalazione->setCursor(Qt::PointingHandCursor);
+    LinkCaption::apply(lblMotivoSegnalazione);
     lblMotivoSegnalazione->installEventFilter(this);
     txtMotivoSegnalazione = memoBox(fraContenitore, "txtMotivoSegnalazione", QRectF(300, 6020, 10100, 1400));
     Label1 = makeLabel(fraContenitore, "Label1",

@@ -17,6 +17,7 @@
 #include "platform/common/TransactionManager.h"
 #include "platform/common/ZoomWindow.h"
 #include "platform/controls/Interaction.h"
+#include "platform/controls/LinkCaption.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/ResizeControl.h"
 #include "platform/controls/Twips.h"
@@ -204,8 +205,7 @@ void WizSegnalazioneUIF_F::disponi(QFrame *frame, const QList<Campo> &campi, int
         QLabel *caption;
         if (c.zoom >= 0) {
             caption = etichetta(area, QStringLiteral("zoom_L%1").arg(c.zoom), c.caption);
-            caption->setCursor(Qt::PointingHandCursor);
-            caption->setStyleSheet(QStringLiteral("color: #000080; text-decoration: underline;"));
+            LinkCaption::apply(caption, false);   // the steps' tab order ends in their trap
             caption->installEventFilter(this);
             zoom_L.insert(c.zoom, caption);
         } else {
@@ -477,8 +477,7 @@ void WizSegnalazioneUIF_F::costruisci()
     titoloNota->setFont(bold);
     Twips::setGeometry(titoloNota, QRectF(100, 1200, PageWidth - 200, 285));
     Richiesta_L = etichetta(Frame[6], QStringLiteral("Richiesta_L"), QStringLiteral("Testo Nota"));
-    Richiesta_L->setCursor(Qt::PointingHandCursor);
-    Richiesta_L->setStyleSheet(QStringLiteral("color: #000080; text-decoration: underline;"));
+    LinkCaption::apply(Richiesta_L, false);
     Richiesta_L->installEventFilter(this);
     Twips::setGeometry(Richiesta_L, QRectF(100, 1550, 2000, 240));
     Richiesta_T = new QXTextBox(Frame[6]);

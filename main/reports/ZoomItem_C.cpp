@@ -92,10 +92,34 @@ void ZoomItem_C::Zoom(bool show)
     }
 }
 
+// The intelligence unit's code tables do not ship with the program: a list that has no
+// codes says so, and what fills the field meanwhile, instead of opening empty.
+QString ZoomItem_C::ElencoVuoto(const QString &table, const QString &caption)
+{
+    return QStringLiteral("L'elenco «%1» è vuoto: la tabella %2 non contiene codici. Le tabelle dei codici "
+                          "dell'Unità di informazione finanziaria non sono fornite con il programma; finché non "
+                          "sono caricate nel database generale, il campo si riempie solo importando un cliente o una "
+                          "prestazione (pulsante «Importa») o riaprendo una segnalazione già salvata.")
+        .arg(caption.trimmed(), table);
+}
+
+bool ZoomItem_C::HaCodici(const QString &table, const QString &filter)
+{
+    // The connection and names the list window reads.
+    QString sql = QStringLiteral("SELECT 1 FROM %1").arg(table);
+    if (!filter.isEmpty())
+        sql += QStringLiteral(" WHERE ") + filter;
+    return !BoundStatement::open(CommonApplication::instance().databaseManager().mainConnection(), sql + QStringLiteral(" LIMIT 1"), {})
+                ->eof();
+}
+
 void ZoomItem_C::scegli(const Elenco &list)
 {
+    const QString caption = m_label ? m_label->text() : QString();
+    if (!HaCodici(list.table, list.filter))
+        throw KvError(ErrorNumbers::UserMessage, ElencoVuoto(list.table, caption));
     ZoomWindow zoom(m_code->window());
-    zoom.setCaption(m_label ? m_label->text() : QString());
+    zoom.setCaption(caption);
     zoom.setDatabaseManager(&CommonApplication::instance().databaseManager());
     zoom.setTableName(list.table);
     zoom.AddColumn(list.codeColumn, list.table, list.codeField, KvValue(QString()), ZoomWindow::Code, 1000);

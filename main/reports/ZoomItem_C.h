@@ -29,6 +29,10 @@ public:
     void Zoom(bool show = true);
 
     static const QString CampoVuoto;
+    // What the operator is told of a code list (caption) whose table holds no codes.
+    static QString ElencoVuoto(const QString &table, const QString &caption);
+    // Whether the table holds a row (meeting the filter, when given).
+    static bool HaCodici(const QString &table, const QString &filter = QString());
 
 private:
     // What the kind reads from: table, code field, description field, list filter or SQL.

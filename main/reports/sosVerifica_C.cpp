@@ -1,6 +1,7 @@
 #include "main/reports/sosVerifica_C.h"
 
 #include "main/common/ModuleErrors.h"
+#include "main/reports/ZoomItem_C.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
 #include "platform/common/SettingsEnvironment.h"
@@ -69,17 +70,31 @@ QStringList natura(Recordset &rs)
 
 } // namespace
 
+// An empty coded field whose list has no codes cannot be filled from the list: the
+// operator is told which field and why, besides its own message.
+void sosVerifica_C::senzaCodici(const QString &section, const QString &field, const CodiceElenco &list)
+{
+    if (ZoomItem_C::HaCodici(QStringLiteral("lckSosZoom"), QStringLiteral("Tipo=%1").arg(list.tipo)))
+        return;
+    add(section, QStringLiteral("Il campo %1 non si può compilare dall'elenco «%2»: la tabella lckSosZoom non ne contiene i "
+                                "codici, che vengono dalle tabelle dell'Unità di informazione finanziaria non fornite con il "
+                                "programma.")
+                     .arg(field, QString::fromUtf8(list.caption)));
+}
+
 // The first link row of the condition: missing, or its type empty or 999 without a description.
 void sosVerifica_C::legame(const char *table, const QString &condition, const char *typeColumn,
-                           const QString &section, const QString &missing)
+                           const QString &section, const QString &missing, const CodiceElenco &list)
 {
     auto link = open(QStringLiteral("*"), table, condition);
     if (link->eof()) {
         add(section, missing);
     } else {
         const QString tipo = trimmed(*link, typeColumn);
-        if (tipo.isEmpty())
+        if (tipo.isEmpty()) {
             add(section, kLegame);
+            senzaCodici(section, QStringLiteral("LEGAME"), list);
+        }
         if (tipo == QLatin1String("999") && empty(*link, "DESCRIZIONE"))
             add(section, k999);
     }
@@ -115,12 +130,16 @@ bool sosVerifica_C::Segnalazione(qint64 id)
             if (empty(*rs, "CODICE_SEGNALANTE"))
                 add(section, QStringLiteral("Il campo CODICE SEGNALANTE è vuoto."));
             const QString tipo = trimmed(*rs, "TIPO_SOS");
-            if (tipo.isEmpty())
+            if (tipo.isEmpty()) {
                 add(section, QStringLiteral("Il campo TIPO SEGNALAZIONE è vuoto."));
+                senzaCodici(section, QStringLiteral("TIPO SEGNALAZIONE"), {1, "Tipo segnalazione"});
+            }
             if (tipo == QLatin1String("S") && empty(*rs, "PROT_SOSTITUITA"))
                 add(section, QStringLiteral("Il campo PROTOCOLLO SEGNALAZIONE è vuoto."));
-            if (tipo == QLatin1String("S") && empty(*rs, "MOTIVO_SOSTITUTIVA"))
+            if (tipo == QLatin1String("S") && empty(*rs, "MOTIVO_SOSTITUTIVA")) {
                 add(section, QStringLiteral("Il campo MOTIVO SOSTITUZIONE è vuoto."));
+                senzaCodici(section, QStringLiteral("MOTIVO SOSTITUZIONE"), {2, "Motivo sostituzione"});
+            }
         }
         rs->Close();
         return true;
@@ -166,7 +185,8 @@ bool sosVerifica_C::SoggettCollegati(qint64 id, qint64 primario)
             if (primario >= 0) {
                 const qint64 numero = wholeNumber(prog);
                 legame("sosSOGGETTI_SOGGETTI", QStringLiteral("ID_sosSegnalazione = %1 AND PROG_SOGG_PRIM = %2 AND PROG_SOGG_SEC = %3")
-                           .arg(id).arg(primario).arg(numero), "TIPO_LEGAME_SOGG_SOGG", section, QStringLiteral("Non ha legami col soggetto primario."));
+                           .arg(id).arg(primario).arg(numero), "TIPO_LEGAME_SOGG_SOGG", section, QStringLiteral("Non ha legami col soggetto primario."),
+                       {25, "Legame con Soggetto principale"});
             }
             rs->MoveNext();
         }
@@ -191,7 +211,8 @@ bool sosVerifica_C::Operazione(qint64 id, qint64 primario)
         }
         if (primario >= 0) {
             legame("sosOPERAZIONE_SOGGETTO", QStringLiteral("ID_sosSegnalazione = %1 AND PROG_SOGGETTO = %2").arg(id).arg(primario),
-                   "TIPO_LEGAME_OPER_SOGG", section, QStringLiteral("Questa operazione non ha legami col soggetto primario."));
+                   "TIPO_LEGAME_OPER_SOGG", section, QStringLiteral("Questa operazione non ha legami col soggetto primario."),
+                   {24, "Legame Operazione / Soggetto"});
         }
         return true;
     } catch (const KvError &error) {
@@ -218,7 +239,8 @@ bool sosVerifica_C::Rapporto(qint64 id, qint64 primario)
         rs->Close();
         if (primario >= 0) {
             legame("sosRAPPORTO_SOGGETTO", QStringLiteral("ID_sosSegnalazione = %1 AND PROG_SOGGETTO = %2").arg(id).arg(primario),
-                   "TIPO_LEGAME_RAPP_SOGG", section, QStringLiteral("Questa rapporto non ha legami col soggetto primario."));
+                   "TIPO_LEGAME_RAPP_SOGG", section, QStringLiteral("Questa rapporto non ha legami col soggetto primario."),
+                   {23, "Legame Rapporto/Soggetto"});
         }
         return true;
     } catch (const KvError &error) {

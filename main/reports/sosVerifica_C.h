@@ -23,8 +23,15 @@ private:
     bool Operazione(qint64 id, qint64 primario);
     bool Rapporto(qint64 id, qint64 primario);
     bool Note(qint64 id);
+    // A code list of the report wizard: its kind in lckSosZoom and its caption there.
+    struct CodiceElenco
+    {
+        int tipo;
+        const char *caption;
+    };
+    void senzaCodici(const QString &section, const QString &field, const CodiceElenco &list);
     void legame(const char *table, const QString &condition, const char *typeColumn, const QString &section,
-                const QString &missing);
+                const QString &missing, const CodiceElenco &list);
     void add(const QString &section, const QString &message) { m_anomalie << section + QLatin1Char(';') + message; }
 
     QStringList m_anomalie;

@@ -2,7 +2,7 @@
 #include "platform/common/BoundStatement.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/controls/RecordsetModel.h"
-#include "platform/controls/Twips.h"
+#include "platform/data/SqlFunctions.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -26,6 +27,26 @@ ZoomWindow::Runner &runner()
 }
 
 } // namespace
+
+// "CodiceFiscale" reads "Codice fiscale", "SiglaProvincia" "Sigla provincia", a name of an
+// id "Codice"; upper-case abbreviations such as CAP stay as they are.
+QString ZoomWindow::heading(const QString &name)
+{
+    static const QRegularExpression id(QStringLiteral("^(id|ID|Id)([A-Z_]|$)"));
+    if (id.match(name).hasMatch() || name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Codice");
+    static const QRegularExpression boundary(QStringLiteral("_+|(?<=[a-z\\x{e0}-\\x{ff}])(?=[A-Z])|(?<=[A-Z])(?=[A-Z][a-z])"));
+    QStringList words = name.split(boundary, Qt::SkipEmptyParts);
+    for (int i = 0; i < words.size(); ++i) {
+        QString &word = words[i];
+        if (word.size() > 1 && word == word.toUpper())
+            continue;
+        word = word.toLower();
+        if (i == 0)
+            word[0] = word.at(0).toUpper();
+    }
+    return words.join(QLatin1Char(' '));
+}
 
 void ZoomWindow::setRunner(Runner value)
 {
@@ -69,6 +90,7 @@ ZoomWindow::ZoomWindow(QWidget *parent) : QDialog(parent)
         }
     });
     m_search->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
 }
 
 ZoomWindow::~ZoomWindow() = default;
@@ -80,7 +102,8 @@ void ZoomWindow::AddColumn(const QString &name, const QString &table, const QStr
     column.name = name;
     column.table = table.isEmpty() ? m_tableName : table;
     column.field = field.isEmpty() ? name : field;
-    column.caption = caption.isEmpty() ? column.field : caption;
+    // The callers that give no caption of their own pass the name again.
+    column.caption = caption.isEmpty() || caption == name || caption == column.field ? heading(name) : caption;
     column.defaultValue = defaultValue;
     column.kind = kind;
     column.width = width;
@@ -92,17 +115,15 @@ int ZoomWindow::queryColumn(const QString &field) const
     return static_cast<int>(m_queryColumns.indexOf(field.toLower()));
 }
 
-QString ZoomWindow::searchField() const
+QStringList ZoomWindow::searchFields() const
 {
-    for (const Column &column : m_columns)
-        if (column.kind == Code && column.width > 0 && queryColumn(column.field) >= 0)
-            return column.field;
+    if (m_columns.isEmpty())
+        return m_queryColumns;
+    QStringList fields;
     for (const Column &column : m_columns)
         if (column.width > 0 && queryColumn(column.field) >= 0)
-            return column.field;
-    if (m_columns.isEmpty() && !m_queryColumns.isEmpty())
-        return m_queryColumns.first();
-    return QString();
+            fields << column.field;
+    return fields;
 }
 
 void ZoomWindow::requery()
@@ -116,11 +137,17 @@ void ZoomWindow::requery()
     QList<KvValue> values;
     if (!m_filter.trimmed().isEmpty())
         conditions << QStringLiteral("(%1)").arg(m_filter);
+    // The typed text anywhere in any shown column, without regard to case or accents.
     const QString typed = m_search->text();
-    const QString field = searchField();
-    if (!typed.isEmpty() && !field.isEmpty()) {
-        conditions << QStringLiteral("[%1] LIKE ? ESCAPE '\\'").arg(field);
-        values << KvValue(BoundStatement::likePrefix(typed));
+    const QStringList fields = searchFields();
+    if (!typed.isEmpty() && !fields.isEmpty()) {
+        const QString pattern = QLatin1Char('%') + BoundStatement::likePrefix(SqlFunctions::searchFold(typed));
+        QStringList any;
+        for (const QString &field : fields) {
+            any << QStringLiteral("SearchFold([%1]) LIKE ? ESCAPE '\\'").arg(field);
+            values << KvValue(pattern);
+        }
+        conditions << QStringLiteral("(%1)").arg(any.join(QStringLiteral(" OR ")));
     }
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
@@ -129,11 +156,13 @@ void ZoomWindow::requery()
     m_queryColumns.clear();
     for (int i = 0; i < rows->columnCount(); ++i)
         m_queryColumns << rows->fields().item(i).name().toLower();
-    QStringList headers = m_queryColumns;
+    QStringList headers;
+    for (int i = 0; i < rows->columnCount(); ++i)
+        headers << heading(rows->fields().item(i).name());
     for (const Column &column : m_columns)
         if (queryColumn(column.field) >= 0)
             headers[queryColumn(column.field)] = column.caption;
-    m_model->setHeaders(m_columns.isEmpty() ? QStringList() : headers);
+    m_model->setHeaders(headers);
     m_model->setRecordset(rows);
     showColumns();
     if (m_model->rowCount() > 0)
@@ -143,19 +172,39 @@ void ZoomWindow::requery()
 void ZoomWindow::showColumns()
 {
     QHeaderView *header = m_list->horizontalHeader();
-    if (m_columns.isEmpty())
-        return;
-    for (int i = 0; i < m_queryColumns.size(); ++i)
-        m_list->setColumnHidden(i, true);
-    int visual = 0;
-    for (const Column &column : m_columns) {
-        const int index = queryColumn(column.field);
-        if (index < 0 || column.width <= 0)
-            continue;
-        m_list->setColumnHidden(index, false);
-        header->moveSection(header->visualIndex(index), visual++);
-        m_list->setColumnWidth(index, std::max(20, Twips::toPixelsX(column.width)));
+    m_shown.clear();
+    if (m_columns.isEmpty()) {
+        for (int i = 0; i < m_queryColumns.size(); ++i)
+            m_shown.append({i, 1});
+    } else {
+        for (int i = 0; i < m_queryColumns.size(); ++i)
+            m_list->setColumnHidden(i, true);
+        int visual = 0;
+        for (const Column &column : m_columns) {
+            const int index = queryColumn(column.field);
+            if (index < 0 || column.width <= 0)
+                continue;
+            m_list->setColumnHidden(index, false);
+            header->moveSection(header->visualIndex(index), visual++);
+            m_shown.append({index, column.width});
+        }
     }
+    fitColumns();
+}
+
+// Each column gets room for its heading, and the rest of the list's width is shared in
+// the proportions of the designed widths; too narrow a list scrolls rather than cut a heading.
+void ZoomWindow::fitColumns()
+{
+    QHeaderView *header = m_list->horizontalHeader();
+    int headings = 0, designed = 0;
+    for (const auto &[index, width] : std::as_const(m_shown)) {
+        headings += header->sectionSizeHint(index);
+        designed += width;
+    }
+    const int spare = std::max(0, m_list->viewport()->width() - headings);
+    for (const auto &[index, width] : std::as_const(m_shown))
+        m_list->setColumnWidth(index, header->sectionSizeHint(index) + (designed > 0 ? spare * width / designed : 0));
 }
 
 void ZoomWindow::Show()
@@ -174,6 +223,8 @@ void ZoomWindow::Show()
 bool ZoomWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The arrows move through the list while the search box keeps the focus.
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     if (watched == m_search && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:

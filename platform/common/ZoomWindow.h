@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class DatabaseManager;
 class QLineEdit;
@@ -14,8 +15,9 @@ class QTableView;
 class RecordsetModel;
 
 // A modal pick list over a table or a SELECT: the rows are read as the list needs them,
-// typing narrows them to those whose search column begins with the typed text, and
-// Enter or a double click picks the current row.
+// typing narrows them to those holding the typed text in any shown column (without regard
+// to case or accents), and Enter or a double click picks the current row. The columns share
+// the list's width and each keeps room for its heading.
 class ZoomWindow : public QDialog
 {
     Q_OBJECT
@@ -29,6 +31,9 @@ public:
     explicit ZoomWindow(QWidget *parent = nullptr);
     ~ZoomWindow() override;
 
+    // A column name as a heading: "CodiceFiscale" reads "Codice fiscale".
+    static QString heading(const QString &name);
+
     QString caption() const { return windowTitle(); }
     void setCaption(const QString &caption) { setWindowTitle(caption); }
     // The program's manager unless set.
@@ -41,10 +46,11 @@ public:
     const QString &sqlText() const { return m_sqlText; }
     void setSqlText(const QString &sql) { m_sqlText = sql; }
 
-    // An empty table is the window's table, an empty field the name, an empty caption the
-    // field; a width of 0 or less (twips) hides the column; kind 2 marks the code column
-    // that typed text is matched against (else the first visible column). The default
-    // value and the last three values are kept by callers for their own use and ignored.
+    // An empty table is the window's table, an empty field the name; an empty caption, or
+    // one that repeats the name or field, is the name made readable (heading); a width of 0
+    // or less (twips) hides the column, a larger one is its share of the list's width. The
+    // kind, the default value and the last three values are kept by callers for their own
+    // use and ignored.
     void AddColumn(const QString &name, const QString &table = QString(), const QString &field = QString(),
                    const KvValue &defaultValue = KvValue(), int kind = Description, int width = 1500,
                    const QString &caption = QString(), const KvValue & = KvValue(), const KvValue & = KvValue(),
@@ -80,13 +86,15 @@ private:
 
     void requery();
     void showColumns();
+    void fitColumns();
     int queryColumn(const QString &field) const;
-    QString searchField() const;
+    QStringList searchFields() const;
 
     DatabaseManager *m_manager = nullptr;
     QString m_tableName, m_filter, m_sqlText;
     QList<Column> m_columns;
     QStringList m_queryColumns;   // lower-case names of the last query's columns
+    QList<std::pair<int, int>> m_shown;   // shown query columns with their designed widths
     QLineEdit *m_search = nullptr;
     QTableView *m_list = nullptr;
     RecordsetModel *m_model = nullptr;

@@ -370,6 +370,22 @@ void lcase(sqlite3_context *ctx, int, Args argv)
         resultText(ctx, qtext(argv[0]).toLower());
 }
 
+// SearchFold(text): the text as a search compares it, see SqlFunctions::searchFold.
+void searchFold(sqlite3_context *ctx, int, Args argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    const std::string_view t = text(argv[0]);
+    if (isAscii(t)) {
+        std::string folded(t);
+        for (char &c : folded)
+            c = char(asciiFold(uchar(c)));
+        resultText(ctx, folded);
+        return;
+    }
+    resultText(ctx, SqlFunctions::searchFold(qtext(argv[0])));
+}
+
 void len(sqlite3_context *ctx, int, Args argv)
 {
     if (sqlite3_value_type(argv[0]) != SQLITE_NULL)
@@ -508,6 +524,7 @@ const Function functions[] = {
     {"UCase", 1, ucase},
     {"LCase", 1, lcase},
     {"Len", 1, len},
+    {"SearchFold", 1, searchFold},
     {"InStr", 2, instr},
     {"InStr", 3, instr},
     {"Sgn", 1, sgn},
@@ -521,6 +538,17 @@ const Function functions[] = {
 } // namespace
 
 namespace SqlFunctions {
+
+QString searchFold(const QString &text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded += c;
+    return folded.toCaseFolded();
+}
 
 void registerAll(sqlite3 *db)
 {

@@ -7,6 +7,7 @@
 #include "tests/support/FirmSuite.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TestTextBox.h"
+#include "tests/support/ZoomSearch.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -114,6 +115,78 @@ TEST_F(LookUpBuilders, EachBuilderSetsItsTableColumnsAndKey)
         for (const DataField &column : lookUp->columns())
             EXPECT_EQ(column.caption(), column.name());
     }
+    EXPECT_EQ(ErrorReporter::instance().errorCount(), 0);
+}
+
+// The search of a list looks in every shown column, without regard to case or accents:
+// the activities and the clients of the letters by code and by a word of the text.
+TEST_F(LookUpBuilders, TheListsFindACodeOrAWordTypedWithoutCaseOrAccents)
+{
+    run(QStringLiteral("INSERT INTO Soggetto (TipoSoggetto, Denominazione, Cognome, CodiceFiscale) VALUES (1, 'Rossi Niccolò', 'Rossi', 'RSSNCC80A01H501U')"));
+    run(QStringLiteral("INSERT INTO Soggetto (TipoSoggetto, Denominazione, CodiceFiscale) VALUES (2, 'Alfa Srl', '12345678903')"));
+    const auto id = [](const char *name) {
+        return CommonApplication::instance().databaseManager().mainConnection()
+            .OpenRecordset(QStringLiteral("SELECT idSoggetto FROM Soggetto WHERE Denominazione = '%1'").arg(QString::fromUtf8(name)))
+            ->field(0).value().toString();
+    };
+    const QString rossi = id("Rossi Niccolò"), alfa = id("Alfa Srl");
+    const auto activities = fnCreateLookUpSettoreDiInteresse(&box, &label, "Attivita", true);
+    const auto people = fnCreateLookUpPersonaFisica(&box, &label, "Cliente");
+    const auto companies = fnCreateLookUpPersonaGiuridica(&box, &label, "Cliente");
+    struct Case
+    {
+        LookUp *list;
+        QString typed, row;
+        bool only;   // the row is the only one listed
+    };
+    const QList<Case> cases = {
+        {activities.get(), "03", "03|Libero professionista", false},
+        {activities.get(), "libero", "03|Libero professionista", true},
+        {activities.get(), "ATTIVITA IMMOBILIARI", "15|Attività immobiliari", true},
+        {people.get(), rossi, rossi + "|Rossi Niccolò", false},
+        {people.get(), "rossi", rossi + "|Rossi Niccolò", true},
+        {people.get(), "NICCOLO", rossi + "|Rossi Niccolò", true},
+        {companies.get(), alfa, alfa + "|Alfa Srl", false},
+        {companies.get(), "alfa", alfa + "|Alfa Srl", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ZoomSearch zoom(c.typed);
+        c.list->Zoom();
+        ASSERT_EQ(zoom.shown, 1);
+        if (c.only)
+            EXPECT_EQ(zoom.listed, QStringList{c.row}) << zoom.listed.join(QLatin1Char(' ')).toStdString();
+        else
+            EXPECT_TRUE(zoom.listed.contains(c.row)) << zoom.listed.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(ErrorReporter::instance().errorCount(), 0);
+}
+
+// Every list of the builders is headed by words, not by its column names, and no heading is cut.
+TEST_F(LookUpBuilders, EveryListIsHeadedByWordsThatFit)
+{
+    const std::shared_ptr<LookUp> lists[] = {
+        fnCreateLookUpSettoreDiInteresse(&box, &label, "Attivita", true),
+        fnCreateLookUpTipoDocumento(&box, &label, "Documento"),
+        fnCreateLookUpPaeseEstero(&box, &label, "Paese"),
+        fnCreateLookUpComune(&label, &box, "Comune", false),
+        fnCreateLookUpSiglaProvincia(&label, &box, "Sigla"),
+        fnCreateLookUpCAP(&box, &label, "CAP", false, true),
+        fnCreateLookUpProvinciaResidenza(&box, &label, "Provincia", false, true),
+        fnCreateLookUpCodiceSoggetto(&box, &label, "Soggetto", true),
+        fnCreateLookUpIncaricati(&box, &label, "Incaricato", false),
+        fnCreateLookUpCodiceSoggettoAO(&box, &label, "Cliente", true, false),
+        fnCreateLookUpPersonaGiuridica(&box, &label, "PG"),
+        fnCreateLookUpPersonaFisica(&box, &label, "PF"),
+        fnCreateLookUpCodiceFiscale(&box, &label, "CF"),
+    };
+    ZoomSearch zoom;
+    for (const auto &list : lists) {
+        ASSERT_TRUE(list);
+        list->Zoom();
+    }
+    EXPECT_EQ(zoom.shown, int(std::size(lists)));
+    EXPECT_TRUE(zoom.faults.isEmpty()) << zoom.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ErrorReporter::instance().errorCount(), 0);
 }
 

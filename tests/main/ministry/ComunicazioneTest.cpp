@@ -2,10 +2,12 @@
 #include "main/controls/QXTextBox.h"
 #include "main/ministry/EstremiSpedizione_f.h"
 #include "platform/common/ZoomWindow.h"
+#include "tests/support/ZoomSearch.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/WhenShown.h"
 
 #include <QRegularExpression>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -110,6 +112,24 @@ TEST_F(MainRoad, ACommunicationIsMadeFromTheTickedRegistrationsAndLivesInItsList
         emit f->baseForm()->Zoom(QStringLiteral("ldbdestinatario"));
         EXPECT_EQ(zoom.titles, (QStringList{QStringLiteral("Elenco Violazioni|NORMA='231_07'"),
                                             QStringLiteral("Elenco Violazioni|NORMA='231_07'"), QStringLiteral("Destinatario|")}));
+    }
+    {
+        ZoomSearch zoom;   // both lists headed by words that fit; closed without a pick
+        emit f->baseForm()->Zoom(QStringLiteral("violazione_t"));
+        emit f->baseForm()->Zoom(QStringLiteral("ldbdestinatario"));
+        EXPECT_EQ(zoom.shown, 2);
+        EXPECT_TRUE(zoom.faults.isEmpty()) << zoom.faults.join(QLatin1Char('\n')).toStdString();
+        // The captions that open the lists are links, also from the keyboard.
+        for (QLabel *caption : {f->ldbDestinatario, f->Violazione_L}) {
+            caption->ensurePolished();
+            EXPECT_EQ(caption->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::Link));
+            EXPECT_TRUE(caption->font().underline());
+            EXPECT_EQ(caption->cursor().shape(), Qt::PointingHandCursor);
+            EXPECT_TRUE(caption->focusPolicy() & Qt::TabFocus);
+        }
+        QTest::keyClick(f->ldbDestinatario, Qt::Key_Return);
+        QTest::keyClick(f->Violazione_L, Qt::Key_Space);
+        EXPECT_EQ(zoom.shown, 4);
     }
     EXPECT_TRUE(f->Violazione_T->toPlainText().startsWith(QStringLiteral("Trasferimento di denaro contante")));
     EXPECT_TRUE(f->Violazione_T->toPlainText().contains(QStringLiteral(". Emissione di assegni"))) << "appended after a blank";

@@ -10,6 +10,7 @@
 #include "platform/controls/WebBrowser.h"
 #include "tests/main/services/ServiceFormFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ZoomSearch.h"
 
 #include <QDate>
 #include <QFile>
@@ -564,6 +565,43 @@ TEST_F(ReportWizard, TheClientImportSkipsTheBinAndLeavesMissingValuesEmpty)
         EXPECT_EQ(text(f, "CapLegale_T"), "20121");
         EXPECT_EQ(text(f, "ComuneLegale_T"), "") << "Milano has no CAB in the list";
     }
+    EXPECT_EQ(shownErrors(), QStringList());
+}
+
+// The client list of the import finds a client by code, by a word of the name in lower case
+// and by an accented name typed without accents in capitals; its headings are words that fit.
+TEST_F(ReportWizard, TheClientListFindsByCodeOrByAnyWordOfTheName)
+{
+    const int nicolo = work->addPerson({{"Cognome", "Nicolò"}, {"Nome", "Ugo"}, {"Denominazione", "Nicolò Ugo"}});
+    WizSegnalazioneUIF_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    struct Case
+    {
+        QString typed;
+        QList<int> ids;   // of the rows listed, in their order; empty: only that the code is among them
+        int code = 0;
+    };
+    const QList<Case> cases = {
+        {QString::number(nicolo), {}, nicolo},
+        {QStringLiteral("srl"), {alfa}},
+        {QStringLiteral("luca"), {bianchi}},
+        {QStringLiteral("NICOLO"), {nicolo}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ZoomSearch zoom(c.typed);
+        f->Importa_B_Click(1);
+        ASSERT_EQ(zoom.shown, 1);
+        EXPECT_TRUE(zoom.faults.isEmpty()) << zoom.faults.join(QLatin1Char('\n')).toStdString();
+        QList<int> ids;
+        for (const QString &row : zoom.listed)
+            ids << row.section(QLatin1Char('|'), 0, 0).toInt();
+        if (c.code)
+            EXPECT_TRUE(ids.contains(c.code)) << zoom.listed.join(QLatin1Char(' ')).toStdString();
+        else
+            EXPECT_EQ(ids, c.ids) << zoom.listed.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(text(f, "Cognome_T"), "") << "a list closed without a pick changes nothing";
     EXPECT_EQ(shownErrors(), QStringList());
 }
 

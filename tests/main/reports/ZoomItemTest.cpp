@@ -3,6 +3,7 @@
 #include "shared/system/Utility.h"
 #include "tests/support/OpenedFirm.h"
 #include "tests/support/UserInput.h"
+#include "tests/support/ZoomSearch.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -165,6 +166,41 @@ TEST_F(ZoomItem, TheListOffersOnlyTheKindsRows)
         EXPECT_EQ(listed, QStringList{c.rows}) << c.kind;
     }
     EXPECT_EQ(errors(), QStringList());
+}
+
+TEST_F(ZoomItem, EveryKindOfListIsHeadedByWordsThatFit)
+{
+    ZoomSearch zoom;
+    for (int tipo : {17, 28, 29, 30, 31, 32, 33}) {
+        kind(tipo);
+        item.Zoom();
+    }
+    EXPECT_EQ(zoom.shown, 7);
+    EXPECT_TRUE(zoom.faults.isEmpty()) << zoom.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(errors(), QStringList());
+}
+
+// The intelligence unit's tables ship empty: a list without codes does not open empty but
+// says which table is empty and what fills the field meanwhile.
+TEST_F(ZoomItem, AListWithoutCodesSaysWhichTableIsEmpty)
+{
+    const auto message = [](const char *list, const char *table) {
+        return QStringLiteral("L'elenco «%1» è vuoto: la tabella %2 non contiene codici. Le tabelle dei codici dell'Unità di "
+                              "informazione finanziaria non sono fornite con il programma; finché non sono caricate "
+                              "nel database generale, il campo si riempie solo importando un cliente o una prestazione "
+                              "(pulsante «Importa») o riaprendo una segnalazione già salvata.")
+            .arg(QString::fromUtf8(list), QString::fromLatin1(table));
+    };
+    answer(QString());
+    kind(24);   // kind 17 has codes, 24 none
+    caption.setText(QStringLiteral("Legame Operazione / Soggetto"));
+    item.Zoom();
+    execute(QStringLiteral("DELETE FROM lcksosCAB"));
+    kind(31);
+    caption.setText(QStringLiteral("Comune"));
+    item.Zoom();
+    EXPECT_EQ(listed, QStringList()) << "no list opened";
+    EXPECT_EQ(errors(), (QStringList{message("Legame Operazione / Soggetto", "lckSosZoom"), message("Comune", "lcksosCAB")}));
 }
 
 TEST_F(ZoomItem, F3AndF4OpenTheListAndTheChosenRowIsWrittenAsPicked)

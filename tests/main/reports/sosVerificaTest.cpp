@@ -9,6 +9,14 @@ namespace {
 
 class Verifica : public ReportFixture
 {
+protected:
+    // The code lists of the coded fields that the checks name, as when the tables are loaded.
+    void codeLists()
+    {
+        run(QStringLiteral("DELETE FROM %1").arg(t("lckSosZoom")));
+        run(QStringLiteral("INSERT INTO %1 (Tipo, Codice, Descrizione) VALUES (1, 'O', 'Originaria'), (2, '01', 'Errore'),"
+                           " (23, '01', 'Titolare'), (24, '01', 'Esecutore'), (25, '01', 'Coniuge')").arg(t("lckSosZoom")));
+    }
 };
 
 TEST_F(Verifica, EachMissingDatumGivesItsExactAnomaly)
@@ -50,6 +58,7 @@ TEST_F(Verifica, EachMissingDatumGivesItsExactAnomaly)
         {"DELETE FROM sosNOTA WHERE TIPO_NOTA = '02' AND ID_sosSegnalazione = %1",
          {"NOTE;La descrizione dei DELL'OPERATIVITA' SOSPETTA è obbligatoria!"}},
     };
+    codeLists();
     for (const Case &c : cases) {
         const qint64 id = completeReport();
         QString change = QString::fromUtf8(c.change).arg(id);
@@ -63,6 +72,37 @@ TEST_F(Verifica, EachMissingDatumGivesItsExactAnomaly)
         EXPECT_EQ(check.Anomalie(), c.expected) << c.change;
         EXPECT_EQ(check.EsisteAnomalie(), !c.expected.isEmpty());
     }
+    EXPECT_EQ(errors(), QStringList());
+}
+
+// The intelligence unit's code tables ship empty: a coded field left empty is named as one
+// that its list cannot fill, beside its own anomaly; a list with codes adds nothing.
+TEST_F(Verifica, AnEmptyFieldWhoseCodeListIsEmptyIsNamedAsUnfillable)
+{
+    const auto unfillable = [](const char *section, const char *field, const char *list) {
+        return QStringLiteral("%1;Il campo %2 non si può compilare dall'elenco «%3»: la tabella lckSosZoom non ne contiene i codici, "
+                              "che vengono dalle tabelle dell'Unità di informazione finanziaria non fornite con il programma.")
+            .arg(QString::fromUtf8(section), QString::fromUtf8(field), QString::fromUtf8(list));
+    };
+    run(QStringLiteral("DELETE FROM %1").arg(t("lckSosZoom")));
+    const qint64 id = completeReport();
+    run(QStringLiteral("UPDATE %1 SET TIPO_SOS = NULL WHERE ID = %2").arg(t("sosSEGNALAZIONE")).arg(id));
+    run(QStringLiteral("UPDATE %1 SET TIPO_LEGAME_OPER_SOGG = NULL WHERE ID_sosSegnalazione = %2").arg(t("sosOPERAZIONE_SOGGETTO")).arg(id));
+    run(QStringLiteral("UPDATE %1 SET TIPO_LEGAME_RAPP_SOGG = ' ' WHERE ID_sosSegnalazione = %2").arg(t("sosRAPPORTO_SOGGETTO")).arg(id));
+    sosVerifica_C check;
+    EXPECT_TRUE(check.VerificaSegnalazione(id));
+    EXPECT_EQ(check.Anomalie(), (QStringList{QStringLiteral("SEGNALAZIONE;Il campo TIPO SEGNALAZIONE è vuoto."),
+                                             unfillable("SEGNALAZIONE", "TIPO SEGNALAZIONE", "Tipo segnalazione"),
+                                             QStringLiteral("OPERAZIONE;Il campo LEGAME è obbligatorio."),
+                                             unfillable("OPERAZIONE", "LEGAME", "Legame Operazione / Soggetto"),
+                                             QStringLiteral("RAPPORTO;Il campo LEGAME è obbligatorio."),
+                                             unfillable("RAPPORTO", "LEGAME", "Legame Rapporto/Soggetto")}));
+
+    // Once the operation's list has codes, only its own anomaly stays.
+    run(QStringLiteral("INSERT INTO %1 (Tipo, Codice, Descrizione) VALUES (24, '01', 'Esecutore')").arg(t("lckSosZoom")));
+    EXPECT_TRUE(check.VerificaSegnalazione(id));
+    EXPECT_TRUE(check.Anomalie().contains(QStringLiteral("OPERAZIONE;Il campo LEGAME è obbligatorio.")));
+    EXPECT_FALSE(check.Anomalie().contains(unfillable("OPERAZIONE", "LEGAME", "Legame Operazione / Soggetto")));
     EXPECT_EQ(errors(), QStringList());
 }
 

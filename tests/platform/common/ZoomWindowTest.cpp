@@ -61,34 +61,52 @@ protected:
 };
 FirmDatabase *PickList::firm = nullptr;
 
+// Typing keeps the rows holding the text in any shown column, whatever its case.
 TEST_F(PickList, TypingNarrowsTheRowsAndEnterPicks)
 {
     int rowsForM = 0;
-    QString firstForMi, header, hiddenShown;
+    QStringList notHolding;
+    QString firstForMil, header;
     ScriptedZoom zoom([&](ZoomWindow &window) {
         QTableView *list = window.list();
         header = list->model()->headerData(list->horizontalHeader()->logicalIndex(1), Qt::Horizontal).toString();
         UserInput::type(window.searchBox(), QStringLiteral("m"));
         rowsForM = list->model()->rowCount();
-        for (int row = 0; row < rowsForM; ++row)
-            EXPECT_TRUE(cell(window, row, QStringLiteral("SiglaProvincia")).startsWith(QLatin1Char('M')));
-        UserInput::type(window.searchBox(), QStringLiteral("i"));
-        firstForMi = cell(window, 0, QStringLiteral("Provincia"));
+        for (int row = 0; row < rowsForM; ++row) {
+            const QString shown = cell(window, row, QStringLiteral("Sigla")) + QLatin1Char(' ') + cell(window, row, QStringLiteral("Provincia"));
+            if (!shown.contains(QLatin1Char('m'), Qt::CaseInsensitive))
+                notHolding << shown;
+        }
+        UserInput::type(window.searchBox(), QStringLiteral("IL"));
+        firstForMil = cell(window, 0, QStringLiteral("Provincia"));
         UserInput::press(window.searchBox(), Qt::Key_Return);
     });
     ZoomWindow window;
     provinces(window);
     window.Show();
     EXPECT_EQ(zoom.shown, 1);
-    EXPECT_EQ(rowsForM, 8);
+    EXPECT_GT(rowsForM, 8) << "the provinces whose code begins with M and those whose name holds an m";
+    EXPECT_EQ(notHolding, QStringList());
     EXPECT_EQ(header, QStringLiteral("Provincia"));
-    EXPECT_EQ(firstForMi, QStringLiteral("Milano"));
+    EXPECT_EQ(firstForMil, QStringLiteral("Milano"));
     ASSERT_TRUE(window.selected());
     EXPECT_EQ(window.SelectedFields(1).toString(), QStringLiteral("MI"));
     EXPECT_EQ(window.SelectedFields(2).toString(), QStringLiteral("Milano"));
     EXPECT_EQ(window.SelectedFields(QStringLiteral("sigla")).toString(), QStringLiteral("MI"));
     EXPECT_EQ(window.SelectedFields(QStringLiteral("nomeprovincia")).toString(), QStringLiteral("Milano"));
     EXPECT_TRUE(window.SelectedFields(3).isEmpty());
+}
+
+TEST(PickListHeadings, ColumnNamesReadAsWords)
+{
+    const QList<QPair<const char *, const char *>> cases = {
+        {"CodiceFiscale", "Codice fiscale"}, {"SpecieGiuridica", "Specie giuridica"}, {"idSoggetto", "Codice"},
+        {"IDDestinatario", "Codice"},        {"idViolazione", "Codice"},             {"CAP", "CAP"},
+        {"CAPResidenza", "CAP residenza"},   {"descrizione", "Descrizione"},         {"Denominazione", "Denominazione"},
+        {"data_registrazione", "Data registrazione"}, {"Identificazione", "Identificazione"},
+    };
+    for (const auto &[name, heading] : cases)
+        EXPECT_EQ(ZoomWindow::heading(QString::fromLatin1(name)), QString::fromLatin1(heading)) << name;
 }
 
 TEST_F(PickList, DoubleClickPicksThatRowAndCancelPicksNothing)
@@ -98,7 +116,7 @@ TEST_F(PickList, DoubleClickPicksThatRowAndCancelPicksNothing)
         QTableView *list = window.list();
         UserInput::press(window.searchBox(), Qt::Key_Down);
         const QModelIndex second = list->currentIndex();
-        clicked = cell(window, second.row(), QStringLiteral("SiglaProvincia"));
+        clicked = cell(window, second.row(), QStringLiteral("Sigla"));
         UserInput::doubleClick(list, second);
     });
     ZoomWindow window;
@@ -120,12 +138,14 @@ TEST_F(PickList, DoubleClickPicksThatRowAndCancelPicksNothing)
 TEST_F(PickList, TypedTextIsMatchedLiterally)
 {
     int percent = -1, quote = -1, underscore = -1;
+    QString quoted;
     ScriptedZoom zoom([&](ZoomWindow &window) {
         UserInput::type(window.searchBox(), QStringLiteral("%"));
         percent = window.list()->model()->rowCount();
         window.searchBox()->clear();
         UserInput::type(window.searchBox(), QStringLiteral("'"));
         quote = window.list()->model()->rowCount();
+        quoted = cell(window, 0, QStringLiteral("Nome provincia"));
         window.searchBox()->clear();
         UserInput::type(window.searchBox(), QStringLiteral("_"));
         underscore = window.list()->model()->rowCount();
@@ -137,7 +157,8 @@ TEST_F(PickList, TypedTextIsMatchedLiterally)
     window.setSqlText(QStringLiteral("SELECT SiglaProvincia, NomeProvincia FROM lckProvince"));
     window.Show();
     EXPECT_EQ(percent, 0);
-    EXPECT_EQ(quote, 0);
+    EXPECT_EQ(quote, 1);
+    EXPECT_EQ(quoted, QStringLiteral("L'Aquila"));
     EXPECT_EQ(underscore, 0);
     EXPECT_FALSE(window.selected());
     EXPECT_EQ(ErrorReporter::instance().errorCount(), 0);

@@ -317,6 +317,21 @@ TEST_F(SqlFunctionsTest, LikeFoldsCaseAndHonoursEscape)
     EXPECT_EQ(query("SELECT name FROM t WHERE name LIKE 'àn%'"), "'Àncora'");
 }
 
+// What searches compare: accents dropped and case folded, numbers as their text.
+TEST_F(SqlFunctionsTest, SearchFoldDropsAccentsAndCase)
+{
+    expectAll({
+        {"SearchFold('Attività Immobiliari')", "'attivita immobiliari'"},
+        {"SearchFold('NICCOLÒ Forlì')", "'niccolo forli'"},
+        {"SearchFold('ÀÉÎÕÜ Ç ñ')", "'aeiou c n'"},
+        {"SearchFold('Alfa Srl')", "'alfa srl'"},
+        {"SearchFold(1250)", "'1250'"},
+        {"SearchFold('')", "''"},
+        {"SearchFold(NULL)", "NULL"},
+        {"SearchFold('Libertà') LIKE '%' || SearchFold('LIBERTA') || '%'", "1"},
+    });
+}
+
 TEST_F(SqlFunctionsTest, FirstAndLastInGroups)
 {
     exec("CREATE TABLE g (id INTEGER PRIMARY KEY, city TEXT COLLATE NOCASE, v)");
