@@ -222,12 +222,14 @@
         </a>
         <a>
           <xsl:attribute name="name"><xsl:value-of select="'CTX_F_SOS_NOTA'"/></xsl:attribute>
-          <xsl:if test="/xbrli:xbrl/p-SOS:TESTO_NOTA_SOS_NOTA"><h2>Note</h2></xsl:if>
+          <xsl:if test="/xbrli:xbrl/p-SOS:TESTO_NOTA_SOS_NOTA[normalize-space(.) != '']"><h2>Note</h2></xsl:if>
           <div class="blocco">
             <xsl:variable name="fatti" select="key('fatti', 'CTX_F_SOS_NOTA')"/>
             <xsl:variable name="tipo" select="normalize-space($fatti[self::p-SOS:TIPO_NOTA_SOS_NOTA])"/>
-            <h3><xsl:choose><xsl:when test="$tipo = '01'">Motivi del sospetto</xsl:when><xsl:when test="$tipo = '02'">Descrizione dell'operatività sospetta</xsl:when><xsl:otherwise>Nota n. %PROG_NOTA%<xsl:if test="$tipo != ''"> - tipo <xsl:value-of select="$tipo"/></xsl:if></xsl:otherwise></xsl:choose></h3>
-            <div class="testo"><xsl:value-of select="$fatti[self::p-SOS:TESTO_NOTA_SOS_NOTA]"/></div>
+            <xsl:if test="normalize-space($fatti[self::p-SOS:TESTO_NOTA_SOS_NOTA]) != ''">
+              <h3><xsl:choose><xsl:when test="$tipo = '01'">Motivi del sospetto</xsl:when><xsl:when test="$tipo = '02'">Descrizione dell'operatività sospetta</xsl:when><xsl:otherwise>Nota n. %PROG_NOTA%<xsl:if test="$tipo != ''"> - tipo <xsl:value-of select="$tipo"/></xsl:if></xsl:otherwise></xsl:choose></h3>
+              <div class="testo"><xsl:value-of select="$fatti[self::p-SOS:TESTO_NOTA_SOS_NOTA]"/></div>
+            </xsl:if>
           </div>
         </a>
       </body>

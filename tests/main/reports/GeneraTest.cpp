@@ -74,10 +74,14 @@ TEST_F(Genera, ThePrintedFormIsAReadableItalianForm)
             .arg(t("sosSOGGETTO")).arg(id));
     run(QStringLiteral("UPDATE %1 SET DATA_CONT_OPERAZ = '20250131', IMPORTO_OPERAZ = 1234567.5, STATO_OPERAZ = 'SI' WHERE id_sosSegnalazione = %2")
             .arg(t("sosOPERAZIONE")).arg(id));
-    auto document = loaded(id);
-    document->Genera(0x17);
-    ASSERT_EQ(shownErrors(), QStringList());
-    const QString text = PdfText::pages(document->TempFolder() + QStringLiteral("/Kestrova_001_Segn_12.pdf")).join(QLatin1Char(' '));
+    row("sosNOTA", QStringLiteral("TIPO_NOTA, TESTO_NOTA"), id, QStringLiteral("'03', ' '"));
+    const auto printed = [this, id] {
+        auto document = loaded(id);
+        document->Genera(0x17);
+        EXPECT_EQ(shownErrors(), QStringList());
+        return PdfText::pages(document->TempFolder() + QStringLiteral("/Kestrova_001_Segn_12.pdf")).join(QLatin1Char(' '));
+    };
+    const QString text = printed();
     const auto between = [&text](const QString &from, const QString &to) {
         const qsizetype at = text.indexOf(from);
         return at < 0 ? QString() : text.mid(at, text.indexOf(to, at) - at);
@@ -129,6 +133,14 @@ TEST_F(Genera, ThePrintedFormIsAReadableItalianForm)
     for (const char *raw : {"_SOS_", "IDSOS", "Idsos", "Pf ", "Npf ", "Prog ", "NPF", "20100615", "20250131", "1234567.5", "%"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(raw))) << raw << "\n" << text.toStdString();
     EXPECT_FALSE(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\d")).match(text).hasMatch()) << text.toStdString();
+    // A note without text has no block, a part the report lacks no heading.
+    EXPECT_FALSE(text.contains(QStringLiteral("Nota n."))) << text.toStdString();
+    for (const char *table : {"sosRAPPORTO", "sosRAPPORTO_SOGGETTO"})
+        run(QStringLiteral("DELETE FROM %1 WHERE id_sosSegnalazione = %2").arg(t(table)).arg(id));
+    const QString without = printed();
+    EXPECT_TRUE(without.contains(QStringLiteral("Legami tra operazioni e soggetti"))) << without.toStdString();
+    for (const char *absent : {"Rapporti", "Legami tra rapporti e soggetti"})
+        EXPECT_FALSE(without.contains(QString::fromUtf8(absent))) << absent << "\n" << without.toStdString();
 }
 
 // Every fact of the instance has its line on the form: each column of each table is given a
