@@ -255,16 +255,16 @@
 
   <!-- Dates are written yyyymmdd, the production time as an ISO date and time. -->
   <xsl:template match="p-SOS:PF_DATANASCITA_SOS_SOGGETTO |
-                     p-SOS:PF_DOC_DATA_SOS_SOGGETTO |
-                     p-SOS:NPF_DATACOSTIT_SOS_SOGGETTO |
-                     p-SOS:DATA_CONT_OPERAZ_SOS_OPERAZIONE |
-                     p-SOS:DATA_RICH_OPERAZ_SOS_OPERAZIONE |
-                     p-SOS:DATA_CONT_PRIMA_C_SOS_OPERAZIONE |
-                     p-SOS:DATA_CONT_ULTIMA_C_SOS_OPERAZIONE |
-                     p-SOS:DATA_RICH_PRIMA_C_SOS_OPERAZIONE |
-                     p-SOS:DATA_RICH_ULTIMA_C_SOS_OPERAZIONE |
-                     p-SOS:DATA_ACCENSIONE_SOS_RAPPORTO |
-                     p-SOS:DATA_ESTINZIONE_SOS_RAPPORTO |
+                       p-SOS:PF_DOC_DATA_SOS_SOGGETTO |
+                       p-SOS:NPF_DATACOSTIT_SOS_SOGGETTO |
+                       p-SOS:DATA_CONT_OPERAZ_SOS_OPERAZIONE |
+                       p-SOS:DATA_RICH_OPERAZ_SOS_OPERAZIONE |
+                       p-SOS:DATA_CONT_PRIMA_C_SOS_OPERAZIONE |
+                       p-SOS:DATA_CONT_ULTIMA_C_SOS_OPERAZIONE |
+                       p-SOS:DATA_RICH_PRIMA_C_SOS_OPERAZIONE |
+                       p-SOS:DATA_RICH_ULTIMA_C_SOS_OPERAZIONE |
+                       p-SOS:DATA_ACCENSIONE_SOS_RAPPORTO |
+                       p-SOS:DATA_ESTINZIONE_SOS_RAPPORTO |
                        p-common:TIMEPROD" mode="valore">
     <xsl:variable name="v" select="normalize-space(.)"/>
     <xsl:choose>
@@ -291,13 +291,13 @@
   </xsl:template>
 
   <xsl:template match="p-SOS:RICHIESTA_SOSP_SOS_SEGNALAZIONE |
-                     p-SOS:PROC_PREGIUDIZ_SOS_SOGGETTO |
-                     p-SOS:PF_IDENT_FORMALE_SOS_SOGGETTO |
-                     p-SOS:PF_POLITIC_ESPOSTA_SOS_SOGGETTO |
-                     p-SOS:STATO_OPERAZ_SOS_OPERAZIONE |
-                     p-SOS:OPER_SOSPETTA_SOS_OPERAZIONE |
-                     p-SOS:VERIFICA_CLIENTE_SOS_OPERAZIONE |
-                     p-SOS:RAPP_PRESSO_SEGN_SOS_RAPPORTO" mode="valore">
+                       p-SOS:PROC_PREGIUDIZ_SOS_SOGGETTO |
+                       p-SOS:PF_IDENT_FORMALE_SOS_SOGGETTO |
+                       p-SOS:PF_POLITIC_ESPOSTA_SOS_SOGGETTO |
+                       p-SOS:STATO_OPERAZ_SOS_OPERAZIONE |
+                       p-SOS:OPER_SOSPETTA_SOS_OPERAZIONE |
+                       p-SOS:VERIFICA_CLIENTE_SOS_OPERAZIONE |
+                       p-SOS:RAPP_PRESSO_SEGN_SOS_RAPPORTO" mode="valore">
     <xsl:choose>
       <xsl:when test="normalize-space(.) = 'SI'">Sì</xsl:when>
       <xsl:when test="normalize-space(.) = 'NO'">No</xsl:when>
