@@ -1,4 +1,7 @@
+#include "main/reports/XBRLDefinitions.h"
 #include "main/reports/XBRLDocument.h"
+#include "platform/components/XmlDocument.h"
+#include "platform/data/Field.h"
 #include "tests/main/reports/SosFixture.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestDesktop.h"
@@ -7,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QFile>
+#include <QLocale>
+#include <QMap>
 #include <QRegularExpression>
 
 namespace {
@@ -52,41 +57,152 @@ TEST_F(Genera, ThePrintRunOpensThePdfShowingTheReport)
     EXPECT_EQ(desk->mousePointer(), 0);
 }
 
-// The templates with the stylesheet that selected each fact from the whole instance.
-TEST_F(Genera, TheFormPrintsAsWhenEachFactWasSelectedFromTheWholeInstance)
+// The printed form speaks the operator's language: Italian headings and labels, dates and
+// amounts written the Italian way, codes with their meaning, and of a subject only the
+// fields of its own kind, even when the other kind's were left filled.
+TEST_F(Genera, ThePrintedFormIsAReadableItalianForm)
 {
-    TempFolder before;
-    for (const char *name : {"template_xbrl_intestazioni.xml", "template_xbrl_elementi.xml"})
-        ASSERT_TRUE(QFile::copy(templates() + QLatin1Char('/') + QLatin1String(name), before.file(QString::fromLatin1(name))));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_REPORTS_DATA "/template_xsl_per_fatto.xslt"), before.file(QStringLiteral("template_xsl.xslt"))));
-
-    const qint64 id = reportWithOperations(20, QStringLiteral("12"));
-    const QString base = QStringLiteral("Kestrova_001_Segn_12");
-    TempFolder now, then;
-    QList<QStringList> printed;
-    for (const auto &[templatesPath, target] : {std::pair{templates(), now.path()}, std::pair{before.path(), then.path()}}) {
+    const qint64 id = completeReport(QStringLiteral("12"));
+    run(QStringLiteral("UPDATE %1 SET TIPO_SOS = 'O', RICHIESTA_SOSP = 'NO', IMPORTO_TOT_OP_SOSP = 1234.56 WHERE ID = %2")
+            .arg(t("sosSEGNALAZIONE")).arg(id));
+    run(QStringLiteral("UPDATE %1 SET NATURA_GIURIDICA = 'NPF', NPF_DENOMINAZIONE = 'Alfa Servizi', NPF_DATACOSTIT = '20100615', "
+                       "NPF_SEDELEG_IND_DEN = 'Via Roma', PF_COGNOME = 'Vecchio', PF_DATANASCITA = '19700101' "
+                       "WHERE id_sosSegnalazione = %2 AND PROG_SOGGETTO = 1")
+            .arg(t("sosSOGGETTO")).arg(id));
+    run(QStringLiteral("UPDATE %1 SET PF_DATANASCITA = '19800229', PF_POLITIC_ESPOSTA = 'SI', NPF_DENOMINAZIONE = 'Beta Vecchia' "
+                       "WHERE id_sosSegnalazione = %2 AND PROG_SOGGETTO = 2")
+            .arg(t("sosSOGGETTO")).arg(id));
+    run(QStringLiteral("UPDATE %1 SET DATA_CONT_OPERAZ = '20250131', IMPORTO_OPERAZ = 1234567.5, STATO_OPERAZ = 'SI' WHERE id_sosSegnalazione = %2")
+            .arg(t("sosOPERAZIONE")).arg(id));
+    row("sosNOTA", QStringLiteral("TIPO_NOTA, TESTO_NOTA"), id, QStringLiteral("'03', ' '"));
+    const auto printed = [this, id] {
         auto document = loaded(id);
-        document->TemplatesPath = templatesPath;
-        desk->answer(target);
-        document->Genera(7);
-        ASSERT_EQ(shownErrors(), QStringList());
-        // The production time is the run's own.
-        QStringList pages = PdfText::pages(target + QLatin1Char('/') + base + QLatin1Char('/') + base + QStringLiteral(".pdf"));
-        pages.replaceInStrings(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d")), QStringLiteral("(ora)"));
-        printed << pages;
-    }
-    ASSERT_GT(printed.first().size(), 1);
-    EXPECT_EQ(printed.first(), printed.last());
-    const QString text = printed.first().join(QLatin1Char(' '));
-    for (const char *expected : {"Operazione n. 20", "N0020", "2005", "Causale 17", "Operazione 20 - soggetto 1", "Legame 19"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+        document->Genera(0x17);
+        EXPECT_EQ(shownErrors(), QStringList());
+        return PdfText::pages(document->TempFolder() + QStringLiteral("/Kestrova_001_Segn_12.pdf")).join(QLatin1Char(' '));
+    };
+    const QString text = printed();
+    const auto between = [&text](const QString &from, const QString &to) {
+        const qsizetype at = text.indexOf(from);
+        return at < 0 ? QString() : text.mid(at, text.indexOf(to, at) - at);
+    };
+    const QString header = between(QStringLiteral("Dati della segnalazione"), QStringLiteral("Soggetto n. 1"));
+    const QString legal = between(QStringLiteral("Soggetto n. 1"), QStringLiteral("Soggetto n. 2"));
+    const QString natural = between(QStringLiteral("Soggetto n. 2"), QStringLiteral("Legami tra soggetti"));
+    const QString operation = between(QStringLiteral("Operazione n. 1"), QStringLiteral("Legami tra operazioni"));
+    const QString relationship = between(QStringLiteral("Rapporto n. 1"), QStringLiteral("Legami tra rapporti"));
+    struct Seen
+    {
+        const QString &where;
+        const char *what;
+    };
+    for (const Seen &seen : std::initializer_list<Seen>{
+             {header, "Tipo segnalazione Originaria"},
+             {header, "Richiesta di sospensione No"},
+             {header, "Importo operazioni sospette 1.234,56"},
+             {header, "Codice segnalante SEGN01"},
+             {legal, "(soggetto principale)"},
+             {legal, "Natura giuridica Persona non fisica"},
+             {legal, "Denominazione Alfa Servizi"},
+             {legal, "Data costituzione 15/06/2010"},
+             {legal, "Indirizzo sede legale Via Roma"},
+             {natural, "Natura giuridica Persona fisica"},
+             {natural, "Cognome S2"},
+             {natural, "Data di nascita 29/02/1980"},
+             {natural, "Persona politicamente esposta Sì"},
+             {operation, "Data contabile 31/01/2025"},
+             {operation, "Importo 1.234.567,50"},
+             {operation, "Operazione eseguita Sì"},
+             {relationship, "Rapporto presso il segnalante Sì"},
+             {relationship, "Data accensione 01/01/2025"},
+             {text, "Legame tra il soggetto 1 e il soggetto 2"},
+             {text, "Operazione 1 - soggetto 1"},
+             {text, "Rapporto 1 - soggetto 1"},
+             {text, "Note Motivi del sospetto Contanti frazionati"},
+             {text, "Descrizione dell'operatività sospetta Versamenti ripetuti"},
+         })
+        EXPECT_TRUE(seen.where.contains(QString::fromUtf8(seen.what))) << seen.what << "\n" << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Data di produzione \\d\\d/\\d\\d/20\\d\\d \\d\\d:\\d\\d")).match(header).hasMatch())
+        << header.toStdString();
+    // The other kind's fields, though filled, and the empty ones (0 where that is the blank) are left out.
+    for (const char *absent : {"Cognome", "Vecchio", "Data di nascita", "01/01/1970", "Sigla", "Partita IVA", "Codice censito"})
+        EXPECT_FALSE(legal.contains(QString::fromUtf8(absent))) << absent << "\n" << legal.toStdString();
+    for (const char *absent : {"Denominazione", "Beta Vecchia", "Sede", "Sesso", "Numero civico"})
+        EXPECT_FALSE(natural.contains(QString::fromUtf8(absent))) << absent << "\n" << natural.toStdString();
+    // No technical name of a field and no raw value.
+    for (const char *raw : {"_SOS_", "IDSOS", "Idsos", "Pf ", "Npf ", "Prog ", "NPF", "20100615", "20250131", "1234567.5", "%"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(raw))) << raw << "\n" << text.toStdString();
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\d")).match(text).hasMatch()) << text.toStdString();
+    // A note without text has no block, a part the report lacks no heading.
+    EXPECT_FALSE(text.contains(QStringLiteral("Nota n."))) << text.toStdString();
+    for (const char *table : {"sosRAPPORTO", "sosRAPPORTO_SOGGETTO"})
+        run(QStringLiteral("DELETE FROM %1 WHERE id_sosSegnalazione = %2").arg(t(table)).arg(id));
+    const QString without = printed();
+    EXPECT_TRUE(without.contains(QStringLiteral("Legami tra operazioni e soggetti"))) << without.toStdString();
+    for (const char *absent : {"Rapporti", "Legami tra rapporti e soggetti"})
+        EXPECT_FALSE(without.contains(QString::fromUtf8(absent))) << absent << "\n" << without.toStdString();
+}
 
-    // Both stylesheets over the same instance give the same page.
-    const QString folder = now.file(base);
-    ASSERT_TRUE(QFile::copy(then.file(base + QStringLiteral("/fincatura.xsl")), folder + QStringLiteral("/per_fatto.xsl")));
-    const QString page = rendered(folder);
-    EXPECT_TRUE(page.contains(QStringLiteral("Causale 17")));
-    EXPECT_EQ(page, rendered(folder, QStringLiteral("per_fatto.xsl")));
+// Every fact of the instance has its line on the form: each column of each table is given a
+// value of its own, and each non-empty fact's value is found on the page (an amount the
+// Italian way), but for the other kind's fields of a subject and for the numbers that the
+// headings carry.
+TEST_F(Genera, ThePrintedFormShowsEveryFactOfTheInstance)
+{
+    stubPrinter();
+    const qint64 id = reportWithOperations(3, QStringLiteral("12"));
+    run(QStringLiteral("UPDATE %1 SET NATURA_GIURIDICA = 'NPF' WHERE id_sosSegnalazione = %2 AND PROG_SOGGETTO = 2").arg(t("sosSOGGETTO")).arg(id));
+    const QStringList kept = {"ID", "id_sosSegnalazione", "IDSOS_PROG", "IDSOS_ANNO", "NATURA_GIURIDICA", "soggettoprimario",
+                              "PROG_SOGGETTO", "PROG_SOGG_PRIM", "PROG_SOGG_SEC", "PROG_OPERAZIONE", "PROG_RAPPORTO", "PROG_NOTA"};
+    int number = 7000000;
+    for (const char *table : {"sosSEGNALAZIONE", "sosSOGGETTO", "sosSOGGETTI_SOGGETTI", "sosOPERAZIONE", "sosOPERAZIONE_SOGGETTO",
+                              "sosRAPPORTO", "sosRAPPORTO_SOGGETTO", "sosNOTA"}) {
+        const QString where = QLatin1String(table) == QLatin1String("sosSEGNALAZIONE") ? QStringLiteral("ID = %1").arg(id)
+                                                                                         : QStringLiteral("id_sosSegnalazione = %1").arg(id);
+        auto rs = db().regarchConnection().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(t(table), where));
+        QStringList sets;
+        for (int i = 0; i < rs->fields().count(); ++i) {
+            Field &field = rs->fields().item(i);
+            if (kept.contains(field.name(), Qt::CaseInsensitive))
+                continue;
+            number += 1000;
+            if (field.type() == Field::VarChar || field.type() == Field::LongVarChar)
+                sets << QStringLiteral("%1 = '%2.%1-' || ID || '.'").arg(field.name(), QLatin1String(table));
+            else if (field.type() == Field::Double)
+                sets << QStringLiteral("%1 = %2.25 + ID").arg(field.name()).arg(number);
+            else
+                sets << QStringLiteral("%1 = %2 + ID").arg(field.name()).arg(number);
+        }
+        rs->Close();
+        run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t(table), sets.join(QStringLiteral(", ")), where));
+    }
+    desk->answer(1);   // such values are anomalies to the check: go on
+    auto document = loaded(id);
+    desk = ScriptedInteraction::install();
+    document->Genera(0x17);
+    ASSERT_EQ(shownErrors(), QStringList());
+    const QString page = rendered(document->TempFolder());
+
+    XmlDocument instance;
+    instance.setProperty(QStringLiteral("SelectionNamespaces"), XBRLDefinitions::SelectionNamespacesIstanza());
+    ASSERT_TRUE(instance.load(document->TempFolder() + QStringLiteral("/ISTANZAXBRL.xbrl")));
+    QMap<QString, QString> kinds;
+    for (const XmlNode &fact : instance.selectNodes(QStringLiteral("//p-SOS:NATURA_GIURIDICA_SOS_SOGGETTO")))
+        kinds.insert(fact.getAttribute(QStringLiteral("contextRef")), fact.text());
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    int checked = 0;
+    for (const XmlNode &fact : instance.selectNodes(QStringLiteral("/xbrli:xbrl/p-SOS:*"))) {
+        const QString name = fact.nodeName().section(QLatin1Char(':'), 1);
+        const QString kind = kinds.value(fact.getAttribute(QStringLiteral("contextRef")));
+        if (fact.text().trimmed().isEmpty() || kept.contains(name.section(QStringLiteral("_SOS_"), 0, 0), Qt::CaseInsensitive)
+            || (kind == QLatin1String("PF") && name.startsWith(QLatin1String("NPF_"))) || (kind == QLatin1String("NPF") && name.startsWith(QLatin1String("PF_"))))
+            continue;
+        const QString shown = fact.getAttribute(QStringLiteral("unitRef")) == QLatin1String("EUR")
+                                  ? italian.toString(fact.text().toDouble(), 'f', 2) : fact.text().toHtmlEscaped();
+        EXPECT_TRUE(page.contains(shown)) << name.toStdString() << " " << shown.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 150);
 }
 
 // Each block reads its facts through the key: a large report's stylesheet is applied in
@@ -102,7 +218,7 @@ TEST_F(Genera, TheStylesheetOfTwoThousandOperationsIsAppliedInTime)
     watch.start();
     const QString page = rendered(document->TempFolder());
     EXPECT_LT(watch.elapsed(), 20000);
-    for (const char *expected : {"Operazione n. 2000", "200500", "Operazione 2000 - soggetto 1", "Versamenti ripetuti"})
+    for (const char *expected : {"Operazione n. 2000", "200.500,00", "Operazione 2000 - soggetto 1", "Versamenti ripetuti"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
 }
 

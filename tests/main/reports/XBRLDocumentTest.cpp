@@ -134,8 +134,8 @@ TEST_F(Documento, TheInstanceAndItsStylesheetHoldEveryPartAsWritten)
               document->dataProduzione() + QLatin1Char('T') + document->oraProduzione());
 
     const QString page = rendered(out);
-    for (const char *text : {"Segnalazione n. 7 del 2026", "S1", "S2", "Rossi &amp; Figli &lt;s.n.c.&gt; dell'Olmo", "1234.5", "99.25",
-                             "Rapporto n. 1", "20250101", "Contanti frazionati", "Versamenti ripetuti", "Soggetto n. 3",
+    for (const char *text : {"Segnalazione n. 7 del 2026", "S1", "S2", "Rossi &amp; Figli &lt;s.n.c.&gt; dell'Olmo", "1.234,50", "99,25",
+                             "Rapporto n. 1", "01/01/2025", "Contanti frazionati", "Versamenti ripetuti", "Soggetto n. 3",
                              "Legame tra il soggetto 1 e il soggetto 3"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.left(400).toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("CTX_F_SOS_SOGGETTO'")));
