@@ -248,7 +248,7 @@ void LaunchPDF(QString &file, QString &switches)
 void MostraFileScritti(const QString &folder, const QStringList &names)
 {
     Interaction::instance().msgBox(QStringLiteral("File scritti nella cartella %1:\n%2")
-                                       .arg(QDir::toNativeSeparators(folder), names.join(QLatin1Char('\n'))),
+                                       .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), names.join(QLatin1Char('\n'))),
                                    Interaction::Information);
 }
 

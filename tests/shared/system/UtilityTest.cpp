@@ -4,7 +4,6 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/os/LockFileUsers.h"
 #include "platform/os/Shell.h"
-#include "platform/report/VisualizzatorePdf.h"
 #include "shared/system/INIWrapper.h"
 #include "shared/system/LDBTools.h"
 #include "shared/system/Utility.h"
@@ -12,11 +11,11 @@
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/FirmFiles.h"
 #include "tests/support/HelperProcesses.h"
+#include "tests/support/OwnViewer.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TestDesktop.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSysInfo>
 #include <QThread>
@@ -114,19 +113,6 @@ TEST_F(Documents, LaunchesPdfFilesWithTheViewersSwitches)
     EXPECT_EQ(reporter().errorCount(), 0);
 }
 
-// The program's own viewer windows that are open, closed as they are read: the files they show.
-QStringList takeViewers()
-{
-    QStringList files;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *viewer = qobject_cast<VisualizzatorePdf *>(window); viewer && viewer->isVisible()) {
-            files << viewer->file();
-            viewer->close();
-        }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return files;
-}
-
 // A desktop without a viewer for PDF files, or whose viewer does not start, still lets the
 // operator see a PDF the program made: in the program's own window, with nothing to answer.
 TEST_F(Documents, APdfTheDesktopCannotShowOpensInTheProgramsOwnWindow)
@@ -146,7 +132,7 @@ TEST_F(Documents, APdfTheDesktopCannotShowOpensInTheProgramsOwnWindow)
         QString error;
         EXPECT_TRUE(Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"), base + QStringLiteral("/doc/lettera.PDF"), QString(), QString(), 5, error))
             << c.desktop << ": " << qPrintable(error);
-        EXPECT_EQ(takeViewers(), QStringList{lettera}) << c.desktop;
+        EXPECT_EQ(OwnViewer::take(), QStringList{lettera}) << c.desktop;
     }
 
     // The viewer the desktop names, when it cannot be started, and no viewer at all.
@@ -154,10 +140,10 @@ TEST_F(Documents, APdfTheDesktopCannotShowOpensInTheProgramsOwnWindow)
     writeFile(base + QStringLiteral("/bin/visore"), "#!/nessun/interprete\n", true);
     QString file = lettera, switches;
     Utility::LaunchPDF(file, switches);
-    EXPECT_EQ(takeViewers(), QStringList{lettera}) << "a viewer that does not start";
+    EXPECT_EQ(OwnViewer::take(), QStringList{lettera}) << "a viewer that does not start";
     QFile::remove(base + QStringLiteral("/config/mimeapps.list"));
     Utility::LaunchPDF(file, switches);
-    EXPECT_EQ(takeViewers(), QStringList{lettera}) << "no viewer";
+    EXPECT_EQ(OwnViewer::take(), QStringList{lettera}) << "no viewer";
     EXPECT_FALSE(QFile::exists(calls)) << "no outside program was started";
     EXPECT_TRUE(desk->shown().isEmpty()) << qPrintable(desk->messages().join(QLatin1Char('\n')));
 
@@ -170,7 +156,7 @@ TEST_F(Documents, APdfTheDesktopCannotShowOpensInTheProgramsOwnWindow)
     ASSERT_EQ(desk->shown().size(), 1);
     ASSERT_EQ(desk->shown().first().entries.size(), 1);
     EXPECT_EQ(desk->shown().first().entries.first().description, error);
-    EXPECT_TRUE(takeViewers().isEmpty());
+    EXPECT_TRUE(OwnViewer::take().isEmpty());
 }
 
 TEST_F(Documents, RunsAProgramAndWaitsForItsEnd)
