@@ -44,6 +44,11 @@ VisualizzatorePdf::VisualizzatorePdf(QWidget *parent)
     auto *chiudiButton = new QPushButton(QStringLiteral("Chiudi"), this);
     chiudiButton->setObjectName(QStringLiteral("cmdChiudi"));
 
+    // Enter closes the window; the other buttons act only when clicked.
+    for (QPushButton *button : {riduciButton, ingrandisciButton, adattaButton, stampaButton})
+        button->setAutoDefault(false);
+    chiudiButton->setDefault(true);
+
     auto *bar = new QHBoxLayout;
     bar->addWidget(riduciButton);
     bar->addWidget(ingrandisciButton);
@@ -104,6 +109,8 @@ VisualizzatorePdf *VisualizzatorePdf::mostra(const QString &file, QString &error
         return nullptr;
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // A viewer left open does not keep the program running once its main window is closed.
+    window->setAttribute(Qt::WA_QuitOnClose, false);
     window->show();
     window->raise();
     window->activateWindow();
