@@ -10,7 +10,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,7 +34,7 @@ VisualizzatorePdf::VisualizzatorePdf(QWidget *parent)
     riduciButton->setObjectName(QStringLiteral("cmdRiduci"));
     auto *ingrandisciButton = new QPushButton(QStringLiteral("Ingrandisci"), this);
     ingrandisciButton->setObjectName(QStringLiteral("cmdIngrandisci"));
-    auto *adattaButton = new QPushButton(QStringLiteral("Adatta alla finestra"), this);
+    auto *adattaButton = new QPushButton(QStringLiteral("Adatta alla larghezza"), this);
     adattaButton->setObjectName(QStringLiteral("cmdAdatta"));
     auto *pagine = new QLabel(this);
     pagine->setObjectName(QStringLiteral("lblPagine"));
