@@ -650,6 +650,7 @@ bool StampaRTF_C::Stampa(const QString &nomereport, bool AnteprimaVideo, bool Mo
         const bool single = nomereport.toUpper() == QLatin1String("TITOLARE_EFFETTIVO");
         int letters = 0;
         QSet<QString> used;
+        QStringList written;
         while (!rs->eof()) {
             ++letters;
             const QString name = uniqueName(NomeLettera(nomereport, *rs), *rs, used);
@@ -658,6 +659,7 @@ bool StampaRTF_C::Stampa(const QString &nomereport, bool AnteprimaVideo, bool Mo
             if (text.isEmpty())
                 throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Compilazione del documento non riuscita: ") + name);
             scriviTesto(rtf, text);
+            written << QFileInfo(rtf).fileName();
             if (AnteprimaVideo) {
                 const QString pdf = fileInCartella(folder, name + QStringLiteral(".pdf"));
                 ConvertiInPdf(rtf, pdf);
@@ -672,6 +674,7 @@ bool StampaRTF_C::Stampa(const QString &nomereport, bool AnteprimaVideo, bool Mo
             desk.setMousePointer(Interaction::DefaultPointer);
             QString errorText;
             Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"), folder, QString(), QString(), 5, errorText);
+            Utility::MostraFileScritti(folder, written);
         } else {
             MostraAnteprima(nomereport);
         }
@@ -749,6 +752,7 @@ bool StampaRTF_C::StampaCartaLibera(const QString &nomereport, bool AnteprimaVid
             desk.setMousePointer(Interaction::DefaultPointer);
             QString errorText;
             Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"), folder, QString(), QString(), 5, errorText);
+            Utility::MostraFileScritti(folder, {QFileInfo(rtf).fileName()});
         }
     } catch (const KvError &error) {
         riporta(error, QStringLiteral("StampaCartaLibera"), false);

@@ -555,13 +555,13 @@ void XBRLDocument::Genera(int flags)
             else
                 ui.msgBox(messaggio, Interaction::Critical);
         }
+        QStringList written;
         if (!kept) {
             // Only a previous generation's files are replaced in the picked folder.
             if (!FileSystemObject::FolderExists(destination))
                 QDir().mkpath(destination);
             if (!FileSystemObject::FolderExists(destination))
                 throw KvError(kErrore, QStringLiteral("Impossibile creare la cartella ") + destination);
-            QStringList written;
             const auto place = [&](const QString &file) {
                 moveInto(file, destination);
                 written << QFileInfo(file).fileName();
@@ -583,13 +583,21 @@ void XBRLDocument::Genera(int flags)
                 runAnteprima(destination, 1);
         } else if (!FileSystemObject::FileExists(pdf)) {
             throw KvError(53, QStringLiteral("Impossibile trovare il file: ") + pdf);
+        } else {
+            for (const QString &name : outputNames(base))
+                if (FileSystemObject::FileExists(FileSystemObject::BuildPath(destination, name)))
+                    written << name;
         }
         if ((flags & NellaCartellaDiLavoro) || kept) {
             if (flags & NellaCartellaDiLavoro)
                 runAnteprima(pdf, 1);
             else
                 runAnteprima(destination, 1);
-        } else {
+        }
+        // An export tells where its files went, whether or not the desktop could show the folder.
+        if (!(flags & NellaCartellaDiLavoro))
+            Utility::MostraFileScritti(destination, written);
+        if (!((flags & NellaCartellaDiLavoro) || kept)) {
             try {
                 FileSystemObject::DeleteFolder(m_tempFolder, temp);
             } catch (const KvError &) {
@@ -614,11 +622,16 @@ bool XBRLDocument::runAnteprima(const QString &path, int windowMode)
         }
         QString reason;
         if (!Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"), path, QString(), QString(), windowMode, reason)) {
-            const QString title = QStringLiteral("Orvalda S.p.A. - Kestrova.kfs ");
-            if (reason == Utility::ShellErrorText(2))
-                Interaction::instance().msgBox(QStringLiteral("Impossibile raggiungere il file."), Interaction::Critical, title);
-            else if (reason == Utility::ShellErrorText(31))
-                Interaction::instance().msgBox(QStringLiteral("Il file non è associato a nessuna applicazione."), Interaction::Critical, title);
+            Interaction &ui = Interaction::instance();
+            if (reason == Utility::ShellErrorText(2) || reason == Utility::ShellErrorText(3))
+                ui.msgBox(QStringLiteral("Impossibile raggiungere il file: ") + QDir::toNativeSeparators(path), Interaction::Critical);
+            else if (reason == Utility::ShellErrorText(31)) {
+                // A folder the desktop cannot show needs no word: the export names it and its files.
+                if (!QFileInfo(path).isDir())
+                    ui.msgBox(QStringLiteral("Il file non è associato a nessuna applicazione: ") + QDir::toNativeSeparators(path),
+                              Interaction::Exclamation);
+            } else if (!reason.isEmpty())
+                ui.msgBox(reason, Interaction::Critical);
         }
         return false;
     } catch (const KvError &error) {

@@ -11,6 +11,7 @@
 #include "platform/os/Process.h"
 #include "platform/os/Shell.h"
 #include "platform/os/KnownFolders.h"
+#include "platform/report/VisualizzatorePdf.h"
 #include "shared/system/INIWrapper.h"
 #include "shared/system/LDBTools.h"
 
@@ -31,10 +32,29 @@ void collect(const KvError &error, const QString &procedure, int kind = ErrorEnt
                                      flag, 0);
 }
 
+bool isOpen(const QString &operation)
+{
+    return operation.isEmpty() || operation.compare(QLatin1String("open"), Qt::CaseInsensitive) == 0;
+}
+
+bool isPdf(const QString &file)
+{
+    return QFileInfo(file).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+}
+
+// A PDF the desktop cannot show still has to be seen: the program's own window shows it.
+bool showInOwnViewer(const QString &file, QString &errorText)
+{
+    const QString found = FileSystemObject::resolve(file);
+    return VisualizzatorePdf::mostra(found.isEmpty() ? file : found, errorText) != nullptr;
+}
+
 bool shellExecute(const QString &procedure, const QString &operation, const QString &file, QString &errorText)
 {
     try {
         const int result = Shell::open(operation, file);
+        if (result == Shell::NoAssociation && isOpen(operation) && isPdf(file))
+            return showInOwnViewer(file, errorText);
         const QString reason = Utility::ShellErrorText(result);
         if (reason.isEmpty())
             return true;
@@ -207,6 +227,13 @@ void LaunchPDF(QString &file, QString &switches)
     try {
         QString program;
         QString document = file;
+        QString reason;
+        const bool pdf = isPdf(file);
+        if (pdf && Shell::findExecutable(document, program) == Shell::NoAssociation) {
+            if (!showInOwnViewer(file, reason))
+                throw KvError(ErrorNumbers::UserMessage, reason);
+            return;
+        }
         if (!Main(document, program))
             throw KvError(ErrorNumbers::UserMessage, QString());
         const QString base = FileSystemObject::GetBaseName(program).toUpper();
@@ -216,13 +243,21 @@ void LaunchPDF(QString &file, QString &switches)
             arguments = Process::splitArguments(switches.trimmed());
         arguments << QFileInfo(FileSystemObject::resolve(file)).absoluteFilePath();
         // Runs the viewer the desktop associates with PDF files, never the document itself.
-        Shell::run(program, arguments);
+        if (Shell::run(program, arguments) <= 32 && pdf && !showInOwnViewer(file, reason))
+            throw KvError(ErrorNumbers::UserMessage, reason);
     } catch (const KvError &error) {
         // An empty description means the reason was collected already.
         if (!error.description().isEmpty())
             collect(error, QStringLiteral("LaunchPDF"), ErrorEntry::LaunchFailure, false);
         ErrorReporter::instance().ShowErrors();
     }
+}
+
+void MostraFileScritti(const QString &folder, const QStringList &names)
+{
+    Interaction::instance().msgBox(QStringLiteral("File scritti nella cartella %1:\n%2")
+                                       .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), names.join(QLatin1Char('\n'))),
+                                   Interaction::Information);
 }
 
 QString GetSpecialFolder(int id)

@@ -13,8 +13,9 @@ class QWidget;
 namespace Utility {
 
 // The shell's operation on a file: "OPEN" hands a document or folder to the desktop's
-// opener and never runs it, so parameters and directory go unused. False with the reason
-// in errorText, for every result of 32 or less.
+// opener and never runs it, so parameters and directory go unused. A PDF that the desktop
+// has no viewer for, or whose viewer does not start, opens in the program's own viewer
+// window. False with the reason in errorText, for every result of 32 or less.
 bool MyShellExecute(QWidget *owner, const QString &operation, const QString &file, const QString &parameters,
                     const QString &directory, int showCommand, QString &errorText);
 bool ShellExecuteCustom(QWidget *owner, const QString &operation, const QString &file, const QString &parameters,
@@ -37,11 +38,15 @@ int LimiteAttesaProgrammi();
 bool Main(QString &document, QString &program);
 // The path as it is really spelt, without a final separator; "" when a part is missing.
 QString GetLongPath(const QString &path);
-// Opens a PDF file with its associated program; failures are shown at once.
+// Opens a PDF file with its associated program, or in the program's own viewer window when
+// the desktop has none or it does not start; failures are shown at once.
 void LaunchPDF(QString &file, QString &switches);
 // Opens a guide of the program folder ("help.pdf", "miniguida.pdf"); a guide that cannot be
 // opened throws a message for the operator naming the file and the reason.
 void ApriGuida(const QString &name);
+// Tells the operator where an export's files went: "File scritti nella cartella <folder>:"
+// and the files' names, one a line (information, not an error).
+void MostraFileScritti(const QString &folder, const QStringList &names);
 // With a final separator; "" for a folder that does not exist here.
 QString GetSpecialFolder(int id);
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -47,6 +51,23 @@ inline std::vector<Word> words(const QString &file, int page)
     for (const poppler::text_box &box : content->text_list())
         found.push_back({fromUstring(box.text()), box.bbox().x(), box.bbox().y()});
     return found;
+}
+
+// An A4 PDF with one page for each text, written on it large.
+inline void write(const QString &file, const QStringList &texts)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    QPdfWriter writer(file);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    QFont font = painter.font();
+    font.setPointSize(24);
+    painter.setFont(font);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.drawText(QRect(0, 0, writer.width(), writer.height() / 4), Qt::AlignCenter, texts.at(i));
+    }
 }
 
 } // namespace PdfText

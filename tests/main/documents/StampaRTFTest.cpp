@@ -5,6 +5,7 @@
 #include "platform/navigator/ParameterCollection.h"
 #include "platform/os/ProcessFiles.h"
 #include "tests/main/documents/LetterFirm.h"
+#include "tests/support/OwnViewer.h"
 #include "tests/support/PdfText.h"
 
 #include <QDir>
@@ -329,6 +330,42 @@ TEST_F(StampaRTFTest, PreviewIsOneMergedPdf)
     const QStringList blank = PdfText::pages(QString::fromUtf8(desktop.calls()).section(QLatin1Char('|'), 0, 0));
     ASSERT_EQ(blank.size(), 1) << qPrintable(shownTexts().join(QLatin1Char('|')));
     EXPECT_EQ(blank[0].count(QChar(0x2610)), 4);
+}
+
+// Without a viewer on the desktop the merged letters show in the program's own window.
+TEST_F(StampaRTFTest, APreviewTheDesktopCannotShowOpensInTheProgramsOwnWindow)
+{
+    QFile::remove(desktop.path() + QStringLiteral("/config/mimeapps.list"));
+    stampa("INCARICO_RESPONSABILE", {{"DaDenominazione", QStringLiteral("Bianchi")}, {"ADenominazione", QStringLiteral("Conti")}}, true);
+    const QStringList shown = OwnViewer::take();
+    ASSERT_EQ(shown.size(), 1) << qPrintable(shownTexts().join(QLatin1Char('|')));
+    const QStringList pages = PdfText::pages(shown.first());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("CONTI MARCO")));
+    EXPECT_EQ(shownTexts(), QStringList()) << "nothing to answer, no error";
+}
+
+// Letters written to disk are told with their folder and names, whether or not the desktop
+// can show the folder.
+TEST_F(StampaRTFTest, LettersWrittenToAFolderAreToldWithTheirFolderAndNames)
+{
+    QFile::remove(desktop.path() + QStringLiteral("/config/mimeapps.list"));
+    chooseOutput();
+    stampa("INCARICO_RESPONSABILE", {{"DaDenominazione", QStringLiteral("Bianchi")}, {"ADenominazione", QStringLiteral("Conti")}}, false);
+    chooseOutput();
+    StampaRTF_C generator;
+    generator.StampaCartaLibera(QStringLiteral("AUTOCERTIFICAZIONE_ART30"), false);
+    const QString folder = QDir(output.path()).filePath(QStringLiteral("Lettere di incarico dei responsabili"));
+    QStringList told;
+    for (const auto &shown : desk->shown())
+        if (shown.kind == QLatin1String("msgbox")) {
+            EXPECT_EQ(shown.flags, Interaction::Information) << qPrintable(shown.text);
+            told << shown.text;
+        }
+    EXPECT_EQ(told, (QStringList{QStringLiteral("File scritti nella cartella %1:\n"
+                                                "Lettere di incarico di Bianchi Anna.rtf\nLettere di incarico di Conti Marco.rtf").arg(folder),
+                                 QStringLiteral("File scritti nella cartella %1:\nCarta libera.rtf")
+                                     .arg(QDir(output.path()).filePath(QStringLiteral("Autocertificazioni Art30")))}));
 }
 
 // A letter that cannot be finished leaves the earlier letter of its name whole and nothing

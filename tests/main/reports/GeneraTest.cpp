@@ -3,6 +3,7 @@
 #include "platform/components/XmlDocument.h"
 #include "platform/data/Field.h"
 #include "tests/main/reports/SosFixture.h"
+#include "tests/support/OwnViewer.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestDesktop.h"
 
@@ -55,6 +56,36 @@ TEST_F(Genera, ThePrintRunOpensThePdfShowingTheReport)
     for (const char *expected : {"Segnalazione n. 12 del 2026", "S1", "S2", "Contanti frazionati", "Rapporto n. 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_EQ(desk->mousePointer(), 0);
+}
+
+// A desktop without a PDF viewer or a file manager: the printed report shows in the
+// program's own window, and an export says where its files went; nothing is an error.
+TEST_F(Genera, WithoutViewerThePdfShowsInTheOwnWindowAndAnExportNamesItsFiles)
+{
+    QFile::remove(desktop.path() + QStringLiteral("/config/mimeapps.list"));
+    const qint64 id = completeReport(QStringLiteral("12"));
+    auto document = loaded(id);
+    document->Genera(0x17);
+    ASSERT_EQ(shownErrors(), QStringList());
+    const QString base = QStringLiteral("Kestrova_001_Segn_12");
+    EXPECT_EQ(OwnViewer::take(), QStringList{document->TempFolder() + QLatin1Char('/') + base + QStringLiteral(".pdf")});
+    EXPECT_EQ(desk->messages(), QStringList());
+
+    stubPrinter();
+    TempFolder target;
+    desk->answer(target.path());
+    document->Genera(7);
+    ASSERT_EQ(shownErrors(), QStringList());
+    QList<ScriptedInteraction::Shown> boxes;
+    for (const auto &shown : desk->shown())
+        if (shown.kind == QLatin1String("msgbox"))
+            boxes << shown;
+    ASSERT_EQ(boxes.size(), 1) << qPrintable(desk->messages().join(QLatin1Char('\n')));
+    EXPECT_EQ(boxes.first().text, QStringLiteral("File scritti nella cartella %1:\n%2.pdf\nISTANZAXBRL.xbrl\nfincatura.xsl\n%2.htm")
+                                      .arg(target.file(base), base));
+    EXPECT_EQ(boxes.first().flags, Interaction::Information);
+    EXPECT_EQ(boxes.first().title, QString()) << "the program's own title";
+    EXPECT_TRUE(OwnViewer::take().isEmpty());
 }
 
 // The printed form speaks the operator's language: Italian headings and labels, dates and

@@ -8,12 +8,16 @@
 #include "platform/os/FileSystemObject.h"
 #include "tests/support/FirmDatabase.h"
 #include "tests/support/FirmFiles.h"
+#include "tests/support/OwnViewer.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestDesktop.h"
 
 #include <QAction>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -274,6 +278,26 @@ TEST_F(Dispatch, TheHelpButtonOpensTheBuiltGuideOrSaysWhyNot)
     ASSERT_EQ(desk->shown().size(), 1) << "nothing fails silently";
     EXPECT_TRUE(desk->shown().first().text.contains(QDir(empty.path()).filePath(QStringLiteral("help.pdf"))))
         << qPrintable(desk->shown().first().text);
+}
+
+// On a desktop without a PDF viewer the guide shows in the program's own window.
+TEST_F(Dispatch, TheHelpShowsInTheProgramsOwnViewerWhenTheDesktopHasNone)
+{
+    TestDesktop desktop;
+    TempFolder program;
+    PdfText::write(program.file(QStringLiteral("help.pdf")), {QStringLiteral("Guida di Kestrova")});
+    SettingsEnvironment &environment = CommonApplication::instance().environment();
+    const QString before = environment.programFolder();
+    environment.setProgramFolder(program.path());
+    const auto restore = qScopeGuard([&] { environment.setProgramFolder(before); });
+    Navigator &navigator = *window.navigator();
+    navigator.setMainWindow(&window, &window);
+    navigator.setToolbar(window.toolbar1());
+    window.CreaToolbarMenu();
+    navigator.PressButton(Navigator::MenuToolbar, QStringLiteral("help"));
+    EXPECT_EQ(OwnViewer::take(), QStringList{program.file(QStringLiteral("help.pdf"))});
+    EXPECT_TRUE(desk->shown().isEmpty()) << qPrintable(desk->messages().join(QLatin1Char('\n')));
+    EXPECT_EQ(ErrorReporter::instance().errorCount(), 0);
 }
 
 TEST_F(Dispatch, AboutPageOnlyFromTheMenuToolbar)

@@ -18,11 +18,14 @@
 #include "platform/navigator/IGridClass.h"
 #include "platform/navigator/Navigator.h"
 #include "platform/navigator/NavigatorWindow.h"
+#include "platform/report/VisualizzatorePdf.h"
 #include "shared/system/FrmSceltaServer.h"
 #include "tests/main/startup/StartupFixtures.h"
 #include "tests/support/FirmFiles.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "platform/navigator/IFormPrintable.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/WindowCheck.h"
 #include "tools/updatevarkv/FrmMain.h"
 #include "tools/updatevarkv/FrmWait.h"
@@ -254,6 +257,12 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     EstremiSpedizione_f sending;
     RichiestaF24_F month;
     FiltroIncaricati_F attendees;
+    // The program's own PDF viewer, with a letter of two pages.
+    TempFolder pdfFolder;
+    PdfText::write(pdfFolder.file(QStringLiteral("Lettera di incarico.pdf")), {QStringLiteral("Gentile cliente"), QStringLiteral("Distinti saluti")});
+    VisualizzatorePdf viewer;
+    QString viewerError;
+    EXPECT_TRUE(viewer.apri(pdfFolder.file(QStringLiteral("Lettera di incarico.pdf")), viewerError)) << qPrintable(viewerError);
     UpdateVarKV::FrmWait updateWait;
     updateWait.setMessaggio(QStringLiteral("Attendere prego. Aggiornamento dei database in corso...\nStudio Associato Rossi e Bianchi"));
     const std::pair<QDialog *, const char *> dialogs[] = {
@@ -262,7 +271,7 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
         {&waiting, "LockWaitDialog"}, {&helperWait, "AttesaProgramma"}, {&updateChoice, "UpdateVarKV-FrmMain"}, {&updateWait, "UpdateVarKV-FrmWait"},
         {&upgrade, "frmSetup"}, {&runAs, "frmShell"}, {&notice, "frmAvviso"}, {&workstation, "SettaggioPercorsi"},
         {&sending, "EstremiSpedizione_f"}, {&month, "RichiestaF24_F"},
-        {&attendees, "FiltroIncaricati_F"},
+        {&attendees, "FiltroIncaricati_F"}, {&viewer, "VisualizzatorePdf"},
     };
     for (const auto &[dialog, name] : dialogs) {
         dialog->show();

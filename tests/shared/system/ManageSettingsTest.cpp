@@ -67,6 +67,8 @@ TEST_F(Installation, AFirstRunWritesTheDefaultsAndTheMasterFolder)
     EXPECT_EQ(application.environment().tempFolder(), base + QStringLiteral("Temp/"));
     EXPECT_EQ(application.environment().dictionaryPath(), bin + QStringLiteral("dictionary.mdb"));
     application.SetSettingsManager(nullptr);
+    // The manager's settings go with the test: later tests must not read them.
+    application.environment().setSettings(nullptr);
 }
 
 TEST_F(Installation, ASectionWithAnyKeyGetsNoDefaults)

@@ -11,6 +11,8 @@
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/FirmFiles.h"
 #include "tests/support/HelperProcesses.h"
+#include "tests/support/OwnViewer.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TestDesktop.h"
 
@@ -109,6 +111,52 @@ TEST_F(Documents, LaunchesPdfFilesWithTheViewersSwitches)
     ASSERT_EQ(desk->shown().first().entries.size(), 1);
     EXPECT_EQ(desk->shown().first().entries.first().description, QStringLiteral("Nessuna applicazione risulta associata al file: ") + other);
     EXPECT_EQ(reporter().errorCount(), 0);
+}
+
+// A desktop without a viewer for PDF files, or whose viewer does not start, still lets the
+// operator see a PDF the program made: in the program's own window, with nothing to answer.
+TEST_F(Documents, APdfTheDesktopCannotShowOpensInTheProgramsOwnWindow)
+{
+    const QString lettera = base + QStringLiteral("/doc/Lettera.pdf");
+    PdfText::write(lettera, {QStringLiteral("Gentile cliente")});
+    const QString calls = base + QStringLiteral("/chiamate.txt");
+    struct Case { const char *desktop; std::function<void()> prepare; } cases[] = {
+        {"no viewer", [] {}},
+        {"an opener that does not start", [&] {
+             desktop.associate(QStringLiteral("visore"));
+             Shell::setOpener(base + QStringLiteral("/bin/manca"));
+         }},
+    };
+    for (const Case &c : cases) {
+        c.prepare();
+        QString error;
+        EXPECT_TRUE(Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"), base + QStringLiteral("/doc/lettera.PDF"), QString(), QString(), 5, error))
+            << c.desktop << ": " << qPrintable(error);
+        EXPECT_EQ(OwnViewer::take(), QStringList{lettera}) << c.desktop;
+    }
+
+    // The viewer the desktop names, when it cannot be started, and no viewer at all.
+    desktop.associate(QStringLiteral("visore"));
+    writeFile(base + QStringLiteral("/bin/visore"), "#!/nessun/interprete\n", true);
+    QString file = lettera, switches;
+    Utility::LaunchPDF(file, switches);
+    EXPECT_EQ(OwnViewer::take(), QStringList{lettera}) << "a viewer that does not start";
+    QFile::remove(base + QStringLiteral("/config/mimeapps.list"));
+    Utility::LaunchPDF(file, switches);
+    EXPECT_EQ(OwnViewer::take(), QStringList{lettera}) << "no viewer";
+    EXPECT_FALSE(QFile::exists(calls)) << "no outside program was started";
+    EXPECT_TRUE(desk->shown().isEmpty()) << qPrintable(desk->messages().join(QLatin1Char('\n')));
+
+    // A file our window cannot read either is told, naming it.
+    QString error;
+    EXPECT_FALSE(Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"), pdf, QString(), QString(), 5, error));
+    EXPECT_EQ(error, QStringLiteral("Il file %1 non è un documento PDF leggibile.").arg(pdf));
+    QString broken = pdf;
+    Utility::LaunchPDF(broken, switches);
+    ASSERT_EQ(desk->shown().size(), 1);
+    ASSERT_EQ(desk->shown().first().entries.size(), 1);
+    EXPECT_EQ(desk->shown().first().entries.first().description, error);
+    EXPECT_TRUE(OwnViewer::take().isEmpty());
 }
 
 TEST_F(Documents, RunsAProgramAndWaitsForItsEnd)
