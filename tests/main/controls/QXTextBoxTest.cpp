@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMetaClassInfo>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
@@ -359,7 +360,7 @@ TEST_F(Box, TextBoxFiltersTheTypedCharacters)
         const char *result;
     } filters[] = {
         {ITextBox::Integer, "+-12a,3", "+-123"},
-        {ITextBox::Number, "1a.2", "1.2"},
+        {ITextBox::Number, "1a.2", "1,2"},   // a point typed is the decimal comma
         {9, "123", ""},
     };
     for (const auto &f : filters) {
@@ -368,6 +369,91 @@ TEST_F(Box, TextBoxFiltersTheTypedCharacters)
         box->setSelStart(0);
         type(QString::fromUtf8(f.keys));
         EXPECT_EQ(shown(), QString::fromUtf8(f.result)) << f.format;
+    }
+}
+
+// What the operator types (keys on the real box) or pastes (through the clipboard) is
+// either kept as it reads, with its magnitude, or refused with a sign; never silently
+// changed or dropped.
+TEST_F(Box, WhatIsTypedOrPastedIsKeptAsItReadsOrRefusedVisibly)
+{
+    enum Way { Keys, Paste };
+    const struct
+    {
+        int format;
+        const char *mask;
+        int maxLength;
+        bool windows1252;
+        Way way;
+        const char *input;
+        const char *shown;
+        const char *read;
+        bool refused;
+    } cases[] = {
+        // Amounts: the decimal comma, the point as grouping on paste, decimals kept.
+        {ITextBox::Number, "#,##0.00", 15, false, Keys, "1234,56", "1.234,56", "1234,56", false},
+        {ITextBox::Number, "#,##0.00", 15, false, Keys, "1234.56", "1.234,56", "1234,56", false},
+        {ITextBox::Number, "#,##0.00", 15, false, Keys, "1234,567", "1.234,56", "1234,56", true},
+        {ITextBox::Number, "#,##0", 15, false, Keys, "1234,56", "1.234,", "1234", true},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, "1.234,56", "1.234,56", "1234,56", false},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, " 1234,5\n", "1234,5", "1234,50", false},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, "1.234.567,89", "1.234.567,89", "1234567,89", false},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, "1234.56", "", "0,00", true},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, "12,345", "", "0,00", true},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, "dodici", "", "0,00", true},
+        // Digits beyond the room.
+        {ITextBox::Integer, "", 3, false, Keys, "12345", "123", "123", true},
+        {ITextBox::Integer, "", 3, false, Paste, "12345", "", "", true},
+        {ITextBox::Integer, "", 0, false, Paste, "12a", "", "", true},
+        // Dates pasted whole.
+        {ITextBox::Date, "dd/mm/yyyy", 10, false, Paste, "25/12/1990", "25/12/1990", "25121990", false},
+        {ITextBox::Date, "dd/mm/yyyy", 10, false, Paste, "25121990", "25/12/1990", "25121990", false},
+        {ITextBox::Date, "dd/mm/yyyy", 10, false, Paste, "Natale", "  /  /    ", "", true},
+        // Control characters: never typed, never pasted; a memo keeps its line breaks.
+        {ITextBox::Text, "", 0, false, Keys, "Via\x01Roma\x0B", "ViaRoma", "ViaRoma", false},
+        {ITextBox::Text, "", 0, false, Paste, "Via\tRoma 1", "", "", true},
+        {ITextBox::Text, "", 0, false, Paste, "Rossi\x01\x0B", "", "", true},
+        {ITextBox::Text, "", 0, false, Paste, "riga uno\r\nriga due", "riga uno\r\nriga due", "riga uno\r\nriga due", false},
+        {ITextBox::Text, "", 0, false, Paste, "a@b", "", "", true},
+        {ITextBox::Text, "", 0, false, Paste, "l\"ente", "l'ente", "l'ente", false},
+        // Lengths: typing stops at the room, a longer paste is cut; both with a sign.
+        {ITextBox::Text, "", 5, false, Keys, "Bianchi", "Bianc", "Bianc", true},
+        {ITextBox::Text, "", 5, false, Paste, "Bianchi", "Bianc", "Bianc", true},
+        {ITextBox::Text, "", 5, false, Paste, "Rossi", "Rossi", "Rossi", false},
+        // Texts bound for a Windows-1252 file.
+        {ITextBox::Text, "", 0, true, Keys, "Città €", "Città €", "Città €", false},
+        {ITextBox::Text, "", 0, true, Keys, "Aθ", "A", "A", true},
+        {ITextBox::Text, "", 0, true, Paste, "Ελληνική Αρχή / Москва", "", "", true},
+        {ITextBox::Text, "", 0, false, Paste, "Москва", "Москва", "Москва", false},
+    };
+    for (const auto &c : cases) {
+        const QString input = QString::fromUtf8(c.input);
+        SCOPED_TRACE(input.toStdString());
+        box->setFormat(c.format);
+        box->setMask(QString::fromUtf8(c.mask));
+        box->setMaxLength(c.maxLength);
+        box->setWindows1252(c.windows1252);
+        box->setText(QString());
+        QStringList refusals;
+        const auto connection = QObject::connect(box, &QXTextBox::Refused, [&refusals](const QString &reason) { refusals << reason; });
+        enter();
+        box->edit()->selectAll();
+        if (c.way == Keys) {
+            // The keys as a keyboard sends them: what it has no key for comes as its text.
+            for (const QChar k : input)
+                if (k.unicode() >= 0x20 && k.unicode() < 0x7F)
+                    QTest::keyClick(box->edit(), k.toLatin1());
+                else
+                    QTest::sendKeyEvent(QTest::Click, box->edit(), Qt::Key_unknown, QString(k), Qt::NoModifier);
+        } else {
+            QApplication::clipboard()->setText(input);
+            QTest::keyClick(box->edit(), Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(shown(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(!refusals.isEmpty(), c.refused) << refusals.join(QLatin1Char(' ')).toStdString();
+        leave();
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.read));
+        QObject::disconnect(connection);
     }
 }
 
