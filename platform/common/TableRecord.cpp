@@ -96,6 +96,8 @@ void TableRecord::setTableName(const QString &name)
         const Field &column = shape->fields().item(i);
         DataField &field = m_fields.Add(column.name());
         field.setColumnType(column.type());
+        if (column.type() == Field::VarChar)
+            field.setColumnSize(column.definedSize());
         field.setTable(table);
     }
     if (keys.size() == 1) {

@@ -214,6 +214,29 @@ TEST_F(Box, DesignedDateBoxKeepsItsValueAsShownAndBindsToARecord)
     EXPECT_EQ(rows->fields().item(0).value().toString(), QStringLiteral("19901225"));
     EXPECT_EQ(rows->fields().item(1).value().toString(), QStringLiteral("20210403"));
 
+    // A text box takes its room from its column unless the form gave it less; a date box
+    // keeps the room of what it shows.
+    QXTextBox *name = new QXTextBox(&form);
+    QXTextBox *code = new QXTextBox(&form);
+    code->setMaxLength(5);
+    QXTextBox *vat = new QXTextBox(&form);
+    vat->setMaxLength(40);
+    TableRecord sized;
+    sized.setTableName(QStringLiteral("Soggetto"));
+    sized.fields().item(QStringLiteral("Denominazione")).setControl(name);
+    sized.fields().item(QStringLiteral("CodiceFiscale")).setControl(code);
+    sized.fields().item(QStringLiteral("PartitaIva")).setControl(vat);
+    sized.fields().item(QStringLiteral("DataIdentificazione")).setControl(masked);
+    EXPECT_EQ(name->maxLength(), 160);
+    EXPECT_EQ(code->maxLength(), 5);
+    EXPECT_EQ(vat->maxLength(), 11);
+    EXPECT_EQ(masked->maxLength(), 0);
+    QApplication::clipboard()->setText(QString(200, QLatin1Char('R')));
+    name->edit()->setFocus();
+    QTest::keyClick(name->edit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(name->text().size(), 160) << "a paste is cut to the column's size";
+    EXPECT_FALSE(name->lastRefusal().isEmpty());
+
     TableRecord again;
     again.setTableName(QStringLiteral("Soggetto"));
     again.fields().item(QStringLiteral("DataIdentificazione")).setControl(masked);
