@@ -2,6 +2,7 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/common/CommonUtility.h"
 #include "platform/common/TableRecord.h"
+#include "platform/errors/ErrorReporter.h"
 #include "tests/support/FirmDatabase.h"
 #include "tests/support/UserInput.h"
 
@@ -236,6 +237,12 @@ TEST_F(Box, DesignedDateBoxKeepsItsValueAsShownAndBindsToARecord)
     QTest::keyClick(name->edit(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(name->text().size(), 160) << "a paste is cut to the column's size";
     EXPECT_FALSE(name->lastRefusal().isEmpty());
+    // A longer text put in by other means is refused by the save, never stored cut.
+    sized.AddNew(false);
+    name->setText(QString(161, QLatin1Char('R')));
+    EXPECT_FALSE(sized.Save());
+    EXPECT_TRUE(ErrorReporter::instance().entries().last().description.contains(
+        QStringLiteral("Denominazione ammette al massimo 160 caratteri")));
 
     TableRecord again;
     again.setTableName(QStringLiteral("Soggetto"));
