@@ -119,7 +119,9 @@ protected:
                 QPlainTextEdit::keyPressEvent(event);
             else if (ascii == 13)
                 insert(QStringLiteral("\n"), 2);
-            else if (ascii >= 32)
+            else if (ascii >= 32 && QChar(ascii).isHighSurrogate() && event->text().size() == 2)
+                insert(event->text(), 2);   // a character beyond the first plane comes whole
+            else if (ascii >= 32 && !QChar(ascii).isSurrogate())
                 insert(QString(QChar(ascii)), 1);
             // Esc still reaches the window (a dialog's cancel), and so does a Return the
             // box does not take as a line break (a dialog's default button).

@@ -455,6 +455,7 @@ TEST_F(Box, WhatIsTypedOrPastedIsKeptAsItReadsOrRefusedVisibly)
         {ITextBox::Text, "", 0, true, Keys, "Aθ", "A", "A", true},
         {ITextBox::Text, "", 0, true, Paste, "Ελληνική Αρχή / Москва", "", "", true},
         {ITextBox::Text, "", 0, false, Paste, "Москва", "Москва", "Москва", false},
+        {ITextBox::Text, "", 0, false, Keys, "ok \U0001F600", "ok \U0001F600", "ok \U0001F600", false},
     };
     for (const auto &c : cases) {
         const QString input = QString::fromUtf8(c.input);
@@ -470,11 +471,11 @@ TEST_F(Box, WhatIsTypedOrPastedIsKeptAsItReadsOrRefusedVisibly)
         box->edit()->selectAll();
         if (c.way == Keys) {
             // The keys as a keyboard sends them: what it has no key for comes as its text.
-            for (const QChar k : input)
-                if (k.unicode() >= 0x20 && k.unicode() < 0x7F)
-                    QTest::keyClick(box->edit(), k.toLatin1());
+            for (const char32_t k : input.toUcs4())
+                if (k >= 0x20 && k < 0x7F)
+                    QTest::keyClick(box->edit(), static_cast<char>(k));
                 else
-                    QTest::sendKeyEvent(QTest::Click, box->edit(), Qt::Key_unknown, QString(k), Qt::NoModifier);
+                    QTest::sendKeyEvent(QTest::Click, box->edit(), Qt::Key_unknown, QString::fromUcs4(&k, 1), Qt::NoModifier);
         } else {
             QApplication::clipboard()->setText(input);
             QTest::keyClick(box->edit(), Qt::Key_V, Qt::ControlModifier);
