@@ -30,6 +30,8 @@ RichiestaOmnigest_F::RichiestaOmnigest_F(QWidget *parent) : Richiesta_F(parent)
     Descrizione_T->setObjectName(QStringLiteral("Descrizione_T"));
     Descrizione_T->setFormat(1);
     Descrizione_T->setMaxLength(50);
+    // The description goes to the integrated software's receipts, a Windows-1252 file.
+    Descrizione_T->setWindows1252(true);
     Twips::setGeometry(Descrizione_T, QRectF(240, 1065, 4320, 285));
     setTabOrder(Data_T, Descrizione_T);
     setTabOrder(Descrizione_T, OK_B);

@@ -4,6 +4,9 @@
 #include "platform/controls/OleColor.h"
 #include "platform/controls/Twips.h"
 
+#include "platform/os/Windows1252.h"
+
+#include <QApplication>
 #include <QDate>
 #include <QFont>
 #include <QKeyEvent>
@@ -11,8 +14,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 
 namespace VT = VT_Controls_Module;
@@ -114,7 +119,9 @@ protected:
                 QPlainTextEdit::keyPressEvent(event);
             else if (ascii == 13)
                 insert(QStringLiteral("\n"), 2);
-            else if (ascii >= 32)
+            else if (ascii >= 32 && QChar(ascii).isHighSurrogate() && event->text().size() == 2)
+                insert(event->text(), 2);   // a character beyond the first plane comes whole
+            else if (ascii >= 32 && !QChar(ascii).isSurrogate())
                 insert(QString(QChar(ascii)), 1);
             // Esc still reaches the window (a dialog's cancel), and so does a Return the
             // box does not take as a line break (a dialog's default button).
@@ -195,13 +202,29 @@ protected:
         return data;
     }
 
-    // Pasting respects the typing limit.
+    // A paste takes what typing would take: a text without control characters (line
+    // breaks apart), excluded characters or characters the box's file cannot hold; in a
+    // number, date or integer box a value of that kind. What is refused is refused whole,
+    // with a sign; a text longer than the room is cut, with a sign.
     void insertFromMimeData(const QMimeData *source) override
     {
         if (isReadOnly() || !source->hasText())
             return;
         QString text = source->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        if (m_box->m_format != ITextBox::Text)
+            text = text.trimmed();
+        if (const QString reason = m_box->refusalOf(text); !reason.isEmpty()) {
+            m_box->refuse(reason);
+            return;
+        }
+        text.replace(QLatin1Char('"'), QLatin1Char('\''));
+        if (m_box->m_format == ITextBox::Date) {
+            pasteDate(text);
+            return;
+        }
+        if (m_box->m_format == ITextBox::Number && !pasteNumber(text))
+            return;
         if (m_box->m_maxLength > 0) {
             const int room = std::max(0, m_box->m_maxLength - freeLength());
             QString kept;
@@ -211,6 +234,15 @@ protected:
                 if (length > room)
                     break;
                 kept += c;
+            }
+            if (kept.size() < text.size()) {
+                if (m_box->m_format != ITextBox::Text) {
+                    m_box->refuse(QStringLiteral("Il valore incollato non entra nel campo, che ammette al massimo %1 caratteri.")
+                                      .arg(m_box->m_maxLength));
+                    return;
+                }
+                m_box->refuse(QStringLiteral("Il testo incollato è stato troncato: il campo ammette al massimo %1 caratteri.")
+                                  .arg(m_box->m_maxLength));
             }
             text = kept;
         }
@@ -234,10 +266,60 @@ private:
 
     void insert(const QString &text, int length)
     {
-        if (isReadOnly() || (m_box->m_maxLength > 0 && freeLength() + length > m_box->m_maxLength))
+        if (isReadOnly())
             return;
+        if (m_box->m_maxLength > 0 && freeLength() + length > m_box->m_maxLength) {
+            m_box->refuse(QStringLiteral("Il campo ammette al massimo %1 caratteri.").arg(m_box->m_maxLength));
+            return;
+        }
         textCursor().insertText(text);
         ensureCursorVisible();
+    }
+
+    // A date replaces the whole date: the placeholder takes no part of one.
+    void pasteDate(const QString &text)
+    {
+        const QString shown = m_box->displayForm(text);
+        if (!VT::IsDate(shown)) {
+            m_box->refuse(QStringLiteral("«%1» non è una data.").arg(text));
+            return;
+        }
+        selectAll();
+        textCursor().insertText(shown);
+    }
+
+    // A number as the Italian operator writes it: grouping points, a decimal comma, as
+    // many decimals as the box keeps. Given back, the pasted text as the box types it
+    // (without grouping): false, refused with a sign.
+    bool pasteNumber(QString &text)
+    {
+        const QString separator = VT::DecimalSeparator;
+        const QString group = QLocale().groupSeparator();
+        QString plain = text;
+        plain.remove(QLatin1Char(' ')).remove(QChar(0xA0));
+        // Grouping counts only where it groups by thousands; "1234.56" is no Italian number.
+        const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+(%2\\d*)?$")
+                                             .arg(QRegularExpression::escape(group), QRegularExpression::escape(separator)));
+        if (grouped.match(plain).hasMatch())
+            plain.remove(group);
+        const QTextCursor cursor = textCursor();
+        QString whole = toPlainText();
+        whole.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), plain);
+        whole.remove(group);
+        const QRegularExpression number(QStringLiteral("^[+-]?\\d*(%1\\d*)?$").arg(QRegularExpression::escape(separator)));
+        if (plain.isEmpty() || plain.contains(group) || !number.match(whole).hasMatch()) {
+            m_box->refuse(QStringLiteral("«%1» non è un numero scritto con la virgola per i decimali (per esempio 1.234,56).").arg(text));
+            return false;
+        }
+        const int decimals = whole.contains(separator) ? static_cast<int>(whole.size() - whole.indexOf(separator) - separator.size()) : 0;
+        const int room = m_box->decimalRoom();
+        if (room >= 0 && decimals > room) {
+            m_box->refuse(room == 0 ? QStringLiteral("Il campo non ammette decimali: «%1» non è stato incollato.").arg(text)
+                                    : QStringLiteral("Il campo ammette al massimo %1 decimali: «%2» non è stato incollato.").arg(room).arg(text));
+            return false;
+        }
+        text = plain;
+        return true;
     }
 
     friend class QXTextBox;
@@ -623,12 +705,78 @@ void QXTextBox::editKeyDown(int &keyCode, int shift)
 int QXTextBox::editKeyPress(int keyAscii)
 {
     keyAscii = FilterKey(keyAscii);
-    if (m_format == ITextBox::Date)
+    if (m_format == ITextBox::Date) {
         keyAscii = 0;
-    else if (m_format == ITextBox::Number)
+    } else if (m_format == ITextBox::Number) {
+        // The operator never types the grouping, which the box puts in itself: a point
+        // typed where the comma is the decimal separator means the decimals (the
+        // numeric keypad's key), never a factor of a thousand.
+        if (keyAscii == '.' && VT::DecimalSeparator != QLatin1String("."))
+            keyAscii = VT::DecimalSeparator.at(0).unicode();
+        keyAscii = refuseDecimal(keyAscii);
         VT::NumberKeyPress(m_edit, keyAscii);
+    } else if (keyAscii >= 32) {
+        if (const QString reason = refusalOf(QString(QChar(keyAscii))); !reason.isEmpty()) {
+            refuse(reason);
+            keyAscii = 0;
+        }
+    }
     emit KeyPress(keyAscii);
     return keyAscii;
+}
+
+int QXTextBox::decimalRoom() const
+{
+    if (!m_mask.contains(QLatin1Char('0')) && !m_mask.contains(QLatin1Char('#')))
+        return -1;
+    return VT::MaskDecimals(m_mask);
+}
+
+// A digit typed after the last of the decimals the pattern keeps would be dropped at
+// once (within them it takes the place of the last one, as the pattern's zeros expect).
+int QXTextBox::refuseDecimal(int keyAscii)
+{
+    const int room = decimalRoom();
+    if (room < 0 || keyAscii < '0' || keyAscii > '9' || selLength() > 0)
+        return keyAscii;
+    const QString shown = editText();
+    const qsizetype separator = shown.indexOf(VT::DecimalSeparator);
+    if (separator < 0 || selStart() < shown.size() || shown.size() - separator - 1 < room)
+        return keyAscii;
+    refuse(room == 0 ? QStringLiteral("Il campo non ammette decimali.")
+                     : QStringLiteral("Il campo ammette al massimo %1 decimali.").arg(room));
+    return 0;
+}
+
+QString QXTextBox::refusalOf(const QString &text) const
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 && !(m_format == ITextBox::Text && c == QLatin1Char('\n')))
+            return c == QLatin1Char('\t') ? QStringLiteral("Il testo contiene un carattere di tabulazione, che il campo non ammette: "
+                                                          "non è stato inserito.")
+                                           : QStringLiteral("Il testo contiene caratteri di controllo, che il campo non ammette: "
+                                                            "non è stato inserito.");
+        if (m_excludedChars.contains(c))
+            return QStringLiteral("Il carattere «%1» non è ammesso in questo campo.").arg(c);
+    }
+    if (m_format == ITextBox::Integer && !text.isEmpty()
+        && !std::all_of(text.begin(), text.end(), [](QChar c) { return QStringView(u"+-0123456789").contains(c); }))
+        return QStringLiteral("«%1» non è un numero intero.").arg(text);
+    if (m_windows1252)
+        if (const QStringList outside = Windows1252::unrepresentable(text); !outside.isEmpty())
+            return QStringLiteral("Il campo va in un file che non può conservare i caratteri %1: usare lettere, cifre e segni "
+                                  "dell'alfabeto latino occidentale.")
+                .arg(outside.join(QStringLiteral(", ")));
+    return QString();
+}
+
+void QXTextBox::refuse(const QString &reason)
+{
+    m_lastRefusal = reason;
+    QApplication::beep();
+    if (isVisible())
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), reason, this);
+    emit Refused(reason);
 }
 
 void QXTextBox::editKeyUp(int &keyCode, int shift)

@@ -40,8 +40,8 @@ public:
     QString passwordChar() const { return m_passwordChar; }
     void setPasswordChar(const QString &character);
     // The limit on typed characters; 0 = none. Text put in by the box is not limited.
-    int maxLength() const { return m_maxLength; }
-    void setMaxLength(int length) { m_maxLength = length; }
+    int maxLength() const override { return m_maxLength; }
+    void setMaxLength(int length) override { m_maxLength = length; }
     // A free text for the caller (the "Tag" property the resize control reads).
     QString tag() const;
     void setTag(const QString &tag);
@@ -76,6 +76,13 @@ public:
     int selLength() const;
     void setSelLength(int length);
 
+    // A box whose text goes to a Windows-1252 file (settings, generated pages) refuses,
+    // typed or pasted, the characters that code page cannot hold.
+    bool windows1252() const { return m_windows1252; }
+    void setWindows1252(bool only) { m_windows1252 = only; }
+    // Why the box last refused what was typed or pasted ("" when it never did).
+    QString lastRefusal() const { return m_lastRefusal; }
+
     QWidget *widget() override { return this; }
     QString invalidDate() const override;
     QPlainTextEdit *edit() const;
@@ -95,6 +102,9 @@ signals:
     void LeaveFocus();
     // Declared for the forms; the box never raises it.
     void GenericError(int keyAscii, const QString &descrizione);
+    // The box refused a typed key or a paste it cannot keep; it shows the reason beside
+    // itself (and beeps) as well.
+    void Refused(const QString &reason);
     // The events every control of a form has: before the box gives up the focus
     // (cancel keeps it there), after it took it and after it gave it up.
     void Validate(bool &cancel);
@@ -114,6 +124,12 @@ private:
     QString displayForm(const QString &text) const;
     int FilterKey(int keyAscii);
     void RestoreLastValue();
+    // "" when the box can keep the text typed or pasted, else why not.
+    QString refusalOf(const QString &text) const;
+    void refuse(const QString &reason);
+    // The decimals a number pattern keeps; -1 without a pattern.
+    int decimalRoom() const;
+    int refuseDecimal(int keyAscii);
     void ReadDecimalSeparator();
     QString editText() const;
     void setEditText(const QString &text);
@@ -150,4 +166,6 @@ private:
     bool m_invalidDate = false;   // left holding, as typed, a date that does not exist
     bool m_keepFocus = false;
     int m_lastKey = 0;
+    bool m_windows1252 = false;
+    QString m_lastRefusal;
 };

@@ -221,7 +221,10 @@ void NumberReformat(QPlainTextEdit *edit, const QString &mask)
     }
     const qsizetype s = text.indexOf(DecimalSeparator) + 1;
     const qsizetype a = text.size() - (s != 0 ? 1 : 0);
-    if (s == 0 || text.size() - s >= d || caret(edit) < s) {
+    // A pattern without decimals keeps a separator just typed in sight: formatting would
+    // take it away, and the digits that follow would multiply the number.
+    const bool separatorLast = d == 0 && s != 0 && s == text.size();
+    if (s == 0 || (text.size() - s >= d && !separatorLast) || caret(edit) < s) {
         QString number = text;
         if (number.startsWith(QLatin1Char('.')))
             number.remove(0, 1);

@@ -118,6 +118,8 @@ Segnalazioni_f::Segnalazioni_f(QWidget *parent) : QWidget(parent), m_cltID(std::
 
     lblDestinatario = makeLabel(fraContenitore, "lblDestinatario", QStringLiteral("Alla c.a.:"), QRectF(300, 660, 4800, 225));
     QXDestinatario = makeTextBox(fraContenitore, "QXDestinatario", 1, 255, QRectF(300, 900, 4800, 705));
+    // The addressee is proposed again from destinatario.ini, a Windows-1252 file.
+    QXDestinatario->setWindows1252(true);
     lblDataSegnalazione = makeLabel(fraContenitore, "lblDataSegnalazione", QStringLiteral("Data segnalazione"),
                                 QRectF(5400, 660, 1700, 225));
     QXDataSegnalazione = makeTextBox(fraContenitore, "QXDataSegnalazione", 2, 10, QRectF(5400, 900, 1500, 285));
@@ -1038,7 +1040,26 @@ bool Segnalazioni_f::Save()
 
 bool Segnalazioni_f::fnValidazioneDati()
 {
-    return fnVerificaNumeroIdentificazione();
+    return fnVerificaDestinatario() && fnVerificaNumeroIdentificazione();
+}
+
+// A new report's addressee goes to destinatario.ini: one the file cannot keep (come from
+// elsewhere than typing, which refuses it) is refused before anything is saved.
+bool Segnalazioni_f::fnVerificaDestinatario()
+{
+    try {
+        if (m_StatoForm != 0)
+            return true;
+        if (const QStringList fuori = Windows1252::unrepresentable(QXDestinatario->text()); !fuori.isEmpty())
+            throw KvError(ErrorNumbers::UserMessage,
+                          QStringLiteral("Il destinatario contiene caratteri che il file destinatario.ini non può conservare: %1. "
+                                         "Usare lettere, cifre e segni dell'alfabeto latino occidentale.")
+                              .arg(fuori.join(QStringLiteral(", "))));
+        return true;
+    } catch (const KvError &error) {
+        report(error, QStringLiteral("fnVerificaDestinatario"), true);
+        return false;
+    }
 }
 
 bool Segnalazioni_f::fnVerificaNumeroIdentificazione()

@@ -143,6 +143,7 @@ private:
     // The save.
     bool fnValidazioneDati();
     bool fnVerificaNumeroIdentificazione();
+    bool fnVerificaDestinatario();
     bool fnSaveData();
     bool fnSalvataggioDatiDM(int idStudioRegarch, TableRecord &studio);
     bool fnAggiornamentoDatiDM();

@@ -197,7 +197,8 @@ void WizSegnalazioneUIF_F::disponi(QFrame *frame, const QList<Campo> &campi, int
             box->setMaxLength(10);
             box->setAlignment(2);
         } else if (c.format == ITextBox::Number) {
-            box->setMask(QStringLiteral("#,##0"));
+            // The report's amounts are in euro and cents.
+            box->setMask(QStringLiteral("#,##0.00"));
             box->setAlignment(1);
             box->setText(QStringLiteral("0"));
         }

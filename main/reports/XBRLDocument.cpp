@@ -296,8 +296,10 @@ void XBRLDocument::SaveXBRLToFile(const QString &path)
             throw KvError(75, QStringLiteral("Impossibile scrivere il file: ") + path);
         // The instance is read back before any later step: one that is not well-formed stops
         // the generation here, naming the field at fault, not at the converter.
+        // The writer leaves out what XML cannot hold; a report missing a character is
+        // refused all the same.
         XmlDocument verifica;
-        if (!verifica.load(path)) {
+        if (!m_campoNonAmmesso.isEmpty() || !verifica.load(path)) {
             QFile::remove(path);
             throw KvError(kErrore, m_campoNonAmmesso.isEmpty()
                                        ? QStringLiteral("L'istanza XBRL generata non è un documento XML valido: ") + verifica.parseError()

@@ -96,6 +96,8 @@ DuplicaStudio_F::DuplicaStudio_F(QWidget *parent) : QWidget(parent)
 
     lblCodiceFiscale = label(this, "lblCodiceFiscale", QStringLiteral("Nome studio"), QRectF(1200, 795, 2300, 225));
     NomeStudio_T = textBox(this, "NomeStudio_T", QRectF(1215, 1035, 2295, 285), false);
+    // The firm's name goes to studio.ini, a Windows-1252 file.
+    NomeStudio_T->setWindows1252(true);
     Label1 = label(this, "Label1", QStringLiteral("Password"), QRectF(1200, 1440, 2300, 225));
     Password_T = textBox(this, "Password_T", QRectF(1215, 1680, 2295, 285), true);
     Label2 = label(this, "Label2", QStringLiteral("Conferma Password"), QRectF(1200, 2025, 2300, 225));

@@ -57,6 +57,8 @@ Operatori_F::Operatori_F(QWidget *parent) : QWidget(parent)
     IDOperatore_T->setEnabled(false);
     Descrizione_L = makeLabel(Frame4, "Descrizione_L", QStringLiteral("Descrizione"), QRectF(2000, 420, 6000, 225));
     Descrizione_T = makeTextBox(Frame4, "Descrizione_T", 1, 250, QRectF(2000, 660, 6000, 285));
+    // The name goes to the login page, a Windows-1252 file.
+    Descrizione_T->setWindows1252(true);
     lblPasswordCorrente = makeLabel(Frame4, "lblPasswordCorrente", QStringLiteral("Password"), QRectF(300, 1140, 2500, 225));
     txtPassword = new QLineEdit(Frame4);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));

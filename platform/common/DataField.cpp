@@ -1,4 +1,5 @@
 #include "platform/common/DataField.h"
+#include "platform/common/ITextBox.h"
 #include "platform/data/Field.h"
 
 int DataField::type() const
@@ -51,4 +52,16 @@ QString DataField::DisplayPicture(const KvValue &value) const
         return QString();
     const ValueListItem *entry = m_valueList.find(value);
     return entry ? entry->picture() : QString();
+}
+
+void DataField::setControl(const BoundControl &control)
+{
+    m_control = control;
+    // A date box shows more than its column keeps (dd/mm/yyyy for yyyymmdd): its room is
+    // its own.
+    ITextBox *box = control.textBox();
+    if (!box || m_columnSize <= 0 || box->format() == ITextBox::Date || box->format() == ITextBox::Number)
+        return;
+    if (box->maxLength() <= 0 || box->maxLength() > m_columnSize)
+        box->setMaxLength(m_columnSize);
 }

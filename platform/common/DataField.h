@@ -43,7 +43,9 @@ public:
     void setSourceField(const QString &field) { m_sourceField = field; }
 
     const BoundControl &control() const { return m_control; }
-    void setControl(const BoundControl &control) { m_control = control; }
+    // A text box bound to a sized text column takes the column's size as the most it
+    // lets the operator type, unless the form already gave it less.
+    void setControl(const BoundControl &control);
 
     ValueList &valueList() { return m_valueList; }
     const ValueList &valueList() const { return m_valueList; }
@@ -63,6 +65,9 @@ public:
     // The data layer's type code of the column the field reads (Field::Type), 0 when none.
     int columnType() const { return m_columnType; }
     void setColumnType(int code) { m_columnType = code; }
+    // The characters the text column is declared to hold, 0 when it declares none.
+    int columnSize() const { return m_columnSize; }
+    void setColumnSize(int size) { m_columnSize = size; }
 
 private:
     QString m_name;
@@ -79,4 +84,5 @@ private:
     bool m_translateValues = false;
     bool m_showUnlisted = true;
     int m_columnType = 0;
+    int m_columnSize = 0;
 };

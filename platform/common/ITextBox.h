@@ -17,6 +17,9 @@ public:
     virtual void setFormat(int format) = 0;
     virtual QString text() const = 0;
     virtual void setText(const QString &text) = 0;
+    // The most characters the operator may type; 0 = no limit.
+    virtual int maxLength() const { return 0; }
+    virtual void setMaxLength(int) {}
     // The widget itself, for focus and events.
     virtual QWidget *widget() = 0;
     // In a date box left holding a date that does not exist, that date as typed (a form

@@ -96,6 +96,8 @@ void TableRecord::setTableName(const QString &name)
         const Field &column = shape->fields().item(i);
         DataField &field = m_fields.Add(column.name());
         field.setColumnType(column.type());
+        if (column.type() == Field::VarChar)
+            field.setColumnSize(column.definedSize());
         field.setTable(table);
     }
     if (keys.size() == 1) {
@@ -294,6 +296,16 @@ bool TableRecord::Save()
                           QStringLiteral("la riga da salvare non è stata letta: non esiste più (eliminata da un'altra postazione?)."),
                           QStringLiteral("TableRecord.Save"));
         collect();
+        // What the operator gave a box is never stored cut, nor longer than its column.
+        for (const DataField &field : m_fields)
+            if (field.control().kind() == BoundControl::Kind::TextBox && field.columnSize() > 0
+                && field.value().toString().size() > field.columnSize())
+                throw KvError(ErrorNumbers::UserMessage,
+                              QStringLiteral("il campo %1 ammette al massimo %2 caratteri, il testo indicato ne ha %3.")
+                                  .arg(field.name())
+                                  .arg(field.columnSize())
+                                  .arg(field.value().toString().size()),
+                              QStringLiteral("TableRecord.Save"));
         const QString table = physicalTable();
         if (m_state == State::New) {
             QStringList columns, marks;

@@ -18,6 +18,28 @@ const xmlChar *utf8(const QByteArray &bytes)
     return reinterpret_cast<const xmlChar *>(bytes.constData());
 }
 
+// XML 1.0 has no way to write most control characters, U+FFFE, U+FFFF or a lone
+// surrogate, not even as a character reference: a value holding one would make the
+// document unreadable, so they never reach it.
+QByteArray xmlText(const QString &value)
+{
+    QString kept;
+    kept.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+            kept += c;
+            kept += value.at(++i);
+            continue;
+        }
+        if ((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || u == 0xFFFE || u == 0xFFFF || c.isSurrogate())
+            continue;
+        kept += c;
+    }
+    return kept.toUtf8();
+}
+
 QString fromXml(const xmlChar *text)
 {
     return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
@@ -91,7 +113,7 @@ void XmlNode::setText(const QString &value)
 {
     if (!m_node || m_node->type != XML_ELEMENT_NODE) {
         if (m_node)
-            xmlNodeSetContentLen(m_node, nullptr, 0), xmlNodeAddContent(m_node, utf8(value.toUtf8()));
+            xmlNodeSetContentLen(m_node, nullptr, 0), xmlNodeAddContent(m_node, utf8(xmlText(value)));
         return;
     }
     while (m_node->children) {
@@ -100,7 +122,7 @@ void XmlNode::setText(const QString &value)
         xmlFreeNode(child);
     }
     if (!value.isEmpty())
-        xmlAddChild(m_node, xmlNewDocText(m_node->doc, utf8(value.toUtf8())));
+        xmlAddChild(m_node, xmlNewDocText(m_node->doc, utf8(xmlText(value))));
 }
 
 QString XmlNode::xml() const
@@ -129,7 +151,7 @@ QString XmlNode::getAttribute(const QString &name) const
 void XmlNode::setAttribute(const QString &name, const QString &value)
 {
     if (m_node && m_node->type == XML_ELEMENT_NODE)
-        xmlSetProp(m_node, utf8(name.toUtf8()), utf8(value.toUtf8()));
+        xmlSetProp(m_node, utf8(name.toUtf8()), utf8(xmlText(value)));
 }
 
 int XmlNode::childCount() const

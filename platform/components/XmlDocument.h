@@ -21,7 +21,9 @@ public:
     QString nodeName() const;
     // The concatenated text of the node and its descendants.
     QString text() const;
-    // Replaces the content by one text node; the value is kept as written (escaped on output).
+    // Replaces the content by one text node; the value is kept as written (escaped on
+    // output), but for the characters XML 1.0 cannot hold, which are left out (so also
+    // in attributes).
     void setText(const QString &value);
     QString xml() const;
     QString getAttribute(const QString &name) const;

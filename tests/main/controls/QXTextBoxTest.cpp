@@ -2,6 +2,7 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/common/CommonUtility.h"
 #include "platform/common/TableRecord.h"
+#include "platform/errors/ErrorReporter.h"
 #include "tests/support/FirmDatabase.h"
 #include "tests/support/UserInput.h"
 
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMetaClassInfo>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
@@ -213,6 +215,35 @@ TEST_F(Box, DesignedDateBoxKeepsItsValueAsShownAndBindsToARecord)
     EXPECT_EQ(rows->fields().item(0).value().toString(), QStringLiteral("19901225"));
     EXPECT_EQ(rows->fields().item(1).value().toString(), QStringLiteral("20210403"));
 
+    // A text box takes its room from its column unless the form gave it less; a date box
+    // keeps the room of what it shows.
+    QXTextBox *name = new QXTextBox(&form);
+    QXTextBox *code = new QXTextBox(&form);
+    code->setMaxLength(5);
+    QXTextBox *vat = new QXTextBox(&form);
+    vat->setMaxLength(40);
+    TableRecord sized;
+    sized.setTableName(QStringLiteral("Soggetto"));
+    sized.fields().item(QStringLiteral("Denominazione")).setControl(name);
+    sized.fields().item(QStringLiteral("CodiceFiscale")).setControl(code);
+    sized.fields().item(QStringLiteral("PartitaIva")).setControl(vat);
+    sized.fields().item(QStringLiteral("DataIdentificazione")).setControl(masked);
+    EXPECT_EQ(name->maxLength(), 160);
+    EXPECT_EQ(code->maxLength(), 5);
+    EXPECT_EQ(vat->maxLength(), 11);
+    EXPECT_EQ(masked->maxLength(), 0);
+    QApplication::clipboard()->setText(QString(200, QLatin1Char('R')));
+    name->edit()->setFocus();
+    QTest::keyClick(name->edit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(name->text().size(), 160) << "a paste is cut to the column's size";
+    EXPECT_FALSE(name->lastRefusal().isEmpty());
+    // A longer text put in by other means is refused by the save, never stored cut.
+    sized.AddNew(false);
+    name->setText(QString(161, QLatin1Char('R')));
+    EXPECT_FALSE(sized.Save());
+    EXPECT_TRUE(ErrorReporter::instance().entries().last().description.contains(
+        QStringLiteral("Denominazione ammette al massimo 160 caratteri")));
+
     TableRecord again;
     again.setTableName(QStringLiteral("Soggetto"));
     again.fields().item(QStringLiteral("DataIdentificazione")).setControl(masked);
@@ -359,7 +390,7 @@ TEST_F(Box, TextBoxFiltersTheTypedCharacters)
         const char *result;
     } filters[] = {
         {ITextBox::Integer, "+-12a,3", "+-123"},
-        {ITextBox::Number, "1a.2", "1.2"},
+        {ITextBox::Number, "1a.2", "1,2"},   // a point typed is the decimal comma
         {9, "123", ""},
     };
     for (const auto &f : filters) {
@@ -368,6 +399,92 @@ TEST_F(Box, TextBoxFiltersTheTypedCharacters)
         box->setSelStart(0);
         type(QString::fromUtf8(f.keys));
         EXPECT_EQ(shown(), QString::fromUtf8(f.result)) << f.format;
+    }
+}
+
+// What the operator types (keys on the real box) or pastes (through the clipboard) is
+// either kept as it reads, with its magnitude, or refused with a sign; never silently
+// changed or dropped.
+TEST_F(Box, WhatIsTypedOrPastedIsKeptAsItReadsOrRefusedVisibly)
+{
+    enum Way { Keys, Paste };
+    const struct
+    {
+        int format;
+        const char *mask;
+        int maxLength;
+        bool windows1252;
+        Way way;
+        const char *input;
+        const char *shown;
+        const char *read;
+        bool refused;
+    } cases[] = {
+        // Amounts: the decimal comma, the point as grouping on paste, decimals kept.
+        {ITextBox::Number, "#,##0.00", 15, false, Keys, "1234,56", "1.234,56", "1234,56", false},
+        {ITextBox::Number, "#,##0.00", 15, false, Keys, "1234.56", "1.234,56", "1234,56", false},
+        {ITextBox::Number, "#,##0.00", 15, false, Keys, "1234,567", "1.234,56", "1234,56", true},
+        {ITextBox::Number, "#,##0", 15, false, Keys, "1234,56", "1.234,", "1234", true},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, "1.234,56", "1.234,56", "1234,56", false},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, " 1234,5\n", "1234,5", "1234,50", false},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, "1.234.567,89", "1.234.567,89", "1234567,89", false},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, "1234.56", "", "0,00", true},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, "12,345", "", "0,00", true},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, "dodici", "", "0,00", true},
+        // Digits beyond the room.
+        {ITextBox::Integer, "", 3, false, Keys, "12345", "123", "123", true},
+        {ITextBox::Integer, "", 3, false, Paste, "12345", "", "", true},
+        {ITextBox::Integer, "", 0, false, Paste, "12a", "", "", true},
+        // Dates pasted whole.
+        {ITextBox::Date, "dd/mm/yyyy", 10, false, Paste, "25/12/1990", "25/12/1990", "25121990", false},
+        {ITextBox::Date, "dd/mm/yyyy", 10, false, Paste, "25121990", "25/12/1990", "25121990", false},
+        {ITextBox::Date, "dd/mm/yyyy", 10, false, Paste, "Natale", "  /  /    ", "", true},
+        // Control characters: never typed, never pasted; a memo keeps its line breaks.
+        {ITextBox::Text, "", 0, false, Keys, "Via\x01Roma\x0B", "ViaRoma", "ViaRoma", false},
+        {ITextBox::Text, "", 0, false, Paste, "Via\tRoma 1", "", "", true},
+        {ITextBox::Text, "", 0, false, Paste, "Rossi\x01\x0B", "", "", true},
+        {ITextBox::Text, "", 0, false, Paste, "riga uno\r\nriga due", "riga uno\r\nriga due", "riga uno\r\nriga due", false},
+        {ITextBox::Text, "", 0, false, Paste, "a@b", "", "", true},
+        {ITextBox::Text, "", 0, false, Paste, "l\"ente", "l'ente", "l'ente", false},
+        // Lengths: typing stops at the room, a longer paste is cut; both with a sign.
+        {ITextBox::Text, "", 5, false, Keys, "Bianchi", "Bianc", "Bianc", true},
+        {ITextBox::Text, "", 5, false, Paste, "Bianchi", "Bianc", "Bianc", true},
+        {ITextBox::Text, "", 5, false, Paste, "Rossi", "Rossi", "Rossi", false},
+        // Texts bound for a Windows-1252 file.
+        {ITextBox::Text, "", 0, true, Keys, "Città €", "Città €", "Città €", false},
+        {ITextBox::Text, "", 0, true, Keys, "Aθ", "A", "A", true},
+        {ITextBox::Text, "", 0, true, Paste, "Ελληνική Αρχή / Москва", "", "", true},
+        {ITextBox::Text, "", 0, false, Paste, "Москва", "Москва", "Москва", false},
+        {ITextBox::Text, "", 0, false, Keys, "ok \U0001F600", "ok \U0001F600", "ok \U0001F600", false},
+    };
+    for (const auto &c : cases) {
+        const QString input = QString::fromUtf8(c.input);
+        SCOPED_TRACE(input.toStdString());
+        box->setFormat(c.format);
+        box->setMask(QString::fromUtf8(c.mask));
+        box->setMaxLength(c.maxLength);
+        box->setWindows1252(c.windows1252);
+        box->setText(QString());
+        QStringList refusals;
+        const auto connection = QObject::connect(box, &QXTextBox::Refused, [&refusals](const QString &reason) { refusals << reason; });
+        enter();
+        box->edit()->selectAll();
+        if (c.way == Keys) {
+            // The keys as a keyboard sends them: what it has no key for comes as its text.
+            for (const char32_t k : input.toUcs4())
+                if (k >= 0x20 && k < 0x7F)
+                    QTest::keyClick(box->edit(), static_cast<char>(k));
+                else
+                    QTest::sendKeyEvent(QTest::Click, box->edit(), Qt::Key_unknown, QString::fromUcs4(&k, 1), Qt::NoModifier);
+        } else {
+            QApplication::clipboard()->setText(input);
+            QTest::keyClick(box->edit(), Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(shown(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(!refusals.isEmpty(), c.refused) << refusals.join(QLatin1Char(' ')).toStdString();
+        leave();
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.read));
+        QObject::disconnect(connection);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "tests/main/reports/ReportFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDate>
+#include <QTest>
 #include <QPushButton>
 #include <array>
 #include <functional>
@@ -219,6 +222,40 @@ TEST_F(Segnalazioni, FailedSavesSayWhyAndLeaveNothingBehind)
         navigator().closeAll();
         desk = ScriptedInteraction::install();
     }
+}
+
+// destinatario.ini is Windows-1252: an addressee it cannot keep is refused where it is
+// typed or pasted, with the reason, and one that comes from elsewhere stops the save; the
+// file stays as it was.
+TEST_F(Segnalazioni, AnAddresseeTheFileCannotKeepIsRefusedAtEntry)
+{
+    const int row = registered({{bianchi}});
+    writeAddressee("Spett.le UIF\r\nRoma\r\n");
+    Segnalazioni_f *form = openReport(0, {row});
+    ASSERT_NE(form, nullptr) << errors();
+    QXTextBox *box = child<QXTextBox>(form, "QXDestinatario");
+    box->edit()->setFocus();
+    box->edit()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("Ελληνική Αρχή / Москва"));
+    QTest::keyClick(box->edit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("Spett.le UIF\r\nRoma")) << "the paste is refused whole";
+    EXPECT_TRUE(box->lastRefusal().contains(QStringLiteral("non può conservare i caratteri Ε"))) << box->lastRefusal().toStdString();
+    QTest::sendKeyEvent(QTest::Click, box->edit(), Qt::Key_unknown, QStringLiteral("Ж"), Qt::NoModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("Spett.le UIF\r\nRoma")) << "a typed character too";
+    QTest::keyClicks(box->edit(), QStringLiteral("UIF - Citt"));
+    QTest::sendKeyEvent(QTest::Click, box->edit(), Qt::Key_unknown, QStringLiteral("à"), Qt::NoModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("UIF - Città")) << "the code page's own letters are typed";
+
+    box->setText(QStringLiteral("Москва"));
+    child<QPlainTextEdit>(form, "txtMotivoSegnalazione")->setPlainText(QStringLiteral("Motivo"));
+    EXPECT_FALSE(save());
+    EXPECT_TRUE(shownMessages().join(QLatin1Char('\n')).contains(
+        QStringLiteral("Il destinatario contiene caratteri che il file destinatario.ini non può conservare")))
+        << shownMessages();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sgnSegnalazioni")), QStringLiteral("0"));
+    EXPECT_EQ(addressee(), QByteArray("Spett.le UIF\r\nRoma\r\n"));
+    form->modifiche().bDatiModificati = false;
+    navigator().closeAll();
 }
 
 TEST(SegnalazioniNaturaGiuridica, TheLegalFormAndOneSeparatorAreCutOffTheEnd)

@@ -1,3 +1,4 @@
+#include "main/controls/QXTextBox.h"
 #include "main/reports/WizSegnalazioneUIF_F.h"
 #include "main/reports/Wizard_C.h"
 #include "main/reports/XBRLDocument.h"
@@ -12,6 +13,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/ZoomSearch.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QFile>
 #include <QLabel>
@@ -426,6 +429,36 @@ TEST_F(ReportWizard, MistakesAreNamedAndChangeNothing)
     desk->answer(Interaction::Yes);
     EXPECT_TRUE(f->Save());
     EXPECT_EQ(desk->shown().last().text, incompleta);
+}
+
+// An amount typed with the decimal comma reaches the report with its magnitude: the
+// operation's amount, typed, and the report's total, pasted with its grouping.
+TEST_F(ReportWizard, AnAmountTypedWithTheCommaKeepsItsMagnitude)
+{
+    WizSegnalazioneUIF_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    primary(f);
+    f->Step_LV_ItemClick(WizSegnalazioneUIF_F::Operazione);
+    QXTextBox *amount = f->campo(QStringLiteral("Totale_T"));
+    amount->edit()->setFocus();
+    amount->edit()->selectAll();
+    QTest::keyClicks(amount->edit(), QStringLiteral("1234,56"));
+    EXPECT_EQ(amount->textMaskered(), QStringLiteral("1.234,56"));
+    f->Step_LV_ItemClick(WizSegnalazioneUIF_F::Segnalazione);
+    QXTextBox *total = f->campo(QStringLiteral("Importo_T"));
+    total->edit()->setFocus();
+    total->edit()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("1.234.567,89"));
+    QTest::keyClick(total->edit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(total->textMaskered(), QStringLiteral("1.234.567,89"));
+    desk->answer(Interaction::Yes);
+    EXPECT_TRUE(f->Save());
+    EXPECT_EQ(rows("sosOPERAZIONE", QStringLiteral("IMPORTO_OPERAZ"), f->idSegnalazione()), QStringList({"1234.56"}));
+    auto header = BoundStatement::open(db().regarchConnection(),
+                                       QStringLiteral("SELECT IMPORTO_TOT_OP_SOSP FROM %1 WHERE ID = ?")
+                                           .arg(db().TableName(QStringLiteral("sosSEGNALAZIONE"))),
+                                       {KvValue(f->idSegnalazione())});
+    EXPECT_EQ(header->field(0).value().toDouble(), 1234567.89);
 }
 
 // The toolbar's save keeps the form open on its step: what is typed after it is saved too,

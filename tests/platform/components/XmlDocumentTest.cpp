@@ -1,7 +1,9 @@
 #include "platform/components/XmlDocument.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -81,6 +83,44 @@ TEST(XmlDocument, AFragmentWithBoundPrefixesReparsesAndMovesIntoAnotherDocument)
     EXPECT_FALSE(broken.loadXML(QStringLiteral("<a><b></a>")));
     EXPECT_FALSE(broken.parseError().isEmpty());
     EXPECT_FALSE(broken.load(QStringLiteral("/nonexistent/x.xml")));
+}
+
+// What a text or attribute holds never makes the written document unreadable: the
+// characters XML 1.0 forbids are left out, every other one is kept.
+TEST(XmlDocument, TheWriterNeverWritesACharacterXmlForbids)
+{
+    const auto text = [](std::u16string_view units) {
+        return QString(reinterpret_cast<const QChar *>(units.data()), static_cast<qsizetype>(units.size()));
+    };
+    const struct
+    {
+        std::u16string_view value;
+        std::u16string_view kept;
+    } cases[] = {
+        {u"Rossi\u0001Mario", u"RossiMario"},
+        {std::u16string_view(u"a\u000Bb\u000Cc\u001Fd\0e", 9), u"abcde"},
+        {u"\uFFFEx\uFFFF", u"x"},
+        {u"y\xD800z", u"yz"},
+        {u"riga\tuno\ndue \u00E8 \u20AC \U0001F600 \u0395\u043C", u"riga\tuno\ndue \u00E8 \u20AC \U0001F600 \u0395\u043C"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.xml"));
+    for (const auto &c : cases) {
+        const QString value = text(c.value);
+        XmlDocument document;
+        ASSERT_TRUE(document.loadXML(QStringLiteral("<r><f/></r>")));
+        XmlNode fact = document.selectSingleNode(QStringLiteral("//f"));
+        fact.setText(value);
+        fact.setAttribute(QStringLiteral("nota"), value);
+        ASSERT_TRUE(document.save(path));
+        XmlDocument reread;
+        ASSERT_TRUE(reread.load(path)) << reread.parseError().toStdString();
+        const XmlNode back = reread.selectSingleNode(QStringLiteral("//f"));
+        EXPECT_EQ(back.text(), text(c.kept)) << value.toStdString();
+        // An attribute's own white space is normalised by any reader; its letters are kept.
+        EXPECT_EQ(back.getAttribute(QStringLiteral("nota")).remove(QRegularExpression(QStringLiteral("\\s"))),
+                  text(c.kept).remove(QRegularExpression(QStringLiteral("\\s"))));
+    }
 }
 
 } // namespace
