@@ -2,6 +2,7 @@
 #include "archive_engine/Regarch.h"
 #include "main/clients/TipoSoggetto_f.h"
 #include "main/clients/fcAnagraficaPFDataEntry.h"
+#include "main/common/FieldValidators.h"
 #include "main/common/FormLayout.h"
 #include "main/common/LookUpBuilders.h"
 #include "main/common/Progressivi.h"
@@ -983,10 +984,10 @@ void Prestazione_F::clear()
 void Prestazione_F::verificaNumero()
 {
     const QString numero = Numero_T->text().trimmed();
-    bool intero = false;
-    const qlonglong valore = numero.toLongLong(&intero);
-    if (!intero)
-        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il campo [Numero] deve essere valorizzato!"));
+    const QString rifiuto = ModuloMain::fnErroreNumero(numero, QStringLiteral("Numero"));
+    if (!rifiuto.isEmpty())
+        throw KvError(ErrorNumbers::UserMessage, rifiuto);
+    const qlonglong valore = numero.toLongLong();
     const QString prestazioni = table(QStringLiteral("Prestazioni"));
     QString sql = QStringLiteral("SELECT IDPrestazione FROM %1 WHERE NumeroRegistrazione = ?").arg(prestazioni);
     QList<KvValue> values{KvValue(valore)};
@@ -1010,6 +1011,13 @@ void Prestazione_F::verifica(bool numeroSoltanto)
             verificaNumero();
         if (numeroSoltanto)
             return;
+        // The archive numbers a service by its registration date.
+        const QString data = RegistrazioneDel_T->text();
+        const QString rifiuto = data.trimmed().isEmpty()
+                              ? QStringLiteral("Il campo [Registrazione del] deve essere valorizzato!")
+                              : ModuloMain::fnErroreData(data, QStringLiteral("Registrazione del"), true);
+        if (!rifiuto.isEmpty())
+            throw KvError(ErrorNumbers::UserMessage, rifiuto);
         if (!archivio()) {
             // The box shows its amount in the locale's notation ("0,00").
             double totale = 0;

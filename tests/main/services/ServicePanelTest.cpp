@@ -90,6 +90,7 @@ TEST_F(Panel, AnUndeterminedAmountEmptiesCurrencyAndTotal)
 {
     Prestazione_F *f = openNew();
     ASSERT_NE(f, nullptr);
+    tab(f->RegistrazioneDel_T, QStringLiteral("15032024"));
     tab(f->Totale_T, QStringLiteral("250"));
     tab(f->Numero_T, QStringLiteral("7"));
     f->NonDeterminabile_B->setValue(true);
