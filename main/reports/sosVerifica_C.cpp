@@ -1,5 +1,6 @@
 #include "main/reports/sosVerifica_C.h"
 
+#include "main/common/FieldValidators.h"
 #include "main/common/ModuleErrors.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
@@ -9,6 +10,8 @@
 #include "platform/os/Windows1252.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -86,6 +89,35 @@ void sosVerifica_C::legame(const char *table, const QString &condition, const ch
     link->Close();
 }
 
+// A text longer than its column, imported or copied in, would be cut or refused by the
+// export: every row of the report is measured against the lengths its table declares.
+void sosVerifica_C::lunghezze(const char *table, const QString &condition, const QString &section)
+{
+    try {
+        const QString physical = databases().TableName(QString::fromLatin1(table), -1, 0);
+        static const QRegularExpression declared(QStringLiteral("^\\s*(?:VAR)?CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        QList<QPair<QString, int>> limits;
+        auto columns = databases().regarchConnection().OpenRecordset(
+            QStringLiteral("PRAGMA %1.table_info(%2)").arg(physical.section(QLatin1Char('.'), 0, 0), physical.section(QLatin1Char('.'), 1)));
+        for (; !columns->eof(); columns->MoveNext()) {
+            const QRegularExpressionMatch match = declared.match(columns->value(QStringLiteral("type")).toString());
+            if (match.hasMatch())
+                limits.append({columns->value(QStringLiteral("name")).toString(), match.captured(1).toInt()});
+        }
+        columns->Close();
+        for (auto rs = open(QStringLiteral("*"), table, condition); !rs->eof(); rs->MoveNext())
+            for (const auto &[column, limit] : std::as_const(limits)) {
+                // Measured as the other checks read it: without its outer blanks.
+                const QString message = ModuloMain::fnErroreLunghezza(trimmed(*rs, column.toLatin1().constData()), column, limit);
+                if (!message.isEmpty())
+                    add(section, message);
+            }
+    } catch (const KvError &error) {
+        ModuleErrors::collect(error, kModule, QStringLiteral("lunghezze"));
+    }
+}
+
 bool sosVerifica_C::VerificaSegnalazione(qint64 idSegnalazione)
 {
     m_anomalie.clear();
@@ -96,6 +128,14 @@ bool sosVerifica_C::VerificaSegnalazione(qint64 idSegnalazione)
     Operazione(idSegnalazione, primario);
     Rapporto(idSegnalazione, primario);
     Note(idSegnalazione);
+    const QString propria = QStringLiteral("ID_sosSegnalazione = %1").arg(idSegnalazione);
+    lunghezze("sosSEGNALAZIONE", QStringLiteral("ID = %1").arg(idSegnalazione), QStringLiteral("SEGNALAZIONE"));
+    const QList<QPair<const char *, const char *>> tables{
+        {"sosSOGGETTO", "SOGGETTI"}, {"sosSOGGETTI_SOGGETTI", "SOGGETTI"}, {"sosOPERAZIONE", "OPERAZIONE"},
+        {"sosOPERAZIONE_SOGGETTO", "OPERAZIONE"}, {"sosRAPPORTO", "RAPPORTO"}, {"sosRAPPORTO_SOGGETTO", "RAPPORTO"},
+        {"sosNOTA", "NOTE"}};
+    for (const auto &[table, section] : tables)
+        lunghezze(table, propria, QString::fromLatin1(section));
     return true;
 }
 
