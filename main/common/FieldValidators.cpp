@@ -141,10 +141,11 @@ QString fnErroreData(const QString &shown, const QString &campo, bool registro)
     // One that does not exist is refused by the date check of every box.
     if (!data.isValid())
         return QString();
+    const QString mostrata = data.toString(QStringLiteral("dd/MM/yyyy"));
     if (data > QDate::currentDate())
-        return QStringLiteral("La data [%1] «%2» non può essere successiva a oggi.").arg(campo, testo);
+        return QStringLiteral("La data [%1] «%2» non può essere successiva a oggi.").arg(campo, mostrata);
     if (registro && data.year() < AnnoMinimo)
-        return QStringLiteral("La data [%1] «%2» deve essere dal %3 a oggi.").arg(campo, testo).arg(AnnoMinimo);
+        return QStringLiteral("La data [%1] «%2» deve essere dal %3 a oggi.").arg(campo, mostrata).arg(AnnoMinimo);
     return QString();
 }
 
