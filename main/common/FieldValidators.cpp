@@ -152,7 +152,7 @@ QString fnErroreData(const QString &shown, const QString &campo, bool registro)
 QString fnErroreDurata(const QString &text, const QString &campo, double massimo)
 {
     if (text.trimmed().isEmpty())
-        return nonValorizzato(campo);
+        return QString();
     double valore = 0;
     if (!LocaleNumber::read(text, &valore) || !(valore > 0) || valore > massimo)
         return QStringLiteral("Il campo [%1] deve essere maggiore di 0 e non oltre %2: «%3» non lo è.")

@@ -39,7 +39,8 @@ QString fnTestoAnno(int anno);
 // from AnnoMinimo. Blank passes (a required date has its own check), and so does a date that
 // does not exist (FormControlsManager::Validate refuses it in every date box).
 QString fnErroreData(const QString &shown, const QString &campo, bool registro);
-// A positive amount (in the locale's notation) not above massimo.
+// A positive amount (in the locale's notation) not above massimo; blank passes (a required
+// box has its own check).
 QString fnErroreDurata(const QString &text, const QString &campo, double massimo);
 // Not longer than the column holds.
 QString fnErroreLunghezza(const QString &text, const QString &campo, int lunghezza);
