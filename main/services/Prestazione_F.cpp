@@ -644,9 +644,7 @@ void Prestazione_F::leggiDefault()
             main, QStringLiteral("SELECT Data FROM %1 ORDER BY Data DESC LIMIT 1").arg(table(QStringLiteral("regarchPrestazioni"))), {});
         if (data.hasValue())
             RegistrazioneDel_T->setText(utility().DateToDisplay(data.toString()));
-        const KvValue massimo = primoValore(
-            main, QStringLiteral("SELECT Max(NumeroRegistrazione) FROM %1").arg(table(QStringLiteral("Prestazioni"))), {});
-        Numero_T->setText(QString::number(massimo.toLongLong() + 1));
+        proponiNumero();
         lookUp(QStringLiteral("Valute"))
             .setValue(primoValore(main, QStringLiteral("SELECT IDValute FROM %1 WHERE Sigla = ?").arg(table(QStringLiteral("lckValute"))),
                                   {KvValue(QStringLiteral("EUR"))}));
@@ -981,6 +979,15 @@ void Prestazione_F::clear()
 
 // ---- verification and save --------------------------------------------------------------------
 
+// The next number after the highest in use; never below 1, even after numbers that an
+// older version let through.
+void Prestazione_F::proponiNumero()
+{
+    const KvValue massimo = primoValore(manager().mainConnection(),
+                                        QStringLiteral("SELECT Max(NumeroRegistrazione) FROM %1").arg(table(QStringLiteral("Prestazioni"))), {});
+    Numero_T->setText(QString::number(std::max<qlonglong>(massimo.toLongLong(), 0) + 1));
+}
+
 void Prestazione_F::verificaNumero()
 {
     const QString numero = Numero_T->text().trimmed();
@@ -996,9 +1003,7 @@ void Prestazione_F::verificaNumero()
         values << m_recPrestazione->fields().item(QStringLiteral("IDPrestazione")).value();
     }
     if (primoValore(manager().mainConnection(), sql, values).hasValue()) {
-        const KvValue massimo =
-            primoValore(manager().mainConnection(), QStringLiteral("SELECT Max(NumeroRegistrazione) FROM %1").arg(prestazioni), {});
-        Numero_T->setText(QString::number(massimo.toLongLong() + 1));
+        proponiNumero();
         throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Questo numero di registrazione è già stato usato!")
                                                      + QStringLiteral("\r\n") + QStringLiteral("Verrà proposto il primo disponibile."));
     }

@@ -63,6 +63,15 @@ TEST_F(Errors, TheChecksOfANewServiceStopItBeforeAnyWrite)
     }
 }
 
+// Numbers an older version let through lead to no proposal below 1.
+TEST_F(Errors, NoNumberBelowOneIsProposed)
+{
+    work->addService({{bianchi}}, {{"NumeroRegistrazione", -5}});
+    Prestazione_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Numero_T->text(), QStringLiteral("1"));
+}
+
 // A subject without a client is refused before anything changes in the panel.
 TEST_F(Errors, ASubjectWithoutAClientIsRefused)
 {
