@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -111,6 +112,11 @@ QString fnErroreNumero(const QString &text, const QString &campo, qint64 massimo
     if (!ok || valore < 1 || valore > massimo)
         return QStringLiteral("Il campo [%1] deve essere un numero intero da 1 a %2: «%3» non lo è.").arg(campo).arg(massimo).arg(numero);
     return QString();
+}
+
+qint64 fnProssimoNumero(qint64 massimo)
+{
+    return std::clamp<qint64>(massimo, 0, NumeroRegistroMassimo) + 1;
 }
 
 QString fnErroreAnno(const QString &text, const QString &campo)

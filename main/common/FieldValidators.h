@@ -31,6 +31,9 @@ constexpr qint64 NumeroRegistroMassimo = 2147483647;
 constexpr int AnnoMinimo = 2006;
 // A whole number from 1 to massimo; blank is refused as not filled.
 QString fnErroreNumero(const QString &text, const QString &campo, qint64 massimo = NumeroRegistroMassimo);
+// The number after the highest in use, never below 1 nor, however high the stored numbers
+// an older version let through, beyond NumeroRegistroMassimo + 1 (which the save refuses).
+qint64 fnProssimoNumero(qint64 massimo);
 // Four digits from AnnoMinimo to the current year; blank is refused as not filled.
 QString fnErroreAnno(const QString &text, const QString &campo);
 // A year as it is stored and looked up: four digits.

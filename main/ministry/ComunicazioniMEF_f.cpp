@@ -516,7 +516,7 @@ void ComunicazioniMEF_f::sbProponiNumeroSegnalazione()
                                              + tabella("mefComunicazioni"),
                                          {});
         if (!riga->eof()) {
-            m_numeroProposto = QString::number(riga->value(QStringLiteral("MaxNumID")).toLongLong() + 1);
+            m_numeroProposto = QString::number(ModuloMain::fnProssimoNumero(riga->value(QStringLiteral("MaxNumID")).toLongLong()));
             QXNumeroIdentificativo->setText(m_numeroProposto);
         }
     } catch (const KvError &error) {
@@ -703,7 +703,7 @@ void ComunicazioniMEF_f::rinumeraSeUsato()
     auto riga = BoundStatement::open(databases().regarchConnection(),
                                      QStringLiteral("SELECT Max(NumeroIdentificativo) as MaxNumID FROM ") + tabella("mefComunicazioni"),
                                      {});
-    const QString libero = QString::number(riga->value(QStringLiteral("MaxNumID")).toLongLong() + 1);
+    const QString libero = QString::number(ModuloMain::fnProssimoNumero(riga->value(QStringLiteral("MaxNumID")).toLongLong()));
     m_avvisoNumero = QStringLiteral("Il numero %1 è stato usato da un'altra postazione: la comunicazione è stata salvata con il "
                                     "numero %2.")
                          .arg(m_numeroProposto, libero);

@@ -979,13 +979,11 @@ void Prestazione_F::clear()
 
 // ---- verification and save --------------------------------------------------------------------
 
-// The next number after the highest in use; never below 1, even after numbers that an
-// older version let through.
 void Prestazione_F::proponiNumero()
 {
     const KvValue massimo = primoValore(manager().mainConnection(),
                                         QStringLiteral("SELECT Max(NumeroRegistrazione) FROM %1").arg(table(QStringLiteral("Prestazioni"))), {});
-    Numero_T->setText(QString::number(std::max<qlonglong>(massimo.toLongLong(), 0) + 1));
+    Numero_T->setText(QString::number(ModuloMain::fnProssimoNumero(massimo.toLongLong())));
 }
 
 void Prestazione_F::verificaNumero()

@@ -239,6 +239,18 @@ TEST_F(Rules, ImpossibleNumbersAndDatesAreRefused)
         EXPECT_EQ(errors(), QStringList{c.message});
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefComunicazioni")), QStringLiteral("0"));
     }
+
+    // Numbers an older version stored lead to no proposal below 1 nor past the largest.
+    execute(QStringLiteral("INSERT INTO mefComunicazioni (NumeroIdentificativo, Data, Spedita) VALUES (-5, '20240101', 0)"));
+    EXPECT_EQ(open({a})->QXNumeroIdentificativo->text(), QStringLiteral("1"));
+    execute(QStringLiteral("INSERT INTO mefComunicazioni (NumeroIdentificativo, Data, Spedita) VALUES (9223372036854775807, '20240101', 0)"));
+    ComunicazioniMEF_f *f = open({a});
+    EXPECT_EQ(f->QXNumeroIdentificativo->text(), QStringLiteral("2147483648"));
+    fill(f);
+    f->DataSegnalazione_T->setText(QStringLiteral("10/01/2024"));
+    EXPECT_FALSE(saveForm());
+    EXPECT_EQ(errors(), QStringList{fuori.arg(QStringLiteral("2147483648"))});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefComunicazioni")), QStringLiteral("2"));
 }
 
 // The mandatory boxes, each with its message; nothing written.
