@@ -8,8 +8,9 @@
 
 class QObject;
 
-// The validators that the data-entry forms share, and the scripts that check a tax code
-// and a VAT number through the forms' ControlloCodiceFiscale and ControlloPartitaIVA.
+// The validators that the data-entry forms share, the scripts that check a tax code and a
+// VAT number through the forms' ControlloCodiceFiscale and ControlloPartitaIVA, and the
+// ranges of what a number, a year, a date or a text can mean.
 namespace ModuloMain {
 
 // An active refusal named after the field ("<field> Non Inserito!" when blank), with the
@@ -20,9 +21,10 @@ std::shared_ptr<Validator> fnCampoObbligatorio(const BoundControl &control, cons
 std::shared_ptr<Validator> fnPartitaIVAErrata(const BoundControl &control, QObject *form, int kind,
                                               const QString &name);
 QString fnScriptCodiceFiscale();
+QString fnScriptPartitaIVA(int kind);
 
-// The rules of what a number, a year, a date or a text can mean. Each answers the refusal
-// naming the field ("" when the text passes), for a form's save to report.
+// The ranges. Each rule answers the refusal naming the field ("" when the text passes), for
+// a form's save to report.
 //
 // The largest number of a register (registration, report, communication, identification)
 // that every reader of it holds: some read it as 32 bits.
@@ -50,6 +52,5 @@ QString fnErroreLunghezza(const QString &text, const QString &campo, int lunghez
 // An active refusal on the control, named after the field, that applies the rule to its text.
 std::shared_ptr<Validator> fnValidatoreRegola(const BoundControl &control, const QString &campo, QObject *form,
                                               Validator::Rule rule);
-QString fnScriptPartitaIVA(int kind);
 
 } // namespace ModuloMain

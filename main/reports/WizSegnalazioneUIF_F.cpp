@@ -1287,7 +1287,8 @@ bool WizSegnalazioneUIF_F::salvaFrame(int n)
         date.setForm(Frame.value(n == Soggetti ? Soggetto : n));
         if (!date.Validate(true))
             throw KvError(ErrorNumbers::AlreadyReported, QString());
-        if (n == Segnalazione) {
+        // A reopened report keeps its year: the box is closed then.
+        if (n == Segnalazione && campo(QStringLiteral("Anno_T"))->isEnabled()) {
             const QString rifiuto = ModuloMain::fnErroreAnno(campo(QStringLiteral("Anno_T"))->text(), QStringLiteral("Anno"));
             if (!rifiuto.isEmpty())
                 throw KvError(ErrorNumbers::UserMessage, rifiuto);
