@@ -25,7 +25,7 @@ private:
     bool Note(qint64 id);
     void legame(const char *table, const QString &condition, const char *typeColumn, const QString &section,
                 const QString &missing);
-    void lunghezze(const char *table, const QString &condition, const QString &section);
+    void valori(const char *table, const QString &condition, const QString &section);
     void add(const QString &section, const QString &message) { m_anomalie << section + QLatin1Char(';') + message; }
 
     QStringList m_anomalie;
