@@ -1558,6 +1558,8 @@ void WizSegnalazioneUIF_F::Anno_T_Validate(bool &cancel)
         }
         if (error.number() != ErrorNumbers::AlreadyReported)
             report(error, QStringLiteral("Anno_T_Validate"), true);
+        // Named as the box is left, not with a later save's messages.
+        showErrors();
     }
 }
 

@@ -534,8 +534,10 @@ TEST_F(ReportWizard, AnImpossibleDateOrYearIsRefusedAtTheStepsSave)
         const int made = reports();
         const QString numero = text(f, "Progressivo_T5");
         tab(f->campo(QString::fromLatin1(c.box)), c.typed);
-        if (c.step == WizSegnalazioneUIF_F::Segnalazione)
+        if (c.step == WizSegnalazioneUIF_F::Segnalazione) {
             EXPECT_EQ(text(f, "Progressivo_T5"), numero) << "no number of a year out of range";
+            EXPECT_EQ(shownMessages().count(c.message), 1) << "named as the box is left";
+        }
         ErrorReporter::instance().Clear();
         EXPECT_FALSE(save());
         EXPECT_TRUE(shownMessages().contains(c.message)) << shownMessages();
