@@ -47,14 +47,23 @@ void colora(QWidget *widget, quint32 ole)
     widget->setPalette(palette);
 }
 
-// The number of the leading digits; blank or no digits is 0.
-int punteggio(const QXTextBox *box)
+struct Punteggio
 {
-    const QString text = box->text().trimmed();
-    int digits = 0;
-    while (digits < text.size() && text.at(digits).isDigit())
-        ++digits;
-    return digits == 0 ? 0 : text.left(digits).toInt();
+    int valore = 0;   // what the totals add: a whole number as typed, else 0
+    bool inScala = true;
+};
+
+// The one reading of a score, for the level and for the save: blank, or a whole number
+// from 1 to 5; anything else ("5a", "4,5", 6) is out of the scale.
+Punteggio punteggio(const QString &text)
+{
+    const QString score = text.trimmed();
+    if (score.isEmpty())
+        return {};
+    // Bounded so that the totals of every box stay in range.
+    const bool whole = ModuloMain::fnErroreNumero(score, QString(), 9999).isEmpty();
+    const int valore = whole ? score.toInt() : 0;
+    return {valore, whole && valore <= 5};
 }
 
 } // namespace
@@ -247,20 +256,14 @@ void ValutazioneRischio_f::Init()
         for (QXTextBox *box : {Totale_A, Totale_B, Totale_Complessivo})
             box->setBackColor(14737632);
         ModuloMain::sDelimitatoreTesto = CommonApplication::instance().databaseManager().driver().sqlDialect().textDelimiter();
-        const QString script = QStringLiteral("if (not validation.isblankfield) then \r\n"
-                                              "   validation.validationmessage = \"I valori permessi sono tra 1 e 5!\"\r\n"
-                                              "   validation.validationtype = 1\r\n"
-                                              "   result = ({%nomecampo%.text} >= 1) and ({%nomecampo%.text} <= 5)\r\n"
-                                              "end if");
         for (QXTextBox *box : findChildren<QXTextBox *>()) {
             const QString name = box->objectName();
             if (name.contains(QLatin1String("Totale")) || name.contains(QLatin1String("Cliente")))
                 continue;
             const QString shown = QLatin1Char('[') + QString(name).replace(QLatin1Char('_'), QLatin1Char(' ')) + QLatin1Char(']');
-            auto validator = ModuloMain::fnCampoObbligatorio(BoundControl(box), shown, this,
-                                                             QString(script).replace(QStringLiteral("%nomecampo%"), name), 0, QString());
-            if (!validator)
-                continue;
+            auto validator = ModuloMain::fnValidatoreRegola(BoundControl(box), shown, this, [](const QString &text) {
+                return punteggio(text).inScala ? QString() : QStringLiteral("I valori permessi sono tra 1 e 5!");
+            });
             validator->setOption(1);
             m_controls->AddValidator(validator);
         }
@@ -292,10 +295,10 @@ void ValutazioneRischio_f::CalcolaRischio()
         int a = 0, b = 0;
         bool fuoriScala = false;
         for (QXTextBox *box : punteggiA + punteggiB) {
-            const int score = punteggio(box);
+            const Punteggio score = punteggio(box->text());
             // A score the questionnaire does not allow gives no level at all.
-            fuoriScala = fuoriScala || (!box->text().trimmed().isEmpty() && (score < 1 || score > 5));
-            (punteggiA.contains(box) ? a : b) += score;
+            fuoriScala = fuoriScala || !score.inScala;
+            (punteggiA.contains(box) ? a : b) += score.valore;
         }
         Totale_A->setText(QString::number(a));
         Totale_B->setText(QString::number(b));

@@ -362,6 +362,11 @@ void ComunicazioniMEF_f::createValidator()
     for (const auto &[control, name] : obbligatori)
         m_controls->AddValidator(ModuloMain::fnCampoObbligatorio(BoundControl::fromObject(control), QString::fromLatin1(name), this,
                                                                  QString(), 0, QString()));
+    // The communication is of something that has happened.
+    m_controls->AddValidator(ModuloMain::fnValidatoreRegola(BoundControl::fromObject(DataSegnalazione_T), QStringLiteral("Data segnalazione"),
+                                                            this, [](const QString &text) {
+                                                                return ModuloMain::fnErroreData(text, QStringLiteral("Data segnalazione"), false);
+                                                            }));
 }
 
 void ComunicazioniMEF_f::allarga()
@@ -511,7 +516,7 @@ void ComunicazioniMEF_f::sbProponiNumeroSegnalazione()
                                              + tabella("mefComunicazioni"),
                                          {});
         if (!riga->eof()) {
-            m_numeroProposto = QString::number(riga->value(QStringLiteral("MaxNumID")).toLongLong() + 1);
+            m_numeroProposto = QString::number(ModuloMain::fnProssimoNumero(riga->value(QStringLiteral("MaxNumID")).toLongLong()));
             QXNumeroIdentificativo->setText(m_numeroProposto);
         }
     } catch (const KvError &error) {
@@ -659,12 +664,10 @@ bool ComunicazioniMEF_f::fnVerificaNumeroIdentificazione()
     // A number that cannot be checked is refused: two communications must not share one.
     try {
         const QString numero = QXNumeroIdentificativo->text().trimmed();
-        if (numero.isEmpty())
-            return true;
-        bool valido = false;
-        const qint64 valore = numero.toLongLong(&valido);
-        if (!valido)
-            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il numero identificativo deve essere un numero intero."));
+        const QString rifiuto = ModuloMain::fnErroreNumero(numero, QStringLiteral("Numero identificativo"));
+        if (!rifiuto.isEmpty())
+            throw KvError(ErrorNumbers::UserMessage, rifiuto);
+        const qint64 valore = numero.toLongLong();
         // The number the form proposed is given again under the save's lock when taken meanwhile.
         if (!numeroUsato(valore) || numeroProposto())
             return true;
@@ -700,7 +703,7 @@ void ComunicazioniMEF_f::rinumeraSeUsato()
     auto riga = BoundStatement::open(databases().regarchConnection(),
                                      QStringLiteral("SELECT Max(NumeroIdentificativo) as MaxNumID FROM ") + tabella("mefComunicazioni"),
                                      {});
-    const QString libero = QString::number(riga->value(QStringLiteral("MaxNumID")).toLongLong() + 1);
+    const QString libero = QString::number(ModuloMain::fnProssimoNumero(riga->value(QStringLiteral("MaxNumID")).toLongLong()));
     m_avvisoNumero = QStringLiteral("Il numero %1 è stato usato da un'altra postazione: la comunicazione è stata salvata con il "
                                     "numero %2.")
                          .arg(m_numeroProposto, libero);

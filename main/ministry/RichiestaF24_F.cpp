@@ -1,4 +1,5 @@
 #include "main/ministry/RichiestaF24_F.h"
+#include "main/common/FieldValidators.h"
 #include "main/controls/QXTextBox.h"
 #include "platform/controls/Twips.h"
 #include "platform/errors/ErrorNumbers.h"
@@ -84,6 +85,10 @@ void RichiestaF24_F::OK_B_Click()
             throw KvError(ErrorNumbers::GenericMessage, QStringLiteral("Il mese immesso non è valido!"));
         if (Anno_T->text().trimmed().isEmpty())
             throw KvError(ErrorNumbers::GenericMessage, QStringLiteral("L'anno immesso non è valido!"));
+        // A year of 0 would read as Annulla: only a year of the registers is taken.
+        const QString anno = ModuloMain::fnErroreAnno(Anno_T->text(), QStringLiteral("Anno"));
+        if (!anno.isEmpty())
+            throw KvError(ErrorNumbers::GenericMessage, anno);
         hide();
         done(QDialog::Accepted);
     } catch (const KvError &error) {

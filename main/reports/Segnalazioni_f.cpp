@@ -43,6 +43,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <tuple>
 
 namespace {
 
@@ -285,6 +286,17 @@ void Segnalazioni_f::sbCreateValidators()
         for (const auto &[control, name] : obbligatori)
             m_ControlsManager->AddValidator(
                 ModuloMain::fnCampoObbligatorio(BoundControl::fromObject(control), name, this, QString(), 0, QString()));
+        // Events already happened; the report's own date also falls in the registers' years.
+        const QList<std::tuple<QObject *, QString, bool>> date{{QXDataSegnalazione, QStringLiteral("DataSegnalazione"), true},
+                                                              {QXDataInvio, QStringLiteral("Data Invio"), false},
+                                                              {QXDataOperazione, QStringLiteral("DataOperazione"), false}};
+        for (const auto &entry : date) {
+            const QString name = std::get<1>(entry);
+            const bool registro = std::get<2>(entry);
+            m_ControlsManager->AddValidator(ModuloMain::fnValidatoreRegola(
+                BoundControl::fromObject(std::get<0>(entry)), name, this,
+                [name, registro](const QString &text) { return ModuloMain::fnErroreData(text, name, registro); }));
+        }
     } catch (const KvError &error) {
         report(error, QStringLiteral("sbCreateValidators"), true);
     }
@@ -1067,10 +1079,11 @@ bool Segnalazioni_f::fnVerificaNumeroIdentificazione()
     try {
         if (m_StatoForm != 3)
             return true;
-        bool numero = false;
-        const int nuovo = QXNumeroIdentificativo->text().trimmed().toInt(&numero);
-        if (!numero)
-            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il numero identificativo indicato non è valido."));
+        const QString testo = QXNumeroIdentificativo->text().trimmed();
+        const QString rifiuto = ModuloMain::fnErroreNumero(testo, QStringLiteral("N° identificativo"));
+        if (!rifiuto.isEmpty())
+            throw KvError(ErrorNumbers::UserMessage, rifiuto);
+        const int nuovo = testo.toInt();
         if (nuovo == m_NumeroVecchiaSegnalazione)
             return true;
         // A report that has substitutes, or is one, shares its number with them.

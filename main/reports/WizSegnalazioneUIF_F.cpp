@@ -1,5 +1,6 @@
 #include "main/reports/WizSegnalazioneUIF_F.h"
 
+#include "main/common/FieldValidators.h"
 #include "main/common/FormLayout.h"
 #include "main/common/Shape.h"
 #include "main/controls/FormTitle.h"
@@ -13,6 +14,7 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/common/CommonUtility.h"
 #include "platform/common/DatabaseManager.h"
+#include "platform/common/FormControlsManager.h"
 #include "platform/common/TableRecord.h"
 #include "platform/common/TransactionManager.h"
 #include "platform/common/ZoomWindow.h"
@@ -904,7 +906,7 @@ std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMSegnalazione()
             {"DATA_PROTO_CAD", QStringLiteral("Provvedimento_T")}, {"IMPORTO_TOT_OP_SOSP", QStringLiteral("Importo_T")},
             {"PROT_SOSTITUITA", QStringLiteral("Protocollo_T")}, {"MOTIVO_SOSTITUTIVA", QStringLiteral("Motivo_T")},
         }));
-        campo(QStringLiteral("Anno_T"))->setText(QString::number(m_anno));
+        campo(QStringLiteral("Anno_T"))->setText(ModuloMain::fnTestoAnno(m_anno));
         campo(QStringLiteral("Inoltro_T"))->setText(QStringLiteral("02"));
         campo(QStringLiteral("Sospensione_T"))->setText(QStringLiteral("NO"));
         campo(QStringLiteral("Rischio_T"))->setText(QStringLiteral(" "));
@@ -1079,7 +1081,7 @@ QString WizSegnalazioneUIF_F::leggiProgressivo(const QString &tableName)
         QList<KvValue> values;
         if (tableName == QLatin1String("sosSegnalazione")) {
             sql = QStringLiteral("select max(val(IDSOS_PROG)) from %1 where IDSOS_ANNO = ?").arg(table("sosSEGNALAZIONE"));
-            values << KvValue(QStringLiteral("%1").arg(m_anno, 4, 10, QLatin1Char('0')));
+            values << KvValue(ModuloMain::fnTestoAnno(m_anno));
         } else if (tableName == QLatin1String("sosSoggetto")) {
             sql = QStringLiteral("select max(val(PROG_SOGGETTO)) from %1 where id_sossegnalazione = ?").arg(table("sosSOGGETTO"));
             values << KvValue(m_idSegnalazione);
@@ -1117,7 +1119,7 @@ qint64 WizSegnalazioneUIF_F::creaSegnalazione()
         if (numero.isEmpty())
             throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Numero della segnalazione non disponibile."));
         const QList<QPair<const char *, QString>> values{
-            {"IDSOS_PROG", numero}, {"IDSOS_ANNO", QString::number(m_anno)}, {"IDSOS_MOD_INOLTRO", QStringLiteral("02")},
+            {"IDSOS_PROG", numero}, {"IDSOS_ANNO", ModuloMain::fnTestoAnno(m_anno)}, {"IDSOS_MOD_INOLTRO", QStringLiteral("02")},
             {"RICHIESTA_SOSP", QStringLiteral("NO")}, {"RISCHIO", QStringLiteral(" ")},
             {"NUMERO_TOT_OP_SOSP", QStringLiteral("1")}, {"TIPO_SOS", QStringLiteral("O")}};
         for (const auto &[column, value] : values)
@@ -1279,6 +1281,18 @@ bool WizSegnalazioneUIF_F::salvaFrame(int n)
             throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Non è possibile lasciare 'Natura Giuridica' non definito!"));
         if (n == Soggetti && !Folder[1]->isVisibleTo(this))
             return true;
+        // A date that does not exist would be written as no date; the secondary subjects
+        // are typed in the main subject's page.
+        FormControlsManager date;
+        date.setForm(Frame.value(n == Soggetti ? Soggetto : n));
+        if (!date.Validate(true))
+            throw KvError(ErrorNumbers::AlreadyReported, QString());
+        // A reopened report keeps its year: the box is closed then.
+        if (n == Segnalazione && campo(QStringLiteral("Anno_T"))->isEnabled()) {
+            const QString rifiuto = ModuloMain::fnErroreAnno(campo(QStringLiteral("Anno_T"))->text(), QStringLiteral("Anno"));
+            if (!rifiuto.isEmpty())
+                throw KvError(ErrorNumbers::UserMessage, rifiuto);
+        }
         if (m_idSegnalazione == 0) {
             const qint64 id = creaSegnalazione();
             if (id == 0)
@@ -1503,10 +1517,11 @@ void WizSegnalazioneUIF_F::Anno_T_Validate(bool &cancel)
     bool inTransaction = false, salvato = false;
     try {
         const QString text = campo(QStringLiteral("Anno_T"))->text().trimmed();
-        bool numero = false;
-        const int anno = text.toInt(&numero);
-        if (!numero)
-            throw KvError(ErrorNumbers::TypeMismatch, QStringLiteral("L'anno \"%1\" non è un numero.").arg(text));
+        // A year out of range numbers nothing: the save refuses it.
+        const QString rifiuto = ModuloMain::fnErroreAnno(text, QStringLiteral("Anno"));
+        if (!rifiuto.isEmpty())
+            throw KvError(ErrorNumbers::UserMessage, rifiuto);
+        const int anno = text.toInt();
         if (anno == m_anno)
             return;
         const int prima = m_anno;
@@ -1543,6 +1558,8 @@ void WizSegnalazioneUIF_F::Anno_T_Validate(bool &cancel)
         }
         if (error.number() != ErrorNumbers::AlreadyReported)
             report(error, QStringLiteral("Anno_T_Validate"), true);
+        // Named as the box is left, not with a later save's messages.
+        showErrors();
     }
 }
 

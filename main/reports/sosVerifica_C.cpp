@@ -1,5 +1,6 @@
 #include "main/reports/sosVerifica_C.h"
 
+#include "main/common/FieldValidators.h"
 #include "main/common/ModuleErrors.h"
 #include "main/reports/ZoomItem_C.h"
 #include "platform/common/CommonApplication.h"
@@ -9,7 +10,10 @@
 #include "platform/os/FileSystemObject.h"
 #include "platform/os/Windows1252.h"
 
+#include <QDate>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -101,6 +105,48 @@ void sosVerifica_C::legame(const char *table, const QString &condition, const ch
     link->Close();
 }
 
+// A text longer than its column, or a date that does not exist or is still to come,
+// imported or copied in, would be cut, refused or sent as it is by the export: every row of
+// the report is measured against the lengths its table declares, and its dates read.
+void sosVerifica_C::valori(const char *table, const QString &condition, const QString &section)
+{
+    // The dates of the report (yyyymmdd): all of events already happened.
+    static const QStringList dates{QStringLiteral("PF_DATANASCITA"),     QStringLiteral("NPF_DATACOSTIT"),
+                                   QStringLiteral("DATA_CONT_OPERAZ"),   QStringLiteral("DATA_RICH_OPERAZ"),
+                                   QStringLiteral("DATA_CONT_PRIMA_C"),  QStringLiteral("DATA_CONT_ULTIMA_C"),
+                                   QStringLiteral("DATA_RICH_PRIMA_C"),  QStringLiteral("DATA_RICH_ULTIMA_C"),
+                                   QStringLiteral("DATA_ACCENSIONE"),    QStringLiteral("DATA_ESTINZIONE")};
+    try {
+        const QString physical = databases().TableName(QString::fromLatin1(table), -1, 0);
+        static const QRegularExpression declared(QStringLiteral("^\\s*(?:VAR)?CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        QList<QPair<QString, int>> limits;
+        auto columns = databases().regarchConnection().OpenRecordset(
+            QStringLiteral("PRAGMA %1.table_info(%2)").arg(physical.section(QLatin1Char('.'), 0, 0), physical.section(QLatin1Char('.'), 1)));
+        for (; !columns->eof(); columns->MoveNext()) {
+            const QRegularExpressionMatch match = declared.match(columns->value(QStringLiteral("type")).toString());
+            if (match.hasMatch())
+                limits.append({columns->value(QStringLiteral("name")).toString(), match.captured(1).toInt()});
+        }
+        columns->Close();
+        for (auto rs = open(QStringLiteral("*"), table, condition); !rs->eof(); rs->MoveNext())
+            for (const auto &[column, limit] : std::as_const(limits)) {
+                // Measured as the other checks read it: without its outer blanks.
+                const QString text = trimmed(*rs, column.toLatin1().constData());
+                QString message = ModuloMain::fnErroreLunghezza(text, column, limit);
+                if (message.isEmpty() && !text.isEmpty() && dates.contains(column, Qt::CaseInsensitive)) {
+                    const QDate date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+                    message = date.isValid() ? ModuloMain::fnErroreData(date.toString(QStringLiteral("dd/MM/yyyy")), column, false)
+                                             : QStringLiteral("La data [%1] «%2» non è valida.").arg(column, text);
+                }
+                if (!message.isEmpty())
+                    add(section, message);
+            }
+    } catch (const KvError &error) {
+        ModuleErrors::collect(error, kModule, QStringLiteral("valori"));
+    }
+}
+
 bool sosVerifica_C::VerificaSegnalazione(qint64 idSegnalazione)
 {
     m_anomalie.clear();
@@ -111,6 +157,14 @@ bool sosVerifica_C::VerificaSegnalazione(qint64 idSegnalazione)
     Operazione(idSegnalazione, primario);
     Rapporto(idSegnalazione, primario);
     Note(idSegnalazione);
+    const QString propria = QStringLiteral("ID_sosSegnalazione = %1").arg(idSegnalazione);
+    valori("sosSEGNALAZIONE", QStringLiteral("ID = %1").arg(idSegnalazione), QStringLiteral("SEGNALAZIONE"));
+    const QList<QPair<const char *, const char *>> tables{
+        {"sosSOGGETTO", "SOGGETTI"}, {"sosSOGGETTI_SOGGETTI", "SOGGETTI"}, {"sosOPERAZIONE", "OPERAZIONE"},
+        {"sosOPERAZIONE_SOGGETTO", "OPERAZIONE"}, {"sosRAPPORTO", "RAPPORTO"}, {"sosRAPPORTO_SOGGETTO", "RAPPORTO"},
+        {"sosNOTA", "NOTE"}};
+    for (const auto &[table, section] : tables)
+        valori(table, propria, QString::fromLatin1(section));
     return true;
 }
 

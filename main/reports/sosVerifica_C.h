@@ -32,6 +32,7 @@ private:
     void senzaCodici(const QString &section, const QString &field, const CodiceElenco &list);
     void legame(const char *table, const QString &condition, const char *typeColumn, const QString &section,
                 const QString &missing, const CodiceElenco &list);
+    void valori(const char *table, const QString &condition, const QString &section);
     void add(const QString &section, const QString &message) { m_anomalie << section + QLatin1Char(';') + message; }
 
     QStringList m_anomalie;

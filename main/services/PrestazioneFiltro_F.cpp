@@ -1,5 +1,6 @@
 #include "main/services/PrestazioneFiltro_F.h"
 #include "main/controls/QXTextBox.h"
+#include "main/common/FieldValidators.h"
 #include "platform/controls/ResizeControl.h"
 #include "platform/controls/Twips.h"
 #include "platform/errors/ErrorNumbers.h"
@@ -69,18 +70,19 @@ QObject *PrestazioneFiltro_F::resizer()
 
 QString PrestazioneFiltro_F::condizione() const
 {
-    // Only the digits of a whole number reach the condition.
-    bool intero = false;
-    const qulonglong numero = qxNumeroRegistrazione->text().trimmed().toULongLong(&intero);
-    return intero ? QStringLiteral("NumeroRegistrazione = %1").arg(numero) : QString();
+    // Only a number a register can hold reaches the condition, as digits.
+    const QString numero = qxNumeroRegistrazione->text().trimmed();
+    return ModuloMain::fnErroreNumero(numero, QString()).isEmpty() ? QStringLiteral("NumeroRegistrazione = %1").arg(numero.toLongLong())
+                                                                   : QString();
 }
 
 void PrestazioneFiltro_F::cmdApply_Click()
 {
     try {
+        const QString rifiuto = ModuloMain::fnErroreNumero(qxNumeroRegistrazione->text(), QStringLiteral("Numero Registrazione"));
+        if (!rifiuto.isEmpty())
+            throw KvError(ErrorNumbers::UserMessage, rifiuto);
         const QString testo = condizione();
-        if (testo.isEmpty())
-            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il campo [Numero Registrazione] deve essere valorizzato!"));
         if (!m_filter)
             return;
         m_filter->setFilterText(testo);

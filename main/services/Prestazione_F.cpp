@@ -2,6 +2,7 @@
 #include "archive_engine/Regarch.h"
 #include "main/clients/TipoSoggetto_f.h"
 #include "main/clients/fcAnagraficaPFDataEntry.h"
+#include "main/common/FieldValidators.h"
 #include "main/common/FormLayout.h"
 #include "main/common/LookUpBuilders.h"
 #include "main/common/Progressivi.h"
@@ -643,9 +644,7 @@ void Prestazione_F::leggiDefault()
             main, QStringLiteral("SELECT Data FROM %1 ORDER BY Data DESC LIMIT 1").arg(table(QStringLiteral("regarchPrestazioni"))), {});
         if (data.hasValue())
             RegistrazioneDel_T->setText(utility().DateToDisplay(data.toString()));
-        const KvValue massimo = primoValore(
-            main, QStringLiteral("SELECT Max(NumeroRegistrazione) FROM %1").arg(table(QStringLiteral("Prestazioni"))), {});
-        Numero_T->setText(QString::number(massimo.toLongLong() + 1));
+        proponiNumero();
         lookUp(QStringLiteral("Valute"))
             .setValue(primoValore(main, QStringLiteral("SELECT IDValute FROM %1 WHERE Sigla = ?").arg(table(QStringLiteral("lckValute"))),
                                   {KvValue(QStringLiteral("EUR"))}));
@@ -980,13 +979,20 @@ void Prestazione_F::clear()
 
 // ---- verification and save --------------------------------------------------------------------
 
+void Prestazione_F::proponiNumero()
+{
+    const KvValue massimo = primoValore(manager().mainConnection(),
+                                        QStringLiteral("SELECT Max(NumeroRegistrazione) FROM %1").arg(table(QStringLiteral("Prestazioni"))), {});
+    Numero_T->setText(QString::number(ModuloMain::fnProssimoNumero(massimo.toLongLong())));
+}
+
 void Prestazione_F::verificaNumero()
 {
     const QString numero = Numero_T->text().trimmed();
-    bool intero = false;
-    const qlonglong valore = numero.toLongLong(&intero);
-    if (!intero)
-        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il campo [Numero] deve essere valorizzato!"));
+    const QString rifiuto = ModuloMain::fnErroreNumero(numero, QStringLiteral("Numero"));
+    if (!rifiuto.isEmpty())
+        throw KvError(ErrorNumbers::UserMessage, rifiuto);
+    const qlonglong valore = numero.toLongLong();
     const QString prestazioni = table(QStringLiteral("Prestazioni"));
     QString sql = QStringLiteral("SELECT IDPrestazione FROM %1 WHERE NumeroRegistrazione = ?").arg(prestazioni);
     QList<KvValue> values{KvValue(valore)};
@@ -995,9 +1001,7 @@ void Prestazione_F::verificaNumero()
         values << m_recPrestazione->fields().item(QStringLiteral("IDPrestazione")).value();
     }
     if (primoValore(manager().mainConnection(), sql, values).hasValue()) {
-        const KvValue massimo =
-            primoValore(manager().mainConnection(), QStringLiteral("SELECT Max(NumeroRegistrazione) FROM %1").arg(prestazioni), {});
-        Numero_T->setText(QString::number(massimo.toLongLong() + 1));
+        proponiNumero();
         throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Questo numero di registrazione è già stato usato!")
                                                      + QStringLiteral("\r\n") + QStringLiteral("Verrà proposto il primo disponibile."));
     }
@@ -1010,6 +1014,13 @@ void Prestazione_F::verifica(bool numeroSoltanto)
             verificaNumero();
         if (numeroSoltanto)
             return;
+        // The archive numbers a service by its registration date.
+        const QString data = RegistrazioneDel_T->text();
+        const QString rifiuto = data.trimmed().isEmpty()
+                              ? QStringLiteral("Il campo [Registrazione del] deve essere valorizzato!")
+                              : ModuloMain::fnErroreData(data, QStringLiteral("Registrazione del"), true);
+        if (!rifiuto.isEmpty())
+            throw KvError(ErrorNumbers::UserMessage, rifiuto);
         if (!archivio()) {
             // The box shows its amount in the locale's notation ("0,00").
             double totale = 0;

@@ -144,6 +144,8 @@ private:
     // The number, the amount and the persons; with numeroSoltanto the number alone, the
     // one test that another workstation's save can make fail.
     void verifica(bool numeroSoltanto = false);
+    // The next number after the highest in use.
+    void proponiNumero();
     void verificaNumero();
     // What a change of an archive registration touches besides its end date.
     struct Valori

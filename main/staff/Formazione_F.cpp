@@ -132,6 +132,11 @@ void Formazione_F::sbCreateValidators()
         for (const auto &[box, name] : rows)
             m_controls->AddValidator(
                 ModuloMain::fnCampoObbligatorio(BoundControl(box), QString::fromLatin1(name), this, QString(), 0, QString()));
+        // Hours, as many as the box's "###.0" holds.
+        m_controls->AddValidator(ModuloMain::fnValidatoreRegola(BoundControl(Durata), QStringLiteral("Durata in ore"), this,
+                                                                [](const QString &text) {
+                                                                    return ModuloMain::fnErroreDurata(text, QStringLiteral("Durata in ore"), 999.9);
+                                                                }));
     } catch (const KvError &error) {
         report(error, QStringLiteral("sbCreateValidators"), true);
     }

@@ -75,6 +75,13 @@ Validator::Outcome Validator::evaluate() const
             return outcome;
     }
 
+    if (m_rule) {
+        const QString refusal = m_rule(m_control.text());
+        outcome.passed = refusal.isEmpty();
+        if (!outcome.passed)
+            outcome.message = refusal;
+        return outcome;
+    }
     if (!m_parsedScript.script && m_parsedScript.error.isEmpty()) {
         outcome.passed = !blank;
         return outcome;

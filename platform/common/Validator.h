@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QObject;
@@ -48,6 +49,10 @@ public:
     // Stored; validation happens only through the controls manager.
     bool immediate() const { return m_immediate; }
     void setImmediate(bool immediate) { m_immediate = immediate; }
+    // A rule in code on the control's text, run instead of the script where the condition
+    // holds: the message it answers is the refusal, empty when the text passes.
+    using Rule = std::function<QString(const QString &text)>;
+    void setRule(Rule rule) { m_rule = std::move(rule); }
     int option() const { return m_option; }
     void setOption(int option) { m_option = option; }
 
@@ -74,6 +79,7 @@ private:
     int m_validationType = Refusal;
     QString m_script, m_condition;
     Parsed m_parsedScript, m_parsedCondition;
+    Rule m_rule;
     bool m_active = true;
     bool m_immediate = false;
     int m_option = 0;

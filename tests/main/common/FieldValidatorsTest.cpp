@@ -6,7 +6,9 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TestTextBox.h"
 
+#include <QDate>
 #include <QWidget>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace ModuloMain;
@@ -182,6 +184,70 @@ TEST(FieldValidators, ScriptTextsEndAsTheFormsExpect)
     const QStringList vatLines = vat.split(QStringLiteral("\r\n"));
     ASSERT_EQ(vatLines.size(), 19);   // eighteen lines, each ended
     EXPECT_EQ(vatLines.at(16), QStringLiteral("       Validation.ValidationType = 2"));
+}
+
+// The edges of the ranges every form shares.
+TEST(FieldValidators, RangesOfNumbersYearsAndDates)
+{
+    const QDate oggi = QDate::currentDate();
+    const QString anno = QString::number(oggi.year());
+    const struct
+    {
+        QString typed;
+        bool number, year;
+    } cases[] = {
+        {QStringLiteral("1"), true, false},           {QStringLiteral(" 42 "), true, false},
+        {QStringLiteral("2147483647"), true, false},  {QStringLiteral("2147483648"), false, false},
+        {QStringLiteral("0"), false, false},          {QStringLiteral("-5"), false, false},
+        {QStringLiteral("+5"), false, false},         {QStringLiteral("1e3"), false, false},
+        {QStringLiteral("4,5"), false, false},        {QStringLiteral("\u0663"), false, false},
+        {QStringLiteral("2006"), true, true},         {anno, true, true},
+        {QString::number(oggi.year() + 1), true, false}, {QStringLiteral("2005"), true, false},
+        {QStringLiteral("0209"), true, false},        {QStringLiteral("209"), true, false},
+        {QStringLiteral("99999999999999999999"), false, false}, {QString(), false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(fnErroreNumero(c.typed, QStringLiteral("Numero")).isEmpty(), c.number);
+        EXPECT_EQ(fnErroreAnno(c.typed, QStringLiteral("Anno")).isEmpty(), c.year);
+    }
+    EXPECT_EQ(fnErroreNumero(QString(), QStringLiteral("Numero")), QStringLiteral("Il campo [Numero] deve essere valorizzato!"));
+    EXPECT_EQ(fnTestoAnno(209), QStringLiteral("0209")) << "stored and looked up alike";
+    EXPECT_EQ(fnProssimoNumero(-5), 1);
+    EXPECT_EQ(fnProssimoNumero(7), 8);
+    EXPECT_EQ(fnProssimoNumero(std::numeric_limits<qint64>::max()), NumeroRegistroMassimo + 1);
+
+    const QString shown = QStringLiteral("dd/MM/yyyy");
+    EXPECT_EQ(fnErroreData(oggi.toString(shown), QStringLiteral("Data"), true), QString());
+    EXPECT_EQ(fnErroreData(oggi.addDays(1).toString(shown), QStringLiteral("Data"), false),
+              QStringLiteral("La data [Data] «%1» non può essere successiva a oggi.").arg(oggi.addDays(1).toString(shown)));
+    EXPECT_EQ(fnErroreData(QStringLiteral("01/01/2006"), QStringLiteral("Data"), true), QString());
+    EXPECT_EQ(fnErroreData(QStringLiteral("31/12/2005"), QStringLiteral("Data"), false), QString()) << "only a register's date starts in 2006";
+    EXPECT_EQ(fnErroreData(QString(), QStringLiteral("Data"), true), QString());
+
+    EXPECT_EQ(fnErroreLunghezza(QString(50, QLatin1Char('x')), QStringLiteral("Cognome"), 50), QString());
+    EXPECT_EQ(fnErroreLunghezza(QString(51, QLatin1Char('x')), QStringLiteral("Cognome"), 50),
+              QStringLiteral("Il campo [Cognome] è lungo 51 caratteri: ne può contenere al massimo 50."));
+}
+
+// A rule in code is a refusal of the form's check like a script's, under its condition.
+TEST(FieldValidators, ARuleInCodeRefusesThroughTheManager)
+{
+    ScriptedInteraction::install();
+    ClientForm form;
+    FormControlsManager manager;
+    manager.AddValidator(fnValidatoreRegola(&form.surname, QStringLiteral("Numero"), &form,
+                                            [](const QString &text) { return fnErroreNumero(text, QStringLiteral("Numero")); }));
+    form.surname.setText(QStringLiteral("-4"));
+    ErrorReporter::instance().Clear();
+    EXPECT_FALSE(manager.Validate(true));
+    EXPECT_TRUE(manager.validator(QStringLiteral("Numero")).failed());
+    form.surname.setText(QStringLiteral("4"));
+    EXPECT_TRUE(manager.Validate(true));
+    manager.validator(QStringLiteral("Numero")).setCondition(QStringLiteral("result = false"));
+    form.surname.setText(QStringLiteral("-4"));
+    EXPECT_TRUE(manager.Validate(true)) << "the condition leaves the rule out";
+    ErrorReporter::instance().Clear();
 }
 
 #include "FieldValidatorsTest.moc"

@@ -73,6 +73,39 @@ TEST_F(ValutazioneRischio, SaveRefusesScoresOutsideTheScale)
     EXPECT_TRUE(errors().join('|').contains(QStringLiteral("I valori permessi sono tra 1 e 5!"))) << qPrintable(errors().join('|'));
 }
 
+// A score is read one way for the level and for the save: what the level counts the save
+// takes, and what gives no level the save refuses.
+TEST_F(ValutazioneRischio, TheLevelAndTheSaveReadAScoreAlike)
+{
+    form.Init();
+    const struct
+    {
+        const char *typed;
+        ValutazioneRischio_f::Livello level;
+        bool refused;
+    } cases[] = {
+        {"5", ValutazioneRischio_f::Alto, false},   {" 5 ", ValutazioneRischio_f::Alto, false},
+        {"05", ValutazioneRischio_f::Alto, false},  {"", ValutazioneRischio_f::Basso, false},
+        {"5a", ValutazioneRischio_f::Nessuno, true}, {"4,5", ValutazioneRischio_f::Nessuno, true},
+        {"4.5", ValutazioneRischio_f::Nessuno, true}, {"-5", ValutazioneRischio_f::Nessuno, true},
+        {"6", ValutazioneRischio_f::Nessuno, true},  {"0", ValutazioneRischio_f::Nessuno, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        score({0, 4, 4, 4}, {});
+        form.punteggiA[0]->setText(QString::fromLatin1(c.typed));
+        form.TabStrip1->setCurrentIndex(0);
+        form.TabStrip1->setCurrentIndex(2);
+        EXPECT_EQ(shown(), c.level);
+        ErrorReporter::instance().Clear();
+        if (c.refused)
+            EXPECT_THROW(form.Save(), KvError);
+        else
+            EXPECT_NO_THROW(form.Save());
+        EXPECT_EQ(errors().join('|').contains(QStringLiteral("I valori permessi sono tra 1 e 5!")), c.refused) << qPrintable(errors().join('|'));
+    }
+}
+
 // The keyboard onto a box of another page shows that page.
 TEST_F(ValutazioneRischio, FocusOnAnotherPageSwitchesTheTab)
 {

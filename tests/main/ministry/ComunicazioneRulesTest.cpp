@@ -210,6 +210,49 @@ TEST_F(Rules, TheNumberIsCheckedAndAFirmlessArchiveStoresNoCopy)
     ASSERT_TRUE(saveForm()) << errors().join(QLatin1Char('\n')).toStdString();
 }
 
+// A number no register holds, an emptied one, or a date still to come: named, nothing written.
+TEST_F(Rules, ImpossibleNumbersAndDatesAreRefused)
+{
+    subject(1, "ALFA SRL", 0);
+    const qint64 a = row("000001", "CONSULENZA", "20240110", 1);
+    const QString fuori = QStringLiteral("Il campo [Numero identificativo] deve essere un numero intero da 1 a 2147483647: «%1» non lo è.");
+    struct Case
+    {
+        const char *numero, *data;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"", "10/01/2024", QStringLiteral("Il campo [Numero identificativo] deve essere valorizzato!")},
+        {"-5", "10/01/2024", fuori.arg(QStringLiteral("-5"))},
+        {"0", "10/01/2024", fuori.arg(QStringLiteral("0"))},
+        {"2147483648", "10/01/2024", fuori.arg(QStringLiteral("2147483648"))},
+        {"9223372036854775807", "10/01/2024", fuori.arg(QStringLiteral("9223372036854775807"))},
+        {"3", "31/12/9999", QStringLiteral("La data [Data segnalazione] «31/12/9999» non può essere successiva a oggi.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.numero);
+        ComunicazioniMEF_f *f = open({a});
+        fill(f);
+        f->DataSegnalazione_T->setText(QString::fromLatin1(c.data));
+        f->QXNumeroIdentificativo->setText(QString::fromLatin1(c.numero));
+        EXPECT_FALSE(saveForm());
+        EXPECT_EQ(errors(), QStringList{c.message});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefComunicazioni")), QStringLiteral("0"));
+    }
+
+    // Numbers an older version stored lead to no proposal below 1 nor past the largest.
+    execute(QStringLiteral("INSERT INTO mefComunicazioni (NumeroIdentificativo, Data, Spedita) VALUES (-5, '20240101', 0)"));
+    EXPECT_EQ(open({a})->QXNumeroIdentificativo->text(), QStringLiteral("1"));
+    execute(QStringLiteral("INSERT INTO mefComunicazioni (NumeroIdentificativo, Data, Spedita) VALUES (9223372036854775807, '20240101', 0)"));
+    ComunicazioniMEF_f *f = open({a});
+    EXPECT_EQ(f->QXNumeroIdentificativo->text(), QStringLiteral("2147483648"));
+    fill(f);
+    f->DataSegnalazione_T->setText(QStringLiteral("10/01/2024"));
+    EXPECT_FALSE(saveForm());
+    EXPECT_EQ(errors(), QStringList{fuori.arg(QStringLiteral("2147483648"))});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefComunicazioni")), QStringLiteral("2"));
+}
+
 // The mandatory boxes, each with its message; nothing written.
 TEST_F(Rules, EmptyMandatoryBoxesAreNamed)
 {

@@ -106,7 +106,8 @@ TEST_F(Deleghe, VisualizzaFetchesTheMonthAsked)
     F24_F *form = openF24();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Collegamento con F24 (Omnigest)"));
-    QStringList typed{QStringLiteral("13|2024"), QStringLiteral("03|"), QStringLiteral("03|2024")};
+    QStringList typed{QStringLiteral("13|2024"), QStringLiteral("03|"), QStringLiteral("03|0"), QStringLiteral("03|209"),
+                      QStringLiteral("03|2024")};
     QStringList proposed;
     WhenShown<RichiestaF24_F> month([&](RichiestaF24_F &dialog) {
         proposed << dialog.Mese_T->text() + QLatin1Char('/') + dialog.Anno_T->text();
@@ -121,9 +122,13 @@ TEST_F(Deleghe, VisualizzaFetchesTheMonthAsked)
     });
     press("Visualizza");
     EXPECT_EQ(FakeF24::calls, QStringList{QStringLiteral("ImportaMese 3/2024")});
-    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Il mese immesso non è valido!"), QStringLiteral("L'anno immesso non è valido!")}));
+    const QString anno = QStringLiteral("Il campo [Anno] deve essere un anno di quattro cifre dal 2006 al %1: «%2» non lo è.")
+                             .arg(QDate::currentDate().year());
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Il mese immesso non è valido!"), QStringLiteral("L'anno immesso non è valido!"),
+                                    anno.arg(QStringLiteral("0")), anno.arg(QStringLiteral("209"))}))
+        << "a year of 0 is refused, not taken as Annulla";
     EXPECT_EQ(proposed, (QStringList{QDate::currentDate().toString(QStringLiteral("MM/yyyy")), QStringLiteral("13/2024"),
-                                     QStringLiteral("03/")}))
+                                     QStringLiteral("03/"), QStringLiteral("03/0"), QStringLiteral("03/209")}))
         << "the current month proposed once; a refused answer stays as typed";
     EXPECT_EQ(bookmarks(form).size(), 1);
     EXPECT_EQ(form->annoRicordato(), 2024);

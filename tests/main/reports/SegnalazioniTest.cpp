@@ -131,6 +131,16 @@ TEST_F(Segnalazioni, AModifiedReportKeepsItsNumberUnlessAFreeOneIsTyped)
     EXPECT_TRUE(shownMessages().contains(
         QStringLiteral("Il numero identificativo indicato è già stato utilizzato in un altra segnalazione.")))
         << shownMessages();
+    // A number no register holds is refused before anything is written.
+    for (const char *impossibile : {"0", "-5", "2147483648", "12345678901234567890"}) {
+        child<QXTextBox>(form, "QXNumeroIdentificativo")->setText(QString::fromLatin1(impossibile));
+        EXPECT_FALSE(save()) << impossibile;
+        EXPECT_TRUE(shownMessages().contains(QStringLiteral("Il campo [N° identificativo] deve essere un numero intero da 1 a "
+                                                            "2147483647: «%1» non lo è.").arg(QLatin1String(impossibile))))
+            << shownMessages();
+        EXPECT_EQ(value(QStringLiteral("SELECT qaNumeroIdentificativo FROM sgnSegnalazioni WHERE idSegnalazioni = %1").arg(primo)),
+                  QStringLiteral("1"));
+    }
     child<QXTextBox>(form, "QXNumeroIdentificativo")->setText(QStringLiteral("7"));
     ASSERT_TRUE(save()) << shownMessages();
     EXPECT_EQ(value(QStringLiteral("SELECT qaNumeroIdentificativo || ' ' || Spedita || ' ' || DataSpedizione || ' ' || "
@@ -203,6 +213,19 @@ TEST_F(Segnalazioni, FailedSavesSayWhyAndLeaveNothingBehind)
          }},
         {"Il Soggetto 'BIANCHI LUCA' contiene delle informazioni incomplete!\r\nLa tabella sgnSoggetti non è popolata.",
          [](Segnalazioni_f *) { execute(QStringLiteral("DELETE FROM sgnSoggetti")); }},
+        // Dates beyond sense: the report and the operation have happened, in the registers' years.
+        {"La data [DataSegnalazione] «31/12/9999» non può essere successiva a oggi.", [](Segnalazioni_f *f) {
+             child<QXTextBox>(f, "QXDataSegnalazione")->setText(QStringLiteral("31/12/9999"));
+         }},
+        {"La data [DataSegnalazione] «31/12/2005» deve essere dal 2006 a oggi.", [](Segnalazioni_f *f) {
+             child<QXTextBox>(f, "QXDataSegnalazione")->setText(QStringLiteral("31/12/2005"));
+         }},
+        {"La data [DataOperazione] «01/01/9999» non può essere successiva a oggi.", [](Segnalazioni_f *f) {
+             child<QXTextBox>(f, "QXDataOperazione")->setText(QStringLiteral("01/01/9999"));
+         }},
+        {"La data Data Invio «31/02/2024» non è valida.", [](Segnalazioni_f *f) {
+             child<QXTextBox>(f, "QXDataInvio")->setText(QStringLiteral("31/02/2024"));
+         }},
     };
     const QString studio = value(QStringLiteral("SELECT IDStudio FROM Studio"));
     for (const Caso &caso : casi) {

@@ -117,14 +117,14 @@ protected:
         return sos;
     }
     // The complete report with operations in all, each with values of its own and linked to
-    // one of the two subjects.
+    // one of the two subjects. (No "%02d" in the SQL: QString::arg would take it for its own.)
     qint64 reportWithOperations(int operations, const QString &prog = QStringLiteral("1"))
     {
         const qint64 sos = completeReport(prog);
         const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(operations);
         run(numbers + QStringLiteral("INSERT INTO %1 (id_sosSegnalazione, PROG_OPERAZIONE, NUMERO_OPERAZ, TIPO_OPERAZIONE, DATA_CONT_OPERAZ, "
                                      "IMPORTO_OPERAZ, COMUNE_ESEC, bonifico_causale) "
-                                     "SELECT %2, i, printf('N%04d', i), 'B' || (i % 7), printf('2025%02d%02d', 1 + i % 12, 1 + i % 28), "
+                                     "SELECT %2, i, printf('N%04d', i), 'B' || (i % 7), '2025' || substr('0' || (1 + i % 12), -2) || substr('0' || (1 + i % 28), -2), "
                                      "i * 100.25, printf('%05d', 10000 + i), 'Causale ' || i FROM n")
                 .arg(t("sosOPERAZIONE")).arg(sos));
         run(numbers + QStringLiteral("INSERT INTO %1 (id_sosSegnalazione, PROG_OPERAZIONE, PROG_SOGGETTO, TIPO_LEGAME_OPER_SOGG, DESCRIZIONE) "

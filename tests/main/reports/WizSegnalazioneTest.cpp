@@ -535,6 +535,58 @@ TEST_F(ReportWizard, AHeaderSavedFirstKeepsItsYearAndNumberInOneRow)
     EXPECT_EQ(row->field(0).value().toString(), QStringLiteral("5|%1|SEGN77|02").arg(anno));
 }
 
+// A date that does not exist or a year the registers cannot hold stops the step's save with
+// the message, before the report's row is made; the year box renumbers nothing.
+TEST_F(ReportWizard, AnImpossibleDateOrYearIsRefusedAtTheStepsSave)
+{
+    const int corrente = QDate::currentDate().year();
+    const QString anno = QStringLiteral("Il campo [Anno] deve essere un anno di quattro cifre dal 2006 al %1: «%2» non lo è.");
+    struct Case
+    {
+        int step;
+        const char *box;
+        QString typed, message;
+    };
+    const QList<Case> cases = {
+        {WizSegnalazioneUIF_F::Soggetto, "DataNascita_T", QStringLiteral("31021980"), QStringLiteral("La data «31/02/1980» non è valida.")},
+        {WizSegnalazioneUIF_F::Operazione, "DataContabile_T", QStringLiteral("30022024"), QStringLiteral("La data «30/02/2024» non è valida.")},
+        {WizSegnalazioneUIF_F::Segnalazione, "Anno_T", QStringLiteral("209"), anno.arg(corrente).arg(QStringLiteral("209"))},
+        {WizSegnalazioneUIF_F::Segnalazione, "Anno_T", QStringLiteral("-1"), anno.arg(corrente).arg(QStringLiteral("-1"))},
+        {WizSegnalazioneUIF_F::Segnalazione, "Anno_T", QString::number(corrente + 1), anno.arg(corrente).arg(corrente + 1)},
+        {WizSegnalazioneUIF_F::Segnalazione, "Anno_T", QStringLiteral("2005"), anno.arg(corrente).arg(QStringLiteral("2005"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        WizSegnalazioneUIF_F *f = openNew();
+        ASSERT_NE(f, nullptr);
+        if (c.step == WizSegnalazioneUIF_F::Soggetto)
+            type(f, {{"NaturaGiuridica_T", QStringLiteral("PF")}, {"Cognome_T", QStringLiteral("Neri")}});
+        if (c.step == WizSegnalazioneUIF_F::Operazione)
+            primary(f);
+        if (c.step != WizSegnalazioneUIF_F::Soggetto)
+            f->Step_LV_ItemClick(c.step);
+        const int made = reports();
+        const QString numero = text(f, "Progressivo_T5");
+        tab(f->campo(QString::fromLatin1(c.box)), c.typed);
+        if (c.step == WizSegnalazioneUIF_F::Segnalazione) {
+            EXPECT_EQ(text(f, "Progressivo_T5"), numero) << "no number of a year out of range";
+            EXPECT_EQ(shownMessages().count(c.message), 1) << "named as the box is left";
+        }
+        ErrorReporter::instance().Clear();
+        EXPECT_FALSE(save());
+        EXPECT_TRUE(shownMessages().contains(c.message)) << shownMessages();
+        EXPECT_EQ(reports(), made) << "nothing written";
+        EXPECT_EQ(rows("sosOPERAZIONE", QStringLiteral("ID"), f->idSegnalazione()), QStringList());
+        QXTextBox *box = f->campo(QString::fromLatin1(c.box));
+        EXPECT_EQ(c.step == WizSegnalazioneUIF_F::Segnalazione ? box->text() : box->invalidDate(),
+                  c.step == WizSegnalazioneUIF_F::Segnalazione ? c.typed : c.message.section(QStringLiteral("«"), 1).section(QStringLiteral("»"), 0, 0))
+            << "the input is kept";
+        navigator().closeAll();
+        ErrorReporter::instance().Clear();
+        db().regarchConnection().Execute(QStringLiteral("DELETE FROM %1").arg(db().TableName(QStringLiteral("sosSEGNALAZIONE"))));
+    }
+}
+
 // The rules of the coded fields: the note buttons, the substitute's fields, the look-ups.
 TEST_F(ReportWizard, CodedFieldsDriveTheirButtonsFieldsAndDescriptions)
 {

@@ -57,6 +57,19 @@ TEST_F(Verifica, EachMissingDatumGivesItsExactAnomaly)
          {"NOTE;La descrizione dei MOTIVI DEL SOSPETTO è obbligatoria!"}},
         {"DELETE FROM sosNOTA WHERE TIPO_NOTA = '02' AND ID_sosSegnalazione = %1",
          {"NOTE;La descrizione dei DELL'OPERATIVITA' SOSPETTA è obbligatoria!"}},
+        // Imported or copied texts longer than their columns (a blank-padded one fits).
+        {"UPDATE sosSOGGETTO SET PF_COGNOME = replace(hex(zeroblob(5000)), '0', 'R') WHERE PROG_SOGGETTO = 2 AND ID_sosSegnalazione = %1",
+         {"SOGGETTI;Il campo [PF_COGNOME] è lungo 10000 caratteri: ne può contenere al massimo 50."}},
+        {"UPDATE sosSEGNALAZIONE SET IDSOS_ANNO = '20240' WHERE ID = %1",
+         {"SEGNALAZIONE;Il campo [IDSOS_ANNO] è lungo 5 caratteri: ne può contenere al massimo 4."}},
+        {"UPDATE sosSOGGETTI_SOGGETTI SET TIPO_LEGAME_SOGG_SOGG = '0010' WHERE ID_sosSegnalazione = %1",
+         {"SOGGETTI;Il campo [TIPO_LEGAME_SOGG_SOGG] è lungo 4 caratteri: ne può contenere al massimo 3."}},
+        {"UPDATE sosOPERAZIONE SET DATA_CONT_OPERAZ = '20240230' WHERE ID_sosSegnalazione = %1",
+         {"OPERAZIONE;La data [DATA_CONT_OPERAZ] «20240230» non è valida."}},
+        {"UPDATE sosRAPPORTO SET DATA_ACCENSIONE = '99991231' WHERE ID_sosSegnalazione = %1",
+         {"RAPPORTO;La data [DATA_ACCENSIONE] «31/12/9999» non può essere successiva a oggi."}},
+        {"UPDATE sosSOGGETTO SET PF_COGNOME = '   Rossi' || replace(hex(zeroblob(30)), '0', ' ') WHERE PROG_SOGGETTO = 1 AND ID_sosSegnalazione = %1",
+         {}},
     };
     codeLists();
     for (const Case &c : cases) {

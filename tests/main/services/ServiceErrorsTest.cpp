@@ -19,6 +19,20 @@ TEST_F(Errors, TheChecksOfANewServiceStopItBeforeAnyWrite)
         {"empty number", [](Prestazione_F *f) { tab(f->Numero_T, QString()); }, QStringLiteral("Il campo [Numero] deve essere valorizzato!")},
         {"impossible date", [](Prestazione_F *f) { tab(f->RegistrazioneDel_T, QStringLiteral("31022024")); },
          QStringLiteral("La data «31/02/2024» non è valida.")},
+        {"negative number", [](Prestazione_F *f) { tab(f->Numero_T, QStringLiteral("-5")); },
+         QStringLiteral("Il campo [Numero] deve essere un numero intero da 1 a 2147483647: «-5» non lo è.")},
+        {"number 0", [](Prestazione_F *f) { tab(f->Numero_T, QStringLiteral("0")); },
+         QStringLiteral("Il campo [Numero] deve essere un numero intero da 1 a 2147483647: «0» non lo è.")},
+        {"number beyond 32 bits", [](Prestazione_F *f) { tab(f->Numero_T, QStringLiteral("2147483648")); },
+         QStringLiteral("Il campo [Numero] deve essere un numero intero da 1 a 2147483647: «2147483648» non lo è.")},
+        {"20 digits", [](Prestazione_F *f) { tab(f->Numero_T, QStringLiteral("12345678901234567890")); },
+         QStringLiteral("Il campo [Numero] deve essere un numero intero da 1 a 2147483647: «12345678901234567890» non lo è.")},
+        {"no registration date", [](Prestazione_F *f) { tab(f->RegistrazioneDel_T, QString()); },
+         QStringLiteral("Il campo [Registrazione del] deve essere valorizzato!")},
+        {"registration date beyond today", [](Prestazione_F *f) { tab(f->RegistrazioneDel_T, QStringLiteral("31129999")); },
+         QStringLiteral("La data [Registrazione del] «31/12/9999» non può essere successiva a oggi.")},
+        {"registration date before the registers", [](Prestazione_F *f) { tab(f->RegistrazioneDel_T, QStringLiteral("31122005")); },
+         QStringLiteral("La data [Registrazione del] «31/12/2005» deve essere dal 2006 a oggi.")},
         {"no amount", [](Prestazione_F *f) { tab(f->Totale_T, QStringLiteral("0")); },
          QStringLiteral("Il campo [Totale operazione] deve essere valorizzato oppure va spuntato [Importo non determinabile]!.")},
         {"no client",
@@ -33,6 +47,7 @@ TEST_F(Errors, TheChecksOfANewServiceStopItBeforeAnyWrite)
         SCOPED_TRACE(c.name);
         Prestazione_F *f = openNew();
         ASSERT_NE(f, nullptr);
+        tab(f->RegistrazioneDel_T, QStringLiteral("15032024"));
         tab(f->Causale_T, QStringLiteral("Perizia"));
         tab(f->Totale_T, QStringLiteral("200"));
         addPerson(f, QStringLiteral("Verdi Anna"));
@@ -46,6 +61,15 @@ TEST_F(Errors, TheChecksOfANewServiceStopItBeforeAnyWrite)
             EXPECT_EQ(f->Numero_T->text(), QStringLiteral("2")) << "the next number is proposed";
         navigator().closeForm(f);
     }
+}
+
+// Numbers an older version let through lead to no proposal below 1.
+TEST_F(Errors, NoNumberBelowOneIsProposed)
+{
+    work->addService({{bianchi}}, {{"NumeroRegistrazione", -5}});
+    Prestazione_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Numero_T->text(), QStringLiteral("1"));
 }
 
 // A subject without a client is refused before anything changes in the panel.
@@ -158,6 +182,7 @@ TEST_F(Errors, ASaveRolledBackIsWrittenAgainWhole)
 {
     Prestazione_F *f = openNew();
     ASSERT_NE(f, nullptr);
+    tab(f->RegistrazioneDel_T, QStringLiteral("15032024"));
     tab(f->Causale_T, QStringLiteral("Perizia"));
     tab(f->Totale_T, QStringLiteral("200"));
     addPerson(f, QStringLiteral("Verdi Anna"));

@@ -90,6 +90,7 @@ TEST_F(Panel, AnUndeterminedAmountEmptiesCurrencyAndTotal)
 {
     Prestazione_F *f = openNew();
     ASSERT_NE(f, nullptr);
+    tab(f->RegistrazioneDel_T, QStringLiteral("15032024"));
     tab(f->Totale_T, QStringLiteral("250"));
     tab(f->Numero_T, QStringLiteral("7"));
     f->NonDeterminabile_B->setValue(true);
@@ -139,6 +140,8 @@ TEST_F(Panel, TheNumberFilterTakesAWholeNumberOnly)
         {QStringLiteral("007"), QStringLiteral("NumeroRegistrazione = 7")},
         {QStringLiteral("1 OR 1=1"), QString()},
         {QStringLiteral("-3"), QString()},
+        {QStringLiteral("0"), QString()},
+        {QStringLiteral("2147483648"), QString()},
         {QString(), QString()},
     };
     for (const auto &[typed, condition] : cases) {
@@ -156,6 +159,12 @@ TEST_F(Panel, TheNumberFilterTakesAWholeNumberOnly)
     filter->cmdApply->click();
     EXPECT_EQ(shownMessages(), QStringList{QStringLiteral("Il campo [Numero Registrazione] deve essere valorizzato!")});
     EXPECT_EQ(navigator().activeForm(), filter) << "the form stays open";
+    // A filled box is never called empty: the message says what the number takes.
+    filter->qxNumeroRegistrazione->setText(QStringLiteral("12345678901234567890"));
+    filter->cmdApply->click();
+    EXPECT_EQ(shownMessages().last(), QStringLiteral("Il campo [Numero Registrazione] deve essere un numero intero da 1 a 2147483647: "
+                                                     "«12345678901234567890» non lo è."));
+    EXPECT_EQ(filter->baseFilter()->filterText(), QString());
     filter->qxNumeroRegistrazione->setText(QStringLiteral("42"));
     filter->cmdAnnulla->click();
     EXPECT_EQ(filter->baseFilter()->filterText(), QString()) << "Annulla applies nothing";

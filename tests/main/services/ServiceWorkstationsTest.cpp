@@ -23,6 +23,7 @@ TEST_F(Workstations, TwoNewServicesWithOneNumberAtOnceStoreOne)
             return waited ? QStringLiteral("held") : QStringLiteral("the others never waited");
         }
         Prestazione_F *f = openNew();
+        tab(f->RegistrazioneDel_T, QStringLiteral("15032024"));
         tab(f->Numero_T, QStringLiteral("7"));
         tab(f->Causale_T, QStringLiteral("Perizia"));
         tab(f->Totale_T, QStringLiteral("200"));

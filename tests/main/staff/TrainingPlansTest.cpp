@@ -160,6 +160,31 @@ TEST_F(Plans, WithoutAttendeesTheOperatorIsAskedFirst)
     EXPECT_EQ(attendance(), QStringList());
 }
 
+// Hours that a training cannot last and a date that does not exist are named; nothing written.
+TEST_F(Plans, ImpossibleHoursOrDatesAreRefused)
+{
+    frmGenericGrid *plans = openGrid("formazione_C");
+    ASSERT_TRUE(plans->baseGrid()->NewRecord());
+    const QString ore = QStringLiteral("Il campo [Durata in ore] deve essere maggiore di 0 e non oltre 999,9: «%1» non lo è.");
+    const QList<std::array<QString, 3>> cases{
+        {QStringLiteral("15/01/2024"), QStringLiteral("-3"), ore.arg(QStringLiteral("-3,0"))},
+        {QStringLiteral("15/01/2024"), QStringLiteral("0"), ore.arg(QStringLiteral("0,0"))},
+        {QStringLiteral("15/01/2024"), QStringLiteral("1000000"), ore.arg(QStringLiteral("1000000,0"))},
+        {QStringLiteral("31/02/2024"), QStringLiteral("2"), QStringLiteral("La data data «31/02/2024» non è valida.")},
+    };
+    for (const auto &[data, durata, message] : cases) {
+        SCOPED_TRACE(durata.toStdString());
+        type(form(), data, durata, QStringLiteral("Corso"));
+        EXPECT_FALSE(save());
+        EXPECT_TRUE(shown().contains(message)) << shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM formazione")), QStringLiteral("0"));
+        desk = ScriptedInteraction::install();
+    }
+    type(form(), QStringLiteral("15/01/2024"), QStringLiteral("999,9"), QStringLiteral("Corso"));
+    ASSERT_TRUE(save()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines(QStringLiteral("SELECT Durata FROM formazione")), QStringList{"999.9"});
+}
+
 // A failing attendance write rolls the plan back with it; the form keeps what was typed.
 TEST_F(Plans, AFailingAttendanceWriteLeavesNothing)
 {
