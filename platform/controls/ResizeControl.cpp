@@ -149,6 +149,10 @@ void ResizeControl::resized()
             // twips): a larger font there only cuts their headings.
             if (qobject_cast<QAbstractScrollArea *>(control) || qobject_cast<QWebEngineView *>(control))
                 continue;
+            // A frame laid out by a layout passes its font to the controls the layout places at
+            // their design heights: a larger font would overflow them.
+            if (control->layout())
+                continue;
             QFont font = control->font();
             if (design->pointSize > 0)
                 font.setPointSizeF(std::max(1.0, design->pointSize * std::min(fx, fy)));

@@ -12,8 +12,9 @@ class QWidget;
 // design positions, sizes and font sizes times the form's size against its design
 // size. A control whose dynamic property "Tag" is "Ex_All" keeps its size (a bar
 // docked to the top or bottom edge stays there and spans the width), and so do the
-// controls inside it. Controls placed by a layout are left to the layout, and the
-// parts of composite widgets (a list's viewport, a spin box's editor) to their widget.
+// controls inside it. Controls placed by a layout are left to the layout (their container
+// keeps its font), and the parts of composite widgets (a list's viewport, a spin box's
+// editor) to their widget.
 class ResizeControl : public QObject
 {
     Q_OBJECT
