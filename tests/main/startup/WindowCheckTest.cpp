@@ -34,6 +34,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolBar>
 #include <gtest/gtest.h>
 #include <map>
 #include <vector>
@@ -104,10 +105,21 @@ protected:
         return list;
     }
 
+    // Every button the toolbars show now has a picture of its own, not its drawn letters.
+    void checkPictures(const QString &openedBy)
+    {
+        for (const QToolBar *toolbar : window.findChildren<QToolBar *>())
+            for (const QAction *action : toolbar->actions())
+                if (const QString key = action->property("pictureKey").toString(); !key.isEmpty() && !Navigator::hasPicture(key))
+                    ADD_FAILURE() << qPrintable(openedBy) << ": the toolbar button " << qPrintable(action->objectName())
+                                  << " has no picture of its own (" << qPrintable(key) << ")";
+    }
+
     // Every child window open now, checked, pictured and closed.
     void checkAndClose(const QString &openedBy)
     {
         QApplication::processEvents();
+        checkPictures(openedBy);
         for (NavigatorWindow *shown : childWindows()) {
             checked += checkWindow(shown, navigator->mdiArea(), openedBy + QLatin1Char('-') + shown->form()->objectName());
             // Filled, a data-entry window may ask whether its changes are to be dropped.
@@ -177,6 +189,7 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
         {QStringLiteral("schedasoggettoRegarch_prn"), {{"IDSoggetto", archived}}},
         {QStringLiteral("segnalazioni_prn"), {{"IDSegnalazioni", report}, {"DataSegnalazione", QStringLiteral("20240320")}}},
     };
+    checkPictures(QStringLiteral("menu"));
     for (const QString &name : MDIMain::classNames()) {
         QObject *object = nullptr;
         window.ExecuteClass(name, object);
@@ -208,6 +221,7 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
             // The grid, then the data-entry window its "Nuovo" opens.
             const QList<NavigatorWindow *> grids = childWindows();
             if (!grids.isEmpty()) {
+                checkPictures(name);
                 checked += checkWindow(grids.first(), navigator->mdiArea(),
                                        QStringLiteral("%1-%2").arg(name, grids.first()->form()->objectName()));
                 // Only a form that is built yet: the others answer that they are not available.
