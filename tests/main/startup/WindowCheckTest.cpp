@@ -51,6 +51,18 @@ int checkWindow(NavigatorWindow *shown, const QMdiArea *area, const QString &nam
     for (const QString &problem : WindowCheck::problems(shown->form()))
         ADD_FAILURE() << qPrintable(name) << " filled: " << qPrintable(problem);
     WindowCheck::savePicture(shown, name + QStringLiteral("-filled"));
+    if (!shown->isMaximized()) {
+        // Maximised the controls grow with the window; restored they take their design again.
+        for (const bool maximised : {true, false}) {
+            maximised ? shown->showMaximized() : shown->showNormal();
+            QApplication::processEvents();
+            const QString state = maximised ? QStringLiteral(" maximised: ") : QStringLiteral(" restored: ");
+            for (const QString &problem : WindowCheck::problems(shown->form()))
+                ADD_FAILURE() << qPrintable(name) << " filled," << qPrintable(state) << qPrintable(problem);
+            if (maximised)
+                WindowCheck::savePicture(shown, name + QStringLiteral("-filled-maximised"));
+        }
+    }
     return 1;
 }
 
