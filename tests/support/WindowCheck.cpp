@@ -163,14 +163,38 @@ void checkPlace(const QWidget *control, QStringList &found)
                      .arg(size(at.width(), at.height()), nameOf(control->parentWidget()), size(area.width(), area.height()));
 }
 
+// A control that shows a text of its own: a caption with its text, a button, a text box.
+bool showsText(const QWidget *control)
+{
+    if (auto *label = qobject_cast<const QLabel *>(control))
+        return !label->text().isEmpty();
+    return qobject_cast<const QAbstractButton *>(control) || qobject_cast<const QLineEdit *>(control)
+        || control->inherits("QXTextBox");
+}
+
+// Two controls with texts of their own must not cover each other (a pixel of rounding
+// from twips is no fault).
+void checkOverlaps(const QList<const QWidget *> &shown, QStringList &found)
+{
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            const QRect common = shown[i]->geometry().intersected(shown[j]->geometry());
+            if (common.width() > 1 && common.height() > 1)
+                found << QStringLiteral("%1 and %2 cover each other over %3").arg(nameOf(shown[i]), nameOf(shown[j]), size(common.width(), common.height()));
+        }
+}
+
 void walk(const QWidget *container, const QWidget *root, QStringList &found)
 {
+    QList<const QWidget *> texts;
     for (QObject *child : container->children()) {
         auto *control = qobject_cast<QWidget *>(child);
         if (!control || control->isWindow() || !control->isVisibleTo(root))
             continue;
         checkText(control, found);
         checkPlace(control, found);
+        if (showsText(control))
+            texts << control;
         if (auto *tabs = qobject_cast<const QTabWidget *>(control)) {
             if (tabs->currentWidget())
                 walk(tabs->currentWidget(), root, found);
@@ -178,6 +202,7 @@ void walk(const QWidget *container, const QWidget *root, QStringList &found)
             walk(control, root, found);
         }
     }
+    checkOverlaps(texts, found);
 }
 
 // A value as long as the field holds (a short one when the box sets no limit), in the

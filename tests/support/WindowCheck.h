@@ -10,7 +10,8 @@ class QWidget;
 // What an operator would see wrong in a window, each finding naming the control:
 // a caption that needs more room than its control gives (by the font's metrics), a
 // control outside its container's area, a header band without its title, a text box
-// too narrow to show a short value on its one line.
+// too narrow to show a short value on its one line, two controls with texts covering
+// each other.
 namespace WindowCheck {
 
 QStringList problems(QWidget *window);
