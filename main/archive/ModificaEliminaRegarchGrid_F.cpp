@@ -60,7 +60,7 @@ void ModificaEliminaRegarchGrid_F::BtnElimina_Click()
             return;
         }
         Richiesta_F dialog(this);
-        dialog.setWindowTitle(QStringLiteral("Data elimina"));
+        dialog.setScopo(Richiesta_F::Scopo::Eliminazione);
         dialog.exec();
         const QString data = dialog.Data_T->text();
         if (data.trimmed().isEmpty())

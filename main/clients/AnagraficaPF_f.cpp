@@ -77,7 +77,7 @@ AnagraficaPF_f::AnagraficaPF_f(QWidget *parent) : QWidget(parent)
     QXCodiceFiscale->setMinimumWidth(QXCodiceFiscale->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM00M00M000M")));
     chkDittaIndividuale = new CheckBox(QStringLiteral("Ditta individuale"), persona);
     chkDittaIndividuale->setObjectName(QStringLiteral("chkDittaIndividuale"));
-    grid->addWidget(chkDittaIndividuale, 0, 2, 1, 2);
+    grid->addWidget(chkDittaIndividuale, 0, 2);
     auto *fraSesso = new QWidget(persona);
     fraSesso->setObjectName(QStringLiteral("fraSesso"));
     auto *sesso = new QHBoxLayout(fraSesso);
@@ -92,7 +92,8 @@ AnagraficaPF_f::AnagraficaPF_f(QWidget *parent) : QWidget(parent)
     sesso->addWidget(optSessoM);
     sesso->addWidget(optSessoF);
     sesso->addStretch(1);
-    grid->addWidget(fraSesso, 0, 4, 1, 2);
+    // Over the columns of the second boxes: the last column holds only short codes.
+    grid->addWidget(fraSesso, 0, 3, 1, 3);
     QXNome = makeFormBox(persona, "QXNome", "lblNome", QStringLiteral("Nome"), 30, 1, 0);
     QXCognome = makeFormBox(persona, "QXCognome", "lblCognome", QStringLiteral("Cognome"), 30, 1, 2, 2);
     QXDataNascita = makeFormBox(persona, "QXDataNascita", "lblDataNascita", QStringLiteral("Data di nascita"), 10, 2, 0);
@@ -127,9 +128,7 @@ AnagraficaPF_f::AnagraficaPF_f(QWidget *parent) : QWidget(parent)
     doc->addWidget(optIdentificazioneDiretta, 0, 0, 1, 2);
     QXDataIdentificazione = makeFormBox(documento, "QXDataIdentificazione", "lblDataIdentificazione", QStringLiteral("Data Identificazione"), 10, 0, 2);
     QXTipoDocumento = makeFormBox(documento, "QXTipoDocumento", "lblTipoDocumento", QStringLiteral("Tipo documento"), 2, 1, 0);
-    lblDescrizioneTipoDocumento = new QLabel(documento);
-    lblDescrizioneTipoDocumento->setObjectName(QStringLiteral("lblDescrizioneTipoDocumento"));
-    doc->addWidget(lblDescrizioneTipoDocumento, 1, 2, 1, 4);
+    lblDescrizioneTipoDocumento = makeFormDescription(documento, "lblDescrizioneTipoDocumento", 1, 2, 4);
     QXNumeroDocumento = makeFormBox(documento, "QXNumeroDocumento", "lblNumeroDocumento", QStringLiteral("Numero documento"), 15, 2, 0);
     QXRilasciatoDa = makeFormBox(documento, "QXRilasciatoDa", "lblRilasciatoDa", QStringLiteral("Rilasciato da "), 30, 2, 2);
     auto *Label3 = new QLabel(QStringLiteral("(Autorità e Località Rilascio)"), documento);

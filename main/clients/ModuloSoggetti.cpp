@@ -248,7 +248,7 @@ bool fnChiediRettifica(QWidget *owner, const QString &dataIdentificazione, QStri
     richiesta.DataMinima = utility.DateToStorage(dataIdentificazione);
     richiesta.DescrizioneData = QStringLiteral("Data di Identificazione");
     richiesta.PerfezionaSuggerimento();
-    richiesta.setWindowTitle(QStringLiteral("Data variazione"));
+    richiesta.setScopo(Richiesta_F::Scopo::Variazione);
     richiesta.exec();
     Interaction::instance().doEvents();
     const QString data = richiesta.Data_T->text().trimmed();

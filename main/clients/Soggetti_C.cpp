@@ -265,7 +265,7 @@ QString Soggetti_C::fnRichiestaDataRettifica()
 {
     try {
         Richiesta_F dialog;
-        dialog.setWindowTitle(QStringLiteral("Data variazione"));
+        dialog.setScopo(Richiesta_F::Scopo::Variazione);
         dialog.exec();
         return dialog.Data_T->text();
     } catch (const KvError &error) {

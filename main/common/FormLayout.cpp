@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -257,7 +258,8 @@ void LayoutFormSeparatorCaption(QWidget *window, Shape *separator, QWidget *capt
         const double left = header.left() - (frame == window ? 0 : twips(frame).left());
         setLeft(separator, left);
         setHeight(separator, header.height());
-        setWidth(separator, header.width());
+        // Never past its own frame's edge, where a larger window would show it cut.
+        setWidth(separator, std::min(header.width(), twips(frame).width() - left));
         separator->setFillColor(DarkBlue);
         separator->setBackColor(Desktop);
         separator->setDrawMode(Shape::CopyPen);

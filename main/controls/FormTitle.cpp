@@ -79,11 +79,25 @@ QXTextBox *makeFormBox(QWidget *frame, const char *name, const char *labelName, 
     }
     grid->addWidget(box, row, column + 1, 1, span * 2 - 1);
     // Codes of a few characters get a box of their size.
-    if (maxLength <= 5) {
+    if (maxLength > 0 && maxLength <= 5) {
         box->setFixedWidth(Twips::toPixelsX(maxLength <= 2 ? 500 : 900));
         grid->setAlignment(box, Qt::AlignLeft);
+    } else {
+        // However long the captions and descriptions of the section, the grid keeps
+        // the start of a value readable instead of shrinking the box to nothing.
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("RSSMRA80A0")) + 2 * box->frameWidth() + 4);
     }
     return box;
+}
+
+QLabel *makeFormDescription(QWidget *frame, const char *name, int row, int column, int span)
+{
+    auto *description = new QLabel(frame);
+    description->setObjectName(QString::fromLatin1(name));
+    // A label asks for the width of its text: a long description would take the row from the boxes.
+    description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    static_cast<QGridLayout *>(frame->layout())->addWidget(description, row, column, 1, span);
+    return description;
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRectF &place)

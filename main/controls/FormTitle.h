@@ -31,9 +31,14 @@ QFrame *makeFormSection(QWidget *form, const QString &frameName, int index, cons
 
 // A caption and its box in a section laid out by a grid: the caption at (row, column), the
 // box after it over span * 2 - 1 columns; a code of five characters or fewer gets a box of
-// its size. A hint, when given, is a second label under the caption.
+// its size, any other box never less than ten characters of a code. A hint, when given, is a second label under the caption.
 QXTextBox *makeFormBox(QWidget *frame, const char *name, const char *labelName, const QString &caption, int maxLength,
                        int row, int column, int span = 1, const QString &hint = QString());
+
+// A look-up's description in a section laid out by a grid, over span columns from (row,
+// column): it shows in the room the grid gives it and never takes the boxes' room, however
+// long a description it is given.
+QLabel *makeFormDescription(QWidget *frame, const char *name, int row, int column, int span);
 
 // A caption, and a box of that format (0 integer, 1 text, 2 date) and maximum length, at
 // their design place (twips).

@@ -19,6 +19,8 @@ class QXTextBox : public QFrame, public ITextBox
     Q_CLASSINFO("TypeName", "QXTextBox")
     // The colour of its text, for code that knows boxes only as widgets.
     Q_PROPERTY(quint32 ForeColor READ foreColor WRITE setForeColor)
+    // Its entry limit, for the same code.
+    Q_PROPERTY(int MaxLength READ maxLength WRITE setMaxLength)
 public:
     explicit QXTextBox(QWidget *parent = nullptr);
     ~QXTextBox() override;

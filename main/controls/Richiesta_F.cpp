@@ -27,28 +27,38 @@ Richiesta_F::Richiesta_F(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Richiesta_F"));
     setWindowTitle(QStringLiteral("Richiesta..."));
     setModal(true);
-    Twips::setGeometry(this, QRectF(0, 0, 3225, 1800));
+    // Wide enough for a sentence on what the date is for, on two lines.
+    Twips::setGeometry(this, QRectF(0, 0, 4500, 2100));
     setFixedSize(size());
 
     etichetta = new QLabel(this);
     etichetta->setObjectName(QStringLiteral("etichetta"));
     etichetta->setAlignment(Qt::AlignCenter);
-    Twips::setGeometry(etichetta, QRectF(255, 150, 2835, 195));
+    etichetta->setWordWrap(true);
+    Twips::setGeometry(etichetta, QRectF(255, 150, 3990, 450));
     Data_T = new QXTextBox(this);
     Data_T->setObjectName(QStringLiteral("Data_T"));
     Data_T->setFormat(2);
-    Twips::setGeometry(Data_T, QRectF(1095, 540, 1215, 285));
+    Twips::setGeometry(Data_T, QRectF(1643, 810, 1215, 285));
     OK_B = new QPushButton(QStringLiteral("OK"), this);
     OK_B->setObjectName(QStringLiteral("OK_B"));
     OK_B->setDefault(true);
-    Twips::setGeometry(OK_B, QRectF(270, 1140, 1290, 420));
+    Twips::setGeometry(OK_B, QRectF(855, 1440, 1290, 420));
     Annulla_B = new QPushButton(QStringLiteral("Annulla"), this);
     Annulla_B->setObjectName(QStringLiteral("Annulla_B"));
-    Twips::setGeometry(Annulla_B, QRectF(1665, 1140, 1290, 420));
+    Twips::setGeometry(Annulla_B, QRectF(2355, 1440, 1290, 420));
     connect(OK_B, &QPushButton::clicked, this, &Richiesta_F::OK_B_Click);
     connect(Annulla_B, &QPushButton::clicked, this, &Richiesta_F::Annulla_B_Click);
 
     Form_Load();
+}
+
+void Richiesta_F::setScopo(Scopo scopo)
+{
+    const bool variazione = scopo == Scopo::Variazione;
+    setWindowTitle(variazione ? QStringLiteral("Data variazione") : QStringLiteral("Data elimina"));
+    etichetta->setText(variazione ? QStringLiteral("Data da cui decorre la variazione nell'Archivio Unico:")
+                                  : QStringLiteral("Data da cui decorre l'eliminazione dall'Archivio Unico:"));
 }
 
 void Richiesta_F::report(const KvError &error, const QString &procedure) const

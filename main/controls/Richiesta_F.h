@@ -24,6 +24,10 @@ public:
     // The name of the date DataMinima holds, closing the refusal message.
     QString DescrizioneData;
 
+    // What the date is for: the caption and the sentence over the box.
+    enum class Scopo { Variazione, Eliminazione };
+    void setScopo(Scopo scopo);
+
     // The later of the last archive date and DataMinima becomes the suggestion.
     void PerfezionaSuggerimento();
     QString UltimaDataRettifica() const { return m_ultimaDataRettifica; }

@@ -45,7 +45,8 @@ CodicePIN_f::CodicePIN_f(QWidget *parent) : QDialog(parent)
     layout->addWidget(Label1);
     layout->addWidget(txt_Pin);
     layout->addLayout(buttons);
-    setFixedSize(sizeHint());
+    // The dialog takes the size its caption needs, which the caller writes after it is made.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Ok, &QPushButton::clicked, this, &CodicePIN_f::Ok_Click);
     connect(Annulla, &QPushButton::clicked, this, &QDialog::hide);

@@ -72,44 +72,51 @@ Studio_f::Studio_f(QWidget *parent) : QWidget(parent)
     grid->setContentsMargins(Twips::toPixelsX(150), Twips::toPixelsY(330), Twips::toPixelsX(150), 0);
     grid->setVerticalSpacing(Twips::toPixelsY(75));
 
-    QXCodiceFiscale = addBox(fraAnagrafica, "QXCodiceFiscale", "lblCodiceFiscale", "Codice Fiscale", 16, 0, 0);
-    QXPartitaIVA = addBox(fraAnagrafica, "QXPartitaIVA", "lblPartitaIVA", "Partita Iva", 11, 0, 2);
-    QXTipoSoggetto = addBox(fraAnagrafica, "QXTipoSoggetto", "lblTipoSoggetto", "Tipo Soggetto", 100, 0, 4);
-    QXCognome = addBox(fraAnagrafica, "QXCognome", "lblCognome", "Cognome", 100, 1, 0);
-    QXNome = addBox(fraAnagrafica, "QXNome", "lblNome", "Nome", 100, 1, 2);
-    QXSesso = addBox(fraAnagrafica, "QXSesso", "lblSesso", "Sesso", 1, 1, 4);
-    QXDataNascita = addBox(fraAnagrafica, "QXDataNascita", "lblDataNascita", "Data di nascita", 10, 2, 0);
-    QXComuneNascita = addBox(fraAnagrafica, "QXComuneNascita", "lblComuneNascita", "Comune di Nascita", 150, 2, 2);
-    QXSiglaProvinciaNascita = addBox(fraAnagrafica, "QXSiglaProvinciaNascita", "lblProvinciaNascita", "Prov.", 2, 2, 4);
-    QXStatoNascita = addBox(fraAnagrafica, "QXStatoNascita", "lblStatoNascita", "Paese Estero", 30, 3, 0);
-    QXNumeroIscrizioneAlbo =
-        addBox(fraAnagrafica, "QXNumeroIscrizioneAlbo", "lblNumeroIscrizioneAlbo", "Numero iscrizione Albo", 20, 3, 2);
-    QXCodiceUtente = addBox(fraAnagrafica, "QXCodiceUtente", "lblCodiceUtente", "Sigla Utente", 4, 3, 4);
-    QXComuneDomicilio = addBox(fraAnagrafica, "QXComuneDomicilio", "lblComuneDomicilio", "Comune del domicilio", 150, 4, 0);
-    QXIndirizzoDomicilio =
-        addBox(fraAnagrafica, "QXIndirizzoDomicilio", "lblIndirizzoDomicilio", "Indirizzo del domicilio", 150, 4, 2);
-    QXSiglaProvincia = addBox(fraAnagrafica, "QXSiglaProvincia", "lblSiglaProvinciaDomicilio", "Prov.", 2, 4, 4);
-    QXTelefono = addBox(fraAnagrafica, "QXTelefono", "lblTelefono", "Numero di Telefono", 30, 5, 0);
-    QXNumeroFax = addBox(fraAnagrafica, "QXNumeroFax", "lblNumeroFax", "Numero di Fax", 30, 5, 2);
-    QXIndirizzoPostaElettronica = addBox(fraAnagrafica, "QXIndirizzoPostaElettronica", "lblIndirizzoPostaElettronica",
-                                         "Indirizzo di posta elettronica", 150, 6, 0, 3);
-    QXSediTrattamento = addBox(fraAnagrafica, "QXSediTrattamento", "lblSediTrattamento", "Sedi trattamento", 150, 7, 0, 5);
+    // The kind of reporting party has a row of its own: its description, as long as
+    // the kinds' names go, needs the room of the row beside its code.
+    QXTipoSoggetto = makeFormBox(fraAnagrafica, "QXTipoSoggetto", "lblTipoSoggetto", QStringLiteral("Tipo Soggetto"), 100, 0, 0);
+    lblDescrizioneSoggetto = makeFormDescription(fraAnagrafica, "lblDescrizioneSoggetto", 0, 2, 4);
+    QFont bold = lblDescrizioneSoggetto->font();
+    bold.setBold(true);
+    bold.setItalic(true);
+    lblDescrizioneSoggetto->setFont(bold);
+    QXCodiceFiscale = makeFormBox(fraAnagrafica, "QXCodiceFiscale", "lblCodiceFiscale", QStringLiteral("Codice Fiscale"), 16, 1, 0);
+    QXPartitaIVA = makeFormBox(fraAnagrafica, "QXPartitaIVA", "lblPartitaIVA", QStringLiteral("Partita Iva"), 11, 1, 2);
+    QXCognome = makeFormBox(fraAnagrafica, "QXCognome", "lblCognome", QStringLiteral("Cognome"), 100, 2, 0);
+    QXNome = makeFormBox(fraAnagrafica, "QXNome", "lblNome", QStringLiteral("Nome"), 100, 2, 2);
+    QXSesso = makeFormBox(fraAnagrafica, "QXSesso", "lblSesso", QStringLiteral("Sesso"), 1, 2, 4);
+    QXDataNascita = makeFormBox(fraAnagrafica, "QXDataNascita", "lblDataNascita", QStringLiteral("Data di nascita"), 10, 3, 0);
+    QXComuneNascita =
+        makeFormBox(fraAnagrafica, "QXComuneNascita", "lblComuneNascita", QStringLiteral("Comune di Nascita"), 150, 3, 2);
+    QXSiglaProvinciaNascita =
+        makeFormBox(fraAnagrafica, "QXSiglaProvinciaNascita", "lblProvinciaNascita", QStringLiteral("Prov."), 2, 3, 4);
+    QXStatoNascita = makeFormBox(fraAnagrafica, "QXStatoNascita", "lblStatoNascita", QStringLiteral("Paese Estero"), 30, 4, 0);
+    QXNumeroIscrizioneAlbo = makeFormBox(fraAnagrafica, "QXNumeroIscrizioneAlbo", "lblNumeroIscrizioneAlbo",
+                                         QStringLiteral("Numero iscrizione Albo"), 20, 4, 2);
+    QXCodiceUtente = makeFormBox(fraAnagrafica, "QXCodiceUtente", "lblCodiceUtente", QStringLiteral("Sigla Utente"), 4, 4, 4);
+    QXComuneDomicilio =
+        makeFormBox(fraAnagrafica, "QXComuneDomicilio", "lblComuneDomicilio", QStringLiteral("Comune del domicilio"), 150, 5, 0);
+    QXIndirizzoDomicilio = makeFormBox(fraAnagrafica, "QXIndirizzoDomicilio", "lblIndirizzoDomicilio",
+                                       QStringLiteral("Indirizzo del domicilio"), 150, 5, 2);
+    QXSiglaProvincia =
+        makeFormBox(fraAnagrafica, "QXSiglaProvincia", "lblSiglaProvinciaDomicilio", QStringLiteral("Prov."), 2, 5, 4);
+    QXTelefono = makeFormBox(fraAnagrafica, "QXTelefono", "lblTelefono", QStringLiteral("Numero di Telefono"), 30, 6, 0);
+    QXNumeroFax = makeFormBox(fraAnagrafica, "QXNumeroFax", "lblNumeroFax", QStringLiteral("Numero di Fax"), 30, 6, 2);
+    QXIndirizzoPostaElettronica = makeFormBox(fraAnagrafica, "QXIndirizzoPostaElettronica", "lblIndirizzoPostaElettronica",
+                                              QStringLiteral("Indirizzo di posta elettronica"), 150, 7, 0, 3);
+    QXSediTrattamento =
+        makeFormBox(fraAnagrafica, "QXSediTrattamento", "lblSediTrattamento", QStringLiteral("Sedi trattamento"), 150, 8, 0, 3);
+    for (QXTextBox *box : fraAnagrafica->findChildren<QXTextBox *>())
+        box->setExcludedChars(QStringLiteral("@:"));
     QXIndirizzoPostaElettronica->setExcludedChars(QString());
     QXDataNascita->setFormat(2);
     QXDataNascita->setAlignment(2);
     QXCodiceUtente->setVisible(false);
     findChild<QLabel *>(QStringLiteral("lblCodiceUtente"))->setVisible(false);
-    lblDescrizioneSoggetto = new QLabel(fraAnagrafica);
-    lblDescrizioneSoggetto->setObjectName(QStringLiteral("lblDescrizioneSoggetto"));
-    QFont bold = lblDescrizioneSoggetto->font();
-    bold.setBold(true);
-    bold.setItalic(true);
-    lblDescrizioneSoggetto->setFont(bold);
-    grid->addWidget(lblDescrizioneSoggetto, 0, 6);
-    // The boxes share the room the captions leave; the type's description takes the rest.
-    for (const auto &[column, stretch] : {std::pair{1, 3}, std::pair{3, 3}, std::pair{5, 1}, std::pair{6, 2}})
+    // The boxes share the room the captions leave.
+    for (const auto &[column, stretch] : {std::pair{1, 3}, std::pair{3, 3}, std::pair{5, 1}})
         grid->setColumnStretch(column, stretch);
-    grid->setRowStretch(8, 1);
+    grid->setRowStretch(9, 1);
 
     QFrame *fraOpzioni =
         makeFormSection(this, QStringLiteral("fraOpzioni"), 2, QStringLiteral(" Opzioni "), QRectF(250, 4700, 10700, 1050));
@@ -176,22 +183,6 @@ Studio_f::Studio_f(QWidget *parent) : QWidget(parent)
 }
 
 Studio_f::~Studio_f() = default;
-
-QXTextBox *Studio_f::addBox(QWidget *frame, const QString &name, const QString &labelName, const QString &caption,
-                            int maxLength, int row, int column, int span)
-{
-    auto *label = new QLabel(caption, frame);
-    label->setObjectName(labelName);
-    auto *box = new QXTextBox(frame);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    box->setExcludedChars(QStringLiteral("@:"));
-    box->setFixedHeight(Twips::toPixelsY(285));
-    auto *grid = static_cast<QGridLayout *>(frame->layout());
-    grid->addWidget(label, row, column);
-    grid->addWidget(box, row, column + 1, 1, span * 2 - 1);
-    return box;
-}
 
 void Studio_f::report(const KvError &error, const QString &procedure, bool collect) const
 {

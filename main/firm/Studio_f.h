@@ -81,8 +81,6 @@ public:
 
 private:
     void Form_Load();
-    QXTextBox *addBox(QWidget *frame, const QString &name, const QString &labelName, const QString &caption, int maxLength,
-                      int row, int column, int span = 1);
     void track(QXTextBox *box, std::function<void()> followUp);
     void track(QCheckBox *box);
     void report(const KvError &error, const QString &procedure, bool collect = true) const;

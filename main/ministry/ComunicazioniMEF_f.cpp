@@ -148,8 +148,9 @@ ComunicazioniMEF_f::ComunicazioniMEF_f(QWidget *parent) : QWidget(parent)
     shCap1 = etichetta(f, "shCap1", QStringLiteral(" Informazioni generali  "), QRectF(100, 30, 2500, 240));
     ldbDestinatario = zoomLabel(f, "ldbDestinatario", QStringLiteral("alla c.a.:"), QRectF(120, 380, 1500, 225));
     Destinatario = casella(f, "Destinatario", 1, 255, QRectF(120, 620, 4890, 705));
+    // Up to the next caption, which it would cover.
     lblNumeroIdentificativo = etichetta(f, "lblNumeroIdentificativo", QStringLiteral("Numero identificativo"),
-                                        QRectF(5250, 380, 2000, 225));
+                                        QRectF(5250, 380, 1750, 225));
     QXNumeroIdentificativo = casella(f, "QXNumeroIdentificativo", 1, 0, QRectF(5250, 620, 1500, 285));
     IDComunicazione_T = casella(f, "IDComunicazione_T", 0, 10, QRectF(5250, 1000, 1000, 285));
     IDComunicazione_T->setAlignment(1);

@@ -135,7 +135,7 @@ bool Prestazione_C::annullaRegistrazione(qint32 idPrestazioneRegarch)
     QString data;
     {
         Richiesta_F dialog;
-        dialog.setWindowTitle(QStringLiteral("Data variazione"));
+        dialog.setScopo(Richiesta_F::Scopo::Variazione);
         dialog.exec();
         data = dialog.Data_T->text();
     }

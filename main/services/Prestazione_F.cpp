@@ -175,16 +175,17 @@ Prestazione_F::Prestazione_F(QWidget *parent) : QWidget(parent)
     Soggetto_L = addLabel(Frame1, "Soggetto_L", QStringLiteral("Soggetto per conto del quale il cliente agisce"),
                           QRectF(5925, 2795, 4965, 210));
     Soggetto_T = addBox(Frame1, "Soggetto_T", QRectF(5625, 3030, 5265, 285));
-    Legame_L = addLabel(Frame1, "Legame_L", QStringLiteral("Legame"), QRectF(5625, 3540, 700, 210));
-    CodiceLegame_T = addBox(Frame1, "CodiceLegame_T", QRectF(6375, 3510, 855, 285));
+    // The link's description, as long as the look-ups' go, has the room up to the right edge.
+    Legame_L = addLabel(Frame1, "Legame_L", QStringLiteral("Legame"), QRectF(4725, 3540, 700, 210));
+    CodiceLegame_T = addBox(Frame1, "CodiceLegame_T", QRectF(5475, 3510, 855, 285));
     DescrizioneLegame_S = new QFrame(Frame1);
     DescrizioneLegame_S->setObjectName(QStringLiteral("DescrizioneLegame_S"));
     static_cast<QFrame *>(DescrizioneLegame_S)->setFrameShape(QFrame::Box);
-    Twips::setGeometry(DescrizioneLegame_S, QRectF(7275, 3510, 3585, 285));
+    Twips::setGeometry(DescrizioneLegame_S, QRectF(6375, 3510, 4485, 285));
     DescrizioneLegame_L = new QLabel(DescrizioneLegame_S);
     DescrizioneLegame_L->setObjectName(QStringLiteral("DescrizioneLegame_L"));
     DescrizioneLegame_L->setFont(bold);
-    Twips::setGeometry(DescrizioneLegame_L, QRectF(60, 15, 3465, 255));
+    Twips::setGeometry(DescrizioneLegame_L, QRectF(60, 15, 4365, 255));
     for (QLabel *image : {imgNuovoCliente, ImgNuovoSoggetto}) {
         image->setPixmap(style()->standardIcon(QStyle::SP_FileDialogNewFolder).pixmap(Twips::toPixelsX(240), Twips::toPixelsY(240)));
         image->setToolTip(QStringLiteral("Inserisci un nuovo elemento (F5)"));
@@ -1054,7 +1055,7 @@ Prestazione_F::Valori Prestazione_F::valoriAttuali() const
 QString Prestazione_F::chiediDataRettifica()
 {
     Richiesta_F richiesta(this);
-    richiesta.setWindowTitle(QStringLiteral("Data variazione"));
+    richiesta.setScopo(Richiesta_F::Scopo::Variazione);
     richiesta.exec();
     const QString data = richiesta.Data_T->text().trimmed();
     return data.isEmpty() ? QString() : utility().DateToStorage(data);

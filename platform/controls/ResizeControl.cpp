@@ -30,6 +30,17 @@ bool isContainer(const QWidget *widget)
         && !qobject_cast<const QWebEngineView *>(widget);
 }
 
+// Whether the layout, or one nested in it, places the control.
+bool places(const QLayout *layout, const QWidget *control)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == control || (item->layout() && places(item->layout(), control)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ResizeControl::ResizeControl(QWidget *form) : QObject(form), m_form(form), m_designSize(form->size())
@@ -72,7 +83,7 @@ void ResizeControl::collect(QWidget *container, bool keepSize, QList<QWidget *> 
         auto *control = qobject_cast<QWidget *>(child);
         if (!control || control->isWindow())
             continue;
-        if (container->layout() && container->layout()->indexOf(control) >= 0)
+        if (container->layout() && places(container->layout(), control))
             continue;
         const bool keep = keepSize || excluded(control);
         controls.append(control);
@@ -96,6 +107,12 @@ ResizeControl::Design ResizeControl::designOf(QWidget *control, bool keepSize) c
     const auto parentDesign = m_designs.constFind(parent);
     design.parentSize = parent == m_form ? m_designSize
         : parentDesign != m_designs.constEnd() ? parentDesign->geometry.size() : parent->size();
+    if (const QLayout *layout = control->layout()) {
+        const QMargins now = layout->contentsMargins();
+        design.margins = keepSize ? now
+                                  : QMargins(Scale(now.left(), 1 / m_factorX), Scale(now.top(), 1 / m_factorY),
+                                             Scale(now.right(), 1 / m_factorX), Scale(now.bottom(), 1 / m_factorY));
+    }
     const double fontFactor = keepSize ? 1 : std::min(m_factorX, m_factorY);
     design.pointSize = control->font().pointSizeF() / fontFactor;
     design.pixelSize = Scale(control->font().pixelSize(), 1 / fontFactor);
@@ -145,15 +162,23 @@ void ResizeControl::resized()
             }
             control->setGeometry(Scale(was.x(), fx), Scale(was.y(), fy), Scale(was.width(), fx),
                                  Scale(was.height(), fy));
+            if (QLayout *layout = control->layout()) {
+                const QMargins &m = design->margins;
+                layout->setContentsMargins(Scale(m.left(), fx), Scale(m.top(), fy), Scale(m.right(), fx), Scale(m.bottom(), fy));
+            }
             // Lists, grids and pages lay their content out in their own units (column widths in
             // twips): a larger font there only cuts their headings.
             if (qobject_cast<QAbstractScrollArea *>(control) || qobject_cast<QWebEngineView *>(control))
                 continue;
+            // A frame laid out by a layout keeps its design font, which would otherwise come from
+            // a scaled container: the layout places its controls at their design heights, which a
+            // larger font would overflow.
+            const double fontFactor = control->layout() ? 1 : std::min(fx, fy);
             QFont font = control->font();
             if (design->pointSize > 0)
-                font.setPointSizeF(std::max(1.0, design->pointSize * std::min(fx, fy)));
+                font.setPointSizeF(std::max(1.0, design->pointSize * fontFactor));
             else if (design->pixelSize > 0)
-                font.setPixelSize(std::max(1, Scale(design->pixelSize, std::min(fx, fy))));
+                font.setPixelSize(std::max(1, Scale(design->pixelSize, fontFactor)));
             control->setFont(font);
         }
         m_factorX = fx;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -12,8 +13,10 @@ class QWidget;
 // design positions, sizes and font sizes times the form's size against its design
 // size. A control whose dynamic property "Tag" is "Ex_All" keeps its size (a bar
 // docked to the top or bottom edge stays there and spans the width), and so do the
-// controls inside it. Controls placed by a layout are left to the layout, and the
-// parts of composite widgets (a list's viewport, a spin box's editor) to their widget.
+// controls inside it. Controls placed by a layout are left to the layout (their container
+// keeps its design font; the layout's margins grow with the controls placed over them, a
+// section's caption), and the parts of composite widgets (a list's viewport, a spin box's
+// editor) to their widget.
 class ResizeControl : public QObject
 {
     Q_OBJECT
@@ -47,6 +50,8 @@ private:
         QPointer<QWidget> widget;
         QRect geometry;
         QSize parentSize;
+        // The margins of the layout the control lays its own controls out with.
+        QMargins margins;
         double pointSize = 0;
         int pixelSize = 0;
         bool keepSize = false;

@@ -153,15 +153,18 @@ void handOverHelpers(QWidget *form)
         scrollable->setScroll(new ScrollObject(form));
 }
 
-} // namespace
-
-// The picture of a button: images/<key>.png of the program folder when there is one, else a plain drawn one.
-QIcon Navigator::picture(const QString &pictureKey)
+// The authored picture of a key: a file of images/ in the program folder.
+QString pictureFile(const QString &pictureKey)
 {
     const QDir images(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("images")));
     for (const QString &file : images.entryList({QStringLiteral("*.png")}, QDir::Files))
         if (sameKey(QFileInfo(file).completeBaseName(), pictureKey))
-            return QIcon(images.filePath(file));
+            return images.filePath(file);
+    return QString();
+}
+
+const QHash<QString, QStyle::StandardPixmap> &standardPictures()
+{
     static const QHash<QString, QStyle::StandardPixmap> standard{
         {QStringLiteral("web_indietro"), QStyle::SP_ArrowBack},    {QStringLiteral("web_home"), QStyle::SP_DirHomeIcon},
         {QStringLiteral("salva"), QStyle::SP_DialogSaveButton},    {QStringLiteral("esci"), QStyle::SP_DialogCloseButton},
@@ -170,8 +173,23 @@ QIcon Navigator::picture(const QString &pictureKey)
         {QStringLiteral("visualizzatree"), QStyle::SP_FileDialogDetailedView},
         {QStringLiteral("filtro_off"), QStyle::SP_DialogResetButton}, {QStringLiteral("filtro_on"), QStyle::SP_DialogApplyButton},
     };
-    const auto found = standard.constFind(pictureKey.toLower());
-    if (found != standard.constEnd())
+    return standard;
+}
+
+} // namespace
+
+bool Navigator::hasPicture(const QString &pictureKey)
+{
+    return !pictureFile(pictureKey).isEmpty() || standardPictures().contains(pictureKey.toLower());
+}
+
+// The picture of a button: images/<key>.png of the program folder when there is one, else a plain drawn one.
+QIcon Navigator::picture(const QString &pictureKey)
+{
+    if (const QString file = pictureFile(pictureKey); !file.isEmpty())
+        return QIcon(file);
+    const auto found = standardPictures().constFind(pictureKey.toLower());
+    if (found != standardPictures().constEnd())
         return QApplication::style()->standardIcon(found.value());
     // A plain picture with the key's first letters.
     QPixmap pixmap(24, 24);
@@ -656,6 +674,7 @@ void Navigator::rebuildToolbar()
         action->setObjectName(key);
         action->setToolTip(found->tooltip);
         action->setIcon(picture(found->picture));
+        action->setProperty("pictureKey", found->picture);
         action->setEnabled(isButtonEnabled(shown, key));
         connect(action, &QAction::triggered, this, [this, shown, key] { PressButton(shown, key); });
     }

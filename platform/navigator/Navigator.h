@@ -58,6 +58,9 @@ public:
     static Navigator *current();
     // The picture of a toolbar button by its key.
     static QIcon picture(const QString &pictureKey);
+    // Whether the key has a picture of its own (a file of images/ or a standard one),
+    // not one drawn with its first letters.
+    static bool hasPicture(const QString &pictureKey);
 
     void setMainWindow(QMainWindow *window, INavigatorHost *host);
     QMainWindow *mainWindow() const { return m_mainWindow; }

@@ -106,6 +106,7 @@ protected:
     // nullopt for "Annulla"; the window's title is kept.
     void typeDate(std::optional<QString> date) { m_dates.enqueue(date); }
     QStringList dateQuestions;
+    QStringList dateSentences;   // what each of them says the date is for
     int unexpectedDates = 0;
     // Runs on each date window before it is answered (a window with more boxes fills them here).
     std::function<void(Richiesta_F &)> onDateWindow;
@@ -117,6 +118,7 @@ private:
     void answerDate(Richiesta_F *dialog)
     {
         dateQuestions << dialog->windowTitle();
+        dateSentences << dialog->etichetta->text();
         if (onDateWindow)
             onDateWindow(*dialog);
         if (m_dates.isEmpty()) {

@@ -1,17 +1,21 @@
 #include "tests/support/WindowCheck.h"
+#include "platform/common/ITextBox.h"
 #include "platform/navigator/NavigatorWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -101,12 +105,35 @@ void checkHoverControl(const QWidget *control, QStringList &found)
             found << QStringLiteral("%1: \"%2\" needs %3 pixels, the button has %4").arg(nameOf(control), line).arg(metrics.horizontalAdvance(line)).arg(inside);
 }
 
-// A text box must be high enough for a line of its font inside its frame.
+// A box shows at most this many characters of a value on its line without scrolling:
+// a tax code's length.
+constexpr int shownCharacters = 16;
+
+// The first characters of a one-line value must show in the box, whose edit keeps its
+// document margin on either side.
+void checkShownValue(const QWidget *box, const QString &value, const QFont &font, int room, QStringList &found)
+{
+    const QString shown = value.section(QLatin1Char('\n'), 0, 0).left(shownCharacters);
+    const int needed = QFontMetrics(font).horizontalAdvance(shown);
+    if (!shown.isEmpty() && needed > room)
+        found << QStringLiteral("%1: \"%2\" needs %3 pixels on its line, the box shows %4").arg(nameOf(box), shown).arg(needed).arg(room);
+}
+
+// A text box must be high enough for a line of its font inside its frame, and a box of
+// one line wide enough for the start of its value.
 void checkTextBox(const QWidget *box, QStringList &found)
 {
-    const int needed = QFontMetrics(box->font()).height() + 2;
+    const int line = QFontMetrics(box->font()).height();
+    const int needed = line + 2;
     if (box->height() < needed)
         found << QStringLiteral("%1: a line of text needs %2 pixels of height, the box is %3").arg(nameOf(box)).arg(needed).arg(box->height());
+    if (box->height() >= 2 * line)
+        return;
+    if (auto *edit = box->findChild<const QPlainTextEdit *>(QStringLiteral("Txt"), Qt::FindDirectChildrenOnly))
+        checkShownValue(box, edit->toPlainText(), edit->font(),
+                        edit->viewport()->width() - 2 * int(edit->document()->documentMargin()), found);
+    else if (auto *lineEdit = qobject_cast<const QLineEdit *>(box); lineEdit && lineEdit->echoMode() == QLineEdit::Normal)
+        checkShownValue(box, lineEdit->text(), lineEdit->font(), lineEdit->contentsRect().width() - 4, found);
 }
 
 void checkText(const QWidget *control, QStringList &found)
@@ -136,14 +163,38 @@ void checkPlace(const QWidget *control, QStringList &found)
                      .arg(size(at.width(), at.height()), nameOf(control->parentWidget()), size(area.width(), area.height()));
 }
 
+// A control that shows a text of its own: a caption with its text, a button, a text box.
+bool showsText(const QWidget *control)
+{
+    if (auto *label = qobject_cast<const QLabel *>(control))
+        return !label->text().isEmpty();
+    return qobject_cast<const QAbstractButton *>(control) || qobject_cast<const QLineEdit *>(control)
+        || control->inherits("QXTextBox");
+}
+
+// Two controls with texts of their own must not cover each other (a pixel of rounding
+// from twips is no fault).
+void checkOverlaps(const QList<const QWidget *> &shown, QStringList &found)
+{
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            const QRect common = shown[i]->geometry().intersected(shown[j]->geometry());
+            if (common.width() > 1 && common.height() > 1)
+                found << QStringLiteral("%1 and %2 cover each other over %3").arg(nameOf(shown[i]), nameOf(shown[j]), size(common.width(), common.height()));
+        }
+}
+
 void walk(const QWidget *container, const QWidget *root, QStringList &found)
 {
+    QList<const QWidget *> texts;
     for (QObject *child : container->children()) {
         auto *control = qobject_cast<QWidget *>(child);
         if (!control || control->isWindow() || !control->isVisibleTo(root))
             continue;
         checkText(control, found);
         checkPlace(control, found);
+        if (showsText(control))
+            texts << control;
         if (auto *tabs = qobject_cast<const QTabWidget *>(control)) {
             if (tabs->currentWidget())
                 walk(tabs->currentWidget(), root, found);
@@ -151,11 +202,71 @@ void walk(const QWidget *container, const QWidget *root, QStringList &found)
             walk(control, root, found);
         }
     }
+    checkOverlaps(texts, found);
+}
+
+// A value as long as the field holds (a short one when the box sets no limit), in the
+// characters its format takes: a code's capitals and digits for a text.
+QString typicalValue(int format, int maxLength)
+{
+    // Without a limit the field's length is unknown: a short word.
+    const int length = maxLength > 0 ? maxLength : 4;
+    switch (format) {
+    case ITextBox::Date:
+        return QStringLiteral("31/12/2026");
+    case ITextBox::Integer:
+    case ITextBox::Number:
+        return QStringLiteral("9").repeated(std::min(length, 9));
+    default: {
+        const QString code = QStringLiteral("RSSMRA80A01H501U");
+        return code.repeated(length / code.size() + 1).left(length);
+    }
+    }
+}
+
+void fillControls(QWidget *container, const QWidget *root)
+{
+    for (QObject *child : container->children()) {
+        auto *control = qobject_cast<QWidget *>(child);
+        if (!control || control->isWindow() || !control->isVisibleTo(root))
+            continue;
+        if (auto *box = dynamic_cast<ITextBox *>(control)) {
+            // A box narrower than two characters is a focus stop, which holds no value.
+            if (control->width() < 2 * QFontMetrics(control->font()).height())
+                continue;
+            // The value shows; the form hears nothing of it.
+            const QSignalBlocker quiet(control);
+            box->setText(typicalValue(box->format(), control->property("MaxLength").toInt()));
+        } else if (auto *lineEdit = qobject_cast<QLineEdit *>(control)) {
+            const QSignalBlocker quiet(lineEdit);
+            lineEdit->setText(typicalValue(ITextBox::Text, std::min(lineEdit->maxLength(), shownCharacters)));
+        } else if (auto *label = qobject_cast<QLabel *>(control);
+                   label && label->text().isEmpty() && label->pixmap().isNull() && label->width() > 2 * label->height()
+                   && label->objectName() != QLatin1String("LblHeaders")) {
+            // A square one holds a picture.
+            // The longest of the reporting-party kinds, as long as look-ups' descriptions go.
+            label->setText(QStringLiteral("Dottore commercialista ed esperto contabile"));
+        }
+        if (auto *tabs = qobject_cast<QTabWidget *>(control)) {
+            if (tabs->currentWidget())
+                fillControls(tabs->currentWidget(), root);
+        } else if (holdsControls(control)) {
+            fillControls(control, root);
+        }
+    }
 }
 
 } // namespace
 
 namespace WindowCheck {
+
+void fill(QWidget *window)
+{
+    fillControls(window, window);
+    // The layouts take the new texts in before anything is measured.
+    QApplication::processEvents();
+}
+
 
 QStringList problems(QWidget *window)
 {

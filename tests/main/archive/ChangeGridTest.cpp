@@ -74,6 +74,7 @@ TEST_F(ChangeGrid, AnnullaAsksThePinAndTheDateThenCancels)
     press(form, "BtnElimina");
     EXPECT_EQ(archive(), before);
     EXPECT_EQ(dateQuestions, QStringList{"Data elimina"});
+    EXPECT_EQ(dateSentences, QStringList{"Data da cui decorre l'eliminazione dall'Archivio Unico:"});
 
     typePin(QStringLiteral("54321"));
     typePin(QStringLiteral("12345"));

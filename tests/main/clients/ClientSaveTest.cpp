@@ -83,6 +83,7 @@ TEST_F(ClientSave, AChangeOfAnArchivedClientAsksPinThenDateAndMakesANewVersion)
     EXPECT_TRUE(f->Save()) << desk->messages().join(QLatin1Char('\n')).toStdString() << shownErrors().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(pinQuestions.size(), 1);
     EXPECT_EQ(dateQuestions, QStringList{QStringLiteral("Data variazione")});
+    EXPECT_EQ(dateSentences, QStringList{QStringLiteral("Data da cui decorre la variazione nell'Archivio Unico:")});
     EXPECT_EQ(versions(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT DataRettifica FROM regarchSoggetti ORDER BY idSoggetto DESC LIMIT 1")), QStringLiteral("20240401"));
     EXPECT_EQ(value(QStringLiteral("SELECT IndirizzoResidenza FROM Soggetto")), QStringLiteral("Via Nuova 2"));

@@ -152,7 +152,8 @@ TEST(FormLayout, SectionSeparatorsLineUpWithTheHeader)
     ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0, QStringLiteral("Nome Non Inserito!"), QStringLiteral("form"), 1, true);
     LayoutFormSeparatorCaption(&w.window, &separator, &caption);
     EXPECT_EQ(ErrorReporter::instance().errorCount(), 1);   // the form's own errors stay
-    expectPlace(separator, 650 - 300, 120, 10700, 45);
+    // As wide as the header's, up to its own frame's edge.
+    expectPlace(separator, 650 - 300, 120, 11000 - (650 - 300), 45);
     EXPECT_NEAR(Twips::geometry(&caption).left(), 650 - 300 + 100, Twips::perPixelX());
     EXPECT_EQ(separator.fillColor(), 0x984E00u);
     EXPECT_EQ(separator.backColor(), 0x80000001u);

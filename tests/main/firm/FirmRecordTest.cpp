@@ -6,10 +6,13 @@
 #include "platform/common/FormControlsManager.h"
 #include "platform/common/LookUp.h"
 #include "platform/components/PasswordHash.h"
+#include "platform/controls/ResizeControl.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/navigator/FormBase.h"
 #include "tests/support/OpenedFirm.h"
+#include "tests/support/WindowCheck.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMetaObject>
 #include <QPushButton>
@@ -331,6 +334,32 @@ TEST_F(FirmRecord, OnlyThePrincipalSetsAndChangesThePin)
     execute(QStringLiteral("UPDATE Studio SET CodicePIN = '   '"));
     open();
     EXPECT_EQ(form->cmdImpostaPIN->text(), QStringLiteral("Imposta PIN"));
+}
+
+} // namespace
+
+namespace {
+
+// The record of a firm whose kind of reporting party is stored: the description shows
+// as the form opens, every later time after the first choice.
+TEST_F(FirmRecord, KeepsItsDesignWithTheKindsDescriptionAtEverySize)
+{
+    open();
+    fill(*form);
+    ASSERT_TRUE(form->Save());
+    open();
+    ASSERT_EQ(form->lblDescrizioneSoggetto->text(), QStringLiteral("Dottore commercialista ed esperto contabile"));
+    // As the navigator opens it: the form's size is its design.
+    qobject_cast<ResizeControl *>(form->resizer())->takeDesign();
+    form->show();
+    QApplication::processEvents();
+    const QSize design = form->size();
+    for (const QSize &size : {design, design * 2, design}) {
+        form->resize(size);
+        QApplication::processEvents();
+        const QStringList found = WindowCheck::problems(form.get());
+        EXPECT_TRUE(found.isEmpty()) << size.width() << " x " << size.height() << ":\n" << qPrintable(found.join(QLatin1Char('\n')));
+    }
 }
 
 } // namespace

@@ -37,11 +37,49 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolBar>
 #include <gtest/gtest.h>
 #include <map>
 #include <vector>
 
 namespace {
+
+// A child window as it opens, then filled as an operator's record fills it.
+int checkWindow(NavigatorWindow *shown, const QMdiArea *area, const QString &name)
+{
+    for (const QString &problem : WindowCheck::sizeProblems(shown, area) + WindowCheck::problems(shown->form()))
+        ADD_FAILURE() << qPrintable(name) << ": " << qPrintable(problem);
+    WindowCheck::savePicture(shown, name);
+    WindowCheck::fill(shown->form());
+    for (const QString &problem : WindowCheck::problems(shown->form()))
+        ADD_FAILURE() << qPrintable(name) << " filled: " << qPrintable(problem);
+    WindowCheck::savePicture(shown, name + QStringLiteral("-filled"));
+    if (!shown->isMaximized()) {
+        // Maximised the controls grow with the window; restored they take their design again.
+        for (const bool maximised : {true, false}) {
+            maximised ? shown->showMaximized() : shown->showNormal();
+            QApplication::processEvents();
+            const QString state = maximised ? QStringLiteral(" maximised: ") : QStringLiteral(" restored: ");
+            for (const QString &problem : WindowCheck::problems(shown->form()))
+                ADD_FAILURE() << qPrintable(name) << " filled," << qPrintable(state) << qPrintable(problem);
+            if (maximised)
+                WindowCheck::savePicture(shown, name + QStringLiteral("-filled-maximised"));
+        }
+    }
+    return 1;
+}
+
+// A dialog as it shows, then filled.
+void checkDialog(QDialog *dialog, const QString &name)
+{
+    for (const QString &problem : WindowCheck::problems(dialog))
+        ADD_FAILURE() << qPrintable(name) << ": " << qPrintable(problem);
+    WindowCheck::savePicture(dialog, QStringLiteral("dialog-") + name);
+    WindowCheck::fill(dialog);
+    for (const QString &problem : WindowCheck::problems(dialog))
+        ADD_FAILURE() << qPrintable(name) << " filled: " << qPrintable(problem);
+    WindowCheck::savePicture(dialog, QStringLiteral("dialog-") + name + QStringLiteral("-filled"));
+}
 
 // The program started on an empty database folder (firm "Demo", its principal logged
 // in), its main window as large as an operator's screen.
@@ -82,17 +120,25 @@ protected:
         return list;
     }
 
+    // Every button the toolbars show now has a picture of its own, not its drawn letters.
+    void checkPictures(const QString &openedBy)
+    {
+        for (const QToolBar *toolbar : window.findChildren<QToolBar *>())
+            for (const QAction *action : toolbar->actions())
+                if (const QString key = action->property("pictureKey").toString(); !key.isEmpty() && !Navigator::hasPicture(key))
+                    ADD_FAILURE() << qPrintable(openedBy) << ": the toolbar button " << qPrintable(action->objectName())
+                                  << " has no picture of its own (" << qPrintable(key) << ")";
+    }
+
     // Every child window open now, checked, pictured and closed.
     void checkAndClose(const QString &openedBy)
     {
         QApplication::processEvents();
+        checkPictures(openedBy);
         for (NavigatorWindow *shown : childWindows()) {
-            const QString name = openedBy + QLatin1Char('-') + shown->form()->objectName();
-            QStringList found = WindowCheck::sizeProblems(shown, navigator->mdiArea()) + WindowCheck::problems(shown->form());
-            for (const QString &problem : found)
-                ADD_FAILURE() << qPrintable(name) << ": " << qPrintable(problem);
-            WindowCheck::savePicture(shown, name);
-            ++checked;
+            checked += checkWindow(shown, navigator->mdiArea(), openedBy + QLatin1Char('-') + shown->form()->objectName());
+            // Filled, a data-entry window may ask whether its changes are to be dropped.
+            desk->answer(Interaction::Yes);
             shown->close();
             QApplication::processEvents();
         }
@@ -115,9 +161,7 @@ class DialogWatch
 public:
     DialogWatch()
         : m_watch([this](QDialog &dialog) {
-              for (const QString &problem : WindowCheck::problems(&dialog))
-                  ADD_FAILURE() << qPrintable(dialog.objectName()) << ": " << qPrintable(problem);
-              WindowCheck::savePicture(&dialog, QStringLiteral("dialog-") + dialog.objectName());
+              checkDialog(&dialog, dialog.objectName());
               dialog.reject();
           })
     {
@@ -160,6 +204,7 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
         {QStringLiteral("schedasoggettoRegarch_prn"), {{"IDSoggetto", archived}}},
         {QStringLiteral("segnalazioni_prn"), {{"IDSegnalazioni", report}, {"DataSegnalazione", QStringLiteral("20240320")}}},
     };
+    checkPictures(QStringLiteral("menu"));
     for (const QString &name : MDIMain::classNames()) {
         QObject *object = nullptr;
         window.ExecuteClass(name, object);
@@ -191,12 +236,9 @@ TEST_F(EveryWindow, OpensAtItsDesignSizeWithEveryTextReadable)
             // The grid, then the data-entry window its "Nuovo" opens.
             const QList<NavigatorWindow *> grids = childWindows();
             if (!grids.isEmpty()) {
-                const QString gridName = QStringLiteral("%1-%2").arg(name, grids.first()->form()->objectName());
-                for (const QString &problem :
-                     WindowCheck::sizeProblems(grids.first(), navigator->mdiArea()) + WindowCheck::problems(grids.first()->form()))
-                    ADD_FAILURE() << qPrintable(gridName) << ": " << qPrintable(problem);
-                WindowCheck::savePicture(grids.first(), gridName);
-                ++checked;
+                checkPictures(name);
+                checked += checkWindow(grids.first(), navigator->mdiArea(),
+                                       QStringLiteral("%1-%2").arg(name, grids.first()->form()->objectName()));
                 // Only a form that is built yet: the others answer that they are not available.
                 QObject *entry = nullptr;
                 if (auto *grid = grids.first()->form()->findChild<GridBase *>(); grid && !grid->gridClass()->formAction().isEmpty()) {
@@ -236,6 +278,10 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     confirmation.Conferma = true;
     CodicePIN_f pin;
     Richiesta_F date;
+    Richiesta_F dateChange;
+    dateChange.setScopo(Richiesta_F::Scopo::Variazione);
+    Richiesta_F dateCancellation;
+    dateCancellation.setScopo(Richiesta_F::Scopo::Eliminazione);
     RichiestaOmnigest_F consolidation;
     TipoSoggetto_f kind;
     FrmSceltaServer server;
@@ -267,7 +313,8 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     updateWait.setMessaggio(QStringLiteral("Attendere prego. Aggiornamento dei database in corso...\nStudio Associato Rossi e Bianchi"));
     const std::pair<QDialog *, const char *> dialogs[] = {
         {&change, "frmRichiestaPassword-change"}, {&confirmation, "frmRichiestaPassword-confirmation"},
-        {&pin, "CodicePIN_f"}, {&date, "Richiesta_F"}, {&consolidation, "RichiestaOmnigest_F"}, {&kind, "TipoSoggetto_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
+        {&pin, "CodicePIN_f"}, {&date, "Richiesta_F"}, {&dateChange, "Richiesta_F-variazione"},
+        {&dateCancellation, "Richiesta_F-elimina"}, {&consolidation, "RichiestaOmnigest_F"}, {&kind, "TipoSoggetto_f"}, {&server, "FrmSceltaServer"}, {&errors, "ErrorListDialog"},
         {&waiting, "LockWaitDialog"}, {&helperWait, "AttesaProgramma"}, {&updateChoice, "UpdateVarKV-FrmMain"}, {&updateWait, "UpdateVarKV-FrmWait"},
         {&upgrade, "frmSetup"}, {&runAs, "frmShell"}, {&notice, "frmAvviso"}, {&workstation, "SettaggioPercorsi"},
         {&sending, "EstremiSpedizione_f"}, {&month, "RichiestaF24_F"},
@@ -276,9 +323,7 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
     for (const auto &[dialog, name] : dialogs) {
         dialog->show();
         QApplication::processEvents();
-        for (const QString &problem : WindowCheck::problems(dialog))
-            ADD_FAILURE() << name << ": " << qPrintable(problem);
-        WindowCheck::savePicture(dialog, QStringLiteral("dialog-") + QString::fromLatin1(name));
+        checkDialog(dialog, QString::fromLatin1(name));
         dialog->hide();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -107,6 +108,44 @@ TEST_F(ResizeControlTest, SwitchesAndScaling)
     EXPECT_EQ(ResizeControl::Scale(1500, 1.5), 2250);
     EXPECT_EQ(ResizeControl::Scale(500, 0.333), 167);
     EXPECT_EQ(ResizeControl::Scale(5, 0.5), 3);
+}
+
+// A section laid out by a grid under its caption, as the data-entry windows make them:
+// doubled, the caption doubles and the grid starts below it again; the boxes, of a fixed
+// height, keep the font they were designed for, also those in a layout nested in the grid.
+TEST_F(ResizeControlTest, ASectionLaidOutByAGridKeepsItsBoxesReadable)
+{
+    auto *section = new QFrame(&form);
+    section->setGeometry(20, 50, 360, 190);
+    auto *sectionCaption = new QLabel(QStringLiteral(" Sezione "), section);
+    sectionCaption->setGeometry(5, 0, 100, 20);
+    auto *grid = new QGridLayout(section);
+    grid->setContentsMargins(10, 22, 10, 0);
+    auto *box = new QLabel(QStringLiteral("RSSMRA80A01H501U"));
+    box->setFixedHeight(19);
+    grid->addWidget(box, 0, 0);
+    auto *inner = new QHBoxLayout;
+    auto *nested = new QLabel(QStringLiteral("12"));
+    nested->setFixedSize(40, 19);
+    inner->addWidget(nested);
+    grid->addLayout(inner, 1, 0);
+    list->hide();
+    const QFont design = box->font();
+
+    ResizeControl resizer(&form);
+    form.show();
+    resizeTo(800, 600);
+    EXPECT_EQ(section->geometry(), QRect(40, 100, 720, 380));
+    EXPECT_EQ(sectionCaption->geometry(), QRect(10, 0, 200, 40));
+    EXPECT_EQ(grid->contentsMargins(), QMargins(20, 44, 20, 0));
+    for (const QLabel *laidOut : {box, nested})
+        EXPECT_EQ(laidOut->font(), design) << qPrintable(laidOut->text());
+    EXPECT_EQ(nested->size(), QSize(40, 19));
+    EXPECT_GE(box->y(), sectionCaption->geometry().bottom());
+
+    resizeTo(400, 300);
+    EXPECT_EQ(grid->contentsMargins(), QMargins(10, 22, 10, 0));
+    EXPECT_EQ(sectionCaption->geometry(), QRect(5, 0, 100, 20));
 }
 
 } // namespace
