@@ -247,8 +247,10 @@ bool GridBase::DeleteRecord()
         ErrorReporter::instance().Report(error, kSource + QStringLiteral(".DeleteRecord"));
         return false;
     }
+    // The grid stays on its row: a declined question changes nothing, a deleted row gives
+    // way to the one after it.
     if (deleted)
-        Requery();
+        Refresh();
     return deleted;
 }
 
