@@ -104,8 +104,9 @@ void GridBase::query(const QString &statement)
     emit BeforeQueryGrid();
     try {
         m_statement = statement;
-        m_recordset = CommonApplication::instance().databaseManager().mainConnection().OpenRecordset(statement);
-        m_class->setSqlCommand(statement);
+        const QString ran = m_conditions ? m_conditions(statement) : statement;
+        m_recordset = CommonApplication::instance().databaseManager().mainConnection().OpenRecordset(ran);
+        m_class->setSqlCommand(ran);
         if (DataGrid *grid = controlOf(m_gridForm))
             grid->setRecordset(m_recordset);
     } catch (const KvError &error) {
