@@ -31,6 +31,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolButton>
 
@@ -248,11 +249,16 @@ void AnagraficaPG_f::track(QXTextBox *box, std::function<void()> followUp)
 
 void AnagraficaPG_f::propose(QXTextBox *box, const QString &procedure, std::function<void()> proposal)
 {
-    connect(box, &QXTextBox::GotFocus, this, [this, procedure, proposal] {
+    connect(box, &QXTextBox::GotFocus, this, [this, box, procedure, proposal] {
         try {
             ErrorReporter::instance().Clear();
-            if (m_controls)
+            if (m_controls) {
+                const QString before = box->text();
                 proposal();
+                // A proposal copied in is selected, as a box's text is on entry: typing replaces it.
+                if (box->text() != before)
+                    box->edit()->selectAll();
+            }
         } catch (const KvError &error) {
             report(error, procedure, true);
         }
