@@ -946,7 +946,11 @@ void AnagraficaPG_f::NuovoTitolareEffettivo_I_Click()
         QXTitolareTemp->setTag(kFalsoClick);
         QXTitolareTemp->setFocus();
         insNuovaAnagrafica();
+        // The box only had to be the control the new person's form was asked from, which
+        // gets the person back by its key: it is not left showing, empty, meanwhile.
+        hideTitolareTemp();
     } catch (const KvError &error) {
+        hideTitolareTemp();
         report(error, QStringLiteral("NuovoTitolareEffettivo_I_Click"), true);
     }
 }
@@ -958,6 +962,12 @@ void AnagraficaPG_f::QXTitolareTemp_GotFocus()
         return;
     }
     // Back from the natural-person form: a person saved there was listed by its key.
+    hideTitolareTemp();
+}
+
+void AnagraficaPG_f::hideTitolareTemp()
+{
+    QXTitolareTemp->setTag(QString());
     QXTitolareTemp->setText(QString());
     QXTitolareTemp->setEnabled(false);
     QXTitolareTemp->setVisible(false);
