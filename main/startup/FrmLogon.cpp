@@ -1,4 +1,5 @@
 #include "main/startup/FrmLogon.h"
+#include "platform/os/SystemErrorText.h"
 #include "main/common/ModuleErrors.h"
 #include "main/common/StoredQueries.h"
 #include "main/controls/HTMLEditor.h"
@@ -700,7 +701,7 @@ void FrmLogon::creaStudioCompleto(const QString &nome, const QString &password, 
         }
         if (failure)
             throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile creare la cartella '%1': %2")
-                                                         .arg(candidate, QString::fromStdString(failure.message())));
+                                                         .arg(candidate, SystemErrorText::italiano(QString::fromStdString(failure.message()))));
     }
     const QString separatore = QDir::separator();
     const QString mainFile = cartella + separatore + codice + QStringLiteral(".mdb");

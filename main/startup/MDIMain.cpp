@@ -733,9 +733,9 @@ void MDIMain::MostraAbout()
         for (const auto &[token, testo] : tokens)
             editor.SingoloReplace(QString::fromLatin1(token), e(testo));
         elencoFile(editor, QStringLiteral("rigasystem"), QStringLiteral("%pathorvaldasystem%"), valore("PathOrvaldaSystem"),
-                   QStringLiteral("(System non determinato)"));
+                   QStringLiteral("(cartella di sistema non determinata)"));
         elencoFile(editor, QStringLiteral("rigacommon"), QStringLiteral("%pathorvaldacommon%"), valore("PathOrvaldaCommon"),
-                   QStringLiteral("(Common non determinato)"));
+                   QStringLiteral("(cartella comune non determinata)"));
         if (editor.CreaDefinitivo())
             m_navigator->ShowPage(QFileInfo(m_paginaAbout).fileName());
     } catch (const KvError &error) {

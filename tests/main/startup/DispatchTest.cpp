@@ -302,7 +302,7 @@ TEST_F(Dispatch, AboutPageOnlyFromTheMenuToolbar)
     EXPECT_TRUE(page.contains(QStringLiteral("Rossi &amp; &lt;Bianchi&gt;"))) << "values are escaped";
     EXPECT_TRUE(page.contains(QStringLiteral("<td>001</td>")));
     EXPECT_TRUE(page.contains(QStringLiteral("<td>1 ("))) << "this workstation is connected";
-    EXPECT_TRUE(page.contains(QStringLiteral("(Common non determinato)")));
+    EXPECT_TRUE(page.contains(QStringLiteral("(cartella comune non determinata)")));
     EXPECT_FALSE(page.contains(QStringLiteral("rigacommon")));
     // The component files: ".dll" or ".ocx" anywhere in the path.
     for (const char *listed : {"qxgrid.dll", "qxnav.dll.old", "QXEDIT.OCX"})
