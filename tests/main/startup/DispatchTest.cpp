@@ -239,7 +239,7 @@ TEST_F(Dispatch, FiveToolbarsWithTheirStandardButtons)
         {Navigator::PrintToolbar, {"indietro", "stampa", "Anteprima"}},
     };
     const QHash<QString, QString> tooltips{
-        {"indietro", "Indietro"}, {"web_home", "Home"}, {"about", "Info"}, {"help", "help"}, {"esci", "Exit"},
+        {"indietro", "Indietro"}, {"web_home", "Home"}, {"about", "Info"}, {"help", "Guida"}, {"esci", "Esci"},
         {"stampa", "stampa"}, {"filtro", "filtro"}, {"Annulla Filtro", "Annulla Filtro"}, {"salva", "salva"},
         {"Applica Filtro", "Applica Filtro"}, {"Visualizza Ricerche", "Visualizza Ricerca"}, {"Anteprima", "Anteprima"},
     };
