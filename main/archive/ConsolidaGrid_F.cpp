@@ -17,6 +17,9 @@
 #include "platform/navigator/Navigator.h"
 
 #include <QLabel>
+#include <QMap>
+#include <QSet>
+#include <algorithm>
 
 const QString ConsolidaGrid_F::NessunaSelezione = QStringLiteral("Selezionare almeno una prestazione");
 
@@ -50,6 +53,64 @@ public:
 private:
     int m_invii;
 };
+
+// Numbers in order, runs of consecutive ones as ranges: "12–14, 16".
+QString intervalli(QList<int> numeri)
+{
+    std::sort(numeri.begin(), numeri.end());
+    QStringList parti;
+    for (qsizetype i = 0; i < numeri.size();) {
+        qsizetype fine = i;
+        while (fine + 1 < numeri.size() && numeri[fine + 1] == numeri[fine] + 1)
+            ++fine;
+        parti << (fine == i ? QString::number(numeri[i])
+                            : QStringLiteral("%1\u2013%2").arg(numeri[i]).arg(numeri[fine]));
+        i = fine + 1;
+    }
+    return parti.join(QStringLiteral(", "));
+}
+
+qint64 ultimaRigaArchivio()
+{
+    DatabaseManager &manager = CommonApplication::instance().databaseManager();
+    auto rows = manager.regarchConnection().OpenRecordset(
+        QStringLiteral("SELECT MAX(idPrestazione) AS Ultima FROM %1").arg(manager.TableName(QStringLiteral("regarchPrestazioni"))));
+    return rows->eof() ? 0 : rows->value(QStringLiteral("Ultima")).toLongLong();
+}
+
+// What a run registered after the archive row given: how many services, under which
+// numbers of which year; "" when it registered none.
+QString riepilogo(qint64 dopo)
+{
+    DatabaseManager &manager = CommonApplication::instance().databaseManager();
+    QSet<qint64> prestazioni;
+    QMap<QString, QList<int>> numeriPerAnno;
+    for (auto rows = BoundStatement::open(manager.regarchConnection(),
+                                          QStringLiteral("SELECT DISTINCT idProgressivo, Data, Multipla FROM %1"
+                                                         " WHERE idPrestazione > ? AND idStato = 0")
+                                              .arg(manager.TableName(QStringLiteral("regarchPrestazioni"))),
+                                          {dopo});
+         !rows->eof(); rows->MoveNext()) {
+        prestazioni.insert(rows->value(QStringLiteral("Multipla")).toLongLong());
+        const QString numero = rows->value(QStringLiteral("idProgressivo")).toString();
+        const int progressivo = numero.right(6).toInt();
+        QList<int> &numeri = numeriPerAnno[rows->value(QStringLiteral("Data")).toString().left(4)];
+        if (!numeri.contains(progressivo))
+            numeri << progressivo;
+    }
+    if (prestazioni.isEmpty())
+        return QString();
+    QStringList anni;
+    qsizetype registrazioni = 0;
+    for (auto it = numeriPerAnno.cbegin(); it != numeriPerAnno.cend(); ++it) {
+        anni << QStringLiteral("n. %1 del %2").arg(intervalli(it.value()), it.key());
+        registrazioni += it.value().size();
+    }
+    const qsizetype quante = prestazioni.size();
+    return (quante == 1 ? QStringLiteral("Consolidata 1 prestazione") : QStringLiteral("Consolidate %1 prestazioni").arg(quante))
+           + (registrazioni == 1 ? QStringLiteral(": registrazione ") : QStringLiteral(": registrazioni ")) + anni.join(QStringLiteral(", "))
+           + QLatin1Char('.');
+}
 
 } // namespace
 
@@ -240,6 +301,7 @@ void ConsolidaGrid_F::Consolida()
         // No events run from here to the end: the modal progress window keeps a second
         // run from starting while this one goes on.
         const std::unique_ptr<_RegarchManager_C> engine = Regarch::createManager();
+        const qint64 ultima = ultimaRigaArchivio();
         QList<std::pair<QList<int>, bool>> invii;
         for (const QList<int> &gruppo : std::as_const(gruppi))
             invii.append({gruppo, true});
@@ -262,6 +324,10 @@ void ConsolidaGrid_F::Consolida()
         // grid is read again (an abandonment shows nothing).
         if (fallito)
             ErrorReporter::instance().ShowErrors();
+        // What went into the archive, also when a later call failed.
+        if (const QString fatto = riepilogo(ultima); !fatto.isEmpty())
+            if (Navigator *navigator = Navigator::current())
+                navigator->showStatus(fatto);
         AzzeraSelezione();
         m_base->Requery(QString());
     } catch (const KvError &error) {

@@ -32,6 +32,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolButton>
 
@@ -246,11 +247,16 @@ void AnagraficaPG_f::track(QXTextBox *box, std::function<void()> followUp)
 
 void AnagraficaPG_f::propose(QXTextBox *box, const QString &procedure, std::function<void()> proposal)
 {
-    connect(box, &QXTextBox::GotFocus, this, [this, procedure, proposal] {
+    connect(box, &QXTextBox::GotFocus, this, [this, box, procedure, proposal] {
         try {
             ErrorReporter::instance().Clear();
-            if (m_controls)
+            if (m_controls) {
+                const QString before = box->text();
                 proposal();
+                // A proposal copied in is selected, as a box's text is on entry: typing replaces it.
+                if (box->text() != before)
+                    box->edit()->selectAll();
+            }
         } catch (const KvError &error) {
             report(error, procedure, true);
         }
@@ -938,7 +944,11 @@ void AnagraficaPG_f::NuovoTitolareEffettivo_I_Click()
         QXTitolareTemp->setTag(kFalsoClick);
         QXTitolareTemp->setFocus();
         insNuovaAnagrafica();
+        // The box only had to be the control the new person's form was asked from, which
+        // gets the person back by its key: it is not left showing, empty, meanwhile.
+        hideTitolareTemp();
     } catch (const KvError &error) {
+        hideTitolareTemp();
         report(error, QStringLiteral("NuovoTitolareEffettivo_I_Click"), true);
     }
 }
@@ -950,6 +960,12 @@ void AnagraficaPG_f::QXTitolareTemp_GotFocus()
         return;
     }
     // Back from the natural-person form: a person saved there was listed by its key.
+    hideTitolareTemp();
+}
+
+void AnagraficaPG_f::hideTitolareTemp()
+{
+    QXTitolareTemp->setTag(QString());
     QXTitolareTemp->setText(QString());
     QXTitolareTemp->setEnabled(false);
     QXTitolareTemp->setVisible(false);

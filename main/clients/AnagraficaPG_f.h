@@ -147,6 +147,8 @@ private:
     QString fnGetCodiceFiscale(qint64 idSoggetto);
     void m_LookUpTitolare_Validated();
     void QXTitolareTemp_GotFocus();
+    // Hides and empties the box that receives a new owner.
+    void hideTitolareTemp();
     void m_base_FastInsert(const QString &controlName);
     void m_base_RecordCreated(QWidget *control, const KvValue &key, const QString &description);
 

@@ -1,4 +1,5 @@
 #include "main/clients/OmnigestLink.h"
+#include "platform/os/SystemErrorText.h"
 #include "archive_engine/Regarch.h"
 #include "main/common/AnomalieSoggetto.h"
 #include "main/controls/Avanzamento.h"
@@ -173,7 +174,7 @@ const OmnigestLink::Archivio &OmnigestLink::archivio(int procedura)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        messaggio(QStringLiteral("Il file %1 non si può leggere: %2").arg(path, file.errorString()));
+        messaggio(QStringLiteral("Il file %1 non si può leggere: %2").arg(path, SystemErrorText::italiano(file.errorString())));
     int aperta = 0;
     const QList<CsvText::Record> records = CsvText::parse(Windows1252::decode(file.readAll()), &aperta);
     if (aperta)
@@ -445,7 +446,7 @@ void OmnigestLink::Consolida(const QString &data, const QString &descrizione, in
             messaggio(QStringLiteral("L'archivio non ha registrato il soggetto %1.").arg(nome));
 
         if (!file.open(QIODevice::Append))
-            messaggio(QStringLiteral("Il file %1 non si può scrivere: %2").arg(ricevute, file.errorString()));
+            messaggio(QStringLiteral("Il file %1 non si può scrivere: %2").arg(ricevute, SystemErrorText::italiano(file.errorString())));
         prima = file.size();
         QString line;
         if (nuovo)
@@ -455,7 +456,7 @@ void OmnigestLink::Consolida(const QString &data, const QString &descrizione, in
                 + QStringLiteral("\r\n");
         const QByteArray bytes = Windows1252::encode(line);
         if (file.write(bytes) != bytes.size() || !file.flush())
-            messaggio(QStringLiteral("Il file %1 non si può scrivere: %2").arg(ricevute, file.errorString()));
+            messaggio(QStringLiteral("Il file %1 non si può scrivere: %2").arg(ricevute, SystemErrorText::italiano(file.errorString())));
         file.close();
         manager.mainTransactions().CommitTrans();
         manager.regarchTransactions().CommitTrans();

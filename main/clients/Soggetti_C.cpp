@@ -1,4 +1,5 @@
 #include "main/clients/Soggetti_C.h"
+#include "main/common/FormHelpers.h"
 #include "archive_engine/Regarch.h"
 #include "main/controls/Richiesta_F.h"
 #include "main/controls/QXTextBox.h"
@@ -161,7 +162,9 @@ void Soggetti_C::sbAggiungiIntestazioneErrore()
 
 bool Soggetti_C::DeleteCommand()
 {
-    if (Interaction::instance().msgBox(QStringLiteral("Si desidera eliminare l'elemento selezionato?"),
+    // The row chosen is named: the operator sees whom a "Sì" deletes.
+    const DataField *nome = m_fields.find(QStringLiteral("Denominazione"));
+    if (Interaction::instance().msgBox(ModuloMain::fnDomandaEliminazione(nome ? nome->value().toString() : QString()),
                                        static_cast<int>(Interaction::YesNo) | Interaction::Exclamation | Interaction::DefaultButton2)
         != Interaction::Yes)
         return true;

@@ -167,6 +167,13 @@ void sbDisattivaCampi(bool disable, QWidget *label, QWidget *box)
     }
 }
 
+QString fnDomandaEliminazione(const QString &nome)
+{
+    const QString shown = nome.simplified();
+    return shown.isEmpty() ? QStringLiteral("Si desidera eliminare l'elemento selezionato?")
+                           : QStringLiteral("Si desidera eliminare l'elemento selezionato (%1)?").arg(shown);
+}
+
 QString fnCreaCondizioneCompresa(const QString &from, const QString &to, const QString &field, bool textMode, bool convert)
 {
     try {

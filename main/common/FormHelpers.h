@@ -34,6 +34,9 @@ void sbSelectionControl(QWidget *box);
 // Removes one line break that ends a memo box's text.
 void RemoveReturn(QWidget *box);
 
+// The question before a deletion, naming what it deletes when the row shows a name.
+QString fnDomandaEliminazione(const QString &nome);
+
 // Filter fields: a pair of date boxes with their labels and frame, or one box.
 void sbAttivaDate(bool enabled, QWidget *label1, QWidget *label2, QWidget *box1, QWidget *box2, QWidget *frame);
 void sbDisattivaCampi(bool disable, QWidget *label, QWidget *box);

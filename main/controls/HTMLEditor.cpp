@@ -1,4 +1,5 @@
 #include "main/controls/HTMLEditor.h"
+#include "platform/os/SystemErrorText.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/os/Windows1252.h"
@@ -35,7 +36,7 @@ bool HTMLEditor::Init()
             throw KvError(ErrorNumbers::FileNotFound, QStringLiteral("File non trovato: ") + HTMLTemplate);
         if (!file.open(QIODevice::ReadOnly))
             throw KvError(ErrorNumbers::FileNotFound,
-                          QStringLiteral("Impossibile leggere il file '%1': %2").arg(HTMLTemplate, file.errorString()));
+                          QStringLiteral("Impossibile leggere il file '%1': %2").arg(HTMLTemplate, SystemErrorText::italiano(file.errorString())));
         m_testo = Windows1252::decode(file.readAll());
         return true;
     } catch (const KvError &error) {

@@ -1,4 +1,5 @@
 #include "main/documents/StampaRTF_C.h"
+#include "platform/os/SystemErrorText.h"
 #include "main/clients/ElencoIdSoggetti.h"
 #include "main/common/FormHelpers.h"
 #include "platform/common/BoundStatement.h"
@@ -626,7 +627,7 @@ bool StampaRTF_C::Stampa(const QString &nomereport, bool AnteprimaVideo, bool Mo
         }
         QTemporaryDir lavoro(cartellaDiLavoro());
         if (!lavoro.isValid())
-            throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile creare la cartella di lavoro: ") + lavoro.errorString());
+            throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile creare la cartella di lavoro: ") + SystemErrorText::italiano(lavoro.errorString()));
         QString folder = lavoro.path();
         if (!AnteprimaVideo) {
             folder = GetCartellaDocumenti(nomereport, rs.get());
@@ -694,7 +695,7 @@ bool StampaRTF_C::StampaCartaLibera(const QString &nomereport, bool AnteprimaVid
         const QString templateName = GetTemplateName(nomereport);
         QTemporaryDir lavoro(cartellaDiLavoro());
         if (!lavoro.isValid())
-            throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile creare la cartella di lavoro: ") + lavoro.errorString());
+            throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile creare la cartella di lavoro: ") + SystemErrorText::italiano(lavoro.errorString()));
         QString folder = lavoro.path();
         if (!AnteprimaVideo) {
             folder = GetCartellaDocumenti(nomereport, nullptr);

@@ -53,6 +53,13 @@ void F24_F::Init()
     try {
         frmGenericGrid::Init();
         BtnNuovo->setVisible(false);
+        // The period shown holds for every statement of the grid, a reset of its filter too.
+        m_base->setStatementConditions([this](const QString &sql) {
+            QString shown = sql;
+            shown.replace(QStringLiteral("Anno=0"), QStringLiteral("Anno=") + QString::number(m_anno));
+            shown.replace(QStringLiteral("Mese=0"), QStringLiteral("Mese=") + QString::number(m_mese));
+            return shown;
+        });
         // The pictures live in the HTML folder, known once the program has read its settings.
         for (QLabel *picture : m_figure)
             picture->setPixmap(QPixmap(PrestazioniLavoro::Immagine(picture->objectName().toLatin1().constData())));
@@ -138,10 +145,7 @@ bool F24_F::Consolida()
 
 void F24_F::requery()
 {
-    QString sql = m_base->gridClass()->sqlCommand();
-    sql.replace(QStringLiteral("Anno=0"), QStringLiteral("Anno=") + QString::number(m_anno));
-    sql.replace(QStringLiteral("Mese=0"), QStringLiteral("Mese=") + QString::number(m_mese));
-    m_base->Requery(sql);
+    m_base->Requery(QString());
 }
 
 void F24_F::PressButton(const QString &, const QString &keyButtonToolbar)

@@ -1,4 +1,5 @@
 #include "main/reports/Segnalazioni_f.h"
+#include "platform/os/SystemErrorText.h"
 #include "main/common/FieldValidators.h"
 #include "main/common/FormHelpers.h"
 #include "main/common/FormLayout.h"
@@ -631,7 +632,7 @@ QString Segnalazioni_f::LeggiTestoDestinatario()
         if (!file.exists())
             return QString();
         if (!file.open(QIODevice::ReadOnly))
-            throw KvError(ErrorNumbers::DatabaseFailure, file.errorString());
+            throw KvError(ErrorNumbers::DatabaseFailure, SystemErrorText::italiano(file.errorString()));
         QString testo = Windows1252::decode(file.readAll());
         testo.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         QStringList righe = testo.split(QLatin1Char('\n'));

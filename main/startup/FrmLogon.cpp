@@ -1,4 +1,5 @@
 #include "main/startup/FrmLogon.h"
+#include "platform/os/SystemErrorText.h"
 #include "main/common/ModuleErrors.h"
 #include "main/common/StoredQueries.h"
 #include "main/controls/HTMLEditor.h"
@@ -29,7 +30,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -514,8 +517,11 @@ void FrmLogon::TimerEvent_Timer()
                 hide();
             else if (scelta && scelta->Value == QLatin1String("1"))
                 MostraPassword(campo(QStringLiteral("codiceoperatore")));
-            else
+            else {
                 Interaction::instance().msgBox(QStringLiteral("La password inserita non è valida."), Interaction::Exclamation);
+                // Typed again from the start, in the same box.
+                MostraPassword(campo(QStringLiteral("codiceoperatore")), true);
+            }
             break;
         }
         case 4:
@@ -568,13 +574,25 @@ bool FrmLogon::VerificaLogin()
     }
 }
 
-void FrmLogon::MostraPassword(const QString &operatore)
+void FrmLogon::MostraPassword(const QString &operatore, bool svuota)
 {
     for (int n = 1; n <= m_operatori->Count(); ++n)
         if (m_operatori->Item(n)->descrizione == operatore) {
-            Web->page()->runJavaScript(QStringLiteral("mostrapassword('rigapassword%1','passwordoperatore%1');").arg(n));
+            const QString vuota = svuota ? QStringLiteral("document.getElementById('passwordoperatore%1').value = '';").arg(n) : QString();
+            Web->page()->runJavaScript(vuota + QStringLiteral("mostrapassword('rigapassword%1','passwordoperatore%1');").arg(n));
             return;
         }
+}
+
+void FrmLogon::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The main window is not shown yet: the login stands in the middle of the screen.
+    if (const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void FrmLogon::ApriPaginaAttesa()
@@ -683,7 +701,7 @@ void FrmLogon::creaStudioCompleto(const QString &nome, const QString &password, 
         }
         if (failure)
             throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile creare la cartella '%1': %2")
-                                                         .arg(candidate, QString::fromStdString(failure.message())));
+                                                         .arg(candidate, SystemErrorText::italiano(QString::fromStdString(failure.message()))));
     }
     const QString separatore = QDir::separator();
     const QString mainFile = cartella + separatore + codice + QStringLiteral(".mdb");

@@ -64,6 +64,9 @@ public slots:
     // Closing the window asks as the exit picture does.
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     bool DeterminaCaso();
     // The first firm only in a database folder that holds none: a firm list lost or
@@ -77,7 +80,8 @@ private:
     bool LeggiElencoOperatori(const QString &path, bool forzato, QString *motivo = nullptr);
     bool VerificaLogin();
     // Shows, on the page, the password row of the user of that name.
-    void MostraPassword(const QString &operatore);
+    // Shows the user's password row and puts the focus in it; svuota empties it first.
+    void MostraPassword(const QString &operatore, bool svuota = false);
     void ApriPaginaAttesa();
     bool CreaStudio();
     // Creates the firm's folder and everything in it, then its section; throws.

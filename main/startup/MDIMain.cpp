@@ -321,13 +321,14 @@ const Pulsante kSalva{"salva", "salva", "salva", 3};
 const Pulsante kStampa{"stampa", "stampa", "stampa", 4};
 const Pulsante kAnteprima{"Anteprima", "stampaanteprima", "Anteprima", 5};
 const Pulsante kFiltro{"filtro", "filtro", "filtro", 6};
-const Pulsante kEsci{"esci", "esci", "Exit", 7};
+// The toolbar shows its tooltips as the buttons' labels: they are Italian.
+const Pulsante kEsci{"esci", "esci", "Esci", 7};
 const Pulsante kHome{"web_home", "web_home", "Home", 8};
 const Pulsante kApplicaFiltro{"Applica Filtro", "filtro_on", "Applica Filtro", 11};
 const Pulsante kAnnullaFiltro{"Annulla Filtro", "filtro_off", "Annulla Filtro", 12};
 const Pulsante kVisualizzaRicerche{"Visualizza Ricerche", "visualizzatree", "Visualizza Ricerca", 13};
 const Pulsante kAbout{"about", "about", "Info", 14};
-const Pulsante kHelp{"help", "help", "help", 16};
+const Pulsante kHelp{"help", "help", "Guida", 16};
 
 void aggiungi(Navigator &navigator, const QString &toolbar, std::initializer_list<const Pulsante *> pulsanti)
 {
@@ -733,9 +734,9 @@ void MDIMain::MostraAbout()
         for (const auto &[token, testo] : tokens)
             editor.SingoloReplace(QString::fromLatin1(token), e(testo));
         elencoFile(editor, QStringLiteral("rigasystem"), QStringLiteral("%pathorvaldasystem%"), valore("PathOrvaldaSystem"),
-                   QStringLiteral("(System non determinato)"));
+                   QStringLiteral("(cartella di sistema non determinata)"));
         elencoFile(editor, QStringLiteral("rigacommon"), QStringLiteral("%pathorvaldacommon%"), valore("PathOrvaldaCommon"),
-                   QStringLiteral("(Common non determinato)"));
+                   QStringLiteral("(cartella comune non determinata)"));
         if (editor.CreaDefinitivo())
             m_navigator->ShowPage(QFileInfo(m_paginaAbout).fileName());
     } catch (const KvError &error) {

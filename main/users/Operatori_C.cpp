@@ -1,4 +1,5 @@
 #include "main/users/Operatori_C.h"
+#include "main/common/FormHelpers.h"
 #include "platform/common/BoundStatement.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
@@ -87,7 +88,7 @@ bool Operatori_C::DeleteCommand()
                                            Interaction::Exclamation);
             return true;
         }
-        if (Interaction::instance().msgBox(QStringLiteral("Si desidera eliminare l'elemento selezionato?"),
+        if (Interaction::instance().msgBox(ModuloMain::fnDomandaEliminazione(m_fields->item(QStringLiteral("Descrizione")).value().toString()),
                                            static_cast<int>(Interaction::YesNo) | Interaction::Exclamation)
             != Interaction::Yes)
             return true;

@@ -1,4 +1,5 @@
 #include "main/users/SecurityDAT.h"
+#include "platform/os/SystemErrorText.h"
 #include "main/common/ModuleErrors.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/components/Encryption.h"
@@ -119,7 +120,7 @@ bool SecurityDAT::ReadDAT(const QString &SecurityDATFileName)
         Encryption &encryption = prepared();
         if (!in.open(QIODevice::ReadOnly))
             throw KvError(ErrorNumbers::FileNotFound,
-                          QStringLiteral("Impossibile leggere il file '%1': %2").arg(SecurityDATFileName, in.errorString()));
+                          QStringLiteral("Impossibile leggere il file '%1': %2").arg(SecurityDATFileName, SystemErrorText::italiano(in.errorString())));
         const QString content = Windows1252::decode(in.readAll());
         in.close();
         const QStringList pieces = SplitToCollection(content.trimmed().isEmpty() ? QString() : encryption.Decipher(content),

@@ -112,7 +112,11 @@ bool frmRichiestaPassword::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
+            // In the last box to fill, Enter confirms; in the others it moves on.
+            if (box == txtConfermaNuovaPassword || (box == txtPassword && !txtNuovaPassword->isEnabled()))
+                Ok->click();
+            else
+                focusNextChild();
             return true;
         }
         break;

@@ -1,4 +1,5 @@
 #include "platform/components/RestorePointManager.h"
+#include "platform/os/SystemErrorText.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/ConnectionState.h"
 #include "platform/data/ConnectionText.h"
@@ -96,7 +97,7 @@ Zip openForReading(const QString &archive)
     if (!zip) {
         zip_error_t reason;
         zip_error_init_with_code(&reason, error);
-        const QString message = QString::fromUtf8(zip_error_strerror(&reason));
+        const QString message = SystemErrorText::italiano(QString::fromUtf8(zip_error_strerror(&reason)));
         zip_error_fini(&reason);
         raise(QStringLiteral("Impossibile aprire il punto di ripristino '%1': %2").arg(archive, message));
     }
@@ -176,7 +177,7 @@ void addFile(zip_t *zip, const QString &name, const QString &file)
     if (!source || zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
         if (source)
             zip_source_free(source);
-        raise(QStringLiteral("Impossibile aggiungere '%1' al punto di ripristino: %2").arg(name, QString::fromUtf8(zip_strerror(zip))));
+        raise(QStringLiteral("Impossibile aggiungere '%1' al punto di ripristino: %2").arg(name, SystemErrorText::italiano(QString::fromUtf8(zip_strerror(zip)))));
     }
 }
 
@@ -278,7 +279,7 @@ bool RestorePointManager::Create(const RestorePoint &point)
         addFile(zip.get(), regarchName(point.FirmCode), work.filePath(regarchName(point.FirmCode)));
         addFile(zip.get(), kPointFile, work.filePath(kPointFile));
         if (zip_close(zip.get()) != 0)
-            raise(QStringLiteral("Impossibile scrivere il punto di ripristino '%1': %2").arg(archive, QString::fromUtf8(zip_strerror(zip.get()))));
+            raise(QStringLiteral("Impossibile scrivere il punto di ripristino '%1': %2").arg(archive, SystemErrorText::italiano(QString::fromUtf8(zip_strerror(zip.get())))));
         zip.release();
         return true;
     } catch (const KvError &error) {

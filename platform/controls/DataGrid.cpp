@@ -107,6 +107,10 @@ void DataGrid::setRecordset(std::shared_ptr<Recordset> recordset)
     applyFilter();
     if (m_rows->rowCount() > 0)
         moveTo(m_rows->index(0, firstVisibleColumn()));
+    else if (m_model->recordset())
+        // No row is current any more: what shows the current row's details empties too
+        // (not when the grid lets its rows go as its form closes).
+        emit RowColChange(-1, -1);
     m_fetchTimer.start();
 }
 

@@ -113,10 +113,24 @@ ErrorEntry &ErrorReporter::item(int position)
 int ErrorReporter::present(Presentation how, const QString &title)
 {
     // An abandonment is not a failure: it is never shown.
+    // A failure passed on without a text of its own ("already reported") says nothing
+    // to the operator: it is left out, unless nothing else would tell that it failed.
     QList<ErrorEntry> shown;
-    for (const ErrorEntry &entry : m_entries)
-        if (entry.number != ErrorNumbers::Abandoned)
-            shown.append(entry);
+    const ErrorEntry *untold = nullptr;
+    for (const ErrorEntry &entry : m_entries) {
+        if (entry.number == ErrorNumbers::Abandoned)
+            continue;
+        if (entry.description.trimmed().isEmpty()) {
+            if (!untold)
+                untold = &entry;
+            continue;
+        }
+        shown.append(entry);
+    }
+    if (shown.isEmpty() && untold) {
+        shown.append(*untold);
+        shown.last().description = QStringLiteral("Operazione non riuscita.");
+    }
     m_entries.clear();
     m_pendingAnswer = 0;
     if (shown.isEmpty())

@@ -104,8 +104,9 @@ void GridBase::query(const QString &statement)
     emit BeforeQueryGrid();
     try {
         m_statement = statement;
-        m_recordset = CommonApplication::instance().databaseManager().mainConnection().OpenRecordset(statement);
-        m_class->setSqlCommand(statement);
+        const QString ran = m_conditions ? m_conditions(statement) : statement;
+        m_recordset = CommonApplication::instance().databaseManager().mainConnection().OpenRecordset(ran);
+        m_class->setSqlCommand(ran);
         if (DataGrid *grid = controlOf(m_gridForm))
             grid->setRecordset(m_recordset);
     } catch (const KvError &error) {
@@ -247,8 +248,10 @@ bool GridBase::DeleteRecord()
         ErrorReporter::instance().Report(error, kSource + QStringLiteral(".DeleteRecord"));
         return false;
     }
+    // The grid stays on its row: a declined question changes nothing, a deleted row gives
+    // way to the one after it.
     if (deleted)
-        Requery();
+        Refresh();
     return deleted;
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class IFormGridable;
@@ -39,6 +40,9 @@ public:
     void setDefaultAction(const QString &methodName) { m_defaultAction = methodName; }
     QString defaultAction() const { return m_defaultAction; }
     void FormClosing();
+    // The form's own conditions (a period it shows, say), put into every statement the
+    // grid runs: its requeries, its filter's and its reset's alike.
+    void setStatementConditions(std::function<QString(const QString &)> conditions) { m_conditions = std::move(conditions); }
 
     // The grid's data source: the rows in their present order.
     std::shared_ptr<Recordset> recordset() const { return m_recordset; }
@@ -75,4 +79,5 @@ private:
     QString m_command;        // the statement a Requery with text set
     QString m_filterText;
     QString m_defaultAction;
+    std::function<QString(const QString &)> m_conditions;
 };

@@ -349,6 +349,19 @@ void Navigator::setStatusBar(QStatusBar *statusBar)
     m_statusBar = statusBar;
 }
 
+void Navigator::showStatus(const QString &text)
+{
+    QStatusBar *bar = m_statusBar ? m_statusBar : m_mainWindow ? m_mainWindow->statusBar() : nullptr;
+    if (bar)
+        bar->showMessage(text, 10000);
+}
+
+QString Navigator::statusText() const
+{
+    QStatusBar *bar = m_statusBar ? m_statusBar : m_mainWindow ? m_mainWindow->statusBar() : nullptr;
+    return bar ? bar->currentMessage() : QString();
+}
+
 QString Navigator::htmlFolder() const
 {
     if (!m_htmlFolder.isEmpty())
@@ -754,6 +767,9 @@ void Navigator::ownAction(const QString &toolbarKey, const QString &buttonKey, b
         if (entry && guarded(QStringLiteral("Save"), [&] { saved = entry->Save(); }) && saved) {
             window->saved = true;
             FormBase *base = entry->baseForm();
+            // A form emptied for the next record looks like one reset: the operator is told.
+            const QString name = base ? base->description().trimmed() : QString();
+            showStatus(name.isEmpty() ? QStringLiteral("Dati salvati.") : QStringLiteral("Dati salvati: %1.").arg(name));
             // A record made for another form goes back into the box it was asked from.
             if (base && base->mode() == FormBase::New && window->openerControl) {
                 QWidget *control = window->openerControl;
@@ -768,6 +784,12 @@ void Navigator::ownAction(const QString &toolbarKey, const QString &buttonKey, b
                     emit openerEntry->baseForm()->RecordCreated(control, base->recordKey(), base->description());
                 control->setFocus();
             }
+            // A changed record, or one made for another data-entry form, is done with: its form
+            // closes (emptied, it would offer a new record in its place) and its grid shows it
+            // stored. A form opened from a menu stays for the next record.
+            const bool forAnotherForm = window->openerControl && dynamic_cast<IFormDataEntry *>(window->openerForm.data());
+            if (base && (base->mode() == FormBase::Existing || forAnotherForm))
+                closeForm(form);
         }
     } else if (is("Applica Filtro") && kind == Kind::Filter) {
         auto *filter = dynamic_cast<IFormFiltrable *>(form);
@@ -1021,7 +1043,14 @@ bool Navigator::RunFormClass(IFormClass *formClass)
 
 bool Navigator::RunDataEntryForm(int mode, IGridClass *gridClass)
 {
-    const bool opened = openDataEntry(gridClass, mode, nullptr);
+    // A grid form opening its row itself: the grid is requeried after the save all the same.
+    GridBase *fromGrid = nullptr;
+    for (QWidget *form : forms())
+        if (NavigatorWindow *window = windowOf(form))
+            for (GridBase *grid : window->findChildren<GridBase *>())
+                if (grid->gridClass() == gridClass)
+                    fromGrid = grid;
+    const bool opened = openDataEntry(gridClass, mode, fromGrid);
     showCollectedErrors();
     return opened;
 }

@@ -66,6 +66,9 @@ public:
     QMainWindow *mainWindow() const { return m_mainWindow; }
     void setToolbar(QToolBar *toolbar);
     void setStatusBar(QStatusBar *statusBar);
+    // A short confirmation in the status bar, which goes by itself and stops nothing.
+    void showStatus(const QString &text);
+    QString statusText() const;
     // The folder of the menu pages; the environment's HTML folder unless set.
     void setHtmlFolder(const QString &folder) { m_htmlFolder = folder; }
     QString htmlFolder() const;

@@ -1,4 +1,5 @@
 #include "platform/os/FileLock.h"
+#include "platform/os/SystemErrorText.h"
 
 #include <QFile>
 #include <cerrno>
@@ -20,7 +21,7 @@ FileLock::Result FileLock::tryLock()
     if (m_fd < 0)
         m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m_fd < 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        m_error = SystemErrorText::perErrno(errno);
         return Failed;
     }
     struct flock lock = {};
@@ -31,7 +32,7 @@ FileLock::Result FileLock::tryLock()
     const int error = errno;
     if (error == EAGAIN || error == EACCES)
         return Busy;
-    m_error = QString::fromLocal8Bit(std::strerror(error));
+    m_error = SystemErrorText::perErrno(error);
     return Failed;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/os/Process.h"
+#include "platform/os/SystemErrorText.h"
 #include "platform/os/ProgramNames.h"
 
 #include <QElapsedTimer>
@@ -202,7 +203,7 @@ qint64 Process::start(const QString &name, const QStringList &arguments, const Q
     if (guarded)
         close(watched);
     if (!m_process.waitForStarted()) {
-        m_error = QStringLiteral("Impossibile avviare il programma %1: %2").arg(program, m_process.errorString());
+        m_error = QStringLiteral("Impossibile avviare il programma %1: %2").arg(program, SystemErrorText::italiano(m_process.errorString()));
         m_errorNumber = 70;
         release();
         return 0;

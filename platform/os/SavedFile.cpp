@@ -1,4 +1,5 @@
 #include "platform/os/SavedFile.h"
+#include "platform/os/SystemErrorText.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -20,7 +21,7 @@ bool write(const QString &path, const QByteArray &content, QString *error)
     if (file.open(kModo) && file.write(content) == content.size() && file.commit())
         return true;
     if (error)
-        *error = file.errorString();
+        *error = SystemErrorText::italiano(file.errorString());
     file.cancelWriting();
     return false;
 }
@@ -30,13 +31,13 @@ bool copy(const QString &from, const QString &to, QString *error)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = source.errorString();
+            *error = SystemErrorText::italiano(source.errorString());
         return false;
     }
     QSaveFile file(to);
     if (!file.open(kModo)) {
         if (error)
-            *error = file.errorString();
+            *error = SystemErrorText::italiano(file.errorString());
         return false;
     }
     char buffer[65536];
@@ -47,7 +48,7 @@ bool copy(const QString &from, const QString &to, QString *error)
     if (read == 0 && file.commit())
         return true;
     if (error)
-        *error = read < 0 ? source.errorString() : file.errorString();
+        *error = read < 0 ? SystemErrorText::italiano(source.errorString()) : SystemErrorText::italiano(file.errorString());
     file.cancelWriting();
     return false;
 }

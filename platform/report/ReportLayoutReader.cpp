@@ -1,4 +1,5 @@
 #include "platform/report/ReportLayoutReader.h"
+#include "platform/os/SystemErrorText.h"
 #include "platform/data/ConnectionText.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
@@ -65,7 +66,7 @@ ReportDesign ReportLayoutReader::read(const QString &path, const QString &report
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
         throw KvError(ErrorNumbers::FileNotFound,
-                      QStringLiteral("Il file di layout «%1» non si può leggere: %2").arg(file, input.errorString()), kSource);
+                      QStringLiteral("Il file di layout «%1» non si può leggere: %2").arg(file, SystemErrorText::italiano(input.errorString())), kSource);
 
     QXmlStreamReader xml(&input);
     ReportLayoutReader reader(xml, file, scope);
@@ -84,7 +85,7 @@ ReportDesign ReportLayoutReader::read(const QString &path, const QString &report
         }
     }
     if (xml.hasError())
-        reader.fail(xml.errorString());
+        reader.fail(SystemErrorText::italiano(xml.errorString()));
     if (!found)
         throw KvError(ErrorNumbers::InvalidCall,
                       QStringLiteral("Il file di layout «%1» non contiene il report «%2».").arg(file, reportName), kSource);
@@ -216,7 +217,7 @@ void ReportLayoutReader::readField(ReportSection &section)
     const qint64 line = m_xml.lineNumber();
     const QString text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
     if (m_xml.hasError())
-        fail(m_xml.errorString());
+        fail(SystemErrorText::italiano(m_xml.errorString()));
     try {
         field->setText(text);
     } catch (const KvError &error) {

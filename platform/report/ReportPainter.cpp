@@ -1,4 +1,5 @@
 #include "platform/report/ReportPainter.h"
+#include "platform/os/SystemErrorText.h"
 #include "platform/report/ReportExpression.h"
 #include "platform/errors/KvError.h"
 
@@ -75,7 +76,7 @@ void writePdf(const std::vector<ReportPage> &pages, const QPageLayout &layout, c
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw KvError(kPathFileAccessError,
-                      QStringLiteral("Impossibile scrivere il file PDF «%1»: %2").arg(path, file.errorString()), kSource);
+                      QStringLiteral("Impossibile scrivere il file PDF «%1»: %2").arg(path, SystemErrorText::italiano(file.errorString())), kSource);
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(layout);
@@ -90,7 +91,7 @@ void writePdf(const std::vector<ReportPage> &pages, const QPageLayout &layout, c
     }
     if (!file.commit())
         throw KvError(kPathFileAccessError,
-                      QStringLiteral("Impossibile scrivere il file PDF «%1»: %2").arg(path, file.errorString()), kSource);
+                      QStringLiteral("Impossibile scrivere il file PDF «%1»: %2").arg(path, SystemErrorText::italiano(file.errorString())), kSource);
 }
 
 void print(const std::vector<ReportPage> &pages, QPrinter *printer)

@@ -1,4 +1,5 @@
 #include "shared/system/ManageSettings.h"
+#include "platform/os/SystemErrorText.h"
 #include "platform/common/SettingsCollection.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
@@ -144,7 +145,7 @@ void ManageSettings::conservaSeIlleggibile(const QString &file)
         return;
     QString motivo;
     if (!in.open(QIODevice::ReadOnly)) {
-        motivo = QStringLiteral("non si può aprire: ") + in.errorString();
+        motivo = QStringLiteral("non si può aprire: ") + SystemErrorText::italiano(in.errorString());
     } else {
         const QByteArray content = in.readAll();
         in.close();

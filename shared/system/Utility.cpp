@@ -1,4 +1,5 @@
 #include "shared/system/Utility.h"
+#include "platform/os/SystemErrorText.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/SettingsCollection.h"
 #include "platform/controls/Interaction.h"
@@ -83,30 +84,32 @@ QString ErrorSource(const QString &procedure)
 
 QString ShellErrorText(int result)
 {
+    // The shell's results as the operator reads them; those of another system say what
+    // they mean here.
     static const QHash<int, QString> texts{
-        {0, QStringLiteral("The operating system is out of memory or resources.")},
-        {2, QStringLiteral("The specified file was not found.")},
-        {3, QStringLiteral("The specified path was not found.")},
-        {5, QStringLiteral("The operating system denied access to the specified file.")},
-        {6, QStringLiteral("Library required separate data segments for each task.")},
-        {8, QStringLiteral("There was not enough memory to complete the operation.")},
-        {10, QStringLiteral("Windows version was incorrect.")},
-        {11, QStringLiteral("The .exe file is invalid (non-Win32® .exe or error in .exe image).")},
-        {12, QStringLiteral("Application was designed for a different operating system.")},
-        {13, QStringLiteral("Application was designed for MS-DOS 4.0.")},
-        {14, QStringLiteral("Type of executable file was unknown.")},
-        {15, QStringLiteral("Attempt was made to load a real-mode application (developed for an earlier version of Windows).")},
-        {16, QStringLiteral("Attempt was made to load a second instance of an executable file containing multiple data segments that were not marked read-only.")},
-        {19, QStringLiteral("Attempt was made to load a compressed executable file. The file must be decompressed before it can be loaded.")},
-        {20, QStringLiteral("Dynamic-link library (DLL) file was invalid. One of the DLLs required to run this application was corrupt.")},
-        {21, QStringLiteral("Application requires Microsoft Windows 32-bit extensions.")},
-        {26, QStringLiteral("A sharing violation occurred.")},
-        {27, QStringLiteral("The file name association is incomplete or invalid.")},
-        {28, QStringLiteral("The DDE transaction could not be completed because the request timed out.")},
-        {29, QStringLiteral("The DDE transaction failed.")},
-        {30, QStringLiteral("The DDE transaction could not be completed because other DDE transactions were being processed.")},
-        {31, QStringLiteral("There is no application associated with the given file name extension. This error will also be returned if you attempt to print a file that is not printable.")},
-        {32, QStringLiteral("The specified dynamic-link library was not found.")}};
+        {0, QStringLiteral("Memoria o risorse del sistema esaurite.")},
+        {2, QStringLiteral("Il file indicato non è stato trovato.")},
+        {3, QStringLiteral("Il percorso indicato non è stato trovato.")},
+        {5, QStringLiteral("Il sistema ha negato l'accesso al file indicato.")},
+        {6, QStringLiteral("La libreria richiede segmenti di dati separati per ogni attività.")},
+        {8, QStringLiteral("Memoria insufficiente per completare l'operazione.")},
+        {10, QStringLiteral("Versione del sistema operativo non corretta.")},
+        {11, QStringLiteral("Il file eseguibile non è valido.")},
+        {12, QStringLiteral("Il programma è stato scritto per un altro sistema operativo.")},
+        {13, QStringLiteral("Il programma è stato scritto per MS-DOS 4.0.")},
+        {14, QStringLiteral("Tipo di file eseguibile sconosciuto.")},
+        {15, QStringLiteral("Tentativo di avviare un programma per una versione precedente del sistema.")},
+        {16, QStringLiteral("Tentativo di avviare una seconda copia di un programma che non lo consente.")},
+        {19, QStringLiteral("Il file eseguibile è compresso: va decompresso prima di avviarlo.")},
+        {20, QStringLiteral("Una libreria necessaria al programma non è valida o è danneggiata.")},
+        {21, QStringLiteral("Il programma richiede estensioni a 32 bit del sistema.")},
+        {26, QStringLiteral("Il file è in uso da parte di un altro programma.")},
+        {27, QStringLiteral("L'associazione del tipo di file a un programma è incompleta o non valida.")},
+        {28, QStringLiteral("Il programma associato non ha risposto in tempo.")},
+        {29, QStringLiteral("Il programma associato non ha eseguito la richiesta.")},
+        {30, QStringLiteral("Il programma associato è occupato con altre richieste.")},
+        {31, QStringLiteral("Nessun programma è associato a questo tipo di file (o il file non si può stampare).")},
+        {32, QStringLiteral("La libreria indicata non è stata trovata.")}};
     if (result > 32)
         return QString();
     // Every result up to 32 is a failure, listed or not.
@@ -151,7 +154,7 @@ bool EseguiProcesso(const QString &commandLine, int, Attesa attesa)
     try {
         Process process;
         if (process.start(commandLine) == 0)
-            throw KvError(process.errorNumber(), process.errorString());
+            throw KvError(process.errorNumber(), SystemErrorText::italiano(process.errorString()));
         const QString name = QFileInfo(Process::splitCommandLine(commandLine).value(0)).fileName();
         const int limit = attesa == Attesa::Limitata ? LimiteAttesaProgrammi() * 1000 : 0;
         Interaction &ui = Interaction::instance();

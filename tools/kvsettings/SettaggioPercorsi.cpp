@@ -230,7 +230,8 @@ void SettaggioPercorsi::SelezionaFolder(int index)
     try {
         QString prompt = QStringLiteral("Selezionare il ") + m_captions.value(index - 1);
         if (index == 5)
-            prompt += QStringLiteral("\r\n(es. c:\\qx\\data\\curr\\)");
+            // A dialog's title is one line.
+            prompt += QStringLiteral(" (es. /home/studio/kestrova/dati/)");
         const QString wanted = index == 1 ? QStringLiteral("dictionary.mdb") : QString();
         QString chosen = FileManager::SfogliaCartella(this, prompt, true, true, wanted);
         if (chosen.isEmpty())

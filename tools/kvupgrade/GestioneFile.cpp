@@ -1,4 +1,5 @@
 #include "tools/kvupgrade/GestioneFile.h"
+#include "platform/os/SystemErrorText.h"
 #include "platform/controls/Interaction.h"
 #include "platform/errors/KvError.h"
 #include "platform/os/FileSystemObject.h"
@@ -141,7 +142,7 @@ QString GetFileVersion(const QString &path)
             .arg(version->build, 2, 10, QLatin1Char('0'))
             .arg(version->revision, 4, 10, QLatin1Char('0'));
     } catch (const std::exception &error) {
-        Interaction::instance().msgBox(QStringLiteral("GetFileVersion Error: \r\n") + QString::fromLocal8Bit(error.what()),
+        Interaction::instance().msgBox(QStringLiteral("Impossibile leggere la versione del file: \r\n") + SystemErrorText::italiano(QString::fromLocal8Bit(error.what())),
                                        Interaction::Exclamation);
         return QString();
     }
@@ -331,7 +332,7 @@ bool CreaLinkMenu()
             ShellFunc::CreateShellLink(link, found, bin, arguments, QString(), found, 0, 5);
         }
     } catch (const std::exception &error) {
-        progresso(QStringLiteral("Error in program menu link."));
+        progresso(QStringLiteral("Errore nella creazione del collegamento nel menu dei programmi."));
         ScriviLog(QStringLiteral("Error. Linking stopped. System error: ") + QString::fromLocal8Bit(error.what()) + QStringLiteral(" (")
                   + QString::number(number) + QLatin1Char(')'));
         return false;
@@ -374,7 +375,7 @@ bool RunAndWait(const QString &program, const QStringList &arguments, const QStr
 {
     Process process;
     if (!process.start(program, arguments, folder))
-        throw KvError(process.errorNumber(), process.errorString(), QStringLiteral("Process.RunAndWait"));
+        throw KvError(process.errorNumber(), SystemErrorText::italiano(process.errorString()), QStringLiteral("Process.RunAndWait"));
     process.waitForEnd(50, [] { Interaction::instance().doEvents(); });
     return true;
 }

@@ -1,4 +1,5 @@
 #include "tools/kvupgrade/SecurityTools.h"
+#include "platform/os/SystemErrorText.h"
 #include "platform/errors/KvError.h"
 #include "platform/os/ProgramNames.h"
 #include "platform/os/SystemVersion.h"
@@ -68,7 +69,7 @@ QString DescrizioneErroreSistema(long code)
     const char *text = code > 0 && code < 4096 ? std::strerror(static_cast<int>(code)) : nullptr;
     if (!text || QByteArray(text).startsWith("Unknown error"))
         return QStringLiteral("Descrizione dell'errore non trovata.");
-    return QString::fromLocal8Bit(text);
+    return SystemErrorText::italiano(QString::fromLocal8Bit(text));
 }
 
 } // namespace KVUpgrade::SecurityTools

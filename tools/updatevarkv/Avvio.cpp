@@ -1,4 +1,5 @@
 #include "tools/updatevarkv/Avvio.h"
+#include "platform/os/SystemErrorText.h"
 #include "tools/updatevarkv/FrmMain.h"
 #include "tools/updatevarkv/FrmWait.h"
 #include "tools/updatevarkv/INIWrapper.h"
@@ -202,7 +203,7 @@ void Avvio::Main(const QStringList &arguments)
         }
         if (taken == FileLock::Failed) {
             MostraMessaggio(QStringLiteral("Impossibile bloccare l'aggiornamento dei database (") + FileBlocco(percorsi.PercorsoDB)
-                                + QStringLiteral("): ") + lock.errorString(),
+                                + QStringLiteral("): ") + SystemErrorText::italiano(lock.errorString()),
                             Interaction::Exclamation, titolo());
             chiusura();
             return;
@@ -322,10 +323,10 @@ void Avvio::Logga(const QString &text)
     QFile file(FileLog);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(Windows1252::encode(text + kCrLf)) < 0) {
         const int number = QFileInfo(FileLog).dir().exists() ? 75 : 76;
-        const QString failure = QStringLiteral("Il log ") + FileLog + QStringLiteral(" non si può scrivere: ") + file.errorString()
+        const QString failure = QStringLiteral("Il log ") + FileLog + QStringLiteral(" non si può scrivere: ") + SystemErrorText::italiano(file.errorString())
                                 + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')');
         if (!NoGUI)
-            Interaction::instance().msgBox(file.errorString() + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
+            Interaction::instance().msgBox(SystemErrorText::italiano(file.errorString()) + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
                                            Interaction::Exclamation, QStringLiteral("Logga"));
         else if (!m_messaggi.contains(failure))
             m_messaggi << failure;

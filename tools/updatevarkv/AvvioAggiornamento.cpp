@@ -1,4 +1,5 @@
 #include "tools/updatevarkv/Avvio.h"
+#include "platform/os/SystemErrorText.h"
 #include "tools/updatevarkv/UpdateFiles.h"
 #include "platform/common/DatabaseCreator.h"
 #include "platform/controls/Interaction.h"
@@ -35,7 +36,7 @@ QString readCommandFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw KvError(ErrorNumbers::FileNotFound, QStringLiteral("Impossibile leggere il file ") + path + QStringLiteral(": ")
-                                                      + file.errorString());
+                                                      + SystemErrorText::italiano(file.errorString()));
     return Windows1252::decode(file.readAll());
 }
 

@@ -193,7 +193,7 @@ TEST_F(ArchiveCards, TheShortGuideOpensOrWhyNotIsExplained)
     const QStringList errors = shown("errors");
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("miniguida.pdf"))) << errors[0].toStdString();
-    EXPECT_TRUE(errors[0].endsWith(QStringLiteral("The specified file was not found."))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].endsWith(QStringLiteral("Il file indicato non è stato trovato."))) << errors[0].toStdString();
 }
 
 } // namespace

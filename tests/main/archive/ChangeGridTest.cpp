@@ -121,3 +121,36 @@ TEST_F(ChangeGrid, APinThatCannotBeVerifiedIsShown)
 }
 
 } // namespace
+
+namespace {
+
+// A rectification saved from the grid's "Modifica" closes the service form; the grid
+// shows the stored amount at once, with its headings.
+TEST_F(ChangeGrid, ARectificationClosesTheFormAndTheGridShowsItStored)
+{
+    const int row = registered({{bianchi}}, {{"ImportoEuro", 25000.0}});
+    auto *form = openGrid<ModificaEliminaRegarchGrid_F>(QStringLiteral("modificaeliminaregarch_c"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(rows(form, {"Importo"}), QStringList{"25.000,00|#000000"});
+    select(form, row);
+    press(form, "BtnModifica");
+    QPointer<Prestazione_F> service = qobject_cast<Prestazione_F *>(navigator().activeForm());
+    ASSERT_NE(service, nullptr) << shownMessages();
+    tab(service->Totale_T, QStringLiteral("26000"));
+    typePin(QStringLiteral("12345"));
+    typeDate(QStringLiteral("01/04/2024"));
+    ASSERT_TRUE(save()) << shownMessages();
+    EXPECT_FALSE(navigator().forms().contains(service.data())) << "the rectified service's form closes";
+    EXPECT_EQ(rows(form, {"Importo"}), QStringList{"26.000,00|#000000"});
+    const QStringList headings = [&] {
+        QStringList shown;
+        QAbstractItemModel *model = grid(form)->model();
+        for (int i = 0; i < model->columnCount(); ++i)
+            if (!grid(form)->isColumnHidden(i))
+                shown << model->headerData(i, Qt::Horizontal).toString();
+        return shown;
+    }();
+    EXPECT_TRUE(headings.contains(QStringLiteral("Numero"))) << headings.join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace

@@ -6,12 +6,15 @@
 #include "platform/controls/DataGridColumn.h"
 #include "platform/navigator/GridBase.h"
 #include "tests/main/services/ServiceFormFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include <QAbstractItemModel>
 #include <QBrush>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
+#include "platform/controls/WebBrowser.h"
 
 namespace {
 
@@ -186,6 +189,10 @@ TEST_F(Consolidation, ConsolidaRegistersTheGroupsThenTheSingleServicesAndEmpties
     form->SetCheckValue(bookmarkOf(form, split[1]), true);
     form->SetCheckValue(bookmarkOf(form, big), true);
     form->SetCheckValue(bookmarkOf(form, undetermined), true);
+    auto *panel = form->findChild<WebBrowser *>(QStringLiteral("WebBrowser1"));
+    ASSERT_NE(panel, nullptr);
+    rows(form)->setBookmark(bookmarkOf(form, big));
+    ASSERT_TRUE(waitFor([&] { return panel->url().isLocalFile(); }, 5000)) << "the side panel shows the row";
     // A wrong PIN asks again, without limit.
     typePin(QStringLiteral("99999"));
     typePin(QStringLiteral("12345"));
@@ -205,6 +212,9 @@ TEST_F(Consolidation, ConsolidaRegistersTheGroupsThenTheSingleServicesAndEmpties
     EXPECT_TRUE(form->Selezione().isEmpty());
     EXPECT_EQ(listed(form, "IDPrestazione"), QStringList()) << "the grid is empty";
     Q_UNUSED(late);
+    EXPECT_EQ(navigator().statusText(), QStringLiteral("Consolidate 6 prestazioni: registrazioni n. 1\u20133 del 2024."));
+    EXPECT_TRUE(waitFor([&] { return panel->url() == QUrl(QStringLiteral("about:blank")); }, 5000))
+        << "the side panel no longer shows a service registered: " << panel->url().toString().toStdString();
 
     // A modal progress window told the calls done; no pending event ran meanwhile.
     EXPECT_EQ(desk->progress(),

@@ -3,6 +3,7 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/navigator/Navigator.h"
 #include "tests/main/clients/CompanyFormFixture.h"
+#include "tests/support/UserInput.h"
 
 namespace {
 
@@ -445,6 +446,29 @@ TEST_F(CompanyForm, TheRegisteredOfficeCopiesTheDomicileOnEntryWithoutMarkingThe
     EXPECT_EQ(h->QXIndirizzoRes->text(), QString());
     EXPECT_EQ(h->QXComuneRes->text(), QString());
     EXPECT_EQ(h->QXComuneLegale->text(), QStringLiteral("Torino"));
+}
+
+// A proposal copied into a box on entry is selected: what the operator types replaces it.
+TEST_F(CompanyForm, AProposalCopiedOnEntryIsReplacedByWhatIsTyped)
+{
+    person();
+    AnagraficaPG_f *f = openCompanyNew();
+    tab(f->QXPartitaIVA, QString::fromLatin1(kVat));
+    tab(f->QXIndirizzoRes, QStringLiteral("Via Milano 5"));
+    const struct
+    {
+        QXTextBox *box;
+        QString proposed, typed;
+    } cases[] = {{f->QXCodiceFiscale, QString::fromLatin1(kVat), QStringLiteral("98765432109")},
+                 {f->QXIndirizzoLegale, QStringLiteral("Via Milano 5"), QStringLiteral("Via Roma 1")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        enter(c.box);
+        EXPECT_EQ(c.box->text(), c.proposed);
+        UserInput::type(c.box->edit(), c.typed);
+        EXPECT_EQ(c.box->edit()->toPlainText(), c.typed);
+        leave(c.box);
+    }
 }
 
 TEST_F(CompanyForm, ZoomPicksReplaceTheOtherBoxesOfTheirBlock)

@@ -201,6 +201,7 @@ TEST_F(CompanyRoad, ANewCompanyWithOwnersMadeOnTheSpotIsStoredAndReadBack)
     nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
     const QString rossiId = value(QStringLiteral("SELECT IDSoggetto FROM Soggetto WHERE CodiceFiscale = '%1'").arg(QString::fromLatin1(kRossi)));
     ASSERT_FALSE(rossiId.isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(nav->navigator.forms().contains(rossi)) << "the representative's form closes once saved";
     EXPECT_EQ(nav->navigator.activeForm(), f);
     EXPECT_EQ(f->QXRappresentanteLegale->text(), QStringLiteral("Rossi Mario"));
     EXPECT_EQ(f->lblDescrizioneCodiceFiscale->text(), QString::fromLatin1(kRossi));
@@ -212,6 +213,7 @@ TEST_F(CompanyRoad, ANewCompanyWithOwnersMadeOnTheSpotIsStoredAndReadBack)
     UserInput::click(f->NuovoTitolareEffettivo_I);
     AnagraficaPF_f *lucia = personForm(f);
     ASSERT_NE(lucia, nullptr);
+    EXPECT_FALSE(f->QXTitolareTemp->isVisibleTo(f)) << "no empty box shows under the list meanwhile";
     fill(lucia, bianchi);
     lucia->optSessoF->setValue(true);
     tab(lucia->QXNome, QStringLiteral("Lucia"));
@@ -222,6 +224,8 @@ TEST_F(CompanyRoad, ANewCompanyWithOwnersMadeOnTheSpotIsStoredAndReadBack)
     nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
     const QString luciaId = value(QStringLiteral("SELECT IDSoggetto FROM Soggetto WHERE CodiceFiscale = '%1'").arg(bianchi));
     ASSERT_FALSE(luciaId.isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(nav->navigator.forms().contains(lucia)) << "the owner's form closes once saved";
+    EXPECT_EQ(nav->navigator.activeForm(), f);
     EXPECT_EQ(owners(f), (QStringList{QStringLiteral("K%1=Rossi Mario (%2)").arg(rossiId, QString::fromLatin1(kRossi)),
                                       QStringLiteral("K%1=Bianchi Lucia (%2)").arg(luciaId, bianchi)}));
     EXPECT_EQ(f->QXTitolareTemp->text(), QString()) << "the hidden box keeps no name";

@@ -86,15 +86,25 @@ protected:
     SoggettiGrid_F *list = nullptr;
 };
 
+// The question names the client; a "No" leaves the list on the client chosen, so that a
+// second "Elimina" asks for the same one.
 TEST_F(ClientDeletion, DeclinedConfirmationTouchesNothing)
 {
-    const int client = work.addPerson();
+    work.addPerson({{"Denominazione", "Bianchi Luca"}});
+    const int client = work.addPerson({{"Denominazione", "Rossi Mario"}});
+    work.addPerson({{"Denominazione", "Verdi Anna"}});
     const QStringList before = snapshot(tables());
     deleteClient(client, Interaction::No);
     EXPECT_EQ(snapshot(tables()), before);
     EXPECT_TRUE(shownErrors().isEmpty());
-    EXPECT_EQ(desk->shown().first().text, QStringLiteral("Si desidera eliminare l'elemento selezionato?"));
+    EXPECT_EQ(desk->shown().first().text, QStringLiteral("Si desidera eliminare l'elemento selezionato (Rossi Mario)?"));
     EXPECT_EQ(desk->shown().first().flags, Interaction::YesNo | Interaction::Exclamation | Interaction::DefaultButton2);
+    auto *grid = list->findChild<DataGrid *>(QStringLiteral("gridGeneric"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->bookmark().toInt(), rowOf(list, client)) << "the row stays on the client chosen";
+    desk->answer(Interaction::No);
+    UserInput::click(button(list, "BtnElimina"));
+    EXPECT_EQ(desk->shown().last().text, QStringLiteral("Si desidera eliminare l'elemento selezionato (Rossi Mario)?"));
 }
 
 TEST_F(ClientDeletion, ARefusalListsTheHeadingOnceAndAtMostFiveReasonsOfEachKind)

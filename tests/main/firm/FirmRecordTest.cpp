@@ -214,6 +214,23 @@ TEST_F(FirmRecord, TheChecksDecideWhatIsSaved)
     }
 }
 
+// The refusals of a save are listed, each with its text: no empty line after them.
+TEST_F(FirmRecord, ARefusedSaveListsItsReasonsWithNoEmptyLine)
+{
+    setOperator(QStringLiteral("Professionista"));
+    fill(open());
+    form->QXNome->setText(QString());
+    form->QXCognome->setText(QString());
+    desk = ScriptedInteraction::install();
+    EXPECT_FALSE(form->Save());
+    ASSERT_FALSE(desk->shown().isEmpty());
+    const auto &list = desk->shown().last();
+    EXPECT_EQ(list.kind, QStringLiteral("errors"));
+    EXPECT_GE(list.entries.size(), 2);
+    for (const ErrorEntry &entry : list.entries)
+        EXPECT_FALSE(entry.description.trimmed().isEmpty()) << "an empty \"Errore:\" line";
+}
+
 TEST_F(FirmRecord, TaxCodeAndPersonalDataProposeEachOther)
 {
     Studio_f &f = open();

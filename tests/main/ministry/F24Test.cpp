@@ -141,6 +141,31 @@ TEST_F(Deleghe, VisualizzaFetchesTheMonthAsked)
     EXPECT_EQ(bookmarks(form).size(), 1);
 }
 
+// The period shown holds after the navigator resets the grid's filter and refreshes it:
+// the delegations of period 0/0 never come back under it.
+TEST_F(Deleghe, TheMonthShownSurvivesAResetOfTheFilter)
+{
+    delega("RSSMRA80A01H501U", 2024, 3, 20000, 2);
+    delega("RSSMRA80A01H501U", 2024, 3, 30000, 2);
+    delega("RSSMRA80A01H501U", 0, 0, 16000, 2);
+    F24_F *form = openF24();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(bookmarks(form).size(), 1) << "period 0/0 before a month is asked";
+    WhenShown<RichiestaF24_F> month([&](RichiestaF24_F &dialog) {
+        dialog.Mese_T->setText(QStringLiteral("03"));
+        dialog.Anno_T->setText(QStringLiteral("2024"));
+        dialog.OK_B->click();
+    });
+    press("Visualizza");
+    ASSERT_EQ(bookmarks(form).size(), 2);
+    press("filtro");
+    press("Annulla Filtro");
+    EXPECT_EQ(bookmarks(form).size(), 2) << "the reset keeps the month shown";
+    form->baseGrid()->Refresh();
+    EXPECT_EQ(bookmarks(form).size(), 2);
+    EXPECT_EQ(form->annoRicordato(), 2024);
+}
+
 // "Consolida": refusals by state, the PIN and the date answered, cancelled or refused.
 TEST_F(Deleghe, ConsolidaAsksThePinAndADate)
 {

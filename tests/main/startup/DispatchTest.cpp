@@ -244,7 +244,7 @@ TEST_F(Dispatch, FiveToolbarsWithTheirStandardButtons)
         {Navigator::PrintToolbar, {"indietro", "stampa", "Anteprima"}},
     };
     const QHash<QString, QString> tooltips{
-        {"indietro", "Indietro"}, {"web_home", "Home"}, {"about", "Info"}, {"help", "help"}, {"esci", "Exit"},
+        {"indietro", "Indietro"}, {"web_home", "Home"}, {"about", "Info"}, {"help", "Guida"}, {"esci", "Esci"},
         {"stampa", "stampa"}, {"filtro", "filtro"}, {"Annulla Filtro", "Annulla Filtro"}, {"salva", "salva"},
         {"Applica Filtro", "Applica Filtro"}, {"Visualizza Ricerche", "Visualizza Ricerca"}, {"Anteprima", "Anteprima"},
     };
@@ -337,7 +337,7 @@ TEST_F(Dispatch, AboutPageOnlyFromTheMenuToolbar)
     EXPECT_TRUE(page.contains(QStringLiteral("Rossi &amp; &lt;Bianchi&gt;"))) << "values are escaped";
     EXPECT_TRUE(page.contains(QStringLiteral("<td>001</td>")));
     EXPECT_TRUE(page.contains(QStringLiteral("<td>1 ("))) << "this workstation is connected";
-    EXPECT_TRUE(page.contains(QStringLiteral("(Common non determinato)")));
+    EXPECT_TRUE(page.contains(QStringLiteral("(cartella comune non determinata)")));
     EXPECT_FALSE(page.contains(QStringLiteral("rigacommon")));
     // The component files: ".dll" or ".ocx" anywhere in the path.
     for (const char *listed : {"qxgrid.dll", "qxnav.dll.old", "QXEDIT.OCX"})

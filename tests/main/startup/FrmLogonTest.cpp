@@ -516,6 +516,34 @@ TEST_F(Login, APasswordOfAnyCharactersLogsInFromThePage)
     EXPECT_EQ(logon.OperatoreSelezionato->descrizione, QStringLiteral("Professionista"));
 }
 
+// A wrong password typed in the page is emptied, with the focus left in its box.
+TEST_F(Login, AWrongPasswordIsEmptiedAndItsBoxKeepsTheFocus)
+{
+    firm(QStringLiteral("Demo"), QStringLiteral("Segreta1"));
+    FrmLogon logon;
+    ASSERT_TRUE(logon.Init());
+    logon.show();
+    ASSERT_TRUE(waitFor([&] { return web(logon)->url() == QUrl::fromLocalFile(logon.paginaLogin()) && web(logon)->documentScrollHeight(); }));
+    auto script = [&](const QString &code) {
+        QVariant result;
+        bool done = false;
+        web(logon)->page()->runJavaScript(code, [&](const QVariant &value) {
+            result = value;
+            done = true;
+        });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+        return result;
+    };
+    script(QStringLiteral("document.querySelector('.operatore').click();"));
+    ASSERT_TRUE(waitFor([&] { return script(QStringLiteral("document.getElementById('rigapassword1').style.display")).toString() == QLatin1String("block"); }));
+    script(QStringLiteral("document.getElementById('passwordoperatore1').value = 'sbagliata'; document.form1.submit();"));
+    ASSERT_TRUE(waitFor([&] { return desk->messages().contains(kWrongPassword); }));
+    EXPECT_TRUE(waitFor([&] { return script(QStringLiteral("document.getElementById('passwordoperatore1').value")).toString().isEmpty(); }))
+        << "the wrong password stays in the box";
+    EXPECT_EQ(script(QStringLiteral("document.activeElement ? document.activeElement.id : ''")).toString(), QStringLiteral("passwordoperatore1"));
+    EXPECT_TRUE(logon.isVisible());
+}
+
 // The firm list is a Windows-1252 file: a name it cannot keep is refused where it is typed.
 TEST_F(Login, AFirmNameTheFirmListCannotKeepIsRefusedOnTheNewFirmPage)
 {

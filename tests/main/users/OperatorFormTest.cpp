@@ -3,6 +3,8 @@
 #include "main/users/Operatori_C.h"
 #include "main/users/Operatori_F.h"
 #include "main/users/frmRichiestaPassword.h"
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include "platform/common/BoundStatement.h"
 #include "platform/components/PasswordHash.h"
 #include "tests/main/startup/StartupFixtures.h"
@@ -273,6 +275,34 @@ TEST(PasswordDialogConfirmation, ConfirmsTheSameTextSilentlyWithTheLowerBoxesDis
     dialog.Ok_Click();
     EXPECT_TRUE(dialog.Conferma);
     EXPECT_TRUE(desk->messages().isEmpty());
+}
+
+// Enter in the last box to fill confirms: the one box of a new user's confirmation, the
+// confirmation of a new password; in an earlier box it moves on.
+TEST(PasswordDialogConfirmation, EnterInTheLastBoxConfirms)
+{
+    auto desk = ScriptedInteraction::install();
+    const struct
+    {
+        bool change;
+        const char *box;
+        bool confirmed;
+    } cases[] = {{false, "txtPassword", true}, {true, "txtConfermaNuovaPassword", true}, {true, "txtNuovaPassword", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        frmRichiestaPassword dialog;
+        dialog.Modifica = c.change;
+        dialog.PasswordCorrente = c.change ? PasswordHash::hash(QStringLiteral("abc")) : QStringLiteral("abc");
+        dialog.Init();
+        dialog.findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(QStringLiteral("abc"));
+        if (c.change) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("txtNuovaPassword"))->setText(QStringLiteral("xyz"));
+            dialog.findChild<QLineEdit *>(QStringLiteral("txtConfermaNuovaPassword"))->setText(QStringLiteral("xyz"));
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(dialog.findChild<QLineEdit *>(QString::fromLatin1(c.box)), &enter);
+        EXPECT_EQ(dialog.Conferma, c.confirmed);
+    }
 }
 
 } // namespace

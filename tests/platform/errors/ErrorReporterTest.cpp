@@ -56,6 +56,28 @@ TEST(ErrorReporter, ShowingEmptiesTheListAndHidesAbandonments)
     EXPECT_EQ(operatorDesk->shown().size(), 1) << "a list is never shown twice";
 }
 
+// A failure passed on without a text is never an empty line of the list; alone, it
+// still tells that the operation failed.
+TEST(ErrorReporter, AnEntryWithoutTextIsNeverShownEmpty)
+{
+    auto operatorDesk = scripted();
+    reporter().Report(ErrorNumbers::UserMessage, 0, QStringLiteral("Nome Non Inserito!"), QStringLiteral("Studio_f.Save"));
+    reporter().Report(ErrorNumbers::AlreadyReported, 0, QString(), QStringLiteral("Studio_f.Save"));
+    reporter().Report(ErrorNumbers::GenericMessage, 0, QStringLiteral("  "), QStringLiteral("Studio_f.Save"));
+    reporter().ShowSaveErrors();
+    ASSERT_EQ(operatorDesk->shown().size(), 1);
+    QStringList texts;
+    for (const ErrorEntry &entry : operatorDesk->shown().first().entries)
+        texts << entry.description;
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Nome Non Inserito!")});
+
+    reporter().Report(ErrorNumbers::AlreadyReported, 0, QString(), QStringLiteral("Studio_f.Save"));
+    reporter().ShowErrors();
+    ASSERT_EQ(operatorDesk->shown().size(), 2);
+    ASSERT_EQ(operatorDesk->shown().last().entries.size(), 1);
+    EXPECT_EQ(operatorDesk->shown().last().entries.first().description, QStringLiteral("Operazione non riuscita."));
+}
+
 TEST(ErrorReporter, AnswerAndAsk)
 {
     auto operatorDesk = scripted();

@@ -21,7 +21,9 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStatusBar>
 #include <QToolBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -345,6 +347,7 @@ TEST_F(NavigatorTest, RecordMadeForAnotherFormGoesBackIntoItsBox)
     TestEntryForm *made = lastEntry;
     ASSERT_NE(made, caller);
     navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+    EXPECT_FALSE(navigator.forms().contains(made)) << "the record made for the caller is done with";
     EXPECT_EQ(caller->box->text(), QStringLiteral("Nuovo cliente"));
     // The opener is told the new key too, after its box shows the name.
     EXPECT_EQ(told, QStringList{caller->box->objectName() + QStringLiteral("|42|Nuovo cliente|Nuovo cliente")});
@@ -496,11 +499,12 @@ TEST_F(NavigatorTest, FormsOpenedFromAGridOutliveItAndKeepTheirOwnRow)
                 navigator.mdiArea()->setActiveSubWindow(sub);
         QCoreApplication::processEvents();
         ASSERT_EQ(navigator.activeForm(), entry);
+        const int row = numero(entry);
         navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
         EXPECT_EQ(entry->calls.last(), QStringLiteral("Save"));
+        EXPECT_EQ(row, entry == entries[0] ? 1 : 3);
+        EXPECT_FALSE(navigator.forms().contains(entry)) << "saved, the changed row's form closes";
     }
-    EXPECT_EQ(numero(entries[0]), 1);
-    EXPECT_EQ(numero(entries[1]), 3);
     EXPECT_EQ(ErrorReporter::instance().errorCount(), 0);
 
     host.classes[QStringLiteral("ORDINIF_C")] = [] { return new FilteredGridClass; };
@@ -601,3 +605,54 @@ TEST(MainWindowShell, ShowsAMenuPageAndAGridTogether)
 }
 
 } // namespace
+
+namespace {
+
+QString cell(TestGridForm *form, int bookmark, int column)
+{
+    return form->grid()->column(column).cellText(bookmark);
+}
+
+} // namespace
+
+// A save says so in the status bar; a form opened for change closes once saved and its
+// grid shows the stored row again, with its headings and on the same row; a failed save
+// says nothing and keeps the form.
+TEST_F(NavigatorTest, SavesAreConfirmedAndAChangeModeSaveClosesItsForm)
+{
+    navigator.openForm(QStringLiteral("OrdineForm"));
+    TestEntryForm *fresh = lastEntry;
+    ASSERT_NE(fresh, nullptr);
+    navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+    EXPECT_EQ(navigator.statusText(), QStringLiteral("Dati salvati: Nuovo cliente."));
+    EXPECT_TRUE(navigator.forms().contains(fresh)) << "a new record's form stays for the next one";
+    window.statusBar()->clearMessage();
+    fresh->saveAnswer = false;
+    navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+    EXPECT_EQ(navigator.statusText(), QString());
+    fresh->allowClose = true;
+    navigator.closeForm(fresh);
+
+    TestGridForm *form = openOrders();
+    ASSERT_NE(form, nullptr);
+    // Opened by the grid's own button and by a form that hands the navigator the grid's class.
+    const std::function<bool()> opens[] = {[&] { return form->baseGrid()->ModifyRecord(); },
+                                           [&] { return navigator.RunDataEntryForm(FormBase::Existing, form->baseGrid()->gridClass()); }};
+    int round = 0;
+    for (const auto &open : opens) {
+        SCOPED_TRACE(round);
+        form->grid()->setBookmark(2);
+        form->baseGrid()->fillFromCurrentRow();
+        lastEntry = nullptr;
+        ASSERT_TRUE(open());
+        QPointer<TestEntryForm> entry = lastEntry;
+        ASSERT_NE(entry, nullptr);
+        const QString stored = QStringLiteral("Cambiato %1").arg(++round);
+        manager().mainConnection().Execute(QStringLiteral("UPDATE Ordini SET Cliente = '%1' WHERE Numero = 2").arg(stored));
+        navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+        EXPECT_FALSE(navigator.forms().contains(entry.data())) << "the changed record's form closes";
+        EXPECT_EQ(form->grid()->bookmark().toInt(), 2);
+        EXPECT_EQ(cell(form, 2, 1), stored);
+        EXPECT_EQ(form->grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Cliente"));
+    }
+}

@@ -31,10 +31,10 @@ ErrorReporter &reporter()
 TEST(Utility, EveryShellResultUpTo32IsAFailure)
 {
     struct Case { int result; const char *text; } cases[] = {
-        {2, "The specified file was not found."},
-        {3, "The specified path was not found."},
-        {32, "The specified dynamic-link library was not found."},
-        {0, "The operating system is out of memory or resources."},
+        {2, "Il file indicato non è stato trovato."},
+        {3, "Il percorso indicato non è stato trovato."},
+        {32, "La libreria indicata non è stata trovata."},
+        {0, "Memoria o risorse del sistema esaurite."},
         {1, nullptr}, {4, nullptr}, {7, nullptr}, {9, nullptr}, {17, nullptr}, {18, nullptr}, {22, nullptr}, {25, nullptr},
         {33, ""}, {42, ""},
     };
@@ -45,7 +45,7 @@ TEST(Utility, EveryShellResultUpTo32IsAFailure)
         else
             EXPECT_EQ(text, QStringLiteral("Impossibile eseguire l'operazione sul file (errore %1 della shell).").arg(c.result));
     }
-    EXPECT_TRUE(Utility::ShellErrorText(31).startsWith(QStringLiteral("There is no application associated")));
+    EXPECT_TRUE(Utility::ShellErrorText(31).startsWith(QStringLiteral("Nessun programma è associato")));
 }
 
 // PDF files open with a viewer whose name the test chooses.
@@ -74,9 +74,9 @@ TEST_F(Documents, OpensDocumentsAndReportsWhatCannotBeOpened)
     EXPECT_EQ(desktop.calls(), pdf.toUtf8() + "|\n");
 
     EXPECT_FALSE(Utility::MyShellExecute(nullptr, QStringLiteral("OPEN"), base + QStringLiteral("/doc/manca.pdf"), QString(), QString(), 5, error));
-    EXPECT_EQ(error, QStringLiteral("The specified file was not found."));
+    EXPECT_EQ(error, QStringLiteral("Il file indicato non è stato trovato."));
     EXPECT_FALSE(Utility::ShellExecuteCustom(nullptr, QStringLiteral("OPEN"), base + QStringLiteral("/doc/dati.kvx"), QString(), QString(), 5, error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("There is no application")));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Nessun programma è associato")));
     EXPECT_EQ(reporter().errorCount(), 0) << "the reasons are for the caller";
 
     QString document = pdf, program;

@@ -132,7 +132,7 @@ TEST_F(Workstation, CancelledDialogsChangeNothing)
     EXPECT_EQ(window.TxtPath(1)->text(), folder.file(QStringLiteral("dati/dictionary.mdb")));
     ui->answer(QString());
     window.Lbl_Directory_Click(5);
-    EXPECT_EQ(ui->shown().last().text, QStringLiteral("Selezionare il Percorso di Omnigest:\r\n(es. c:\\qx\\data\\curr\\)"));
+    EXPECT_EQ(ui->shown().last().text, QStringLiteral("Selezionare il Percorso di Omnigest: (es. /home/studio/kestrova/dati/)"));
 }
 
 TEST(SettingsList, SplitsOnCommas)
