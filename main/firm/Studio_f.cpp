@@ -540,6 +540,9 @@ void Studio_f::sbCreateLookUp()
     try {
         const auto label = [this](const char *name) { return findChild<QLabel *>(QLatin1String(name)); };
         m_LookUpTipoSoggetto = fnCreateLookUpTipoSoggetto();
+        // A kind picked from the list resolves after the box has changed: its description follows the row.
+        if (m_LookUpTipoSoggetto)
+            connect(m_LookUpTipoSoggetto.get(), &LookUp::Validated, this, &Studio_f::mostraDescrizioneSoggetto);
         m_LookUpProvinciaNascita = ModuloMain::fnCreateLookUpSiglaProvincia(label("lblProvinciaNascita"), QXSiglaProvinciaNascita,
                                                                             QStringLiteral("Sigla ProvinciaNascita"));
         m_LookUpComuneResidenza = ModuloMain::fnCreateLookUpComune(label("lblComuneDomicilio"), QXComuneDomicilio,

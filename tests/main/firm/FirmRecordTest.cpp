@@ -5,11 +5,13 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/common/FormControlsManager.h"
 #include "platform/common/LookUp.h"
+#include "platform/common/ZoomWindow.h"
 #include "platform/components/PasswordHash.h"
 #include "platform/controls/ResizeControl.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/navigator/FormBase.h"
 #include "tests/support/OpenedFirm.h"
+#include "tests/support/UserInput.h"
 #include "tests/support/WindowCheck.h"
 
 #include <QApplication>
@@ -377,6 +379,22 @@ TEST_F(FirmRecord, KeepsItsDesignWithTheKindsDescriptionAtEverySize)
         const QStringList found = WindowCheck::problems(form.get());
         EXPECT_TRUE(found.isEmpty()) << size.width() << " x " << size.height() << ":\n" << qPrintable(found.join(QLatin1Char('\n')));
     }
+}
+
+// A kind picked from its list shows its description, as a kind typed does.
+TEST_F(FirmRecord, AKindPickedFromTheListShowsItsDescription)
+{
+    open();
+    ZoomWindow::setRunner([](ZoomWindow &window) {
+        window.show();
+        QApplication::processEvents();
+        UserInput::type(window.searchBox(), QStringLiteral("lavoro"));
+        UserInput::press(window.searchBox(), Qt::Key_Return);
+    });
+    form->lookUpTipoSoggetto()->Zoom();
+    ZoomWindow::setRunner({});
+    EXPECT_EQ(form->QXTipoSoggetto->text(), QStringLiteral("CDL"));
+    EXPECT_EQ(form->lblDescrizioneSoggetto->text(), QStringLiteral("Consulente del lavoro"));
 }
 
 } // namespace
