@@ -17,6 +17,7 @@
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -165,6 +166,21 @@ void sbDisattivaCampi(bool disable, QWidget *label, QWidget *box)
     } catch (const KvError &error) {
         ModuleErrors::collect(error, Module, QStringLiteral("sbDisattivaCampi"));
     }
+}
+
+QString fnNomeNumerato(const QString &kind, const KvValue &numero, const KvValue &data)
+{
+    const QString number = numero.toString().trimmed();
+    if (number.isEmpty())
+        return QString();
+    QDate date = data.variant().toDate();
+    // Stored as a date, as ISO text or as yyyymmdd.
+    if (!date.isValid())
+        date = QDate::fromString(data.toString().left(10), Qt::ISODate);
+    if (!date.isValid())
+        date = QDate::fromString(data.toString().trimmed(), QStringLiteral("yyyyMMdd"));
+    return QStringLiteral("%1 n. %2").arg(kind, number)
+           + (date.isValid() ? QStringLiteral(" del ") + date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
 }
 
 QString fnDomandaEliminazione(const QString &nome)

@@ -35,6 +35,8 @@ void sbSelectionControl(QWidget *box);
 void RemoveReturn(QWidget *box);
 
 // The question before a deletion, naming what it deletes when the row shows a name.
+// What a deletion question names of a numbered row: "comunicazione n. 5 del 31/12/2026"; "" without a number.
+QString fnNomeNumerato(const QString &kind, const KvValue &numero, const KvValue &data);
 QString fnDomandaEliminazione(const QString &nome);
 
 // Filter fields: a pair of date boxes with their labels and frame, or one box.

@@ -1,4 +1,5 @@
 #include "main/ministry/mefEffettuate_C.h"
+#include "main/common/FormHelpers.h"
 #include "main/services/PrestazioniLavoro.h"
 #include "platform/common/BoundStatement.h"
 #include "platform/common/CommonApplication.h"
@@ -55,7 +56,10 @@ void mefEffettuate_C::InitMember()
 
 bool mefEffettuate_C::DeleteCommand()
 {
-    if (Interaction::instance().msgBox(QStringLiteral("Si desidera eliminare l'elemento selezionato?"),
+    // The communication chosen is named: the operator sees which one a "Sì" deletes.
+    const QString nome = ModuloMain::fnNomeNumerato(QStringLiteral("comunicazione"), m_fields.item(QStringLiteral("NumeroIdentificativo")).value(),
+                                                    m_fields.item(QStringLiteral("Data")).value());
+    if (Interaction::instance().msgBox(ModuloMain::fnDomandaEliminazione(nome),
                                        static_cast<int>(Interaction::YesNo) | Interaction::Exclamation | Interaction::DefaultButton2)
         != Interaction::Yes)
         return true;

@@ -1,4 +1,5 @@
 #include "main/reports/sgnEffettuate_C.h"
+#include "main/common/FormHelpers.h"
 #include "main/services/PrestazioniLavoro.h"
 #include "main/common/Progressivi.h"
 #include "platform/common/BoundStatement.h"
@@ -80,11 +81,16 @@ bool sgnEffettuate_C::DeleteCommand()
 {
     try {
         Interaction &ui = Interaction::instance();
-        if (ui.msgBox(QStringLiteral("Si desidera eliminare l'elemento selezionato?"),
-                      static_cast<int>(Interaction::YesNo) + Interaction::Exclamation)
+        auto clt = m_parameters->item(QStringLiteral("cltID")).object<KeyedCollection>();
+        // The report that a "Sì" deletes is named when it is the row on show.
+        QString nome;
+        if (clt && clt->Count() > 0 && m_fields.item(QStringLiteral("IDSegnalazioni")).value().toInt() == clt->Item(1).toInt()) {
+            nome = ModuloMain::fnNomeNumerato(QStringLiteral("segnalazione"), m_fields.item(QStringLiteral("qaNumeroIdentificativo")).value(),
+                                              m_fields.item(QStringLiteral("qaDataSegnalazione")).value());
+        }
+        if (ui.msgBox(ModuloMain::fnDomandaEliminazione(nome), static_cast<int>(Interaction::YesNo) + Interaction::Exclamation)
             != Interaction::Yes)
             return false;
-        auto clt = m_parameters->item(QStringLiteral("cltID")).object<KeyedCollection>();
         if (!clt || clt->Count() == 0)
             throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Nessun record selezionato"));
         m_idSegnalazione = clt->Item(1).toInt();

@@ -216,6 +216,8 @@ TEST_F(MainRoad, ACommunicationIsMadeFromTheTickedRegistrationsAndLivesInItsList
     EXPECT_TRUE(text.contains(QStringLiteral("Comunicazione n. 1"))) << text.toStdString();
     desk->answer(Interaction::Yes);
     ASSERT_TRUE(listGrid->baseGrid()->DeleteRecord()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(desk->shown().last().text, QStringLiteral("Si desidera eliminare l'elemento selezionato (comunicazione n. 1 del 02/04/2024)?"))
+        << "the question names the communication it deletes";
     EXPECT_EQ(communications(), QStringList());
 }
 
