@@ -133,9 +133,18 @@ void DateKeyDown(QPlainTextEdit *edit, int &keyCode)
 
 void DateClickCaret(QPlainTextEdit *edit)
 {
-    const int p = caret(edit);
+    // A click past what was typed (an empty box, a date half typed) goes on from the first
+    // place still blank: the digits typed next land where the date needs them.
+    const QString text = edit->toPlainText();
+    qsizetype typed = text.size();
+    while (typed > 0 && !text.at(typed - 1).isDigit())
+        --typed;
+    int p = caret(edit);
+    if (p > typed && !edit->textCursor().hasSelection())
+        p = static_cast<int>(typed);
     if (p == 2 || p == 5)
-        setCaret(edit, p + 1);
+        ++p;
+    setCaret(edit, p);
 }
 
 void DateTypeDigit(int keyAscii, QPlainTextEdit *edit)

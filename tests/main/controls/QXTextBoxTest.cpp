@@ -311,11 +311,21 @@ TEST_F(Box, DateKeysMoveSkipAndClearWithoutDeleting)
     press(Qt::Key_Delete);
     EXPECT_EQ(shown(), Placeholder);
 
-    box->setSelStart(2);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(box->edit()->viewport(), &release);
-    EXPECT_EQ(box->selStart(), 3) << "a click before a separator lands after it";
+    const auto clickAt = [&](int position) {
+        box->setSelStart(position);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(box->edit()->viewport(), &release);
+        return box->selStart();
+    };
+    EXPECT_EQ(clickAt(9), 0) << "a click in an empty box starts at the day";
+    QTest::keyClicks(box->edit(), QStringLiteral("2512"));
+    EXPECT_EQ(shown(), QStringLiteral("25/12/    "));
+    EXPECT_EQ(clickAt(9), 6) << "a click past what was typed goes on from the first blank place";
+    QTest::keyClicks(box->edit(), QStringLiteral("2026"));
+    EXPECT_EQ(shown(), QStringLiteral("25/12/2026"));
+    EXPECT_EQ(clickAt(2), 3) << "a click before a separator lands after it";
+    EXPECT_EQ(clickAt(8), 8) << "a click inside a whole date stays where it is";
 
     press(Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(shown(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
