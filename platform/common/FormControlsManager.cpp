@@ -93,23 +93,27 @@ bool FormControlsManager::Validate(bool reportOnly)
     for (const auto &candidate : m_validators)
         if (auto *form = qobject_cast<QWidget *>(candidate->form()))
             forms.insert(form);
+    // A box holding an impossible date is named once for it; its other checks (required, range)
+    // would speak of it as if nothing or something else had been typed.
+    QSet<const ITextBox *> impossible;
     for (QWidget *form : std::as_const(forms))
         for (QWidget *widget : form->findChildren<QWidget *>()) {
             const auto *box = dynamic_cast<const ITextBox *>(widget);
             const QString typed = box ? box->invalidDate() : QString();
             if (typed.isEmpty())
                 continue;
+            impossible.insert(box);
             QString name;
             for (const auto &candidate : m_validators)
                 if (candidate->control().textBox() == box)
                     name = candidate->name();
             reportFailure(name.isEmpty() ? QStringLiteral("La data «%1» non è valida.").arg(typed)
-                                         : QStringLiteral("La data %1 «%2» non è valida.").arg(name, typed),
+                                         : QStringLiteral("La data «%1» del campo %2 non è valida.").arg(typed, name),
                           Validator::Refusal, sourceOf(form, name.isEmpty() ? widget->objectName() : name));
             refused = m_datesRefused = true;
         }
     for (const auto &candidate : m_validators) {
-        if (!candidate->active())
+        if (!candidate->active() || impossible.contains(candidate->control().textBox()))
             continue;
         const Validator::Outcome outcome = candidate->evaluate();
         candidate->setFailed(!outcome.passed);

@@ -51,6 +51,21 @@ TEST_F(ClientSave, ANewClientFromItsTaxCodeIsStoredAndTheFormEmptiesForTheNext)
     EXPECT_EQ(nav->navigator.activeForm(), f) << "the window stays open for the next client";
 }
 
+// An impossible date is named once, as typed: not also as a date never entered.
+TEST_F(ClientSave, AnImpossibleDateIsNamedOnceAndNothingIsStored)
+{
+    AnagraficaPF_f *f = openNew();
+    ASSERT_NE(f, nullptr);
+    fill(f);
+    tab(f->QXDataIdentificazione, QStringLiteral("31/02/2024"));
+    save();
+    const QString shown = desk->messages().join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("La data «31/02/2024» del campo Data Identificazione non è valida."))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Data Identificazione Non Inserito"))) << shown.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Soggetto")), QStringLiteral("0"));
+    EXPECT_EQ(f->QXDataIdentificazione->invalidDate(), QStringLiteral("31/02/2024")) << "what was typed stays";
+}
+
 TEST_F(ClientSave, TheDescriptorOpensANewClientAndAMissingRowSaysSo)
 {
     fcAnagraficaPFDataEntry descriptor;

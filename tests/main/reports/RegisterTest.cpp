@@ -79,7 +79,7 @@ TEST_F(Register, ListsModifiesPrintsAndDeletesAReport)
     select(form, secondo);
     desk->answer(Interaction::Yes);
     press(form, "BtnElimina");
-    EXPECT_EQ(questions(), QStringList{"Si desidera eliminare l'elemento selezionato (segnalazione n. 5)?"}) << "the question names the report it deletes";
+    EXPECT_EQ(questions(), QStringList{"Si desidera eliminare l'elemento selezionato (segnalazione n. 5 del 11/05/2024)?"}) << "the question names the report it deletes";
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sgnSegnalazioni WHERE idSegnalazioni = %1").arg(secondo)),
               QStringLiteral("0"));
     for (const char *table : {"sgnPrestazioniSegnalate", "sgnQuadroD"})

@@ -223,7 +223,7 @@ TEST_F(Segnalazioni, FailedSavesSayWhyAndLeaveNothingBehind)
         {"La data [DataOperazione] «01/01/9999» non può essere successiva a oggi.", [](Segnalazioni_f *f) {
              child<QXTextBox>(f, "QXDataOperazione")->setText(QStringLiteral("01/01/9999"));
          }},
-        {"La data Data Invio «31/02/2024» non è valida.", [](Segnalazioni_f *f) {
+        {"La data «31/02/2024» del campo Data Invio non è valida.", [](Segnalazioni_f *f) {
              child<QXTextBox>(f, "QXDataInvio")->setText(QStringLiteral("31/02/2024"));
          }},
     };

@@ -170,7 +170,7 @@ TEST_F(Plans, ImpossibleHoursOrDatesAreRefused)
         {QStringLiteral("15/01/2024"), QStringLiteral("-3"), ore.arg(QStringLiteral("-3,0"))},
         {QStringLiteral("15/01/2024"), QStringLiteral("0"), ore.arg(QStringLiteral("0,0"))},
         {QStringLiteral("15/01/2024"), QStringLiteral("1000000"), ore.arg(QStringLiteral("1000000,0"))},
-        {QStringLiteral("31/02/2024"), QStringLiteral("2"), QStringLiteral("La data data «31/02/2024» non è valida.")},
+        {QStringLiteral("31/02/2024"), QStringLiteral("2"), QStringLiteral("La data «31/02/2024» del campo data non è valida.")},
     };
     for (const auto &[data, durata, message] : cases) {
         SCOPED_TRACE(durata.toStdString());
