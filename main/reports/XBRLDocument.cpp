@@ -411,9 +411,9 @@ void XBRLDocument::GeneraXSL(const QString &path)
             const QString base = XBRLDefinitions::GetBaseContextID(section->EntityType());
             XmlNode anchor = output.selectSingleNode(QStringLiteral("//a/xsl:attribute/xsl:value-of[@select=\"'%1'\"]").arg(base))
                                  .parentNode().parentNode();
-            if (anchor.isNull() || anchor.childNodes(2).isNull())
+            if (anchor.isNull() || anchor.childNodes(1).isNull())
                 throw KvError(91, QStringLiteral("Sezione mancante nel modello: ") + base);
-            anchor.removeChild(anchor.childNodes(2));
+            anchor.removeChild(anchor.childNodes(1));
             for (const auto &token : *section)
                 SistemaXMLToken(*token, modello, anchor);
         }
@@ -462,7 +462,7 @@ void XBRLDocument::SistemaXMLToken(XBRLEntityToken &token, XmlDocument &modello,
         scratch.setProperty(QStringLiteral("SelectionNamespaces"), XBRLDefinitions::SelectionNamespacesFoglio());
         if (!scratch.loadXML(text))
             throw KvError(kErrore, scratch.parseError());
-        const XmlNode block = scratch.firstChild().childNodes(2);
+        const XmlNode block = scratch.firstChild().childNodes(1);
         if (block.isNull())
             throw KvError(91, QStringLiteral("Blocco mancante nel modello: ") + base);
         anchor.appendChild(block);

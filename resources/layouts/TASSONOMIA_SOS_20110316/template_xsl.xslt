@@ -7,8 +7,10 @@
   <!-- The facts of one context, found through the key: a block reads only its own facts, so that
        the rendering grows with the report instead of with its square. -->
   <xsl:key name="fatti" match="/xbrli:xbrl/*[@contextRef]" use="@contextRef"/>
-  <!-- Each repeatable section is an anchor whose third child is the model block of one part of the report;
-       its second child gives the section's heading only when the report has such a part. -->
+  <!-- Each repeatable section is an anchor whose second child is the model block of one part of the report.
+       The section's heading is inside the block and shows in the first one only (no earlier fact of its
+       kind, found at one step back): the block's own break avoidance keeps it with what it heads, as the
+       converter ignores a heading's break-after. -->
   <xsl:template match="/">
     <xsl:variable name="segnalazione" select="key('fatti', 'CTX_F_SOS_SEGNALAZIONE')"/>
     <html>
@@ -46,9 +48,9 @@
         </table>
         <a>
           <xsl:attribute name="name"><xsl:value-of select="'CTX_F_SOS_SOGGETTO'"/></xsl:attribute>
-          <xsl:if test="/xbrli:xbrl/p-SOS:NATURA_GIURIDICA_SOS_SOGGETTO"><h2>Soggetti</h2></xsl:if>
           <div class="blocco">
             <xsl:variable name="fatti" select="key('fatti', 'CTX_F_SOS_SOGGETTO')"/>
+            <xsl:if test="$fatti[self::p-SOS:NATURA_GIURIDICA_SOS_SOGGETTO] and not($fatti[self::p-SOS:NATURA_GIURIDICA_SOS_SOGGETTO]/preceding-sibling::p-SOS:NATURA_GIURIDICA_SOS_SOGGETTO[1])"><h2>Soggetti</h2></xsl:if>
             <xsl:variable name="natura" select="translate(normalize-space($fatti[self::p-SOS:NATURA_GIURIDICA_SOS_SOGGETTO]), 'fnp', 'FNP')"/>
             <h3>Soggetto n. %PROG_SOGGETTO%<xsl:if test="$fatti[self::p-SOS:soggettoprimario_SOS_SOGGETTO] = '1'"> (soggetto principale)</xsl:if></h3>
             <table>
@@ -111,9 +113,9 @@
         </a>
         <a>
           <xsl:attribute name="name"><xsl:value-of select="'CTX_F_SOS_LEGAME_SOGG_SOGG'"/></xsl:attribute>
-          <xsl:if test="/xbrli:xbrl/p-SOS:TIPO_LEGAME_SOGG_SOGG_SOS_LEGAME_SOGG_SOGG"><h2>Legami tra soggetti</h2></xsl:if>
           <div class="blocco">
             <xsl:variable name="fatti" select="key('fatti', 'CTX_F_SOS_LEGAME_SOGG_SOGG')"/>
+            <xsl:if test="$fatti[self::p-SOS:TIPO_LEGAME_SOGG_SOGG_SOS_LEGAME_SOGG_SOGG] and not($fatti[self::p-SOS:TIPO_LEGAME_SOGG_SOGG_SOS_LEGAME_SOGG_SOGG]/preceding-sibling::p-SOS:TIPO_LEGAME_SOGG_SOGG_SOS_LEGAME_SOGG_SOGG[1])"><h2>Legami tra soggetti</h2></xsl:if>
             <h3>Legame tra il soggetto %PROG_SOGG_PRIM% e il soggetto %PROG_SOGG_SEC%</h3>
             <table>
               <xsl:apply-templates select="$fatti[self::p-SOS:TIPO_LEGAME_SOGG_SOGG_SOS_LEGAME_SOGG_SOGG]" mode="riga"><xsl:with-param name="etichetta">Tipo di legame</xsl:with-param></xsl:apply-templates>
@@ -123,9 +125,9 @@
         </a>
         <a>
           <xsl:attribute name="name"><xsl:value-of select="'CTX_F_SOS_OPERAZIONE'"/></xsl:attribute>
-          <xsl:if test="/xbrli:xbrl/p-SOS:NUMERO_OPERAZ_SOS_OPERAZIONE"><h2>Operazioni</h2></xsl:if>
           <div class="blocco">
             <xsl:variable name="fatti" select="key('fatti', 'CTX_F_SOS_OPERAZIONE')"/>
+            <xsl:if test="$fatti[self::p-SOS:NUMERO_OPERAZ_SOS_OPERAZIONE] and not($fatti[self::p-SOS:NUMERO_OPERAZ_SOS_OPERAZIONE]/preceding-sibling::p-SOS:NUMERO_OPERAZ_SOS_OPERAZIONE[1])"><h2>Operazioni</h2></xsl:if>
             <h3>Operazione n. %PROG_OPERAZIONE%</h3>
             <table>
               <xsl:apply-templates select="$fatti[self::p-SOS:NUMERO_OPERAZ_SOS_OPERAZIONE]" mode="riga"><xsl:with-param name="etichetta">Numero operazioni</xsl:with-param></xsl:apply-templates>
@@ -172,9 +174,9 @@
         </a>
         <a>
           <xsl:attribute name="name"><xsl:value-of select="'CTX_F_SOS_LEGAME_OPER_SOGG'"/></xsl:attribute>
-          <xsl:if test="/xbrli:xbrl/p-SOS:TIPO_LEGAME_OPER_SOGG_SOS_LEGAME_OPER_SOGG"><h2>Legami tra operazioni e soggetti</h2></xsl:if>
           <div class="blocco">
             <xsl:variable name="fatti" select="key('fatti', 'CTX_F_SOS_LEGAME_OPER_SOGG')"/>
+            <xsl:if test="$fatti[self::p-SOS:TIPO_LEGAME_OPER_SOGG_SOS_LEGAME_OPER_SOGG] and not($fatti[self::p-SOS:TIPO_LEGAME_OPER_SOGG_SOS_LEGAME_OPER_SOGG]/preceding-sibling::p-SOS:TIPO_LEGAME_OPER_SOGG_SOS_LEGAME_OPER_SOGG[1])"><h2>Legami tra operazioni e soggetti</h2></xsl:if>
             <h3>Operazione %PROG_OPERAZIONE% - soggetto %PROG_SOGGETTO%</h3>
             <table>
               <xsl:apply-templates select="$fatti[self::p-SOS:TIPO_LEGAME_OPER_SOGG_SOS_LEGAME_OPER_SOGG]" mode="riga"><xsl:with-param name="etichetta">Legame operazione / soggetto</xsl:with-param></xsl:apply-templates>
@@ -184,9 +186,9 @@
         </a>
         <a>
           <xsl:attribute name="name"><xsl:value-of select="'CTX_F_SOS_RAPPORTO'"/></xsl:attribute>
-          <xsl:if test="/xbrli:xbrl/p-SOS:CAT_RAPPORTO_SOS_RAPPORTO"><h2>Rapporti</h2></xsl:if>
           <div class="blocco">
             <xsl:variable name="fatti" select="key('fatti', 'CTX_F_SOS_RAPPORTO')"/>
+            <xsl:if test="$fatti[self::p-SOS:CAT_RAPPORTO_SOS_RAPPORTO] and not($fatti[self::p-SOS:CAT_RAPPORTO_SOS_RAPPORTO]/preceding-sibling::p-SOS:CAT_RAPPORTO_SOS_RAPPORTO[1])"><h2>Rapporti</h2></xsl:if>
             <h3>Rapporto n. %PROG_RAPPORTO%</h3>
             <table>
               <xsl:apply-templates select="$fatti[self::p-SOS:NUMERO_RAPPORTO_SOS_RAPPORTO]" mode="riga"><xsl:with-param name="etichetta">Numero rapporto</xsl:with-param></xsl:apply-templates>
@@ -210,9 +212,9 @@
         </a>
         <a>
           <xsl:attribute name="name"><xsl:value-of select="'CTX_F_SOS_LEGAME_RAPP_SOGG'"/></xsl:attribute>
-          <xsl:if test="/xbrli:xbrl/p-SOS:TIPO_LEGAME_RAPP_SOGG_SOS_LEGAME_RAPP_SOGG"><h2>Legami tra rapporti e soggetti</h2></xsl:if>
           <div class="blocco">
             <xsl:variable name="fatti" select="key('fatti', 'CTX_F_SOS_LEGAME_RAPP_SOGG')"/>
+            <xsl:if test="$fatti[self::p-SOS:TIPO_LEGAME_RAPP_SOGG_SOS_LEGAME_RAPP_SOGG] and not($fatti[self::p-SOS:TIPO_LEGAME_RAPP_SOGG_SOS_LEGAME_RAPP_SOGG]/preceding-sibling::p-SOS:TIPO_LEGAME_RAPP_SOGG_SOS_LEGAME_RAPP_SOGG[1])"><h2>Legami tra rapporti e soggetti</h2></xsl:if>
             <h3>Rapporto %PROG_RAPPORTO% - soggetto %PROG_SOGGETTO%</h3>
             <table>
               <xsl:apply-templates select="$fatti[self::p-SOS:TIPO_LEGAME_RAPP_SOGG_SOS_LEGAME_RAPP_SOGG]" mode="riga"><xsl:with-param name="etichetta">Legame rapporto / soggetto</xsl:with-param></xsl:apply-templates>
@@ -222,11 +224,11 @@
         </a>
         <a>
           <xsl:attribute name="name"><xsl:value-of select="'CTX_F_SOS_NOTA'"/></xsl:attribute>
-          <xsl:if test="/xbrli:xbrl/p-SOS:TESTO_NOTA_SOS_NOTA[normalize-space(.) != '']"><h2>Note</h2></xsl:if>
           <div class="blocco">
             <xsl:variable name="fatti" select="key('fatti', 'CTX_F_SOS_NOTA')"/>
             <xsl:variable name="tipo" select="normalize-space($fatti[self::p-SOS:TIPO_NOTA_SOS_NOTA])"/>
             <xsl:if test="normalize-space($fatti[self::p-SOS:TESTO_NOTA_SOS_NOTA]) != ''">
+              <xsl:if test="not($fatti[self::p-SOS:TESTO_NOTA_SOS_NOTA]/preceding-sibling::p-SOS:TESTO_NOTA_SOS_NOTA[normalize-space(.) != ''][1])"><h2>Note</h2></xsl:if>
               <h3><xsl:choose><xsl:when test="$tipo = '01'">Motivi del sospetto</xsl:when><xsl:when test="$tipo = '02'">Descrizione dell'operatività sospetta</xsl:when><xsl:otherwise>Nota n. %PROG_NOTA%<xsl:if test="$tipo != ''"> - tipo <xsl:value-of select="$tipo"/></xsl:if></xsl:otherwise></xsl:choose></h3>
               <div class="testo"><xsl:value-of select="$fatti[self::p-SOS:TESTO_NOTA_SOS_NOTA]"/></div>
             </xsl:if>

@@ -270,6 +270,57 @@ TEST_F(Genera, AReportOfTwoThousandOperationsIsPrintedWhole)
     EXPECT_TRUE(last.contains(QStringLiteral("Operazione 2000 - soggetto 1"))) << last.right(2000).toStdString();
 }
 
+// No heading ends a page alone: reports of growing size, with the real converter, put
+// section and block headings near the page ends in turn, and on no page is the last line
+// a heading (the engine ignores a heading's "no break after").
+TEST_F(Genera, NoHeadingEndsAPage)
+{
+    const QRegularExpression heading(QStringLiteral(
+        "^(Dati della segnalazione|Soggetti|Legami tra soggetti|Operazioni|Legami tra operazioni e soggetti|Rapporti|"
+        "Legami tra rapporti e soggetti|Note|Soggetto n\\. \\d+( \\(soggetto principale\\))?|Legame tra il soggetto \\d+ e il soggetto \\d+|"
+        "Operazione n\\. \\d+|Operazione \\d+ - soggetto \\d+|Rapporto n\\. \\d+|Rapporto \\d+ - soggetto \\d+|Motivi del sospetto|"
+        "Descrizione dell'operatività sospetta|Nota n\\. \\d+( - tipo \\d+)?)$"));
+    // Operations move the later sections down a page; notes of some lines, and one longer
+    // than a page, put the notes' headings at its end too.
+    struct Size
+    {
+        int operations, notes, lines;
+    };
+    std::vector<Size> sizes;
+    for (int operations = 2; operations <= 14; ++operations)
+        sizes.push_back({operations, operations % 3, 4});
+    sizes.push_back({4, 1, 90});
+    int prog = 20;
+    for (const Size &size : sizes) {
+        const QString number = QString::number(++prog);
+        const qint64 id = reportWithOperations(size.operations, number);
+        QStringList lines;
+        for (int line = 1; line <= size.lines; ++line)
+            lines << QStringLiteral("Riga %1 della nota").arg(line);
+        for (int note = 0; note < size.notes; ++note)
+            row("sosNOTA", QStringLiteral("PROG_NOTA, TIPO_NOTA, TESTO_NOTA"), id,
+                QStringLiteral("%1, '03', '%2'").arg(3 + note).arg(lines.join(QLatin1Char('\n'))));
+        auto document = loaded(id);
+        document->Genera(0x17);
+        ASSERT_EQ(shownErrors(), QStringList());
+        const QString pdf = document->TempFolder() + QStringLiteral("/Kestrova_001_Segn_%1.pdf").arg(number);
+        const int pages = int(PdfText::pages(pdf).size());
+        ASSERT_GT(pages, 1) << size.operations << " operations";
+        for (int page = 0; page < pages; ++page) {
+            const std::vector<PdfText::Word> words = PdfText::words(pdf, page);
+            double bottom = 0;
+            for (const PdfText::Word &word : words)
+                bottom = std::max(bottom, word.y);
+            QStringList line;
+            for (const PdfText::Word &word : words)
+                if (word.y > bottom - 3)
+                    line << word.text;
+            EXPECT_FALSE(heading.match(line.join(QLatin1Char(' '))).hasMatch())
+                << size.operations << " operations, " << size.notes << " notes of " << size.lines << " lines, page " << page + 1 << ": " << line.join(QLatin1Char(' ')).toStdString();
+        }
+    }
+}
+
 // A page of more than 2 MB, most of it hidden: printed on one page.
 TEST_F(Genera, TheConverterPrintsAPageOfMoreThanTwoMegabytes)
 {
