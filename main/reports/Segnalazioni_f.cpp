@@ -1063,11 +1063,10 @@ bool Segnalazioni_f::fnVerificaDestinatario()
     try {
         if (m_StatoForm != 0)
             return true;
-        if (const QStringList fuori = Windows1252::unrepresentable(QXDestinatario->text()); !fuori.isEmpty())
-            throw KvError(ErrorNumbers::UserMessage,
-                          QStringLiteral("Il destinatario contiene caratteri che il file destinatario.ini non può conservare: %1. "
-                                         "Usare lettere, cifre e segni dell'alfabeto latino occidentale.")
-                              .arg(fuori.join(QStringLiteral(", "))));
+        if (const QString rifiuto = Windows1252::refusal(
+                QXDestinatario->text(), QStringLiteral("Il destinatario contiene caratteri che il file destinatario.ini non può conservare"));
+            !rifiuto.isEmpty())
+            throw KvError(ErrorNumbers::UserMessage, rifiuto);
         return true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("fnVerificaDestinatario"), true);

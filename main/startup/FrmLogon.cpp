@@ -128,12 +128,7 @@ QString FrmLogon::NomeStudioNonValido(const QString &nome)
     // A line break would start further keys or sections of the shared list.
     if (std::any_of(nome.begin(), nome.end(), [](QChar c) { return c.unicode() < 0x20; }))
         return QStringLiteral("Il nome dello studio non può contenere interruzioni di riga o caratteri di controllo.");
-    const QStringList fuori = Windows1252::unrepresentable(nome);
-    if (!fuori.isEmpty())
-        return QStringLiteral("Il nome dello studio contiene caratteri che il file studio.ini non può conservare: %1. Usare "
-                              "lettere, cifre e segni dell'alfabeto latino occidentale.")
-            .arg(fuori.join(QStringLiteral(", ")));
-    return QString();
+    return Windows1252::refusal(nome, QStringLiteral("Il nome dello studio contiene caratteri che il file studio.ini non può conservare"));
 }
 
 FrmLogon::FrmLogon(QWidget *parent) : QDialog(parent)

@@ -255,11 +255,10 @@ bool Operatori_F::fnValidazioneDati()
         if (descrizioneEsistente())
             throw KvError(ErrorNumbers::GenericMessage, kEsiste);
         // The name is written into the login page, whose code page holds only so many characters.
-        if (const QStringList fuori = Windows1252::unrepresentable(nome); !fuori.isEmpty())
-            throw KvError(ErrorNumbers::GenericMessage,
-                          QStringLiteral("Il nome dell'operatore contiene caratteri che la pagina di accesso non può mostrare: %1. "
-                                         "Usare lettere, cifre e segni dell'alfabeto latino occidentale.")
-                              .arg(fuori.join(QStringLiteral(", "))));
+        if (const QString rifiuto = Windows1252::refusal(
+                nome, QStringLiteral("Il nome dell'operatore contiene caratteri che la pagina di accesso non può mostrare"));
+            !rifiuto.isEmpty())
+            throw KvError(ErrorNumbers::GenericMessage, rifiuto);
         return true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("fnValidazioneDati"), false);

@@ -56,6 +56,15 @@ QStringList unrepresentable(const QString &text)
     return found;
 }
 
+QString refusal(const QString &text, const QString &what)
+{
+    const QStringList outside = unrepresentable(text);
+    if (outside.isEmpty())
+        return QString();
+    return QStringLiteral("%1: %2. Usare lettere, cifre e segni dell'alfabeto latino occidentale.")
+        .arg(what, outside.join(QStringLiteral(", ")));
+}
+
 QByteArray encode(const QString &text)
 {
     QByteArray bytes;

@@ -15,5 +15,9 @@ QByteArray encode(const QString &text);
 // The characters of the text that the code page cannot hold, each once, in the order met;
 // empty when it holds them all.
 QStringList unrepresentable(const QString &text);
+// The operator's message for a text the code page cannot hold, "" when it holds it all:
+// `what` says what cannot keep which text ("Il destinatario contiene caratteri che il file
+// destinatario.ini non può conservare"); the characters and the advice follow.
+QString refusal(const QString &text, const QString &what);
 
 } // namespace Windows1252

@@ -54,6 +54,18 @@ protected:
     }
 
     static WebBrowser *web(FrmLogon &logon) { return logon.findChild<WebBrowser *>(QStringLiteral("Web")); }
+    // A script run in the login page, and what it gave back.
+    static QVariant run(FrmLogon &logon, const QString &code)
+    {
+        QVariant result;
+        bool done = false;
+        web(logon)->page()->runJavaScript(code, [&](const QVariant &value) {
+            result = value;
+            done = true;
+        });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+        return result;
+    }
     static QString intro(FrmLogon &logon) { return logon.findChild<QLabel *>(QStringLiteral("lblIntro"))->text(); }
     static QString page(FrmLogon &logon) { return Windows1252::decode(readFile(logon.paginaLogin())); }
 
@@ -496,16 +508,7 @@ TEST_F(Login, APasswordOfAnyCharactersLogsInFromThePage)
     ASSERT_TRUE(logon.Init());
     logon.show();
     ASSERT_TRUE(waitFor([&] { return web(logon)->url() == QUrl::fromLocalFile(logon.paginaLogin()) && web(logon)->documentScrollHeight(); }));
-    auto script = [&](const QString &code) {
-        QVariant result;
-        bool done = false;
-        web(logon)->page()->runJavaScript(code, [&](const QVariant &value) {
-            result = value;
-            done = true;
-        });
-        EXPECT_TRUE(waitFor([&] { return done; }));
-        return result;
-    };
+    const auto script = [&](const QString &code) { return run(logon, code); };
     // A click on the name: the program asks for the password by showing its row.
     script(QStringLiteral("document.querySelector('.operatore').click();"));
     ASSERT_TRUE(waitFor([&] { return script(QStringLiteral("document.getElementById('rigapassword1').style.display")).toString() == QLatin1String("block"); }));
@@ -524,16 +527,7 @@ TEST_F(Login, AWrongPasswordIsEmptiedAndItsBoxKeepsTheFocus)
     ASSERT_TRUE(logon.Init());
     logon.show();
     ASSERT_TRUE(waitFor([&] { return web(logon)->url() == QUrl::fromLocalFile(logon.paginaLogin()) && web(logon)->documentScrollHeight(); }));
-    auto script = [&](const QString &code) {
-        QVariant result;
-        bool done = false;
-        web(logon)->page()->runJavaScript(code, [&](const QVariant &value) {
-            result = value;
-            done = true;
-        });
-        EXPECT_TRUE(waitFor([&] { return done; }));
-        return result;
-    };
+    const auto script = [&](const QString &code) { return run(logon, code); };
     script(QStringLiteral("document.querySelector('.operatore').click();"));
     ASSERT_TRUE(waitFor([&] { return script(QStringLiteral("document.getElementById('rigapassword1').style.display")).toString() == QLatin1String("block"); }));
     script(QStringLiteral("document.getElementById('passwordoperatore1').value = 'sbagliata'; document.form1.submit();"));
