@@ -79,8 +79,9 @@ qint64 ultimaRigaArchivio()
 }
 
 // What a run registered after the archive row given: how many services, under which
-// numbers of which year; "" when it registered none.
-QString riepilogo(qint64 dopo)
+// numbers of which year; "" when it registered none. Only the run's own services count:
+// another workstation may register its own meanwhile.
+QString riepilogo(qint64 dopo, const QSet<qint64> &inviate)
 {
     DatabaseManager &manager = CommonApplication::instance().databaseManager();
     QSet<qint64> prestazioni;
@@ -91,7 +92,10 @@ QString riepilogo(qint64 dopo)
                                               .arg(manager.TableName(QStringLiteral("regarchPrestazioni"))),
                                           {dopo});
          !rows->eof(); rows->MoveNext()) {
-        prestazioni.insert(rows->value(QStringLiteral("Multipla")).toLongLong());
+        const qint64 prestazione = rows->value(QStringLiteral("Multipla")).toLongLong();
+        if (!inviate.contains(prestazione))
+            continue;
+        prestazioni.insert(prestazione);
         const QString numero = rows->value(QStringLiteral("idProgressivo")).toString();
         const int progressivo = numero.right(6).toInt();
         QList<int> &numeri = numeriPerAnno[rows->value(QStringLiteral("Data")).toString().left(4)];
@@ -325,7 +329,11 @@ void ConsolidaGrid_F::Consolida()
         if (fallito)
             ErrorReporter::instance().ShowErrors();
         // What went into the archive, also when a later call failed.
-        if (const QString fatto = riepilogo(ultima); !fatto.isEmpty())
+        QSet<qint64> inviate;
+        for (const auto &invio : std::as_const(invii))
+            for (const int id : invio.first)
+                inviate.insert(id);
+        if (const QString fatto = riepilogo(ultima, inviate); !fatto.isEmpty())
             if (Navigator *navigator = Navigator::current())
                 navigator->showStatus(fatto);
         AzzeraSelezione();

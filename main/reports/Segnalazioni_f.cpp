@@ -1140,7 +1140,8 @@ bool Segnalazioni_f::fnSaveData()
         if (!studio.Read(true))
             throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Non sono state trovate informazioni relative allo studio"));
         if (m_StatoForm == 3) {
-            if (!fnAggiornamentoDatiDM())
+            // Another workstation may have given the number meanwhile: checked again under the lock.
+            if (!fnVerificaNumeroIdentificazione() || !fnAggiornamentoDatiDM())
                 throw KvError(ErrorNumbers::AlreadyReported, QString());
         } else {
             if (!fnSalvataggioDatiDM(ModuloMain::fnRestituisciIDStudioRegarch(), studio) || !fnSalvataggioLegamiSegnalazione()
