@@ -154,7 +154,14 @@ void GridBase::Refresh()
         try {
             grid->setBookmark(current.toInt());
         } catch (const KvError &) {
-            // The row is gone: the grid stays on its first row.
+            // The row is gone (the last one, deleted): the grid goes to the row now last.
+            const int rows = grid->model() ? grid->model()->rowCount() : 0;
+            if (const KvValue last = rows > 0 ? grid->RowBookmark(rows - 1) : KvValue(); last.hasValue()) {
+                try {
+                    grid->setBookmark(last.toInt());
+                } catch (const KvError &) {
+                }
+            }
         }
     }
 }

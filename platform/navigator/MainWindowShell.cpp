@@ -22,7 +22,8 @@ MainWindowShell::MainWindowShell(QWidget *parent)
         m_panels[i] = new QLabel(this);
         m_panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
         m_panels[i]->setMinimumWidth(200);
-        statusBar()->addWidget(m_panels[i], i == 1 ? 1 : 0);
+        // Permanent: a passing message (a save's confirmation) shows beside them, never over them.
+        statusBar()->addPermanentWidget(m_panels[i]);
     }
     resize(1024, 720);
 }

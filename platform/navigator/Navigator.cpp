@@ -784,11 +784,11 @@ void Navigator::ownAction(const QString &toolbarKey, const QString &buttonKey, b
                     emit openerEntry->baseForm()->RecordCreated(control, base->recordKey(), base->description());
                 control->setFocus();
             }
-            // A changed record, or one made for another data-entry form, is done with: its form
-            // closes (emptied, it would offer a new record in its place) and its grid shows it
-            // stored. A form opened from a menu stays for the next record.
+            // A row opened for change, or a record made for another data-entry form, is done
+            // with: its form closes (emptied, it would offer a new record in its place) and its
+            // grid shows it stored. A form opened from a menu stays for the next record.
             const bool forAnotherForm = window->openerControl && dynamic_cast<IFormDataEntry *>(window->openerForm.data());
-            if (base && (base->mode() == FormBase::Existing || forAnotherForm))
+            if (base && ((window->openedForChange && base->mode() == FormBase::Existing) || forAnotherForm))
                 closeForm(form);
         }
     } else if (is("Applica Filtro") && kind == Kind::Filter) {
@@ -1065,6 +1065,7 @@ bool Navigator::openDataEntry(IGridClass *gridClass, int mode, GridBase *fromGri
     if (!window)
         return false;
     window->fromGrid = fromGrid;
+    window->openedForChange = mode == FormBase::Existing;
     return true;
 }
 

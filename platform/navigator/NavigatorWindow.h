@@ -33,6 +33,8 @@ public:
     QPointer<QWidget> openerControl;
     // The grid whose row this data-entry window shows.
     QPointer<GridBase> fromGrid;
+    // Opened to change a stored row (a grid's "Modifica"), not for a new record.
+    bool openedForChange = false;
     // Set when a window opened from this one closed: the form is refreshed on activation.
     bool refreshPending = false;
     bool saved = false;
