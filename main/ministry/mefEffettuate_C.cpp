@@ -57,8 +57,9 @@ void mefEffettuate_C::InitMember()
 bool mefEffettuate_C::DeleteCommand()
 {
     // The communication chosen is named: the operator sees which one a "Sì" deletes.
-    const QString nome = ModuloMain::fnNomeNumerato(QStringLiteral("comunicazione"), m_fields.item(QStringLiteral("NumeroIdentificativo")).value(),
-                                                    m_fields.item(QStringLiteral("Data")).value());
+    const DataField *numero = m_fields.find(QStringLiteral("NumeroIdentificativo"));
+    const DataField *data = m_fields.find(QStringLiteral("Data"));
+    const QString nome = numero && data ? ModuloMain::fnNomeNumerato(QStringLiteral("comunicazione"), numero->value(), data->value()) : QString();
     if (Interaction::instance().msgBox(ModuloMain::fnDomandaEliminazione(nome),
                                        static_cast<int>(Interaction::YesNo) | Interaction::Exclamation | Interaction::DefaultButton2)
         != Interaction::Yes)

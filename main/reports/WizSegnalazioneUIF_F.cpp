@@ -32,6 +32,7 @@
 #include "platform/navigator/ParameterCollection.h"
 #include "shared/system/Utility.h"
 
+#include <algorithm>
 #include <QDate>
 #include <QEvent>
 #include <QFrame>
@@ -1096,7 +1097,10 @@ QString WizSegnalazioneUIF_F::leggiProgressivo(const QString &tableName)
         }
         auto rows = BoundStatement::open(manager().regarchConnection(), sql, values);
         const KvValue massimo = rows->eof() ? KvValue() : manager().driver().sqlDialect().FieldValue(rows->field(0));
-        return QString::number(static_cast<qint32>(std::lround(val(massimo.toString()))) + 1);
+        // Kept within what a register number holds, also when a stored value is not.
+        const double letto = std::round(val(massimo.toString()));
+        const double ultimo = std::isfinite(letto) ? std::clamp(letto, 0.0, double(ModuloMain::NumeroRegistroMassimo)) : 0.0;
+        return QString::number(ModuloMain::fnProssimoNumero(static_cast<qint64>(ultimo)));
     } catch (const KvError &error) {
         report(error, QStringLiteral("leggiProgressivo"), true);
         return QString();

@@ -36,18 +36,6 @@ const QString kIstanza = QStringLiteral("ISTANZAXBRL.xbrl");
 const QString kFoglio = QStringLiteral("fincatura.xsl");
 bool g_generating = false;
 
-// XML 1.0 allows tab, line feed and carriage return among the control characters, and
-// neither U+FFFE nor U+FFFF.
-bool ammessoInXml(const QString &text)
-{
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || u == 0xFFFE || u == 0xFFFF)
-            return false;
-    }
-    return true;
-}
-
 void collect(const KvError &error, const QString &procedure, const QString &module = kModule)
 {
     ModuleErrors::collect(error, module, procedure);
@@ -349,7 +337,7 @@ void XBRLDocument::AppendAttributi(XBRLEntityToken &token, XmlDocument &elementi
             if (name.contains(QLatin1Char(':')))
                 name = name.section(QLatin1Char(':'), 1);
             const QString value = token.RawProperties(name);
-            if (m_campoNonAmmesso.isEmpty() && !ammessoInXml(value))
+            if (m_campoNonAmmesso.isEmpty() && !XmlDocument::holdsText(value))
                 m_campoNonAmmesso = QStringLiteral("\"%1\" (%2)").arg(name, token.id());
             fact.setText(value);
             XmlNode copy = fact.cloneNode(true);

@@ -1,4 +1,5 @@
 #include "main/reports/sosVerifica_C.h"
+#include "platform/data/Field.h"
 
 #include "main/common/FieldValidators.h"
 #include "main/common/ModuleErrors.h"
@@ -13,7 +14,6 @@
 #include <QDate>
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 
 namespace {
 
@@ -117,19 +117,15 @@ void sosVerifica_C::valori(const char *table, const QString &condition, const QS
                                    QStringLiteral("DATA_RICH_PRIMA_C"),  QStringLiteral("DATA_RICH_ULTIMA_C"),
                                    QStringLiteral("DATA_ACCENSIONE"),    QStringLiteral("DATA_ESTINZIONE")};
     try {
-        const QString physical = databases().TableName(QString::fromLatin1(table), -1, 0);
-        static const QRegularExpression declared(QStringLiteral("^\\s*(?:VAR)?CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
-                                                 QRegularExpression::CaseInsensitiveOption);
+        // The lengths the table declares, as the data layer reads them for every bound field.
+        auto rs = open(QStringLiteral("*"), table, condition);
         QList<QPair<QString, int>> limits;
-        auto columns = databases().regarchConnection().OpenRecordset(
-            QStringLiteral("PRAGMA %1.table_info(%2)").arg(physical.section(QLatin1Char('.'), 0, 0), physical.section(QLatin1Char('.'), 1)));
-        for (; !columns->eof(); columns->MoveNext()) {
-            const QRegularExpressionMatch match = declared.match(columns->value(QStringLiteral("type")).toString());
-            if (match.hasMatch())
-                limits.append({columns->value(QStringLiteral("name")).toString(), match.captured(1).toInt()});
+        for (int i = 0; i < rs->columnCount(); ++i) {
+            const Field &column = rs->fields().item(i);
+            if (column.type() == Field::VarChar && column.definedSize() > 0)
+                limits.append({column.name(), column.definedSize()});
         }
-        columns->Close();
-        for (auto rs = open(QStringLiteral("*"), table, condition); !rs->eof(); rs->MoveNext())
+        for (; !rs->eof(); rs->MoveNext())
             for (const auto &[column, limit] : std::as_const(limits)) {
                 // Measured as the other checks read it: without its outer blanks.
                 const QString text = trimmed(*rs, column.toLatin1().constData());

@@ -18,24 +18,29 @@ const xmlChar *utf8(const QByteArray &bytes)
     return reinterpret_cast<const xmlChar *>(bytes.constData());
 }
 
-// XML 1.0 has no way to write most control characters, U+FFFE, U+FFFF or a lone
-// surrogate, not even as a character reference: a value holding one would make the
-// document unreadable, so they never reach it.
+// The length of the character at i that XML 1.0 can hold (a surrogate pair is two units);
+// 0 when it cannot.
+int xmlCharacter(const QString &value, qsizetype i)
+{
+    const QChar c = value.at(i);
+    const char16_t u = c.unicode();
+    if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate())
+        return 2;
+    if ((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || u == 0xFFFE || u == 0xFFFF || c.isSurrogate())
+        return 0;
+    return 1;
+}
+
+// A value holding a character XML cannot write would make the document unreadable: such
+// characters never reach it.
 QByteArray xmlText(const QString &value)
 {
     QString kept;
     kept.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
-            kept += c;
-            kept += value.at(++i);
-            continue;
-        }
-        if ((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || u == 0xFFFE || u == 0xFFFF || c.isSurrogate())
-            continue;
-        kept += c;
+    for (qsizetype i = 0; i < value.size();) {
+        const int length = xmlCharacter(value, i);
+        kept += value.mid(i, length);
+        i += length == 0 ? 1 : length;
     }
     return kept.toUtf8();
 }
@@ -278,6 +283,17 @@ QList<XmlNode> XmlNode::getElementsByTagName(const QString &name) const
 }
 
 // ---- XmlDocument ----
+
+bool XmlDocument::holdsText(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const int length = xmlCharacter(text, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
 
 XmlDocument::XmlDocument()
 {

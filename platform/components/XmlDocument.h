@@ -64,6 +64,11 @@ public:
     XmlDocument(const XmlDocument &) = delete;
     XmlDocument &operator=(const XmlDocument &) = delete;
 
+    // Whether XML 1.0 can hold every character of the text: not most control characters,
+    // U+FFFE, U+FFFF or a lone surrogate, not even as a character reference. The writer
+    // leaves such characters out.
+    static bool holdsText(const QString &text);
+
     bool load(const QString &path);
     // Prefixes bound by SelectionNamespaces are known to the parse, so that a fragment cut
     // out of a document that declared them reads back.
