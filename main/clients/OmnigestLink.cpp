@@ -414,6 +414,10 @@ void OmnigestLink::Consolida(const QString &data, const QString &descrizione, in
         messaggio(QStringLiteral("La data di consolidamento \"%1\" non è una data valida.").arg(data));
     if (descrizione.trimmed().isEmpty())
         messaggio(QStringLiteral("Manca la descrizione del consolidamento."));
+    if (const QString rifiuto = Windows1252::refusal(
+            descrizione, QStringLiteral("La descrizione contiene caratteri che il file delle ricevute non può conservare"));
+        !rifiuto.isEmpty())
+        messaggio(rifiuto);
     const QString ricevute = cartella() + FileConsolidati;
     const std::shared_ptr<Differences> diverse = Sincronizza(idSoggetto);
     auto cliente = leggiCliente(idSoggetto);

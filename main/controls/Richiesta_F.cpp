@@ -55,10 +55,20 @@ Richiesta_F::Richiesta_F(QWidget *parent) : QDialog(parent)
 
 void Richiesta_F::setScopo(Scopo scopo)
 {
-    const bool variazione = scopo == Scopo::Variazione;
-    setWindowTitle(variazione ? QStringLiteral("Data variazione") : QStringLiteral("Data elimina"));
-    etichetta->setText(variazione ? QStringLiteral("Data da cui decorre la variazione nell'Archivio Unico:")
-                                  : QStringLiteral("Data da cui decorre l'eliminazione dall'Archivio Unico:"));
+    switch (scopo) {
+    case Scopo::Variazione:
+        setWindowTitle(QStringLiteral("Data variazione"));
+        etichetta->setText(QStringLiteral("Data da cui decorre la variazione nell'Archivio Unico:"));
+        break;
+    case Scopo::Eliminazione:
+        setWindowTitle(QStringLiteral("Data elimina"));
+        etichetta->setText(QStringLiteral("Data da cui decorre l'eliminazione dall'Archivio Unico:"));
+        break;
+    case Scopo::ConsolidamentoF24:
+        setWindowTitle(QStringLiteral("Data consolidamento"));
+        etichetta->setText(QStringLiteral("Data di registrazione della delega F24 nell'Archivio Unico:"));
+        break;
+    }
 }
 
 void Richiesta_F::report(const KvError &error, const QString &procedure) const

@@ -25,7 +25,7 @@ public:
     QString DescrizioneData;
 
     // What the date is for: the caption and the sentence over the box.
-    enum class Scopo { Variazione, Eliminazione };
+    enum class Scopo { Variazione, Eliminazione, ConsolidamentoF24 };
     void setScopo(Scopo scopo);
 
     // The later of the last archive date and DataMinima becomes the suggestion.

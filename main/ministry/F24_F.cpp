@@ -134,6 +134,7 @@ bool F24_F::Consolida()
     if (!Utility::VerificaPIN())
         return false;
     Richiesta_F richiesta(this);
+    richiesta.setScopo(Richiesta_F::Scopo::ConsolidamentoF24);
     richiesta.exec();
     const QString data = richiesta.Data_T->text();
     if (data.isEmpty())

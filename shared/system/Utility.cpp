@@ -258,8 +258,13 @@ void LaunchPDF(QString &file, QString &switches)
 
 void MostraFileScritti(const QString &folder, const QStringList &names)
 {
+    // A run over many clients would make a box taller than the screen: the first names, and how many more.
+    constexpr qsizetype shown = 15;
+    QStringList lines = names.mid(0, shown);
+    if (names.size() > shown)
+        lines << QStringLiteral("… e altri %1 file").arg(names.size() - shown);
     Interaction::instance().msgBox(QStringLiteral("File scritti nella cartella %1:\n%2")
-                                       .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), names.join(QLatin1Char('\n'))),
+                                       .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), lines.join(QLatin1Char('\n'))),
                                    Interaction::Information);
 }
 

@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
     writer.setCreator(QStringLiteral("Kestrova"));
 
     QTextDocument document;
-    document.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    document.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
     document.documentLayout()->setPaintDevice(&writer);
     document.setMarkdown(text);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())

@@ -377,3 +377,24 @@ TEST(Utility, TheUsersConnectedToTheFirmsDatabase)
 }
 
 } // namespace
+
+namespace {
+
+// A run over many files names the first ones and says how many more: the box stays on the screen.
+TEST(Utility, TheFilesWrittenAreListedUpToFifteen)
+{
+    const auto desk = ScriptedInteraction::install();
+    QStringList names;
+    for (int i = 1; i <= 20; ++i)
+        names << QStringLiteral("Lettera %1.rtf").arg(i);
+    Utility::MostraFileScritti(QStringLiteral("/tmp/lettere/"), names.mid(0, 3));
+    Utility::MostraFileScritti(QStringLiteral("/tmp/lettere/"), names);
+    ASSERT_EQ(desk->shown().size(), 2);
+    EXPECT_EQ(desk->shown()[0].text, QStringLiteral("File scritti nella cartella /tmp/lettere:\nLettera 1.rtf\nLettera 2.rtf\nLettera 3.rtf"));
+    const QStringList lines = desk->shown()[1].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 17);
+    EXPECT_EQ(lines[15], QStringLiteral("Lettera 15.rtf"));
+    EXPECT_EQ(lines[16], QStringLiteral("… e altri 5 file"));
+}
+
+} // namespace

@@ -73,7 +73,7 @@ TEST(Guides, ASourceOrPictureThatCannotBeReadFailsNamingIt)
     for (const auto &c : cases) {
         const QString target = folder.file(QStringLiteral("guida.pdf"));
         QProcess tool;
-        tool.start(QStringLiteral(KV_BIN_DIR "/guida"), {folder.file(QString::fromLatin1(c.source)), target});
+        tool.start(QStringLiteral(KV_GUIDA), {folder.file(QString::fromLatin1(c.source)), target});
         ASSERT_TRUE(tool.waitForFinished(60000)) << c.source;
         EXPECT_NE(tool.exitCode(), 0) << c.source;
         EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardError()).contains(QString::fromLatin1(c.named))) << c.source;
