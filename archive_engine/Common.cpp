@@ -278,9 +278,9 @@ QString Common::nextNumber()
     // workstations never draw the same number.
     if (executeArchive(QStringLiteral("UPDATE :otpregarchProgressivi SET Progressivo=Progressivo+1 WHERE Tabella=1 AND Anno=:Anno"),
                        anno) == 0) {
-        if (!isYear || number < 2006)
+        if (!isYear || number < AnnoMinimo)
             throw KvError(ErrorNumbers::UserMessage,
-                          QStringLiteral("Non è possibile inserire una registrazione per anni precedenti il 2006!"));
+                          QStringLiteral("Non è possibile inserire una registrazione per anni precedenti il %1!").arg(AnnoMinimo));
         // The first registration of a year from 2006 to the current one opens its counter.
         if (executeArchive(QStringLiteral("INSERT INTO :otpregarchProgressivi (Tabella, Anno, Serie, idStudioRegarch, Progressivo)"
                                           " VALUES (1, :Anno, @@, 0, 1)"),

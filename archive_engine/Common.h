@@ -52,6 +52,8 @@ public:
     enum OperationKind { NoOperation = 0, Registering = 1, Changing = 2, Cancelling = 3 };
 
     static const QString LibraryName;   // "Regarch"
+    // The first year of the archive.
+    static constexpr int AnnoMinimo = 2006;
 
     static EngineContext &context();
     static int operationKind;

@@ -54,8 +54,16 @@ void RegarchEngine_C::SalvaRegistrazione()
 {
     try {
         // One number per service; the services of a split group keep the first one's.
-        if (m_prestazioni.idProgressivo().isEmpty() || !m_prestazioni.frazionata())
+        if (m_prestazioni.idProgressivo().isEmpty() || !m_prestazioni.frazionata()) {
+            const int failures = Common::failuresReported();
             m_prestazioni.setIdProgressivo(Common::value(QStringLiteral("pro")));
+            // A refused numbering has said why: rows without a number would only add
+            // findings about the missing number.
+            if (Common::failuresReported() != failures) {
+                Common::rowRole = Common::PlainRow;
+                return;
+            }
+        }
         scriviRighe(0, QStringLiteral(":spc8"));
     } catch (...) {
         Common::rowRole = Common::PlainRow;

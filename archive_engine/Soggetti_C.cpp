@@ -115,7 +115,7 @@ bool Soggetti_C::esiste()
             if (!m_trovato->eof())
                 return true;
             m_trovato.reset();
-            QString message = QStringLiteral("Il soggetto {:NomeSoggetto} non è stato trovato nell'archivio unico!\r\n"
+            QString message = QStringLiteral("Il soggetto :NomeSoggetto non è stato trovato nell'archivio unico!\r\n"
                                              "Si consiglia di effettuare le copie di sicurezza e ritentare l'operazione "
                                              "eliminando prima il soggetto indicato.");
             message.replace(QLatin1String(":NomeSoggetto"), Common::value(QStringLiteral("CL.Denominazione")));

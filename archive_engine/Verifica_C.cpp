@@ -8,6 +8,7 @@
 #include "platform/errors/ErrorReporter.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,67 @@ bool isDate(const QString &shown)
 QString display(const QString &stored)
 {
     return Common::context().utility->DateToDisplay(stored);
+}
+
+// The operator's name of an archive column the value check may name.
+QString etichetta(const QString &colonna)
+{
+    static const QHash<QString, QString> nomi{
+        {QStringLiteral("CodiceFiscale"), QStringLiteral("Codice fiscale")},
+        {QStringLiteral("AttivitaLavorativa"), QStringLiteral("Attività lavorativa")},
+        {QStringLiteral("AutoritaRilascioDocumento"), QStringLiteral("Autorità di rilascio del documento")},
+        {QStringLiteral("Cap"), QStringLiteral("CAP di residenza")},
+        {QStringLiteral("Comune"), QStringLiteral("Comune di residenza")},
+        {QStringLiteral("ComuneNascita"), QStringLiteral("Comune di nascita")},
+        {QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo di residenza")},
+        {QStringLiteral("NumeroDocumento"), QStringLiteral("Numero documento")},
+        {QStringLiteral("PaeseEstero"), QStringLiteral("Paese estero")},
+        {QStringLiteral("Provincia"), QStringLiteral("Provincia di residenza")},
+        {QStringLiteral("idProgressivo"), QStringLiteral("Numero registrazione")},
+        {QStringLiteral("CodiceLegame"), QStringLiteral("Legame")},
+        {QStringLiteral("SiglaSoggetto"), QStringLiteral("Sigla")},
+        {QStringLiteral("PartitaIva"), QStringLiteral("Partita IVA")},
+        {QStringLiteral("NaturaGiuridica"), QStringLiteral("Natura giuridica")},
+        {QStringLiteral("slIndirizzoDomicilio"), QStringLiteral("Indirizzo della sede legale")},
+        {QStringLiteral("slCAP"), QStringLiteral("CAP della sede legale")},
+        {QStringLiteral("slComune"), QStringLiteral("Comune della sede legale")},
+        {QStringLiteral("slPaeseEstero"), QStringLiteral("Paese estero della sede legale")},
+        {QStringLiteral("slProvincia"), QStringLiteral("Provincia della sede legale")},
+        {QStringLiteral("rlCognome"), QStringLiteral("Cognome del rappresentante legale")},
+        {QStringLiteral("rlNome"), QStringLiteral("Nome del rappresentante legale")},
+        {QStringLiteral("rlComuneNascita"), QStringLiteral("Comune di nascita del rappresentante legale")},
+        {QStringLiteral("rlIndirizzo"), QStringLiteral("Indirizzo del rappresentante legale")},
+        {QStringLiteral("rlComune"), QStringLiteral("Comune del rappresentante legale")},
+        {QStringLiteral("rlProvincia"), QStringLiteral("Provincia del rappresentante legale")},
+        {QStringLiteral("rlCodiceFiscale"), QStringLiteral("Codice fiscale del rappresentante legale")},
+        {QStringLiteral("rlPaeseEsteroNascita"), QStringLiteral("Paese estero di nascita del rappresentante legale")},
+        {QStringLiteral("rlPaeseEstero"), QStringLiteral("Paese estero del rappresentante legale")},
+    };
+    return nomi.value(colonna, colonna);
+}
+
+// A date the operator gave, refused when it lies after today or, for a date of the
+// register's own (a rectification or cancellation), before the archive's first year;
+// "" when it passes. A blank or impossible date has its own tests.
+QString dataImpossibile(const KvValue &value, const QString &nome, bool registro = false)
+{
+    if (!filled(value))
+        return QString();
+    const QString stored = value.toString().trimmed();
+    const QDate date = QDate::fromString(stored, QStringLiteral("yyyyMMdd"));
+    if (!date.isValid())
+        return QString();
+    if (date > QDate::currentDate())
+        return QStringLiteral("La %1 %2 è successiva alla data odierna!").arg(nome, display(stored));
+    if (registro && date.year() < Common::AnnoMinimo)
+        return QStringLiteral("La %1 %2 è precedente al %3, primo anno dell'archivio!").arg(nome, display(stored)).arg(Common::AnnoMinimo);
+    return QString();
+}
+
+// The date a row's DataRettifica holds, named for the operation that gave it.
+QString nomeDataRettifica()
+{
+    return Common::operationKind == Common::Cancelling ? QStringLiteral("data di eliminazione") : QStringLiteral("data di rettifica");
 }
 
 // Appends a line to the entries of one number added since position first.
@@ -149,12 +211,12 @@ void Verifica_C::verificaValori(int numero)
             continue;
         const QString text = value.toString();
         if (!memo && field.definedSize() > 0 && text.toUcs4().size() > field.definedSize())
-            add(numero, QStringLiteral("Il campo {%1} supera la lunghezza massima di %2 caratteri!").arg(field.name()).arg(field.definedSize()));
+            add(numero, QStringLiteral("Il campo %1 supera la lunghezza massima di %2 caratteri!").arg(etichetta(field.name())).arg(field.definedSize()));
         const bool controllo = std::any_of(text.cbegin(), text.cend(), [memo](QChar c) {
             return c.category() == QChar::Other_Control && !(memo && (c == QLatin1Char('\r') || c == QLatin1Char('\n')));
         });
         if (controllo)
-            add(numero, QStringLiteral("Il campo {%1} contiene caratteri di controllo, che l'archivio non ammette!").arg(field.name()));
+            add(numero, QStringLiteral("Il campo %1 contiene caratteri di controllo, che l'archivio non ammette!").arg(etichetta(field.name())));
     }
 }
 
@@ -188,52 +250,61 @@ void Verifica_C::verificaSoggetto(int idSoggetto)
         const bool diretta = filled(sesso) && isText(v("idIdentificazione"), QStringLiteral("A"));
 
         if (sesso.hasValue() && !QStringList{QStringLiteral(" "), QStringLiteral("1"), QStringLiteral("2")}.contains(sesso.toString()))
-            fail(QStringLiteral("Il campo {Sesso} non può essere: ") + sesso.toString());
+            fail(QStringLiteral("Il campo Sesso non può essere: ") + sesso.toString());
         if (std::nearbyint(number(v("idCodice"))) <= -2)
-            fail(QStringLiteral("Il campo {Codice} non accetta il valore: ") + v("idCodice").toString());
+            fail(QStringLiteral("Il campo Codice non accetta il valore: ") + v("idCodice").toString());
         if (naturale && blank(v("CodiceFiscale")))
-            fail(QStringLiteral("Il campo {Codice} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Codice fiscale non può essere vuoto!"));
         if (blank(v("Denominazione")))
-            fail(QStringLiteral("Il campo {Denominazione} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Denominazione non può essere vuoto!"));
         if (blank(v("AttivitaLavorativa")))
-            fail(QStringLiteral("Il campo {Attività Lavorativa} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Attività lavorativa non può essere vuoto!"));
         if (naturale && blank(v("DataNascita")))
-            fail(QStringLiteral("Il campo {Data di Nascita} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Data di nascita non può essere vuoto!"));
         if (naturale && blank(v("ComuneNascita")))
-            fail(QStringLiteral("Il campo {Comune di Nascita} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Comune di nascita non può essere vuoto!"));
         if (blank(v("Indirizzo")))
-            fail(QStringLiteral("Il campo {Indirizzo di residenza} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Indirizzo di residenza non può essere vuoto!"));
         if (blank(v("Comune")))
-            fail(QStringLiteral("Il campo {Indirizzo di residenza} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Comune di residenza non può essere vuoto!"));
         if (v("PaeseEstero").hasValue() && v("PaeseEstero").toString().toUpper() == QLatin1String("ITALIA"))
-            fail(QStringLiteral("Il campo {Paese estero} deve essere popolato solo per i non residenti!"));
+            fail(QStringLiteral("Il campo Paese estero deve essere popolato solo per i non residenti!"));
         if (blank(v("PaeseEstero")) && blank(v("Provincia")))
-            fail(QStringLiteral("Il campo {Provincia di residenza} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Provincia di residenza non può essere vuoto!"));
         const double stato = number(v("idStato"));
         if (stato != 0 && stato != 1 && stato != 2 && stato != 3 && stato != 4)
-            fail(QStringLiteral("Il campo {idSato registrazione} non accetta il valore: ") + v("idStato").toString());
+            fail(QStringLiteral("Il campo Stato non accetta il valore: ") + v("idStato").toString());
         if (stato > 0 && blank(v("DataRettifica")))
-            fail(QStringLiteral("Il campo {Data rettifica} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Data rettifica non può essere vuoto!"));
         if (filled(v("DataRettifica")) && !isDate(display(v("DataRettifica").toString())))
             fail(QStringLiteral("La data di rettifica non è formalmente corretta."));
         if (differs(v("idStudio"), QString(11, QLatin1Char(' '))))
-            fail(QStringLiteral("Il campo {idStudio} deve contenere solo spazi!"));
+            fail(QStringLiteral("Il campo Codice studio deve contenere solo spazi!"));
         if (differs(v("idProfessionista"), QString(4, QLatin1Char(' '))))
-            fail(QStringLiteral("Il campo {idProfessionista} deve essere vuoto!"));
+            fail(QStringLiteral("Il campo Codice professionista deve essere vuoto!"));
         if (naturale && blank(v("idIdentificazione")))
-            fail(QStringLiteral("Il campo {Tipo identificazione} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Tipo identificazione non può essere vuoto!"));
         if (blank(v("DataIdentificazione")))
-            fail(QStringLiteral("Il campo {Data identificazione} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Data identificazione non può essere vuoto!"));
         static const QStringList documents{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
                                            QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06")};
         if (diretta && v("idDocumento").hasValue() && !documents.contains(v("idDocumento").toString()))
-            fail(QStringLiteral("Il campo {Tipo documento} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Tipo documento non può essere vuoto!"));
         if (diretta && blank(v("DataDocumento")))
-            fail(QStringLiteral("Il campo {Data documento} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Data documento non può essere vuoto!"));
         if (diretta && blank(v("NumeroDocumento")))
-            fail(QStringLiteral("Il campo {Numero documento} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Numero documento non può essere vuoto!"));
         if (diretta && blank(v("AutoritaRilascioDocumento")))
-            fail(QStringLiteral("Il campo {Autorità di rilascio del documento} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Autorità di rilascio del documento non può essere vuoto!"));
+        // The subject's own dates are facts already happened; a cancellation writes none of them.
+        QStringList date{dataImpossibile(v("DataRettifica"), nomeDataRettifica(), true)};
+        if (Common::operationKind != Common::Cancelling)
+            date << dataImpossibile(v("DataNascita"), QStringLiteral("data di nascita"))
+                 << dataImpossibile(v("DataIdentificazione"), QStringLiteral("data di identificazione"))
+                 << dataImpossibile(v("DataDocumento"), QStringLiteral("data del documento"));
+        for (const QString &rifiuto : date)
+            if (!rifiuto.isEmpty())
+                fail(rifiuto);
         verificaValori(SubjectEntry);
 
         appendLine(first, SubjectEntry, QStringLiteral("Soggetto: ") + v("Denominazione").toString());
@@ -255,54 +326,60 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
         const double legame = number(v("CodiceLegame"));
         const double soggetto = number(v("idSoggetto"));
         if (legame == 0 && soggetto != 0)
-            fail(QStringLiteral("Il campo {Legame} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Legame non può essere vuoto!"));
         if (blank(v("Data")))
-            fail(QStringLiteral("Il campo {Data} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Data registrazione non può essere vuoto!"));
         if (!isDate(display(text(v("Data")))))
             fail(QStringLiteral("La data di registrazione non è formalmente corretta."));
         const double stato = number(v("idStato"));
         if (stato > 0 && blank(v("DataRettifica")))
-            fail(QStringLiteral("Il campo {DataRettifica} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Data rettifica non può essere vuoto!"));
         if (filled(v("DataRettifica")) && !isDate(display(v("DataRettifica").toString())))
             fail(QStringLiteral("La data di rettifica non è formalmente corretta."));
+        // A cancellation keeps the registration's own date as it was.
+        for (const QString &rifiuto :
+             {Common::operationKind == Common::Cancelling ? QString() : dataImpossibile(v("Data"), QStringLiteral("data di registrazione")),
+              dataImpossibile(v("DataRettifica"), nomeDataRettifica(), true)})
+            if (!rifiuto.isEmpty())
+                fail(rifiuto);
         if (blank(v("Descrizione")))
-            fail(QStringLiteral("Il campo {Descrizione} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Descrizione non può essere vuoto!"));
         const double importo = number(v("Importo"));
         if (importo != 0 && blank(v("Divisa")))
-            fail(QStringLiteral("Il campo {Divisa} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Divisa non può essere vuoto!"));
         if (importo == 0 && filled(v("Divisa")))
-            fail(QStringLiteral("Il campo {Divisa} deve essere vuoto!"));
+            fail(QStringLiteral("Il campo Divisa deve essere vuoto!"));
         if (number(v("idCliente")) == 0)
-            fail(QStringLiteral("Il campo {Cliente} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Cliente non può essere vuoto!"));
         if (soggetto <= 0 && filled(v("idSoggetto")))
-            fail(QStringLiteral("Se nessun soggetto è stato selezionato il campo {Soggetto} non accetta valori diversi da vuoto!"));
+            fail(QStringLiteral("Se nessun soggetto è stato selezionato il campo Soggetto non accetta valori diversi da vuoto!"));
         const double tipo = number(v("TipoRegistrazione"));
         if (number(v("idFrazione")) == 0 && tipo == 1)
-            fail(QStringLiteral("Il campo {idFrazione} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Frazione non può essere vuoto!"));
         if (differs(v("idProfessionista"), QString(4, QLatin1Char(' '))))
-            fail(QStringLiteral("Il campo {idProfessionista} deve essere vuoto!"));
+            fail(QStringLiteral("Il campo Codice professionista deve essere vuoto!"));
         if (blank(v("idProgressivo")))
-            fail(QStringLiteral("Il campo {idProgressivo} non può essere vuoto!"));
+            fail(QStringLiteral("Il campo Numero registrazione non può essere vuoto!"));
         if (number(v("idRettificato")) == 0 && (stato == 1 || stato == 3 || stato == 4))
-            fail(QStringLiteral("Il campo {idRettificato} non può essere 0!"));
+            fail(QStringLiteral("Il campo Registrazione rettificata non può essere 0!"));
         if (stato < 0 || stato > 4)
-            fail(QStringLiteral("Il campo {idStato} è errato!"));
+            fail(QStringLiteral("Il campo Stato è errato!"));
         if (differs(v("idStudio"), QString(11, QLatin1Char(' '))))
-            fail(QStringLiteral("Il campo {idStudio} deve essere vuoto!"));
+            fail(QStringLiteral("Il campo Codice studio deve essere vuoto!"));
         if (importo < 0)
-            fail(QStringLiteral("Il campo {Importo} non può essere essere negativo!"));
+            fail(QStringLiteral("Il campo Importo non può essere negativo!"));
         if (tipo < 0 || tipo > 2)
-            fail(QStringLiteral("Il campo {TipoRegistrazione} è errato!"));
+            fail(QStringLiteral("Il campo Tipo registrazione è errato!"));
         verificaValori(ServiceEntry);
 
         // The parties are matched on their working code alone, whatever their state.
         const QString subjectQuery = QStringLiteral("SELECT * FROM :otpregarchSoggetti WHERE idCodice=?");
         const KvValue cliente = v("idCliente");
         if (query(subjectQuery, {cliente})->eof())
-            add(ServiceEntry, QStringLiteral("Il cliente con codice {") + cliente.toString() + QStringLiteral("} non esiste!"),
+            add(ServiceEntry, QStringLiteral("Il cliente con codice ") + cliente.toString() + QStringLiteral(" non esiste!"),
                 ErrorEntry::Warning, QStringLiteral("1"));
         if (soggetto != 0 && query(subjectQuery, {v("idSoggetto")})->eof())
-            add(ServiceEntry, QStringLiteral("Il soggetto con codice {") + v("idSoggetto").toString() + QStringLiteral("} non esiste!"),
+            add(ServiceEntry, QStringLiteral("Il soggetto con codice ") + v("idSoggetto").toString() + QStringLiteral(" non esiste!"),
                 ErrorEntry::Warning, QStringLiteral("1"));
 
         if (Common::operationKind != Common::Cancelling) {
@@ -315,20 +392,20 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
             };
             if (!earlier(query(QStringLiteral("SELECT Data FROM :otpregarchPrestazioni ORDER BY Data DESC LIMIT 1"))).isEmpty())
                 add(ErrorNumbers::EngineWarnings,
-                    QStringLiteral("Il campo {DataRegistrazione} risulta essere precedente all'ultima registrazione effettuata nell'Regarch!"),
+                    QStringLiteral("Il campo Data registrazione risulta essere precedente all'ultima registrazione effettuata nell'Regarch!"),
                     ErrorEntry::Warning);
             if (!earlier(query(QStringLiteral("SELECT DataRettifica FROM :otpregarchPrestazioni WHERE idProgressivo<>?"
                                               " ORDER BY DataRettifica DESC LIMIT 1"),
                                {v("idProgressivo")}))
                      .isEmpty())
                 add(ErrorNumbers::EngineWarnings,
-                    QStringLiteral("Il campo {DataRegistrazione} risulta essere precedente all'ultima rettifica effettuata nell'Regarch!"),
+                    QStringLiteral("Il campo Data registrazione risulta essere precedente all'ultima rettifica effettuata nell'Regarch!"),
                     ErrorEntry::Warning);
             const QString rettifica =
                 earlier(query(QStringLiteral("SELECT DataRettifica FROM :otpregarchSoggetti ORDER BY DataRettifica DESC LIMIT 1")));
             if (!rettifica.isEmpty())
                 add(ErrorNumbers::EngineWarnings,
-                    QStringLiteral("Il campo {DataRegistrazione} risulta essere precedente all'ultima rettifica effettuata nell'Regarch in data ")
+                    QStringLiteral("Il campo Data registrazione risulta essere precedente all'ultima rettifica effettuata nell'Regarch in data ")
                         + display(rettifica) + QLatin1Char('!'),
                     ErrorEntry::Warning);
         }
@@ -336,8 +413,8 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
         if (number(cliente) > 0 && cliente.toString() == v("idSoggetto").toString()) {
             auto name = query(QStringLiteral("SELECT Denominazione FROM :otpregarchSoggetti WHERE idCodice=?"), {cliente});
             add(ErrorNumbers::EngineWarnings,
-                QStringLiteral("Il cliente {") + (name->eof() ? QString() : name->field(0).value().toString())
-                    + QStringLiteral("} rappresenta se stesso!"),
+                QStringLiteral("Il cliente ") + (name->eof() ? QString() : name->field(0).value().toString())
+                    + QStringLiteral(" rappresenta se stesso!"),
                 ErrorEntry::Warning);
         }
 

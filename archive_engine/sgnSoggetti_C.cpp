@@ -24,6 +24,14 @@ Common::Placeholders representative(const DatiRappresentante &r)
             {QStringLiteral(":CL.rlPaeseEstero"), r.PaeseEsteroResidenza, Common::Placeholder::Text}};
 }
 
+// A name as the archive writes it, cut to its column as the archive subject's name is:
+// the accent signs make a name that fits the client's box longer.
+Common::Placeholders nomi()
+{
+    return {{QStringLiteral(":CL.Cognome"), Common::value(QStringLiteral("CL.Cognome")).left(30), Common::Placeholder::Text},
+            {QStringLiteral(":CL.Nome"), Common::value(QStringLiteral("CL.Nome")).left(30), Common::Placeholder::Text}};
+}
+
 QString naturaGiuridica()
 {
     return Common::lookup(QStringLiteral("lckNaturaGiuridica"), QStringLiteral("CL.lnkNaturaGiuridica"),
@@ -84,6 +92,7 @@ void sgnSoggetti_C::inserisci(int idNuovo)
             {QStringLiteral(":CL.idSoggettoRegarch"), QString::number(idNuovo)},
             {QStringLiteral(":CL.NaturaGiuridica"), naturaGiuridica()}};
         placeholders += representative(rappresentante);
+        placeholders += nomi();
         Common::executeArchive(
             QStringLiteral("INSERT INTO :otpsgnSoggetti (DataCostituzione, idLegaleRappresentante, idSoggettoRegarch, "
                            "NascitaProvincia, PartitaIva, SiglaSoggetto, TipoLegame, CodiceFiscale, NaturaGiuridica, Nome, "
@@ -114,6 +123,7 @@ void sgnSoggetti_C::modifica(int idNuovo, int idVecchio)
             {QStringLiteral(":CL.idVecchio"), QString::number(idVecchio)},
             {QStringLiteral(":CL.NaturaGiuridica"), naturaGiuridica()}};
         placeholders += representative(rappresentante);
+        placeholders += nomi();
         const int changed = Common::executeArchive(
             QStringLiteral("UPDATE :otpsgnSoggetti SET DataCostituzione=@:CL.DataCostituzione@, "
                            "idLegaleRappresentante=:CL.idNuovo, idSoggettoRegarch=:CL.idNuovo, "

@@ -29,6 +29,7 @@
 #include "shared/system/Utility.h"
 
 #include <QEvent>
+#include <utility>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QGridLayout>
@@ -613,6 +614,10 @@ void AnagraficaPF_f::sbCreateValidators()
         for (const auto &row : rows)
             m_controls->AddValidator(ModuloMain::fnCampoObbligatorio(BoundControl(row.box), QString::fromUtf8(row.name), this,
                                                                      row.script, 0, row.condition));
+        // Dates of what has already happened.
+        for (const auto &[box, name] : {std::pair{QXDataNascita, "Data di Nascita"}, std::pair{QXDataIdentificazione, "Data Identificazione"},
+                                        std::pair{QXDataRilascio, "Data Rilascio"}})
+            m_controls->AddValidator(ModuloMain::fnValidatoreData(BoundControl(box), QString::fromUtf8(name), this, false));
     } catch (const KvError &error) {
         report(error, QStringLiteral("sbCreateValidators"));
         throw;

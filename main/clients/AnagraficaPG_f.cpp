@@ -603,6 +603,9 @@ void AnagraficaPG_f::sbCreateValidators()
         for (const auto &row : rows)
             m_controls->AddValidator(ModuloMain::fnCampoObbligatorio(BoundControl(row.box), QString::fromUtf8(row.name), this,
                                                                      row.script, 0, QString()));
+        // Dates of what has already happened.
+        for (const auto &[box, name] : {std::pair{QXDataCostituzione, "Data Costituzione"}, std::pair{QXDataIdentificazione, "Data Identificazione"}})
+            m_controls->AddValidator(ModuloMain::fnValidatoreData(BoundControl(box), QString::fromUtf8(name), this, false));
     } catch (const KvError &error) {
         report(error, QStringLiteral("sbCreateValidators"));
         throw;

@@ -187,4 +187,10 @@ std::shared_ptr<Validator> fnValidatoreRegola(const BoundControl &control, const
     return validator;
 }
 
+std::shared_ptr<Validator> fnValidatoreData(const BoundControl &control, const QString &campo, QObject *form, bool registro)
+{
+    return fnValidatoreRegola(control, campo, form,
+                              [campo, registro](const QString &text) { return fnErroreData(text, campo, registro); });
+}
+
 } // namespace ModuloMain

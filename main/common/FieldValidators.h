@@ -53,4 +53,7 @@ QString fnErroreLunghezza(const QString &text, const QString &campo, int lunghez
 std::shared_ptr<Validator> fnValidatoreRegola(const BoundControl &control, const QString &campo, QObject *form,
                                               Validator::Rule rule);
 
+// fnErroreData as an active refusal on a date box, named after the field.
+std::shared_ptr<Validator> fnValidatoreData(const BoundControl &control, const QString &campo, QObject *form, bool registro);
+
 } // namespace ModuloMain

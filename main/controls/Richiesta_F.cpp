@@ -1,4 +1,5 @@
 #include "main/controls/Richiesta_F.h"
+#include "main/common/FieldValidators.h"
 #include "main/controls/QXTextBox.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
@@ -55,6 +56,7 @@ Richiesta_F::Richiesta_F(QWidget *parent) : QDialog(parent)
 
 void Richiesta_F::setScopo(Scopo scopo)
 {
+    m_dataRegistro = true;
     switch (scopo) {
     case Scopo::Variazione:
         setWindowTitle(QStringLiteral("Data variazione"));
@@ -88,9 +90,17 @@ void Richiesta_F::Form_Load()
             QStringLiteral(" SELECT  DataRettifica AS Data FROM %1 UNION SELECT DataRettifica AS Data FROM %2 UNION SELECT Data FROM "
                            "%2 ORDER BY Data DESC")
                 .arg(soggetti, prestazioni));
-        // Blank dates sort last, so the first row is the latest date of the archive.
-        if (!rows->eof())
-            m_ultimaDataRettifica = rows->fields().item(0).value().toString();
+        // Blank dates sort last, so the first row is the latest date of the archive. One
+        // after today cannot be true (an older version stored such dates): proposed or
+        // compared, it would refuse every real date.
+        const QString oggi = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        for (; !rows->eof(); rows->MoveNext()) {
+            const QString data = rows->fields().item(0).value().toString();
+            if (data <= oggi) {
+                m_ultimaDataRettifica = data;
+                break;
+            }
+        }
         rows->Close();
         Data_T->setText(utility().DateToDisplay(m_ultimaDataRettifica));
     } catch (const KvError &error) {
@@ -112,6 +122,13 @@ void Richiesta_F::OK_B_Click()
         if (stored.isEmpty() || !QDate::fromString(stored, QStringLiteral("yyyyMMdd")).isValid()) {
             Interaction::instance().msgBox(QStringLiteral("La data è vuota o non è una data valida!"), Interaction::Critical);
             return;
+        }
+        if (m_dataRegistro) {
+            const QString rifiuto = ModuloMain::fnErroreData(Data_T->text(), windowTitle(), true);
+            if (!rifiuto.isEmpty()) {
+                Interaction::instance().msgBox(rifiuto, Interaction::Critical);
+                return;
+            }
         }
         if (AttivaControlliData) {
             const QString last = m_ultimaDataRettifica.trimmed();

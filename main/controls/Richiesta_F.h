@@ -24,7 +24,8 @@ public:
     // The name of the date DataMinima holds, closing the refusal message.
     QString DescrizioneData;
 
-    // What the date is for: the caption and the sentence over the box.
+    // What the date is for: the caption and the sentence over the box, and the rule that
+    // the date is one of the register's, not after today.
     enum class Scopo { Variazione, Eliminazione, ConsolidamentoF24 };
     void setScopo(Scopo scopo);
 
@@ -49,4 +50,7 @@ private:
     void report(const class KvError &error, const QString &procedure) const;
 
     QString m_ultimaDataRettifica;
+    // A date of the register (a change, a cancellation, a consolidation): from the
+    // register's first year to today.
+    bool m_dataRegistro = false;
 };

@@ -85,31 +85,31 @@ TEST_P(SubjectCheck, FiresWithItsMessageAndTheSubjectLine)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SubjectCheck,
     ::testing::Values(
-        CheckCase{"Sex", {}, {}, "idSesso = 'X'", "Il campo {Sesso} non può essere: X"},
-        CheckCase{"Code", {}, {}, "idCodice = '-2'", "Il campo {Codice} non accetta il valore: -2"},
-        CheckCase{"TaxCode", {{"CodiceFiscale", ""}}, {}, nullptr, "Il campo {Codice} non può essere vuoto!"},
-        CheckCase{"Name", {{"Cognome", ""}, {"Nome", ""}}, {}, nullptr, "Il campo {Denominazione} non può essere vuoto!"},
-        CheckCase{"Activity", {{"AttivitaLavorativa", " "}}, {}, nullptr, "Il campo {Attività Lavorativa} non può essere vuoto!"},
-        CheckCase{"BirthDate", {{"DataNascita", ""}}, {}, nullptr, "Il campo {Data di Nascita} non può essere vuoto!"},
-        CheckCase{"BirthPlace", {{"ComuneNascita", ""}}, {}, nullptr, "Il campo {Comune di Nascita} non può essere vuoto!"},
-        CheckCase{"Address", {{"IndirizzoResidenza", ""}}, {}, nullptr, "Il campo {Indirizzo di residenza} non può essere vuoto!"},
-        CheckCase{"Town", {{"ComuneResidenza", ""}}, {}, nullptr, "Il campo {Indirizzo di residenza} non può essere vuoto!"},
+        CheckCase{"Sex", {}, {}, "idSesso = 'X'", "Il campo Sesso non può essere: X"},
+        CheckCase{"Code", {}, {}, "idCodice = '-2'", "Il campo Codice non accetta il valore: -2"},
+        CheckCase{"TaxCode", {{"CodiceFiscale", ""}}, {}, nullptr, "Il campo Codice fiscale non può essere vuoto!"},
+        CheckCase{"Name", {{"Cognome", ""}, {"Nome", ""}}, {}, nullptr, "Il campo Denominazione non può essere vuoto!"},
+        CheckCase{"Activity", {{"AttivitaLavorativa", " "}}, {}, nullptr, "Il campo Attività lavorativa non può essere vuoto!"},
+        CheckCase{"BirthDate", {{"DataNascita", ""}}, {}, nullptr, "Il campo Data di nascita non può essere vuoto!"},
+        CheckCase{"BirthPlace", {{"ComuneNascita", ""}}, {}, nullptr, "Il campo Comune di nascita non può essere vuoto!"},
+        CheckCase{"Address", {{"IndirizzoResidenza", ""}}, {}, nullptr, "Il campo Indirizzo di residenza non può essere vuoto!"},
+        CheckCase{"Town", {{"ComuneResidenza", ""}}, {}, nullptr, "Il campo Comune di residenza non può essere vuoto!"},
         CheckCase{"Italy", {{"PaeseEsteroResidenza", "Italia"}}, {}, nullptr,
-                  "Il campo {Paese estero} deve essere popolato solo per i non residenti!"},
-        CheckCase{"Province", {{"ProvinciaResidenza", ""}}, {}, nullptr, "Il campo {Provincia di residenza} non può essere vuoto!"},
-        CheckCase{"State", {}, {}, "idStato = 7", "Il campo {idSato registrazione} non accetta il valore: 7"},
-        CheckCase{"RectificationDate", {}, {}, "idStato = 3", "Il campo {Data rettifica} non può essere vuoto!"},
+                  "Il campo Paese estero deve essere popolato solo per i non residenti!"},
+        CheckCase{"Province", {{"ProvinciaResidenza", ""}}, {}, nullptr, "Il campo Provincia di residenza non può essere vuoto!"},
+        CheckCase{"State", {}, {}, "idStato = 7", "Il campo Stato non accetta il valore: 7"},
+        CheckCase{"RectificationDate", {}, {}, "idStato = 3", "Il campo Data rettifica non può essere vuoto!"},
         CheckCase{"RectificationDateForm", {}, {}, "DataRettifica = '20241340'", "La data di rettifica non è formalmente corretta."},
-        CheckCase{"Firm", {}, {}, "idStudio = '          '", "Il campo {idStudio} deve contenere solo spazi!"},
-        CheckCase{"Professional", {}, {}, "idProfessionista = ''", "Il campo {idProfessionista} deve essere vuoto!"},
-        CheckCase{"IdentificationKind", {}, {}, "idIdentificazione = ' '", "Il campo {Tipo identificazione} non può essere vuoto!"},
+        CheckCase{"Firm", {}, {}, "idStudio = '          '", "Il campo Codice studio deve contenere solo spazi!"},
+        CheckCase{"Professional", {}, {}, "idProfessionista = ''", "Il campo Codice professionista deve essere vuoto!"},
+        CheckCase{"IdentificationKind", {}, {}, "idIdentificazione = ' '", "Il campo Tipo identificazione non può essere vuoto!"},
         CheckCase{"IdentificationDate", {{"DataIdentificazione", ""}}, {}, nullptr,
-                  "Il campo {Data identificazione} non può essere vuoto!"},
-        CheckCase{"DocumentKind", {{"lnkTipoDocumento", 0}}, {}, nullptr, "Il campo {Tipo documento} non può essere vuoto!"},
-        CheckCase{"DocumentDate", {{"DataRilascio", ""}}, {}, nullptr, "Il campo {Data documento} non può essere vuoto!"},
-        CheckCase{"DocumentNumber", {{"NumeroDocumento", ""}}, {}, nullptr, "Il campo {Numero documento} non può essere vuoto!"},
+                  "Il campo Data identificazione non può essere vuoto!"},
+        CheckCase{"DocumentKind", {{"lnkTipoDocumento", 0}}, {}, nullptr, "Il campo Tipo documento non può essere vuoto!"},
+        CheckCase{"DocumentDate", {{"DataRilascio", ""}}, {}, nullptr, "Il campo Data documento non può essere vuoto!"},
+        CheckCase{"DocumentNumber", {{"NumeroDocumento", ""}}, {}, nullptr, "Il campo Numero documento non può essere vuoto!"},
         CheckCase{"DocumentAuthority", {{"AutoritàRilascio", ""}}, {}, nullptr,
-                  "Il campo {Autorità di rilascio del documento} non può essere vuoto!"}),
+                  "Il campo Autorità di rilascio del documento non può essere vuoto!"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class ServiceCheck : public Checks, public ::testing::WithParamInterface<CheckCase>
@@ -134,26 +134,26 @@ TEST_P(ServiceCheck, FiresWithItsMessageAndTheServiceLine)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ServiceCheck,
     ::testing::Values(
-        CheckCase{"Link", {}, {}, "idSoggetto = '7'", "Il campo {Legame} non può essere vuoto!"},
-        CheckCase{"Date", {}, {{"DataRegistrazione", ""}}, nullptr, "Il campo {Data} non può essere vuoto!"},
+        CheckCase{"Link", {}, {}, "idSoggetto = '7'", "Il campo Legame non può essere vuoto!"},
+        CheckCase{"Date", {}, {{"DataRegistrazione", ""}}, nullptr, "Il campo Data registrazione non può essere vuoto!"},
         CheckCase{"BlankDateForm", {}, {{"DataRegistrazione", ""}}, nullptr, "La data di registrazione non è formalmente corretta."},
         CheckCase{"DateForm", {}, {{"DataRegistrazione", "20241332"}}, nullptr, "La data di registrazione non è formalmente corretta."},
-        CheckCase{"RectificationDate", {}, {}, "idStato = 1, idRettificato = 1", "Il campo {DataRettifica} non può essere vuoto!"},
+        CheckCase{"RectificationDate", {}, {}, "idStato = 1, idRettificato = 1", "Il campo Data rettifica non può essere vuoto!"},
         CheckCase{"RectificationDateForm", {}, {}, "DataRettifica = '2024'", "La data di rettifica non è formalmente corretta."},
-        CheckCase{"Description", {}, {{"Descrizione", "  "}}, nullptr, "Il campo {Descrizione} non può essere vuoto!"},
-        CheckCase{"CurrencyMissing", {}, {{"IDValute", 0}}, nullptr, "Il campo {Divisa} non può essere vuoto!"},
-        CheckCase{"CurrencyWithoutAmount", {}, {{"ImportoEuro", 0.0}}, nullptr, "Il campo {Divisa} deve essere vuoto!"},
-        CheckCase{"Client", {{"persons", 0}}, {}, nullptr, "Il campo {Cliente} non può essere vuoto!"},
+        CheckCase{"Description", {}, {{"Descrizione", "  "}}, nullptr, "Il campo Descrizione non può essere vuoto!"},
+        CheckCase{"CurrencyMissing", {}, {{"IDValute", 0}}, nullptr, "Il campo Divisa non può essere vuoto!"},
+        CheckCase{"CurrencyWithoutAmount", {}, {{"ImportoEuro", 0.0}}, nullptr, "Il campo Divisa deve essere vuoto!"},
+        CheckCase{"Client", {{"persons", 0}}, {}, nullptr, "Il campo Cliente non può essere vuoto!"},
         CheckCase{"Subject", {}, {}, "idSoggetto = '-3', CodiceLegame = '1'",
-                  "Se nessun soggetto è stato selezionato il campo {Soggetto} non accetta valori diversi da vuoto!"},
-        CheckCase{"Fraction", {}, {}, "TipoRegistrazione = 1", "Il campo {idFrazione} non può essere vuoto!"},
-        CheckCase{"Professional", {}, {}, "idProfessionista = '   '", "Il campo {idProfessionista} deve essere vuoto!"},
-        CheckCase{"Number", {}, {}, "idProgressivo = ' '", "Il campo {idProgressivo} non può essere vuoto!"},
-        CheckCase{"Rectified", {}, {}, "idStato = 1", "Il campo {idRettificato} non può essere 0!"},
-        CheckCase{"State", {}, {}, "idStato = 5", "Il campo {idStato} è errato!"},
-        CheckCase{"Firm", {}, {}, "idStudio = ''", "Il campo {idStudio} deve essere vuoto!"},
-        CheckCase{"NegativeAmount", {}, {{"ImportoEuro", -5.0}}, nullptr, "Il campo {Importo} non può essere essere negativo!"},
-        CheckCase{"Kind", {}, {}, "TipoRegistrazione = 3", "Il campo {TipoRegistrazione} è errato!"}),
+                  "Se nessun soggetto è stato selezionato il campo Soggetto non accetta valori diversi da vuoto!"},
+        CheckCase{"Fraction", {}, {}, "TipoRegistrazione = 1", "Il campo Frazione non può essere vuoto!"},
+        CheckCase{"Professional", {}, {}, "idProfessionista = '   '", "Il campo Codice professionista deve essere vuoto!"},
+        CheckCase{"Number", {}, {}, "idProgressivo = ' '", "Il campo Numero registrazione non può essere vuoto!"},
+        CheckCase{"Rectified", {}, {}, "idStato = 1", "Il campo Registrazione rettificata non può essere 0!"},
+        CheckCase{"State", {}, {}, "idStato = 5", "Il campo Stato è errato!"},
+        CheckCase{"Firm", {}, {}, "idStudio = ''", "Il campo Codice studio deve essere vuoto!"},
+        CheckCase{"NegativeAmount", {}, {{"ImportoEuro", -5.0}}, nullptr, "Il campo Importo non può essere negativo!"},
+        CheckCase{"Kind", {}, {}, "TipoRegistrazione = 3", "Il campo Tipo registrazione è errato!"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A value that the archive would hold longer than its column, or with control characters.
@@ -194,8 +194,8 @@ TEST_P(ValueCheck, RefusesWhatTheArchiveWouldHoldOtherwiseAndCutsNothing)
     EXPECT_TRUE(shownTexts().contains(c.shown)) << qPrintable(shownTexts().join('\n'));
 }
 
-const QString kTooLong = QStringLiteral("Il campo {%1} supera la lunghezza massima di %2 caratteri!\r\n%3");
-const QString kControl = QStringLiteral("Il campo {%1} contiene caratteri di controllo, che l'archivio non ammette!\r\n%2");
+const QString kTooLong = QStringLiteral("Il campo %1 supera la lunghezza massima di %2 caratteri!\r\n%3");
+const QString kControl = QStringLiteral("Il campo %1 contiene caratteri di controllo, che l'archivio non ammette!\r\n%2");
 const QString kService = QStringLiteral("Prestazione n.: 1");
 const QString kRossi = QStringLiteral("Soggetto: ROSSI MARIO");
 
@@ -209,13 +209,13 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Tab", false, {}, {{"Descrizione", "Consulenza\tfiscale"}}, kControl.arg("Descrizione", kService)},
         ValueCase{"ControlCharacter", false, {}, {{"Descrizione", "Consulenza\x01"}}, kControl.arg("Descrizione", kService)},
         ValueCase{"LineBreak", false, {}, {{"Descrizione", "Consulenza\r\nfiscale"}}, kControl.arg("Descrizione", kService)},
-        ValueCase{"LongAddress", false, {{"IndirizzoResidenza", QString(36, 'v')}}, {}, kTooLong.arg("Indirizzo", "35", kRossi)},
-        ValueCase{"ControlInTheAddress", false, {{"IndirizzoResidenza", "Via\tAppia 1"}}, {}, kControl.arg("Indirizzo", kRossi)},
+        ValueCase{"LongAddress", false, {{"IndirizzoResidenza", QString(36, 'v')}}, {}, kTooLong.arg("Indirizzo di residenza", "35", kRossi)},
+        ValueCase{"ControlInTheAddress", false, {{"IndirizzoResidenza", "Via\tAppia 1"}}, {}, kControl.arg("Indirizzo di residenza", kRossi)},
         // The report extension holds the name as entered.
         ValueCase{"ControlInAName", false, {{"Nome", "Ma\x02rio"}}, {}, kControl.arg("Nome", "Soggetto: ROSSI MA\x02RIO")},
         ValueCase{"LongCompanyNameIsCutAsBefore", true, {{"Denominazione", QString(100, 'a')}}, {}, QString()},
         ValueCase{"LongAcronymOfTheReportExtension", true, {{"Sigla", QString(151, 's')}}, {},
-                  kTooLong.arg("SiglaSoggetto", "150", "Soggetto: ALFA SRL")}),
+                  kTooLong.arg("Sigla", "150", "Soggetto: ALFA SRL")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Checks, ALegalPersonNeedsNoBirthDataTaxCodeOrDocumentButAnActivity)
@@ -229,8 +229,8 @@ TEST_F(Checks, ALegalPersonNeedsNoBirthDataTaxCodeOrDocumentButAnActivity)
     manager->SalvaRegistrazione(work.addService({{idle}}));
     EXPECT_TRUE(manager->lastCallFailed());
     EXPECT_EQ(shownEntries().size(), 2) << qPrintable(shownTexts().join('\n'));
-    expectShown("Il campo {Attività Lavorativa} non può essere vuoto!\r\nSoggetto: ALFA SRL", kSubjectEntry, ErrorEntry::Failure);
-    expectShown("Il campo {Data identificazione} non può essere vuoto!\r\nSoggetto: ALFA SRL", kSubjectEntry, ErrorEntry::Failure);
+    expectShown("Il campo Attività lavorativa non può essere vuoto!\r\nSoggetto: ALFA SRL", kSubjectEntry, ErrorEntry::Failure);
+    expectShown("Il campo Data identificazione non può essere vuoto!\r\nSoggetto: ALFA SRL", kSubjectEntry, ErrorEntry::Failure);
 }
 
 TEST_F(Checks, EachSubjectOfARowEndsItsFindingsWithItsOwnName)
@@ -239,8 +239,8 @@ TEST_F(Checks, EachSubjectOfARowEndsItsFindingsWithItsOwnName)
     const int represented = work.addPerson({{"Cognome", "Bianchi"}, {"ComuneNascita", ""}});
     manager->SalvaRegistrazione(work.addService({{client, represented, "1"}}));
     EXPECT_TRUE(manager->lastCallFailed());
-    expectShown("Il campo {Data di Nascita} non può essere vuoto!\r\nSoggetto: ROSSI MARIO", kSubjectEntry, ErrorEntry::Failure);
-    expectShown("Il campo {Comune di Nascita} non può essere vuoto!\r\nSoggetto: BIANCHI MARIO", kSubjectEntry, ErrorEntry::Failure);
+    expectShown("Il campo Data di nascita non può essere vuoto!\r\nSoggetto: ROSSI MARIO", kSubjectEntry, ErrorEntry::Failure);
+    expectShown("Il campo Comune di nascita non può essere vuoto!\r\nSoggetto: BIANCHI MARIO", kSubjectEntry, ErrorEntry::Failure);
 }
 
 TEST_F(Checks, AMissingNumberEndsTheCheckWithARunTimeError)
@@ -258,7 +258,7 @@ TEST_F(Checks, APartyMissingFromTheArchiveIsAWarning)
     registerOne();
     EXPECT_TRUE(manager->lastCallFailed());
     ASSERT_EQ(shownEntries().size(), 1);
-    expectShown("Il cliente con codice {999} non esiste!\r\nPrestazione n.: 1", kServiceEntry, ErrorEntry::Warning, "1");
+    expectShown("Il cliente con codice 999 non esiste!\r\nPrestazione n.: 1", kServiceEntry, ErrorEntry::Warning, "1");
 }
 
 TEST_F(Checks, AClientActingForHimselfIsAWarning)
@@ -268,7 +268,7 @@ TEST_F(Checks, AClientActingForHimselfIsAWarning)
     manager->SalvaRegistrazione(work.addService({{client, client, "1"}}));
     EXPECT_FALSE(manager->lastCallFailed());
     ASSERT_EQ(shownEntries().size(), 1);
-    expectShown("Il cliente {ROSSI MARIO} rappresenta se stesso!", ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
+    expectShown("Il cliente ROSSI MARIO rappresenta se stesso!", ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
 }
 
 TEST_F(Checks, ARegistrationDatedBeforeTheArchiveIsAWarning)
@@ -276,7 +276,7 @@ TEST_F(Checks, ARegistrationDatedBeforeTheArchiveIsAWarning)
     registerOne();
     registerOn("20240310", 1);
     EXPECT_FALSE(manager->lastCallFailed());
-    expectShown("Il campo {DataRegistrazione} risulta essere precedente all'ultima registrazione effettuata nell'Regarch!",
+    expectShown("Il campo Data registrazione risulta essere precedente all'ultima registrazione effettuata nell'Regarch!",
                 ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
     EXPECT_EQ(registrations().size(), 2);
 
@@ -286,7 +286,7 @@ TEST_F(Checks, ARegistrationDatedBeforeTheArchiveIsAWarning)
     ui = ScriptedInteraction::install();
     registerOn("20240318", 1);
     ASSERT_EQ(shownEntries().size(), 1);
-    expectShown("Il campo {DataRegistrazione} risulta essere precedente all'ultima rettifica effettuata nell'Regarch!",
+    expectShown("Il campo Data registrazione risulta essere precedente all'ultima rettifica effettuata nell'Regarch!",
                 ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
 
     // A later change of a subject.
@@ -298,7 +298,7 @@ TEST_F(Checks, ARegistrationDatedBeforeTheArchiveIsAWarning)
     registerOn("20240321", 2);
     EXPECT_TRUE(manager->lastCallFailed());
     ASSERT_EQ(shownEntries().size(), 1);
-    expectShown("Il campo {DataRegistrazione} risulta essere precedente all'ultima rettifica effettuata nell'Regarch in data 22/03/2024!",
+    expectShown("Il campo Data registrazione risulta essere precedente all'ultima rettifica effettuata nell'Regarch in data 22/03/2024!",
                 ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
 }
 

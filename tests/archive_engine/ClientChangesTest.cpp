@@ -101,7 +101,7 @@ TEST_F(ClientChanges, ExistenceOfAClientInTheArchive)
     EXPECT_EQ(errors().item(1).number, ErrorNumbers::UserMessage);
     EXPECT_EQ(errors().item(1).source, "Regarch.Soggetti_C.esiste");
     EXPECT_EQ(errors().item(1).description,
-              "Il soggetto {ROSSI MARIO} non è stato trovato nell'archivio unico!\r\n"
+              "Il soggetto ROSSI MARIO non è stato trovato nell'archivio unico!\r\n"
               "Si consiglia di effettuare le copie di sicurezza e ritentare l'operazione eliminando prima il soggetto indicato.");
 }
 

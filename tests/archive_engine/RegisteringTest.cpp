@@ -302,7 +302,7 @@ TEST_F(Registering, AFailureInsideAGroupLeavesArchiveAndWorkingTablesAsBefore)
 
         EXPECT_TRUE(manager->lastCallFailed());
         EXPECT_EQ(snapshot(), before);
-        EXPECT_TRUE(shownTexts().contains(QStringLiteral("Il campo {Descrizione} non può essere vuoto!\r\nPrestazione n.: %1")
+        EXPECT_TRUE(shownTexts().contains(QStringLiteral("Il campo Descrizione non può essere vuoto!\r\nPrestazione n.: %1")
                                               .arg(scalar(QStringLiteral("SELECT NumeroRegistrazione FROM Prestazioni WHERE IDPrestazione=%1")
                                                               .arg(services.at(1)))
                                                        .toInt())));
@@ -344,7 +344,7 @@ TEST_F(Registering, TheSamePersonTwiceIsRefusedAndEarlierFindingsStay)
     EXPECT_TRUE(manager->lastCallFailed());
     EXPECT_EQ(snapshot(), before);
     const QStringList shown = shownTexts();
-    EXPECT_TRUE(shown.contains("Il campo {DataRegistrazione} risulta essere precedente all'ultima registrazione effettuata nell'Regarch!"))
+    EXPECT_TRUE(shown.contains("Il campo Data registrazione risulta essere precedente all'ultima registrazione effettuata nell'Regarch!"))
         << qPrintable(shown.join('\n'));
     EXPECT_TRUE(shown.contains("Non è possile inserire lo stesso soggetto con lo stesso incarico!\r\nPrestazione n.: 2"))
         << qPrintable(shown.join('\n'));

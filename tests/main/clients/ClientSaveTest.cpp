@@ -7,6 +7,9 @@
 #include "platform/navigator/Navigator.h"
 #include "tests/main/clients/ClientFormFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -64,6 +67,49 @@ TEST_F(ClientSave, AnImpossibleDateIsNamedOnceAndNothingIsStored)
     EXPECT_FALSE(shown.contains(QStringLiteral("Data Identificazione Non Inserito"))) << shown.toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Soggetto")), QStringLiteral("0"));
     EXPECT_EQ(f->QXDataIdentificazione->invalidDate(), QStringLiteral("31/02/2024")) << "what was typed stays";
+}
+
+// The dates of what has already happened, typed or pasted: one after today is named and
+// nothing is stored.
+TEST_F(ClientSave, ADateAfterTodayIsRefusedTypedOrPasted)
+{
+    AnagraficaPF_f *f = openNew();
+    ASSERT_NE(f, nullptr);
+    fill(f);
+    const struct
+    {
+        QXTextBox *box;
+        const char *name;
+    } boxes[] = {{f->QXDataIdentificazione, "Data Identificazione"}, {f->QXDataNascita, "Data di Nascita"},
+                 {f->QXDataRilascio, "Data Rilascio"}};
+    for (const auto &b : boxes)
+        for (const bool pasted : {false, true}) {
+            SCOPED_TRACE(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(b.name)).arg(pasted)));
+            const QString valid = b.box->text();
+            if (pasted) {
+                QApplication::clipboard()->setText(QStringLiteral("31/12/9999"));
+                enter(b.box);
+                b.box->edit()->selectAll();
+                QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                QCoreApplication::sendEvent(b.box->edit(), &paste);
+                leave(b.box);
+            } else {
+                tab(b.box, QStringLiteral("31/12/9999"));
+            }
+            ASSERT_EQ(b.box->text(), QStringLiteral("31/12/9999"));
+            desk = ScriptedInteraction::install();
+            save();
+            const QString shown = desk->messages().join(QLatin1Char('\n'));
+            EXPECT_TRUE(shown.contains(QStringLiteral("La data [%1] «31/12/9999» non può essere successiva a oggi.").arg(QLatin1String(b.name))))
+                << shown.toStdString();
+            EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Soggetto")), QStringLiteral("0"));
+            tab(b.box, valid);
+        }
+    desk = ScriptedInteraction::install();
+    save();
+    EXPECT_TRUE(desk->shown().isEmpty()) << desk->messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT DataIdentificazione || DataNascita || DataRilascio FROM Soggetto")),
+              QStringLiteral("202401101980010120200505"));
 }
 
 TEST_F(ClientSave, TheDescriptorOpensANewClientAndAMissingRowSaysSo)

@@ -213,6 +213,33 @@ TEST_F(CompanyForm, WarningsAreAskedOnceAndAnErrorStopsUnasked)
     EXPECT_EQ(value(QStringLiteral("SELECT SiglaProvinciaSedeLegale FROM Soggetto WHERE TipoSoggetto = 2")), QStringLiteral("EE"));
 }
 
+// The dates of what has already happened: one after today is named and nothing is stored.
+TEST_F(CompanyForm, ADateAfterTodayIsRefused)
+{
+    person();
+    AnagraficaPG_f *f = openCompanyNew();
+    ASSERT_NE(f, nullptr);
+    fillCompany(f);
+    const QStringList before = everything();
+    const struct
+    {
+        QXTextBox *box;
+        const char *name;
+    } boxes[] = {{f->QXDataIdentificazione, "Data Identificazione"}, {f->QXDataCostituzione, "Data Costituzione"}};
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.name);
+        const QString valid = b.box->text();
+        tab(b.box, QStringLiteral("31/12/9999"));
+        desk = ScriptedInteraction::install();
+        EXPECT_FALSE(f->Save());
+        const QString shown = desk->messages().join(QLatin1Char('\n'));
+        EXPECT_TRUE(shown.contains(QStringLiteral("La data [%1] «31/12/9999» non può essere successiva a oggi.").arg(QLatin1String(b.name))))
+            << shown.toStdString();
+        EXPECT_EQ(everything(), before);
+        tab(b.box, valid);
+    }
+}
+
 TEST_F(CompanyForm, TheTwoRefusalsComeBeforeValidationAndWriteNothing)
 {
     // A binned company: No writes nothing, Yes saves it as ready.
@@ -332,7 +359,7 @@ TEST_F(CompanyForm, ValidatorsAndLookUpsRefuseAndWarnAsTheirRulesSay)
     for (const char *name : {"Provincia Residenza ", "Cap Sede Legale", "SettoreInteresse", "Sigla Provincia Residenza", "Paese Estero"})
         EXPECT_NO_THROW(controls.lookUp(QString::fromLatin1(name))) << name;
     EXPECT_EQ(controls.lookUps().size(), 14);
-    EXPECT_EQ(controls.validators().size(), 9);
+    EXPECT_EQ(controls.validators().size(), 11) << "with the two dates not after today";
 }
 
 TEST_F(CompanyForm, OwnersAreAddedByKeyListedOnceAndRewrittenWithTheCompany)

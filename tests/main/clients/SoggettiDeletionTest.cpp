@@ -235,7 +235,7 @@ TEST_F(ClientDeletion, AnArchiveLinkTheEngineCannotFollowRefusesTheDeletion)
     deleteClient(client);
     EXPECT_TRUE(exists(client));
     ASSERT_FALSE(shownErrors().isEmpty());
-    EXPECT_EQ(shownErrors().first(), QStringLiteral("Il soggetto {GIALLI UGO} non è stato trovato nell'archivio unico!\r\n"
+    EXPECT_EQ(shownErrors().first(), QStringLiteral("Il soggetto GIALLI UGO non è stato trovato nell'archivio unico!\r\n"
                                                     "Si consiglia di effettuare le copie di sicurezza e ritentare l'operazione "
                                                     "eliminando prima il soggetto indicato."));
     EXPECT_TRUE(dateQuestions.isEmpty());

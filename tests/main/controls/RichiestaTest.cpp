@@ -7,6 +7,8 @@
 
 #include "tests/support/UserInput.h"
 
+#include <QDate>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -120,6 +122,59 @@ TEST_F(Richiesta, AnEmptyArchiveSuggestsNothingAndCancellingAnswersNothing)
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.Data_T->text(), QString()) << byWindow;
     }
+}
+
+// A date of the register, whatever the checks: from 2006 to today. The print date of a letter
+// asks no such date and keeps its own rule.
+TEST_F(Richiesta, ADateOfTheRegisterIsNeitherAfterTodayNorBeforeTheRegisters)
+{
+    const QDate today = QDate::currentDate();
+    const auto shown = [](const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); };
+    const struct
+    {
+        Richiesta_F::Scopo scopo;
+        const char *title;
+    } scopes[] = {{Richiesta_F::Scopo::Variazione, "Data variazione"},
+                  {Richiesta_F::Scopo::Eliminazione, "Data elimina"},
+                  {Richiesta_F::Scopo::ConsolidamentoF24, "Data consolidamento"}};
+    for (const auto &scope : scopes) {
+        const QString after = QStringLiteral("La data [%1] «%2» non può essere successiva a oggi.").arg(QLatin1String(scope.title));
+        const struct
+        {
+            QString typed, refusal;
+        } cases[] = {
+            {shown(today.addDays(1)), after.arg(shown(today.addDays(1)))},
+            {QStringLiteral("31/12/9999"), after.arg(QStringLiteral("31/12/9999"))},
+            {QStringLiteral("01/01/1900"),
+             QStringLiteral("La data [%1] «01/01/1900» deve essere dal 2006 a oggi.").arg(QLatin1String(scope.title))},
+            {shown(today), QString()},
+        };
+        for (const bool checks : {false, true})
+            for (const auto &c : cases) {
+                SCOPED_TRACE(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(scope.title), c.typed).arg(checks)));
+                Richiesta_F dialog;
+                dialog.setScopo(scope.scopo);
+                dialog.AttivaControlliData = checks;
+                EXPECT_EQ(confirm(dialog, c.typed), c.refusal);
+            }
+    }
+    Richiesta_F print;
+    print.etichetta->setText(QStringLiteral("Data di stampa dell'informativa:"));
+    EXPECT_EQ(confirm(print, QStringLiteral("31/12/9999")), QString());
+}
+
+// A date after today, stored before the archive refused one, is neither proposed nor the date
+// every change must follow.
+TEST_F(Richiesta, AStoredDateAfterTodayIsNotTheArchivesLastDate)
+{
+    archive("99991231", "20240415");
+    Richiesta_F dialog;
+    dialog.setScopo(Richiesta_F::Scopo::Variazione);
+    dialog.AttivaControlliData = true;
+    dialog.PerfezionaSuggerimento();
+    EXPECT_EQ(dialog.UltimaDataRettifica(), QStringLiteral("20240415"));
+    EXPECT_EQ(dialog.Data_T->text(), QStringLiteral("15/04/2024"));
+    EXPECT_EQ(confirm(dialog, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))), QString());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -170,6 +171,53 @@ TEST_F(Link, ARefusedRegistrationLeavesEverythingAsItWas)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Stato FROM F24")), QStringLiteral("2"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Prestazioni")), QStringLiteral("0"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM regarchPrestazioni")), QStringLiteral("0"));
+}
+
+// The date of the consolidation dates the registration: one after today or before the
+// archive is refused by the engine, said once, and nothing changes; today's is registered.
+TEST_F(Link, AConsolidationDatedAfterTodayOrBeforeTheArchiveIsRefusedOnce)
+{
+    work.addPerson({{"CodiceFiscale", "RSSMRA80A01H501U"}, {"StatoSoggetto", 4}});
+    write(3, 2024, QStringLiteral("RSSMRA80A01H501U;20000;20000;3\r\n"));
+    link.ImportaMese(3, 2024);
+    const int id = scalar(QStringLiteral("SELECT idF24 FROM F24")).toInt();
+    const QDate today = QDate::currentDate();
+    const QDate tomorrow = today.addDays(1);
+    const QString yearLater = QStringLiteral("Non è possibile inserire una registrazione per l'anno %1: è successivo all'anno in corso!");
+    const struct
+    {
+        QDate date;
+        QString message;
+        bool onlyFinding;   // the numbering refused it: nothing else is said
+    } cases[] = {
+        {tomorrow, tomorrow.year() > today.year()
+                       ? yearLater.arg(tomorrow.year())
+                       : QStringLiteral("La data di registrazione %1 è successiva alla data odierna!\r\nPrestazione n.: 1")
+                             .arg(tomorrow.toString(QStringLiteral("dd/MM/yyyy"))),
+         tomorrow.year() > today.year()},
+        {QDate(9999, 12, 31), yearLater.arg(9999), true},
+        {QDate(1900, 1, 1), QStringLiteral("Non è possibile inserire una registrazione per anni precedenti il 2006!"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.date.toString()));
+        desk = ScriptedInteraction::install();
+        ErrorReporter::instance().Clear();
+        EXPECT_THROW(link.ConsolidaDelega(c.date.toString(QStringLiteral("dd/MM/yyyy")), id), KvError);
+        EXPECT_EQ(shownErrors().value(0), c.message);
+        if (c.onlyFinding)
+            EXPECT_EQ(shownErrors(), QStringList{c.message});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Stato FROM F24")), QStringLiteral("2"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Prestazioni")), QStringLiteral("0"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM regarchPrestazioni")), QStringLiteral("0"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM regarchProgressivi WHERE Progressivo > 0")), QStringLiteral("0"));
+    }
+    desk = ScriptedInteraction::install();
+    ErrorReporter::instance().Clear();
+    link.ConsolidaDelega(today.toString(QStringLiteral("dd/MM/yyyy")), id);
+    EXPECT_TRUE(shownErrors().isEmpty()) << shownErrors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines(QStringLiteral("SELECT Data, idProgressivo FROM regarchPrestazioni")),
+              QStringList{today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("|000001")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Stato FROM F24")), QStringLiteral("4"));
 }
 
 } // namespace

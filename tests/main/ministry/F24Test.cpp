@@ -230,4 +230,25 @@ TEST_F(Deleghe, ConsolidaOnAnEmptyListDoesNothing)
     EXPECT_EQ(shown(), QStringList());
 }
 
+// The consolidation's date window refuses what the service form refuses: from 2006 to today.
+TEST_F(Deleghe, ConsolidaTakesADateFrom2006ToToday)
+{
+    work.addPerson({{"Denominazione", "Verdi Anna"}, {"CodiceFiscale", "VRDNNA80A41H501X"}});
+    const int id = delega("VRDNNA80A41H501X", 0, 0, 20000, 2);
+    F24_F *form = openF24();
+    ASSERT_NE(form, nullptr);
+    const QDate today = QDate::currentDate();
+    const auto display = [](const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); };
+    const QString after = QStringLiteral("La data [Data consolidamento] «%1» non può essere successiva a oggi.");
+    typePin(QStringLiteral("12345"));
+    for (const QString &date : {display(today.addDays(1)), QStringLiteral("31/12/9999"), QStringLiteral("01/01/1900"), display(today)})
+        typeDate(date);
+    press("Consolida");
+    EXPECT_EQ(dateQuestions.size(), 4);
+    EXPECT_EQ(shown(), (QStringList{after.arg(display(today.addDays(1))), after.arg(QStringLiteral("31/12/9999")),
+                                    QStringLiteral("La data [Data consolidamento] «01/01/1900» deve essere dal 2006 a oggi.")}));
+    EXPECT_EQ(FakeF24::calls, QStringList{QStringLiteral("ConsolidaDelega %1 %2").arg(display(today)).arg(id)});
+    EXPECT_EQ(unexpectedDates, 0);
+}
+
 } // namespace

@@ -133,7 +133,7 @@ TEST_F(Errors, AnAbandonedOrRefusedRectificationLeavesTheArchiveAsItWas)
              // A person acting for another without the kind of link.
              addPerson(f, QStringLiteral("Verdi Anna"), QStringLiteral("Alfa Srl"));
          },
-         {QStringLiteral("Il campo {Legame} non può essere vuoto!")}},
+         {QStringLiteral("Il campo Legame non può essere vuoto!")}},
         {"no PIN for another operator",
          [this](Prestazione_F *) {
              setOperator(QStringLiteral("Segreteria"));
