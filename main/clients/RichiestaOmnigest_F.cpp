@@ -15,6 +15,8 @@ RichiestaOmnigest_F::RichiestaOmnigest_F(QWidget *parent) : Richiesta_F(parent)
     Twips::setGeometry(this, QRectF(0, 0, 4800, 2475));
     setFixedSize(size());
     etichetta->hide();
+    // The date of the registrations the consolidation writes.
+    setDataRegistro(QStringLiteral("Data"));
 
     Data_L = new QLabel(QStringLiteral("Data"), this);
     Data_L->setObjectName(QStringLiteral("Data_L"));

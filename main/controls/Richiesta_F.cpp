@@ -56,18 +56,20 @@ Richiesta_F::Richiesta_F(QWidget *parent) : QDialog(parent)
 
 void Richiesta_F::setScopo(Scopo scopo)
 {
-    m_dataRegistro = true;
     switch (scopo) {
     case Scopo::Variazione:
         setWindowTitle(QStringLiteral("Data variazione"));
+        setDataRegistro(windowTitle());
         etichetta->setText(QStringLiteral("Data da cui decorre la variazione nell'Archivio Unico:"));
         break;
     case Scopo::Eliminazione:
         setWindowTitle(QStringLiteral("Data elimina"));
+        setDataRegistro(windowTitle());
         etichetta->setText(QStringLiteral("Data da cui decorre l'eliminazione dall'Archivio Unico:"));
         break;
     case Scopo::ConsolidamentoF24:
         setWindowTitle(QStringLiteral("Data consolidamento"));
+        setDataRegistro(windowTitle());
         etichetta->setText(QStringLiteral("Data di registrazione della delega F24 nell'Archivio Unico:"));
         break;
     }
@@ -123,8 +125,8 @@ void Richiesta_F::OK_B_Click()
             Interaction::instance().msgBox(QStringLiteral("La data è vuota o non è una data valida!"), Interaction::Critical);
             return;
         }
-        if (m_dataRegistro) {
-            const QString rifiuto = ModuloMain::fnErroreData(Data_T->text(), windowTitle(), true);
+        if (!m_campoRegistro.isEmpty()) {
+            const QString rifiuto = ModuloMain::fnErroreData(Data_T->text(), m_campoRegistro, true);
             if (!rifiuto.isEmpty()) {
                 Interaction::instance().msgBox(rifiuto, Interaction::Critical);
                 return;

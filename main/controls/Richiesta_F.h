@@ -44,13 +44,15 @@ public:
 protected:
     // Closed by its window it answers as Annulla does.
     void reject() override;
+    // The date is one of the register's (see m_campoRegistro), named campo when refused.
+    void setDataRegistro(const QString &campo) { m_campoRegistro = campo; }
 
 private:
     void Form_Load();
     void report(const class KvError &error, const QString &procedure) const;
 
     QString m_ultimaDataRettifica;
-    // A date of the register (a change, a cancellation, a consolidation): from the
-    // register's first year to today.
-    bool m_dataRegistro = false;
+    // The name of a date of the register (a change, a cancellation, a consolidation),
+    // which runs from the register's first year to today; "" for a date of another kind.
+    QString m_campoRegistro;
 };

@@ -15,6 +15,7 @@
 #include "tests/support/ScriptedOmnigestLink.h"
 #include "tests/support/TempFolder.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -398,6 +399,27 @@ TEST_F(WithTheFake, ConsolidationAsksTaxCodePinDateAndDescriptionInThatOrder)
     EXPECT_EQ(desk->shown().last().title, QStringLiteral("Attenzione!!"));
     EXPECT_TRUE(pinQuestions.isEmpty());
     EXPECT_TRUE(link.script().calls.filter(QStringLiteral("Consolida ")).isEmpty());
+}
+
+// The consolidation dates its registrations: the window takes a date from 2006 to today.
+TEST_F(WithTheFake, ConsolidationTakesADateFrom2006ToToday)
+{
+    ScriptedOmnigestLink::Installation link;
+    const int client = imported({{"codiceomnigest", "A"}, {"StatoSoggetto", 2}});
+    Omnigest_F *list = openGrid();
+    ASSERT_NE(list, nullptr);
+    select(list, client);
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    typePin(QStringLiteral("12345"));
+    for (const QString &date : {QStringLiteral("31/12/9999"), QStringLiteral("01/01/1900"), today})
+        typeDate(date);
+    press("Consolida");
+    EXPECT_EQ(dateQuestions.size(), 3);
+    EXPECT_EQ(unexpectedPins + unexpectedDates, 0);
+    EXPECT_EQ(desk->messages(), (QStringList{QStringLiteral("La data [Data] «31/12/9999» non può essere successiva a oggi."),
+                                             QStringLiteral("La data [Data] «01/01/1900» deve essere dal 2006 a oggi.")}));
+    EXPECT_EQ(link.script().calls.filter(QStringLiteral("Consolida ")),
+              QStringList{QStringLiteral("Consolida %1|Consolidamento di prova|%2").arg(today).arg(client)});
 }
 
 // The program's own link on files written as the integrated software writes them.
