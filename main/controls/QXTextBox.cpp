@@ -4,6 +4,7 @@
 #include "platform/controls/OleColor.h"
 #include "platform/controls/Twips.h"
 
+#include "platform/common/LocaleNumber.h"
 #include "platform/os/Windows1252.h"
 
 #include <QApplication>
@@ -117,7 +118,7 @@ protected:
             const int ascii = m_box->editKeyPress(typed);
             if (ascii == 8)
                 QPlainTextEdit::keyPressEvent(event);
-            else if (ascii == 13)
+            else if (ascii == 13 && m_box->m_multiLine)
                 insert(QStringLiteral("\n"), 2);
             else if (ascii >= 32 && QChar(ascii).isHighSurrogate() && event->text().size() == 2)
                 insert(event->text(), 2);   // a character beyond the first plane comes whole
@@ -125,7 +126,7 @@ protected:
                 insert(QString(QChar(ascii)), 1);
             // Esc still reaches the window (a dialog's cancel), and so does a Return the
             // box does not take as a line break (a dialog's default button).
-            event->setAccepted(typed != 27 && (typed != 13 || ascii == 13));
+            event->setAccepted(typed != 27 && (typed != 13 || (ascii == 13 && m_box->m_multiLine)));
         } else if (code != 0 && !homeOrEnd) {
             QPlainTextEdit::keyPressEvent(event);
         } else {
@@ -202,10 +203,11 @@ protected:
         return data;
     }
 
-    // A paste takes what typing would take: a text without control characters (line
-    // breaks apart), excluded characters or characters the box's file cannot hold; in a
-    // number, date or integer box a value of that kind. What is refused is refused whole,
-    // with a sign; a text longer than the room is cut, with a sign.
+    // A paste takes what typing would take: a text without control characters (a memo's
+    // line breaks apart), excluded characters or characters the box's file cannot hold; in
+    // a number, date or integer box a value of that kind. What is refused is refused
+    // whole, with a sign; a text longer than the room is cut, and the lines of a text
+    // pasted into a one-line box are joined, each with a sign.
     void insertFromMimeData(const QMimeData *source) override
     {
         if (isReadOnly() || !source->hasText())
@@ -214,6 +216,14 @@ protected:
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         if (m_box->m_format != ITextBox::Text)
             text = text.trimmed();
+        else if (!m_box->m_multiLine && text.contains(QLatin1Char('\n'))) {
+            // A cell copied from a sheet ends with a line break: that one joins nothing.
+            while (text.endsWith(QLatin1Char('\n')))
+                text.chop(1);
+            if (text.contains(QLatin1Char('\n')))
+                m_box->refuse(QStringLiteral("Il campo è di una sola riga: le righe incollate sono state unite con uno spazio."));
+            text = joinLines(text);
+        }
         if (const QString reason = m_box->refusalOf(text); !reason.isEmpty()) {
             m_box->refuse(reason);
             return;
@@ -618,12 +628,33 @@ void QXTextBox::setText(const QString &text)
     // it shows.
     QString value = text;
     value.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    value.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (m_multiLine)
+        value.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    else if (value.contains(QLatin1Char('\n')))
+        value = joinLines(value);
     m_value = storageForm(value);
-    m_restore.clear();
+    // Esc undoes what is typed: it brings back the value the box was given.
+    m_restore = m_value;
+    // A number the box cannot show stays as given, for the form's check to name.
+    if (m_format == ITextBox::Number && LocaleNumber::tooLarge(value))
+        refuse(LocaleNumber::tooLargeRefusal(value));
     setEditText(displayForm(value));
     markInvalidDate();
     emit Change();
+}
+
+QString QXTextBox::shownValue() const
+{
+    return m_format == ITextBox::Number ? VT::Ungrouped(editText(), m_mask) : editText();
+}
+
+QString QXTextBox::joinLines(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : text.split(QRegularExpression(QStringLiteral("[\r\n]+"))))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    return lines.join(QLatin1Char(' '));
 }
 
 QString QXTextBox::editText() const
@@ -751,7 +782,7 @@ int QXTextBox::refuseDecimal(int keyAscii)
 QString QXTextBox::refusalOf(const QString &text) const
 {
     for (const QChar c : text) {
-        if (c.unicode() < 0x20 && !(m_format == ITextBox::Text && c == QLatin1Char('\n')))
+        if (c.unicode() < 0x20 && !(m_format == ITextBox::Text && m_multiLine && c == QLatin1Char('\n')))
             return c == QLatin1Char('\t') ? QStringLiteral("Il testo contiene un carattere di tabulazione, che il campo non ammette: "
                                                           "non è stato inserito.")
                                            : QStringLiteral("Il testo contiene caratteri di controllo, che il campo non ammette: "
@@ -792,7 +823,7 @@ void QXTextBox::editChanged()
     if (m_lastKey == 9 && !m_hasFocus)
         m_lastKey = 0;
     if (m_lastKey != 0) {
-        m_value = storageForm(shown);
+        m_value = storageForm(shownValue());
         if (m_format == ITextBox::Number && !VT::ReformatBusy)
             VT::NumberReformat(m_edit, m_mask);
     } else {
@@ -829,7 +860,7 @@ void QXTextBox::editFocusOut()
     }
     m_hasFocus = false;
     applyColor(m_backColor);
-    m_value = storageForm(editText());
+    m_value = storageForm(shownValue());
     setEditText(displayForm(m_value));
     m_restore = m_value;
     if (m_format == ITextBox::Date && !VT::IsDate(editText()))

@@ -82,6 +82,11 @@ public:
     // typed or pasted, the characters that code page cannot hold.
     bool windows1252() const { return m_windows1252; }
     void setWindows1252(bool only) { m_windows1252 = only; }
+    // A memo keeps line breaks. A one-line box (every box unless made a memo) holds none:
+    // Enter is no line break there, and a text pasted or assigned has its lines joined
+    // with a blank.
+    bool multiLine() const { return m_multiLine; }
+    void setMultiLine(bool memo) { m_multiLine = memo; }
     // Why the box last refused what was typed or pasted ("" when it never did).
     QString lastRefusal() const { return m_lastRefusal; }
 
@@ -124,6 +129,9 @@ private:
     QString ConvertValue(const QString &text, const QString &pattern, bool toStorage) const;
     QString storageForm(const QString &text) const;
     QString displayForm(const QString &text) const;
+    // The value of what the edit shows (in a number box, without the grouping it shows).
+    QString shownValue() const;
+    static QString joinLines(const QString &text);
     int FilterKey(int keyAscii);
     void RestoreLastValue();
     // "" when the box can keep the text typed or pasted, else why not.
@@ -169,5 +177,6 @@ private:
     bool m_keepFocus = false;
     int m_lastKey = 0;
     bool m_windows1252 = false;
+    bool m_multiLine = false;
     QString m_lastRefusal;
 };

@@ -1,5 +1,6 @@
 #include "main/controls/VT_Controls_Module.h"
 #include "platform/common/CommonUtility.h"
+#include "platform/common/LocaleNumber.h"
 
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -183,6 +184,13 @@ void DateClearPart(QPlainTextEdit *edit)
 
 void NumberKeyPress(QPlainTextEdit *edit, int &keyAscii)
 {
+    // A minus or a separator typed over a selection replaces it, as any other character.
+    const bool sign = keyAscii == '-' || (keyAscii > 0 && QString(QChar(keyAscii)) == DecimalSeparator);
+    if (sign && selectionLength(edit) > 0) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.removeSelectedText();
+        edit->setTextCursor(cursor);
+    }
     const QString text = edit->toPlainText();
     if (keyAscii > 0 && QString(QChar(keyAscii)) == DecimalSeparator) {
         const qsizetype separator = text.indexOf(DecimalSeparator);
@@ -234,7 +242,7 @@ void NumberReformat(QPlainTextEdit *edit, const QString &mask)
     // take it away, and the digits that follow would multiply the number.
     const bool separatorLast = d == 0 && s != 0 && s == text.size();
     if (s == 0 || (text.size() - s >= d && !separatorLast) || caret(edit) < s) {
-        QString number = text;
+        QString number = Ungrouped(text, mask);
         if (number.startsWith(QLatin1Char('.')))
             number.remove(0, 1);
         const QString formatted = FormatNumber(number, mask);
@@ -299,18 +307,20 @@ bool IsDate(const QString &text)
 
 bool ReadNumber(const QString &text, double *number)
 {
-    const QString trimmed = text.trimmed();
-    if (!std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); }))
-        return false;
-    const QLocale locale;
-    bool ok = false;
-    double value = locale.toDouble(trimmed, &ok);
-    if (!ok)
-        value = locale.toDouble(QString(trimmed).remove(locale.groupSeparator()), &ok);
-    if (!ok || !std::isfinite(value))
-        return false;
-    *number = value;
-    return true;
+    // The records and the validators read numbers so too: what code assigns keeps its size.
+    // An amount too large to show to its decimals stays as it was given.
+    return !LocaleNumber::tooLarge(text) && LocaleNumber::read(text, number);
+}
+
+QString Ungrouped(const QString &text, const QString &mask)
+{
+    const QString group = QLocale().groupSeparator();
+    if (!mask.contains(QLatin1Char(',')) || group.isEmpty() || group == DecimalSeparator)
+        return text;
+    for (const QChar c : text)
+        if (!c.isDigit() && !QStringView(u"+- ").contains(c) && !group.contains(c) && !DecimalSeparator.contains(c))
+            return text;
+    return QString(text).remove(group);
 }
 
 QString FormatDate(const QString &text, const QString &pattern)

@@ -36,12 +36,17 @@ QString StorageMask(const QString &mask);
 // short years completed by CommonUtility::CompleteYear). Invalid when it is no date.
 QDate ReadDate(const QString &text);
 bool IsDate(const QString &text);
-// A text as the user's locale reads a number, grouping symbols anywhere.
+// A text as LocaleNumber reads a number (the locale, then the program's notation), up to
+// an amount's size.
 bool ReadNumber(const QString &text, double *number);
 // The text in a date pattern (dd, mm, yyyy, yy and literal characters) or in a number
 // pattern (0, #, "." and ","); a text that does not read as a date or a number, and
 // any text under an empty pattern, comes back unchanged.
 QString FormatDate(const QString &text, const QString &pattern);
+// The edit's text of a number box under a grouping pattern without its grouping
+// symbols, which the box puts in itself and which are never decimals there ("1.2354,00"
+// while a digit is typed among the thousands). Any other text comes back unchanged.
+QString Ungrouped(const QString &text, const QString &mask);
 QString FormatNumber(const QString &text, const QString &pattern);
 
 } // namespace VT_Controls_Module

@@ -60,8 +60,10 @@ ConferimentoIncarico_prn::ConferimentoIncarico_prn(QWidget *parent)
     Twips::setGeometry(lstElencoPrestazioni, QRectF(660, 2190, 9255, 3180));
     QXAltro = casella("QXAltro", "lblAltro", QStringLiteral("Altro"), QRectF(660, 5850, 4530, 705));
     QXAltro->setMaxLength(150);
+    QXAltro->setMultiLine(true);
     Fondi_T = casella("Fondi_T", "Label1", QString(), QRectF(5370, 5850, 4530, 705));
     Fondi_T->setMaxLength(150);
+    Fondi_T->setMultiLine(true);
     auto *fondi = findChild<QLabel *>(QStringLiteral("Label1"));
     fondi->setText(QStringLiteral("I fondi per eseguire l\u2019operazione oggetto della prestazione professionale provengono da: (facoltativo)"));
     fondi->setWordWrap(true);

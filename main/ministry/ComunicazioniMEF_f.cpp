@@ -148,6 +148,7 @@ ComunicazioniMEF_f::ComunicazioniMEF_f(QWidget *parent) : QWidget(parent)
     shCap1 = etichetta(f, "shCap1", QStringLiteral(" Informazioni generali  "), QRectF(100, 30, 2500, 240));
     ldbDestinatario = zoomLabel(f, "ldbDestinatario", QStringLiteral("alla c.a.:"), QRectF(120, 380, 1500, 225));
     Destinatario = casella(f, "Destinatario", 1, 255, QRectF(120, 620, 4890, 705));
+    Destinatario->setMultiLine(true);
     // Up to the next caption, which it would cover.
     lblNumeroIdentificativo = etichetta(f, "lblNumeroIdentificativo", QStringLiteral("Numero identificativo"),
                                         QRectF(5250, 380, 1750, 225));

@@ -50,6 +50,7 @@ EstremiSpedizione_f::EstremiSpedizione_f(QWidget *parent) : QDialog(parent)
     NotaSpedizione_T->setFormat(1);
     NotaSpedizione_T->setMaxLength(255);
     Twips::setGeometry(NotaSpedizione_T, QRectF(75, 1125, 6540, 1590));
+    NotaSpedizione_T->setMultiLine(true);
     cmdOk = new QPushButton(QStringLiteral("OK"), Picture1);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     Twips::setGeometry(cmdOk, QRectF(4005, 2850, 1290, 420));

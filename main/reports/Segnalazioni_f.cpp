@@ -120,6 +120,7 @@ Segnalazioni_f::Segnalazioni_f(QWidget *parent) : QWidget(parent), m_cltID(std::
 
     lblDestinatario = makeLabel(fraContenitore, "lblDestinatario", QStringLiteral("Alla c.a.:"), QRectF(300, 660, 4800, 225));
     QXDestinatario = makeTextBox(fraContenitore, "QXDestinatario", 1, 255, QRectF(300, 900, 4800, 705));
+    QXDestinatario->setMultiLine(true);
     // The addressee is proposed again from destinatario.ini, a Windows-1252 file.
     QXDestinatario->setWindows1252(true);
     lblDataSegnalazione = makeLabel(fraContenitore, "lblDataSegnalazione", QStringLiteral("Data segnalazione"),

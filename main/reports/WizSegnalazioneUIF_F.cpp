@@ -488,6 +488,7 @@ void WizSegnalazioneUIF_F::costruisci()
     Richiesta_T->setObjectName(QStringLiteral("Richiesta_T"));
     m_campi.insert(QStringLiteral("Richiesta_T"), Richiesta_T);
     Twips::setGeometry(Richiesta_T, QRectF(100, 1820, PageWidth - 200, 5100));
+    Richiesta_T->setMultiLine(true);
     connect(Richiesta_T, &QXTextBox::KeyDown, this, [this](int &keyCode, int shift) {
         if (shift == 0 && (keyCode == 114 || keyCode == 115)) {
             keyCode = 0;

@@ -1022,13 +1022,18 @@ void Prestazione_F::verifica(bool numeroSoltanto)
                               : ModuloMain::fnErroreData(data, QStringLiteral("Registrazione del"), true);
         if (!rifiuto.isEmpty())
             throw KvError(ErrorNumbers::UserMessage, rifiuto);
-        if (!archivio()) {
-            // The box shows its amount in the locale's notation ("0,00").
-            double totale = 0;
-            if (!NonDeterminabile_B->value() && (!LocaleNumber::read(Totale_T->text(), &totale) || totale == 0))
-                throw KvError(ErrorNumbers::UserMessage,
-                              QStringLiteral("Il campo [Totale operazione] deve essere valorizzato oppure va spuntato [Importo non determinabile]!."));
-        }
+        // The box shows its amount in the locale's notation ("0,00").
+        const QString importo = Totale_T->text();
+        if (LocaleNumber::tooLarge(importo))
+            throw KvError(ErrorNumbers::UserMessage,
+                          QStringLiteral("Il campo [Totale operazione] non è valido: %1").arg(LocaleNumber::tooLargeRefusal(importo)));
+        double totale = 0;   // an amount that does not read counts as none
+        LocaleNumber::read(importo, &totale);
+        if (totale < 0)
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il campo [Totale operazione] non può essere negativo!"));
+        if (!archivio() && !NonDeterminabile_B->value() && totale == 0)
+            throw KvError(ErrorNumbers::UserMessage,
+                          QStringLiteral("Il campo [Totale operazione] deve essere valorizzato oppure va spuntato [Importo non determinabile]!."));
         if (m_righePersone.isEmpty())
             throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Inserire almeno un cliente!"));
     } catch (const KvError &error) {

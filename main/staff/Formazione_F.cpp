@@ -51,6 +51,7 @@ Formazione_F::Formazione_F(QWidget *parent) : QWidget(parent)
     Twips::setGeometry(Frame4, QRectF(200, 750, 10700, 6000));
     Descrizione_L = Personale::label(Frame4, "Descrizione_L", QStringLiteral("Descrizione"), QRectF(200, 100, 6000, 225));
     descrizione = Personale::textBox(Frame4, "descrizione", 1, 0, QRectF(200, 340, 10300, 1500));
+    descrizione->setMultiLine(true);
     lblData = Personale::label(Frame4, "lblData", QStringLiteral("Data"), QRectF(200, 1950, 1600, 225));
     Data = Personale::textBox(Frame4, "Data", 2, 0, QRectF(200, 2190, 1600, 285));
     lblDurataInGiorni = Personale::label(Frame4, "lblDurataInGiorni", QStringLiteral("Durata in ore"), QRectF(2000, 1950, 1600, 225));

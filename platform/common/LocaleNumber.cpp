@@ -4,21 +4,67 @@
 
 #include <cmath>
 
-bool LocaleNumber::read(const QString &text, double *number)
+namespace {
+
+enum class Reading { Number, NotANumber, Overflow };
+
+Reading reading(const QString &text, double *number)
 {
     const QString trimmed = text.trimmed();
     bool digit = false;
     for (const QChar c : trimmed)
         digit = digit || c.isDigit();
     if (!digit)
-        return false;
+        return Reading::NotANumber;
     bool ok = false;
     double value = QLocale().toDouble(trimmed, &ok);
-    if (!ok)
+    // A number beyond a double's range reads as an infinity that is not ok.
+    bool overflow = !ok && std::isinf(value);
+    if (!ok) {
         value = QLocale::c().toDouble(trimmed, &ok);
-    if (ok && number)
+        overflow = overflow || (!ok && std::isinf(value));
+    }
+    if (overflow)
+        return Reading::Overflow;
+    if (!ok || !std::isfinite(value))
+        return Reading::NotANumber;
+    if (number)
         *number = value;
-    return ok;
+    return Reading::Number;
+}
+
+} // namespace
+
+bool LocaleNumber::read(const QString &text, double *number)
+{
+    return reading(text, number) == Reading::Number;
+}
+
+QString LocaleNumber::refusal(const QString &text)
+{
+    switch (reading(text, nullptr)) {
+    case Reading::Number:
+        return QString();
+    case Reading::Overflow:
+        return QStringLiteral("«%1» è fuori dall'intervallo dei numeri.").arg(text.trimmed());
+    case Reading::NotANumber:
+        break;
+    }
+    return QStringLiteral("«%1» non è un numero.").arg(text.trimmed());
+}
+
+bool LocaleNumber::tooLarge(const QString &text)
+{
+    double number = 0;
+    const Reading kind = reading(text, &number);
+    return kind == Reading::Overflow || (kind == Reading::Number && !(std::abs(number) < AmountLimit));
+}
+
+QString LocaleNumber::tooLargeRefusal(const QString &text)
+{
+    return tooLarge(text) ? QStringLiteral("«%1» è fuori dall'intervallo ammesso: un importo ha al massimo 15 cifre intere.")
+                                .arg(text.trimmed())
+                          : QString();
 }
 
 KvValue LocaleNumber::wholeOrReal(double number)

@@ -4,11 +4,24 @@
 
 #include <QString>
 
-// Numbers typed by the operator: in the user's locale, or in the program's own notation.
+// Numbers typed by the operator or given by code: in the user's locale, or in the
+// program's own notation ("1234.56", "1E3"). The one reading of a number's text for the
+// boxes, the records and the validators.
 namespace LocaleNumber {
 
-// False for a text without a digit or that is not a number.
+// False for a text without a digit, that is not a number, or beyond a double's range.
 bool read(const QString &text, double *number);
+// Why read refuses the text, in the operator's words; "" when it reads.
+QString refusal(const QString &text);
+
+// An amount has at most fifteen whole digits: what an amount box shows and a double keeps
+// exactly.
+constexpr double AmountLimit = 1e15;
+// A number (or one beyond a double's range) too large for an amount.
+bool tooLarge(const QString &text);
+// Why the text is too large for an amount; "" when it is not.
+QString tooLargeRefusal(const QString &text);
+
 // A whole number that fits 64 bits as an integer, any other (or infinity, NaN) as a real.
 KvValue wholeOrReal(double number);
 

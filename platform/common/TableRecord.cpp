@@ -142,7 +142,7 @@ KvValue TableRecord::stored(const DataField &field, const KvValue &value) const
     double number = 0;
     if (!LocaleNumber::read(text, &number))
         throw KvError(ErrorNumbers::TypeMismatch,
-                      QStringLiteral("Il campo %1 richiede un numero: \"%2\" non lo è.").arg(field.name(), text),
+                      QStringLiteral("Il campo %1 richiede un numero: %2").arg(field.name(), LocaleNumber::refusal(text)),
                       QStringLiteral("TableRecord"));
     return LocaleNumber::wholeOrReal(number);
 }

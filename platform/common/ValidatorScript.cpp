@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
@@ -401,7 +402,10 @@ private:
         case Token::Number: {
             next();
             auto result = node(Expression::Literal, line);
-            result->literal = LocaleNumber::wholeOrReal(QLocale::c().toDouble(token.text));
+            const double number = QLocale::c().toDouble(token.text);
+            if (!std::isfinite(number))
+                syntaxError(line, QStringLiteral("il numero %1… è fuori dall'intervallo dei numeri").arg(token.text.left(20)));
+            result->literal = LocaleNumber::wholeOrReal(number);
             return result;
         }
         case Token::String: {
@@ -617,7 +621,11 @@ private:
             return KvValue(static_cast<qint64>(argument.toString().size()));
         if (argument.isNumber() && argument.variant().typeId() != QMetaType::Bool)
             return argument;
-        return leadingNumber(argument.toString());
+        const KvValue number = leadingNumber(argument.toString());
+        if (!std::isfinite(number.toDouble()))
+            runError(ErrorNumbers::InvalidCall, expression.line,
+                     QStringLiteral("Val(\"%1\") è fuori dall'intervallo dei numeri").arg(argument.toString().left(20)));
+        return number;
     }
 
     KvValue evaluate(const Expression &expression)

@@ -11,7 +11,10 @@
 #include "tests/support/WaitFor.h"
 #include "tests/support/WhenShown.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -131,6 +134,60 @@ TEST_F(MainRoad, LeavingAClientWithAChangeStillInItsBoxAsksFirst)
     desk->answer(Interaction::Yes);
     nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("indietro"));
     EXPECT_TRUE(waitFor([&] { return !nav->navigator.forms().contains(f); }));
+}
+
+// Esc undoes what was typed, never the value read from the database: clicked into
+// straight after opening the card, a box keeps it, and leaving asks nothing. A one-line
+// box takes a pasted CR LF as a blank, so the address is stored on one line.
+TEST_F(MainRoad, EscOnABoxOfAStoredClientKeepsItsValue)
+{
+    const int id = person();   // Rossi Mario
+    QPointer<AnagraficaPF_f> f = openFromList().second;
+    ASSERT_NE(f, nullptr) << errors().join(QLatin1Char('\n')).toStdString();
+
+    // The card active with the focus in its first box; then the operator clicks into each.
+    nav->window.activateWindow();
+    f->QXCodiceFiscale->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    for (QXTextBox *box : {f->QXCognome, f->QXAttivitàSvolta}) {
+        const QString stored = box->text();
+        ASSERT_FALSE(stored.isEmpty()) << box->objectName().toStdString();
+        box->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(box->edit()->hasFocus());
+        UserInput::press(box->edit(), Qt::Key_Escape);
+        EXPECT_EQ(box->text(), stored) << box->objectName().toStdString();
+    }
+    f->QXNome->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(nav->navigator.forms().contains(f));
+    const int before = desk->shown().size();
+    nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("indietro"));
+    EXPECT_EQ(desk->shown().size(), before) << "nothing was changed";
+    EXPECT_TRUE(waitFor([&] { return !nav->navigator.forms().contains(f); }));
+    EXPECT_EQ(value(QStringLiteral("SELECT Cognome || '/' || AttivitaLavorativa FROM Soggetto WHERE IDSoggetto=%1").arg(id)),
+              QStringLiteral("Rossi/Dipendente"));
+
+    f = openFromList().second;
+    ASSERT_NE(f, nullptr);
+    f->QXCodiceFiscale->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    f->QXCognome->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    UserInput::type(f->QXCognome->edit(), QStringLiteral("Neri"));
+    UserInput::press(f->QXCognome->edit(), Qt::Key_Escape);
+    EXPECT_EQ(f->QXCognome->textMaskered(), QStringLiteral("Rossi")) << "what was typed is undone";
+    f->QXIndirizzoResidenza->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    QApplication::clipboard()->setText(QStringLiteral("Via Dora 8\r\nTorino\r\n"));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(f->QXIndirizzoResidenza->edit(), &paste);
+    f->QXNome->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Cognome || '/' || IndirizzoResidenza FROM Soggetto WHERE IDSoggetto=%1").arg(id)),
+              QStringLiteral("Rossi/Via Dora 8 Torino"))
+        << desk->messages().join(QLatin1Char('\n')).toStdString();
 }
 
 // The road of a new company: its representative and a second owner created on the spot

@@ -1,6 +1,7 @@
 #include "main/controls/QXTextBox.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/CommonUtility.h"
+#include "platform/common/LocaleNumber.h"
 #include "platform/common/TableRecord.h"
 #include "platform/errors/ErrorReporter.h"
 #include "tests/support/FirmDatabase.h"
@@ -82,6 +83,7 @@ struct Conversion
     const char *assigned;
     const char *shown;
     const char *read;
+    bool memo = false;
 };
 
 TEST_F(Box, ValuesAreShownInTheMaskAndReadInStorageForm)
@@ -100,14 +102,22 @@ TEST_F(Box, ValuesAreShownInTheMaskAndReadInStorageForm)
         {ITextBox::Number, "", "", "", "0"},
         {ITextBox::Number, "", "12,", "12", "12"},
         {ITextBox::Number, "#,##0.00", "dodici", "dodici", "dodici"},
+        // Given by code in the program's own notation: read with its size.
+        {ITextBox::Number, "#,##0.00", "1234.56", "1.234,56", "1234,56"},
+        {ITextBox::Number, "#,##0.00", "1E3", "1.000,00", "1000,00"},
+        {ITextBox::Number, "", "1234.56", "1234.56", "1234.56"},
+        // Beyond fifteen whole digits it stays as given, for the form's check to name.
+        {ITextBox::Number, "#,##0.00", "1E308", "1E308", "1E308"},
         {ITextBox::Integer, "", "abc", "abc", "abc"},
         {ITextBox::Text, "", "l'uno e l'altro", "l'uno e l'altro", "l'uno e l'altro"},
-        // Line breaks of any kind are kept as the box keeps them, CR LF.
-        {ITextBox::Text, "", "uno\ndue", "uno\r\ndue", "uno\r\ndue"},
-        {ITextBox::Text, "", "uno\rdue\r\ntre", "uno\r\ndue\r\ntre", "uno\r\ndue\r\ntre"},
+        // A memo keeps line breaks of any kind as CR LF; a one-line box joins the lines.
+        {ITextBox::Text, "", "uno\ndue", "uno\r\ndue", "uno\r\ndue", true},
+        {ITextBox::Text, "", "uno\rdue\r\ntre", "uno\r\ndue\r\ntre", "uno\r\ndue\r\ntre", true},
+        {ITextBox::Text, "", "Rossi\r\n Mario\r\n\r\n", "Rossi Mario", "Rossi Mario"},
         {7, "", "abc", "", ""},
     };
     for (const Conversion &c : cases) {
+        box->setMultiLine(c.memo);
         box->setFormat(c.format);
         box->setMask(QString::fromUtf8(c.mask));
         box->setText(QString::fromUtf8(c.assigned));
@@ -387,11 +397,23 @@ TEST_F(Box, EmptyNumberBoxBecomesZeroOnLeaving)
 
 TEST_F(Box, TextBoxFiltersTheTypedCharacters)
 {
+    box->setMultiLine(true);
     enter();
     type(QStringLiteral("dell\"a@b:c"));
     press(Qt::Key_Return);
     type(QStringLiteral("x"));
     EXPECT_EQ(box->text(), QStringLiteral("dell'abc\r\nx"));
+
+    // In a one-line box Enter is no line break: it goes on to the window (a dialog's
+    // default button).
+    box->setMultiLine(false);
+    box->setText(QStringLiteral("Rossi"));
+    box->setSelStart(5);
+    QKeyEvent enterKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(box->edit(), &enterKey);
+    EXPECT_FALSE(enterKey.isAccepted());
+    type(QStringLiteral("x"));
+    EXPECT_EQ(box->text(), QStringLiteral("Rossix"));
 
     const struct
     {
@@ -429,6 +451,7 @@ TEST_F(Box, WhatIsTypedOrPastedIsKeptAsItReadsOrRefusedVisibly)
         const char *shown;
         const char *read;
         bool refused;
+        bool memo = false;
     } cases[] = {
         // Amounts: the decimal comma, the point as grouping on paste, decimals kept.
         {ITextBox::Number, "#,##0.00", 15, false, Keys, "1234,56", "1.234,56", "1234,56", false},
@@ -453,7 +476,8 @@ TEST_F(Box, WhatIsTypedOrPastedIsKeptAsItReadsOrRefusedVisibly)
         {ITextBox::Text, "", 0, false, Keys, "Via\x01Roma\x0B", "ViaRoma", "ViaRoma", false},
         {ITextBox::Text, "", 0, false, Paste, "Via\tRoma 1", "", "", true},
         {ITextBox::Text, "", 0, false, Paste, "Rossi\x01\x0B", "", "", true},
-        {ITextBox::Text, "", 0, false, Paste, "riga uno\r\nriga due", "riga uno\r\nriga due", "riga uno\r\nriga due", false},
+        {ITextBox::Text, "", 0, false, Paste, "riga uno\r\nriga due", "riga uno\r\nriga due", "riga uno\r\nriga due", false, true},
+        {ITextBox::Text, "", 0, false, Paste, "riga uno\r\nriga due", "riga uno riga due", "riga uno riga due", true},
         {ITextBox::Text, "", 0, false, Paste, "a@b", "", "", true},
         {ITextBox::Text, "", 0, false, Paste, "l\"ente", "l'ente", "l'ente", false},
         // Lengths: typing stops at the room, a longer paste is cut; both with a sign.
@@ -470,6 +494,7 @@ TEST_F(Box, WhatIsTypedOrPastedIsKeptAsItReadsOrRefusedVisibly)
     for (const auto &c : cases) {
         const QString input = QString::fromUtf8(c.input);
         SCOPED_TRACE(input.toStdString());
+        box->setMultiLine(c.memo);
         box->setFormat(c.format);
         box->setMask(QString::fromUtf8(c.mask));
         box->setMaxLength(c.maxLength);
@@ -498,6 +523,73 @@ TEST_F(Box, WhatIsTypedOrPastedIsKeptAsItReadsOrRefusedVisibly)
     }
 }
 
+// What reaches a box another way than typing (a value read back, a proposal, an import,
+// a paste) keeps its size and reads as the records and the validators read it; a minus
+// typed over a selection replaces it; a one-line box holds no line break, a memo does.
+TEST_F(Box, AssignedOrPastedValuesKeepTheirSizeAndOneLineBoxesHoldNoBreak)
+{
+    enum Way { Code, Paste, Keys };
+    const struct
+    {
+        int format;
+        bool memo;
+        const char *before;
+        Way way;
+        const char *input;
+        const char *shown;
+        const char *read;
+        bool sign;
+    } cases[] = {
+        {ITextBox::Number, false, "", Code, "1234.56", "1.234,56", "1234,56", false},
+        {ITextBox::Number, false, "", Code, "1.234,56", "1.234,56", "1234,56", false},
+        {ITextBox::Number, false, "", Code, "1E308", "1E308", "1E308", true},
+        {ITextBox::Number, false, "", Code, "-500", "-500,00", "-500,00", false},
+        {ITextBox::Number, false, "15000", Paste, "-500", "-500,00", "-500,00", false},
+        {ITextBox::Number, false, "15000", Keys, "-500", "-500,00", "-500,00", false},
+        {ITextBox::Number, false, "15000", Keys, ",5", ",5", "0,50", false},
+        {ITextBox::Text, false, "", Code, "Perizia\r\ndi stima", "Perizia di stima", "Perizia di stima", false},
+        {ITextBox::Text, false, "Rossi", Paste, "Bianchi\r\n", "Bianchi", "Bianchi", false},
+        {ITextBox::Text, false, "", Paste, "Perizia\r\ndi stima", "Perizia di stima", "Perizia di stima", true},
+        {ITextBox::Text, true, "", Code, "Via Roma 1\r\nMilano", "Via Roma 1\r\nMilano", "Via Roma 1\r\nMilano", false},
+        {ITextBox::Text, true, "", Paste, "Via Roma 1\r\nMilano", "Via Roma 1\r\nMilano", "Via Roma 1\r\nMilano", false},
+    };
+    for (const auto &c : cases) {
+        const QString input = QString::fromUtf8(c.input);
+        SCOPED_TRACE(input.toStdString());
+        box->setMultiLine(c.memo);
+        box->setFormat(c.format);
+        box->setMask(c.format == ITextBox::Number ? QStringLiteral("#,##0.00") : QString());
+        box->setMaxLength(c.format == ITextBox::Number ? 15 : 0);
+        box->setText(QString::fromUtf8(c.before));
+        QStringList signs;
+        const auto connection = QObject::connect(box, &QXTextBox::Refused, [&signs](const QString &reason) { signs << reason; });
+        if (c.way == Code) {
+            box->setText(input);
+        } else {
+            enter();   // all of it selected
+            if (c.way == Paste) {
+                QApplication::clipboard()->setText(input);
+                QTest::keyClick(box->edit(), Qt::Key_V, Qt::ControlModifier);
+            } else {
+                type(input);
+            }
+        }
+        EXPECT_EQ(shown(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(!signs.isEmpty(), c.sign) << signs.join(QLatin1Char(' ')).toStdString();
+        leave();
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.read));
+        if (c.format == ITextBox::Number && c.way == Code) {
+            // One reading: the box's value is the number the record reads in the text.
+            double given = 0, kept = 0;
+            EXPECT_EQ(LocaleNumber::read(input, &given), LocaleNumber::read(box->text(), &kept));
+            EXPECT_EQ(given, kept);
+        }
+        QObject::disconnect(connection);
+    }
+    EXPECT_EQ(LocaleNumber::tooLargeRefusal(QStringLiteral("1E308")),
+              QStringLiteral("«1E308» è fuori dall'intervallo ammesso: un importo ha al massimo 15 cifre intere."));
+}
+
 TEST_F(Box, LockedBoxRefusesEveryKeyButStillReportsThem)
 {
     box->setText(QStringLiteral("fisso"));
@@ -517,7 +609,11 @@ TEST_F(Box, EscPutsBackTheValueOfTheLastLeaving)
     box->setText(QStringLiteral("01/02/2020"));
     enter();
     press(Qt::Key_Escape);
-    EXPECT_EQ(shown(), Placeholder) << "nothing committed since the assignment";
+    EXPECT_EQ(shown(), QStringLiteral("01/02/2020")) << "the value the box was given stays";
+    type(QStringLiteral("15"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(shown(), QStringLiteral("01/02/2020")) << "what was typed is undone";
+    leave();
 
     box->setText(QStringLiteral("01/02/2020"));
     enter();

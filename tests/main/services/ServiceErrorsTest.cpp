@@ -1,5 +1,9 @@
 #include "tests/main/services/ServiceFormFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
 namespace {
 
 using Errors = ServiceForm;
@@ -35,6 +39,24 @@ TEST_F(Errors, TheChecksOfANewServiceStopItBeforeAnyWrite)
          QStringLiteral("La data [Registrazione del] «31/12/2005» deve essere dal 2006 a oggi.")},
         {"no amount", [](Prestazione_F *f) { tab(f->Totale_T, QStringLiteral("0")); },
          QStringLiteral("Il campo [Totale operazione] deve essere valorizzato oppure va spuntato [Importo non determinabile]!.")},
+        {"negative amount pasted",
+         [](Prestazione_F *f) {
+             QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+             QCoreApplication::sendEvent(f->Totale_T->edit(), &in);
+             QApplication::clipboard()->setText(QStringLiteral("-500"));
+             QTest::keyClick(f->Totale_T->edit(), Qt::Key_V, Qt::ControlModifier);
+         },
+         QStringLiteral("Il campo [Totale operazione] non può essere negativo!")},
+        {"minus typed over the selected amount",
+         [](Prestazione_F *f) {
+             tab(f->Totale_T, QStringLiteral("15000"));
+             tab(f->Totale_T, QStringLiteral("-500"));
+             EXPECT_EQ(f->Totale_T->text(), QStringLiteral("-500,00"));
+         },
+         QStringLiteral("Il campo [Totale operazione] non può essere negativo!")},
+        {"amount beyond fifteen digits given by code", [](Prestazione_F *f) { f->Totale_T->setText(QStringLiteral("1E308")); },
+         QStringLiteral("Il campo [Totale operazione] non è valido: «1E308» è fuori dall'intervallo ammesso: un importo ha al "
+                        "massimo 15 cifre intere.")},
         {"no client",
          [this](Prestazione_F *f) {
              f->Persone_L->topLevelItem(0)->setSelected(true);

@@ -1,7 +1,10 @@
 #include "tests/main/services/ServiceFormFixture.h"
 #include "tests/support/WindowCheck.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -59,6 +62,27 @@ TEST_F(MainRoad, ANewServiceIsStoredWithItsPersonsAndTheFormIsReadyAgain)
     EXPECT_EQ(navigator().activeForm(), f) << "the form stays open for the next service";
     EXPECT_TRUE(navigator().closeForm(f)) << "a new service closes unasked";
     EXPECT_EQ(desk->shown().size(), 0);
+}
+
+// An amount given by code in the program's notation keeps its size, and a description
+// pasted on two lines is stored on one.
+TEST_F(MainRoad, AnAmountGivenByCodeAndAPastedDescriptionAreStoredAsShown)
+{
+    Prestazione_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    tab(f->RegistrazioneDel_T, QStringLiteral("15032024"));
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(f->Causale_T->edit(), &in);
+    QApplication::clipboard()->setText(QStringLiteral("Perizia\r\ndi stima\r\n"));
+    QTest::keyClick(f->Causale_T->edit(), Qt::Key_V, Qt::ControlModifier);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(f->Causale_T->edit(), &out);
+    f->Totale_T->setText(QStringLiteral("1234.56"));
+    EXPECT_EQ(f->Totale_T->textMaskered(), QStringLiteral("1.234,56"));
+    addPerson(f, QStringLiteral("Verdi Anna"));
+    ASSERT_TRUE(save()) << shownMessages();
+    EXPECT_EQ(column(QStringLiteral("SELECT Descrizione || '/' || ImportoEuro FROM Prestazioni")),
+              QStringList({QStringLiteral("Perizia di stima/1234.56")}));
 }
 
 // A registration brought back for a change: a new description asks the PIN and the

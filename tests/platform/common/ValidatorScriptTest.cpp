@@ -342,6 +342,11 @@ TEST(ValidatorScript, DeepNestingLongChainsAndNumbersBeyondTheirRange)
          QMetaType::Bool, nullptr},
         {"number beyond 64 bits", QStringLiteral("Result = 99999999999999999999"), KvValue(1e20), QMetaType::Double, nullptr},
         {"Val beyond 64 bits", QStringLiteral("Result = Val(\"1e30\")"), KvValue(1e30), QMetaType::Double, nullptr},
+        // Beyond a double a number is refused, never taken as infinity.
+        {"number beyond a double", QStringLiteral("Result = 1") + repeated("0", 400), {}, QMetaType::UnknownType,
+         "fuori dall'intervallo dei numeri"},
+        {"Val beyond a double", QStringLiteral("Result = Val(\"1e400\")"), {}, QMetaType::UnknownType,
+         "fuori dall'intervallo dei numeri"},
         {"lowest 64-bit whole", QStringLiteral("Result = Val(\"-9223372036854775808\")"),
          KvValue(std::numeric_limits<qint64>::min()), QMetaType::LongLong, nullptr},
         {"type beyond an int", QStringLiteral("Validation.ValidationType = 99999999999999999999"), {}, QMetaType::UnknownType,
