@@ -900,17 +900,20 @@ void QXTextBox::applyTextColor()
     m_edit->setPalette(inner);
 }
 
+// Read as it stands, also while the box still has the focus: a form's command can read it
+// before the box is left.
 QString QXTextBox::invalidDate() const
 {
-    return m_invalidDate ? editText() : QString();
+    const QString shown = editText();
+    const bool invalid = m_format == ITextBox::Date && shown != VT::DatePlaceholder && !shown.trimmed().isEmpty()
+                         && !VT::IsDate(shown);
+    return invalid ? shown : QString();
 }
 
 // What was typed stays in sight, in red, so that the operator sees what the form refuses.
 void QXTextBox::markInvalidDate()
 {
-    const QString shown = editText();
-    const bool invalid = m_format == ITextBox::Date && shown != VT::DatePlaceholder && !shown.trimmed().isEmpty()
-                         && !VT::IsDate(shown);
+    const bool invalid = !invalidDate().isEmpty();
     if (invalid != m_invalidDate) {
         m_invalidDate = invalid;
         applyTextColor();

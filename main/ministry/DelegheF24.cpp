@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -72,13 +73,28 @@ bool codiceFiscaleValido(const QString &code)
     return societa.match(code).hasMatch() && ModuloCommon::fnVerificaPartitaIVA(code) == 0;
 }
 
+// The file is Windows-1252; a spreadsheet may save it as UTF-8 with a byte-order mark, whose
+// bytes would otherwise stand, unseen, before the first column's name.
+QString testo(const QString &path, const QByteArray &bytes)
+{
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (!bytes.startsWith(bom))
+        return Windows1252::decode(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes.mid(bom.size()));
+    if (utf8.hasError())
+        rifiuta(path, 1, QStringLiteral("il file è segnato come testo UTF-8 ma non è un testo UTF-8 valido: salvarlo di nuovo "
+                                        "come CSV in Windows-1252."));
+    return text;
+}
+
 QList<Riga> leggi(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile leggere il file delle deleghe F24: ") + path);
     int aperta = 0;
-    const QList<CsvText::Record> records = CsvText::parse(Windows1252::decode(file.readAll()), &aperta);
+    const QList<CsvText::Record> records = CsvText::parse(testo(path, file.readAll()), &aperta);
     if (aperta)
         rifiuta(path, aperta, QStringLiteral("un valore tra virgolette aperto non è chiuso."));
     static const QStringList intestazione{QStringLiteral("CodiceFiscale"), QStringLiteral("Importo"), QStringLiteral("ImportoOriginale"),

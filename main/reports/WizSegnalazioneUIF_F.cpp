@@ -1,4 +1,5 @@
 #include "main/reports/WizSegnalazioneUIF_F.h"
+#include "main/reports/CampiSegnalazione.h"
 
 #include "main/common/FieldValidators.h"
 #include "main/common/FormLayout.h"
@@ -885,12 +886,13 @@ bool WizSegnalazioneUIF_F::Save()
 
 // ---- the tables' data models ------------------------------------------------------------
 
-TableRecord *WizSegnalazioneUIF_F::nuovoDM(const QString &tableName, const QList<QPair<const char *, QString>> &binding)
+// A table's columns bound to the boxes that show them.
+TableRecord *WizSegnalazioneUIF_F::nuovoDM(const QString &tableName)
 {
     auto *record = new TableRecord;
     record->setTableName(tableName);
     record->setConnection(manager().regarchConnection());
-    for (const auto &[column, box] : binding)
+    for (const auto &[column, box] : CampiSegnalazione::colonne(tableName))
         record->fields().item(QString::fromLatin1(column)).setControl(BoundControl::fromObject(campo(box)));
     record->AddNew(false);
     return record;
@@ -899,15 +901,7 @@ TableRecord *WizSegnalazioneUIF_F::nuovoDM(const QString &tableName, const QList
 std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMSegnalazione()
 {
     try {
-        std::unique_ptr<TableRecord> record(nuovoDM(QStringLiteral("sosSEGNALAZIONE"), {
-            {"IDSOS_PROG", QStringLiteral("Progressivo_T5")}, {"IDSOS_ANNO", QStringLiteral("Anno_T")},
-            {"IDSOS_MOD_INOLTRO", QStringLiteral("Inoltro_T")}, {"RICHIESTA_SOSP", QStringLiteral("Sospensione_T")},
-            {"RISCHIO", QStringLiteral("Rischio_T")}, {"NUMERO_TOT_OP_SOSP", QStringLiteral("OperazioniSospette_T")},
-            {"TIPO_SOS", QStringLiteral("TipoSegnalazione_T")}, {"CODICE_SEGNALANTE", QStringLiteral("CodiceSegnalante_T")},
-            {"CATEGORIA_SOS", QStringLiteral("CategoriaSegnalazione_T")}, {"ORIGINE_SOS", QStringLiteral("OrigineSegnalazione_T")},
-            {"DATA_PROTO_CAD", QStringLiteral("Provvedimento_T")}, {"IMPORTO_TOT_OP_SOSP", QStringLiteral("Importo_T")},
-            {"PROT_SOSTITUITA", QStringLiteral("Protocollo_T")}, {"MOTIVO_SOSTITUTIVA", QStringLiteral("Motivo_T")},
-        }));
+        std::unique_ptr<TableRecord> record(nuovoDM(QStringLiteral("sosSEGNALAZIONE")));
         campo(QStringLiteral("Anno_T"))->setText(ModuloMain::fnTestoAnno(m_anno));
         campo(QStringLiteral("Inoltro_T"))->setText(QStringLiteral("02"));
         campo(QStringLiteral("Sospensione_T"))->setText(QStringLiteral("NO"));
@@ -926,36 +920,7 @@ std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMSegnalazione()
 std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMSoggetto()
 {
     try {
-        std::unique_ptr<TableRecord> record(nuovoDM(QStringLiteral("sosSOGGETTO"), {
-            {"PROG_SOGGETTO", QStringLiteral("Progressivo_T1")}, {"CODICE_FISCALE", QStringLiteral("CodiceFiscale_T")},
-            {"PROV_ISCR_REA", QStringLiteral("ProvinciaREA_T")}, {"NUMERO_REA", QStringLiteral("NumeroREA_T")},
-            {"CODICE_CENSITO", QStringLiteral("CodiceCensito_T")}, {"NATURA_GIURIDICA", QStringLiteral("NaturaGiuridica_T")},
-            {"LISTA_TERR", QStringLiteral("PresenzaListe_T")}, {"POS_COMMERCIALE", QStringLiteral("PosizioneContrattuale_T")},
-            {"SITUAZ_CREDITIZIA", QStringLiteral("SituazioneCreditizia_T")},
-            {"PROC_PREGIUDIZ", QStringLiteral("ProcedurePregiudizievoli_T")},
-            {"SITUAZ_GIURIDICA", QStringLiteral("SituazioneGiuridica_T")}, {"RISCHIO_RICICL", QStringLiteral("ProfiloRischio_T")},
-            {"SGRP_ATTIVITA_EC", QStringLiteral("AttivitaEconomica_T")}, {"CODICE_ATECO", QStringLiteral("CodiceAteco_T")},
-            {"PF_COGNOME", QStringLiteral("Cognome_T")}, {"PF_NOME", QStringLiteral("Nome_T")},
-            {"PF_DATANASCITA", QStringLiteral("DataNascita_T")}, {"PF_COMUNENASCITA", QStringLiteral("ComuneNascita_T")},
-            {"PF_STATONASCITA", QStringLiteral("StatoNascita_T")}, {"PF_SESSO", QStringLiteral("Sesso_T")},
-            {"PF_IND_DENOM", QStringLiteral("Indirizzo_T")}, {"PF_IND_NUMEROCIVICO", QStringLiteral("Civico_T")},
-            {"PF_IND_CAP", QStringLiteral("CAP_T")}, {"PF_IND_COMUNE", QStringLiteral("Comune_T")},
-            {"PF_IND_STATO", QStringLiteral("PaeseEstero_T")}, {"PF_COND_LAV", QStringLiteral("AttivitaSvolta_T")},
-            {"PF_IDENT_FORMALE", QStringLiteral("Identificazione_T")}, {"PF_POLITIC_ESPOSTA", QStringLiteral("Esposta_T")},
-            {"PF_DOC_TIPO", QStringLiteral("TipoDocumento_T")}, {"PF_DOC_NUMERO", QStringLiteral("NumeroDocumento_T")},
-            {"PF_DOC_DATA", QStringLiteral("DataRilascio_T")}, {"PF_DOC_AUTOR", QStringLiteral("RilasciatoDa_T")},
-            {"NPF_DENOMINAZIONE", QStringLiteral("Denominazione_T")}, {"NPF_SIGLA", QStringLiteral("Sigla_T")},
-            {"NPF_SPECIEGIUR", QStringLiteral("SpecieGiuridica_T")}, {"NPF_PARTITAIVA", QStringLiteral("PartitaIVA_T")},
-            {"NPF_DATACOSTIT", QStringLiteral("DataCostituzione_T")}, {"NPF_SEDELEG_IND_DEN", QStringLiteral("IndirizzoLegale_T")},
-            {"NPF_SEDELEG_IND_CIVICO", QStringLiteral("CivicoLegale_T")}, {"NPF_SEDELEG_IND_CAP", QStringLiteral("CapLegale_T")},
-            {"NPF_SEDELEG_IND_COMUNE", QStringLiteral("ComuneLegale_T")},
-            {"NPF_SEDELEG_IND_STATO", QStringLiteral("PaeseEsteroLegale_T")},
-            {"NPF_SEDELEG_IND_CITTAEST", QStringLiteral("CittaEsteraLegale_T")},
-            {"NPF_SEDEAMM_IND_DEN", QStringLiteral("IndirizzoAmmin_T")}, {"NPF_SEDEAMM_IND_CIVICO", QStringLiteral("CivicoAmmin_T")},
-            {"NPF_SEDEAMM_IND_CAP", QStringLiteral("CapAmmin_T")}, {"NPF_SEDEAMM_IND_COMUNE", QStringLiteral("ComuneAmmin_T")},
-            {"NPF_SEDEAMM_IND_STATO", QStringLiteral("PaeseEsteroAmmin_T")},
-            {"NPF_SEDEAMM_IND_CITTAEST", QStringLiteral("CittaEsteraAmmin_T")}, {"NPF_SEDELEG_CASAMADRE", QStringLiteral("CasaMadre_T")},
-        }));
+        std::unique_ptr<TableRecord> record(nuovoDM(QStringLiteral("sosSOGGETTO")));
         const int step = stepCorrente();
         if (step == Soggetto || step == Soggetti)
             record->fields().item(QStringLiteral("soggettoprimario")).setValue(KvValue(step == Soggetto ? 1 : 0));
@@ -971,7 +936,7 @@ std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMSoggetto()
 std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMSoggettiSoggetti()
 {
     try {
-        std::unique_ptr<TableRecord> record(nuovoDM(QStringLiteral("sosSOGGETTI_SOGGETTI"), {{"DESCRIZIONE", QStringLiteral("Note_T0")}}));
+        std::unique_ptr<TableRecord> record(nuovoDM(QStringLiteral("sosSOGGETTI_SOGGETTI")));
         record->fields().item(QStringLiteral("id_sosSegnalazione")).setValue(KvValue(m_idSegnalazione));
         record->fields().item(QStringLiteral("PROG_SOGG_PRIM")).setValue(KvValue(m_progSoggettoPrimario));
         return record;
@@ -984,18 +949,7 @@ std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMSoggettiSoggetti()
 std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMOperazione()
 {
     try {
-        std::unique_ptr<TableRecord> record(nuovoDM(QStringLiteral("sosOPERAZIONE"), {
-            {"PROG_OPERAZIONE", QStringLiteral("Progressivo_T3")}, {"NUMERO_OPERAZ", QStringLiteral("NumeroOperazioni_T")},
-            {"TIPO_OPERAZIONE", QStringLiteral("Tipologia_T")}, {"STATO_OPERAZ", QStringLiteral("StatoOperazione_T")},
-            {"OPER_SOSPETTA", QStringLiteral("RitenutaSospetta_T")}, {"VERIFICA_CLIENTE", QStringLiteral("EseguitaVerifica_T")},
-            {"DATA_CONT_OPERAZ", QStringLiteral("DataContabile_T")}, {"DATA_RICH_OPERAZ", QStringLiteral("DataRichiesta_T")},
-            {"DATA_CONT_PRIMA_C", QStringLiteral("DataContabilePrima_T")}, {"DATA_CONT_ULTIMA_C", QStringLiteral("DataContabileUltima_T")},
-            {"DATA_RICH_PRIMA_C", QStringLiteral("DataRichiestaPrima_T")}, {"DATA_RICH_ULTIMA_C", QStringLiteral("DataRichiestaUltima_T")},
-            {"COD_VALUTA", QStringLiteral("Valuta_T")}, {"SEGNO_OPERAZ", QStringLiteral("Segno_T")},
-            {"IMPORTO_OPERAZ", QStringLiteral("Totale_T")}, {"COMUNE_RICH", QStringLiteral("ComuneRichiesta_T")},
-            {"STATO_RICH", QStringLiteral("PaeseEsteroRichiesta_T")}, {"COMUNE_ESEC", QStringLiteral("ComuneEsecuzione_T")},
-            {"STATO_ESEC", QStringLiteral("PaeseEsteroEsecuzione_T")},
-        }));
+        std::unique_ptr<TableRecord> record(nuovoDM(QStringLiteral("sosOPERAZIONE")));
         if (val(campo(QStringLiteral("Progressivo_T3"))->text()) == 0)
             campo(QStringLiteral("Progressivo_T3"))->setText(leggiProgressivo(QStringLiteral("sosOperazione")));
         return record;
@@ -1006,10 +960,9 @@ std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMOperazione()
 }
 
 // The link of an operation or a relationship to the primary subject.
-std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::legamePrimario(const QString &tableName, const char *typeColumn,
-                                                                  const QString &typeBox)
+std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::legamePrimario(const QString &tableName)
 {
-    std::unique_ptr<TableRecord> record(nuovoDM(tableName, {{typeColumn, typeBox}, {"DESCRIZIONE", QStringLiteral("Note_T0")}}));
+    std::unique_ptr<TableRecord> record(nuovoDM(tableName));
     record->fields().item(QStringLiteral("id_sosSegnalazione")).setValue(KvValue(m_idSegnalazione));
     record->fields().item(QStringLiteral("PROG_SOGGETTO")).setValue(KvValue(m_progSoggettoPrimario));
     return record;
@@ -1018,7 +971,7 @@ std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::legamePrimario(const QString 
 std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMOperazioneSoggetto()
 {
     try {
-        return legamePrimario(QStringLiteral("sosOPERAZIONE_SOGGETTO"), "TIPO_LEGAME_OPER_SOGG", QStringLiteral("LegameOperazione_T"));
+        return legamePrimario(QStringLiteral("sosOPERAZIONE_SOGGETTO"));
     } catch (const KvError &error) {
         report(error, QStringLiteral("initDMOperazioneSoggetto"), true);
         return nullptr;
@@ -1028,13 +981,7 @@ std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMOperazioneSoggetto()
 std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMRapporto()
 {
     try {
-        std::unique_ptr<TableRecord> record(nuovoDM(QStringLiteral("sosRAPPORTO"), {
-            {"PROG_RAPPORTO", QStringLiteral("Progressivo_T4")}, {"CAT_RAPPORTO", QStringLiteral("CategoriaRapporto_T")},
-            {"DESCRIZIONE", QStringLiteral("Note_T1")}, {"RAPP_PRESSO_SEGN", QStringLiteral("Segnalante_T")},
-            {"NUMERO_RAPPORTO", QStringLiteral("NumeroRapporto_T")}, {"COND_PARTICOLARI", QStringLiteral("CondizioniParticolari_T")},
-            {"STATO_RAPPORTO", QStringLiteral("StatoRapporto_T")}, {"DATA_ACCENSIONE", QStringLiteral("DataAccensione_T")},
-            {"DATA_ESTINZIONE", QStringLiteral("DataEstinzione_T")},
-        }));
+        std::unique_ptr<TableRecord> record(nuovoDM(QStringLiteral("sosRAPPORTO")));
         if (val(campo(QStringLiteral("Progressivo_T4"))->text()) == 0)
             campo(QStringLiteral("Progressivo_T4"))->setText(leggiProgressivo(QStringLiteral("sosRapporto")));
         return record;
@@ -1047,7 +994,7 @@ std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMRapporto()
 std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMRapportoSoggetto()
 {
     try {
-        return legamePrimario(QStringLiteral("sosRAPPORTO_SOGGETTO"), "TIPO_LEGAME_RAPP_SOGG", QStringLiteral("LegameRapporto_T"));
+        return legamePrimario(QStringLiteral("sosRAPPORTO_SOGGETTO"));
     } catch (const KvError &error) {
         report(error, QStringLiteral("initDMRapportoSoggetto"), true);
         return nullptr;
@@ -1058,8 +1005,7 @@ std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMRapportoSoggetto()
 std::unique_ptr<TableRecord> WizSegnalazioneUIF_F::initDMNota()
 {
     try {
-        std::unique_ptr<TableRecord> record(nuovoDM(QStringLiteral("sosNOTA"), {
-            {"PROG_NOTA", QStringLiteral("Progressivo_T6")}, {"TIPO_NOTA", QStringLiteral("Tipo_T")}}));
+        std::unique_ptr<TableRecord> record(nuovoDM(QStringLiteral("sosNOTA")));
         const int nota = stepCorrente() - 5;
         dZoom_L.value(5000)->setText(nota == 1 ? QStringLiteral("Motivi del sospetto")
                                                : QStringLiteral("Descrizione dell'operatività sospetta"));

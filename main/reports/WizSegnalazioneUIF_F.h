@@ -106,12 +106,12 @@ private:
     void Form_Activate();
 
     // The tables' data models.
-    TableRecord *nuovoDM(const QString &table, const QList<QPair<const char *, QString>> &binding);
+    TableRecord *nuovoDM(const QString &table);
     std::unique_ptr<TableRecord> initDMSegnalazione();
     std::unique_ptr<TableRecord> initDMSoggetto();
     std::unique_ptr<TableRecord> initDMSoggettiSoggetti();
     std::unique_ptr<TableRecord> initDMOperazione();
-    std::unique_ptr<TableRecord> legamePrimario(const QString &tableName, const char *typeColumn, const QString &typeBox);
+    std::unique_ptr<TableRecord> legamePrimario(const QString &tableName);
     std::unique_ptr<TableRecord> initDMOperazioneSoggetto();
     std::unique_ptr<TableRecord> initDMRapporto();
     std::unique_ptr<TableRecord> initDMRapportoSoggetto();

@@ -1,4 +1,5 @@
 #include "main/reports/XBRLDocument.h"
+#include "main/reports/CampiSegnalazione.h"
 
 #include "main/common/ModuleErrors.h"
 #include "main/reports/XBRLDefinitions.h"
@@ -152,6 +153,7 @@ QList<XBRLEntityStream *> XBRLDocument::streamsInWritingOrder()
 bool XBRLDocument::LoadFromDB(qint64 idSegnalazione)
 {
     m_declined = false;
+    m_colonne.clear();
     try {
         if (!sosUtility().RiscostruisciProgressivi(idSegnalazione))
             throw KvError(kErrore, QStringLiteral("Impossibile rinumerare la segnalazione!"));
@@ -195,7 +197,7 @@ bool XBRLDocument::LoadFromDB(qint64 idSegnalazione)
                 2, 0, 100, 0, 0, 0);
             while (!rs->eof()) {
                 if (XBRLEntityToken *token = target->Add())
-                    CaricaElementiTabella(*rs, suffix, templateText, *token);
+                    CaricaElementiTabella(*rs, QString::fromLatin1(table), suffix, templateText, *token);
                 rs->MoveNext();
             }
             rs->Close();
@@ -205,7 +207,7 @@ bool XBRLDocument::LoadFromDB(qint64 idSegnalazione)
             2, 0, 100, 0, 0, 0);
         const bool found = !rs->eof();
         if (found)
-            CaricaElementiTabella(*rs, QStringLiteral("_SOS_SEGNALAZIONE"), templateText, m_segnalazione);
+            CaricaElementiTabella(*rs, QStringLiteral("sosSEGNALAZIONE"), QStringLiteral("_SOS_SEGNALAZIONE"), templateText, m_segnalazione);
         rs->Close();
         if (!found)
             throw KvError(kErrore, QStringLiteral("La segnalazione non esiste!"));
@@ -216,7 +218,8 @@ bool XBRLDocument::LoadFromDB(qint64 idSegnalazione)
     }
 }
 
-void XBRLDocument::CaricaElementiTabella(Recordset &rs, const QString &suffix, const QString &templateText, XBRLEntityToken &token)
+void XBRLDocument::CaricaElementiTabella(Recordset &rs, const QString &table, const QString &suffix, const QString &templateText,
+                                         XBRLEntityToken &token)
 {
     try {
         const SqlDialect &dialect = databases().driver().sqlDialect();
@@ -236,6 +239,7 @@ void XBRLDocument::CaricaElementiTabella(Recordset &rs, const QString &suffix, c
             if (field.type() == Field::Double)
                 value.replace(QLatin1Char(','), QLatin1Char('.'));
             token.setRawProperties(key, value);
+            m_colonne.insert(key, {table, shortName});
         }
     } catch (const KvError &error) {
         collect(error, QStringLiteral("CaricaElementiTabella"), QStringLiteral("XBRLSegnalazione"));
@@ -291,9 +295,7 @@ void XBRLDocument::SaveXBRLToFile(const QString &path)
             QFile::remove(path);
             throw KvError(kErrore, m_campoNonAmmesso.isEmpty()
                                        ? QStringLiteral("L'istanza XBRL generata non è un documento XML valido: ") + verifica.parseError()
-                                       : QStringLiteral("Il campo %1 contiene un carattere di controllo non ammesso: "
-                                                        "correggerlo e generare di nuovo la segnalazione.")
-                                             .arg(m_campoNonAmmesso));
+                                       : m_campoNonAmmesso + QStringLiteral(" Correggerlo e generare di nuovo la segnalazione."));
         }
     } catch (const KvError &error) {
         collect(error, QStringLiteral("SaveXBRLToFile"));
@@ -337,8 +339,10 @@ void XBRLDocument::AppendAttributi(XBRLEntityToken &token, XmlDocument &elementi
             if (name.contains(QLatin1Char(':')))
                 name = name.section(QLatin1Char(':'), 1);
             const QString value = token.RawProperties(name);
-            if (m_campoNonAmmesso.isEmpty() && !XmlDocument::holdsText(value))
-                m_campoNonAmmesso = QStringLiteral("\"%1\" (%2)").arg(name, token.id());
+            if (m_campoNonAmmesso.isEmpty()) {
+                const QPair<QString, QString> origine = m_colonne.value(name, {QString(), name});
+                m_campoNonAmmesso = CampiSegnalazione::carattereNonAmmesso(origine.first, origine.second, value);
+            }
             fact.setText(value);
             XmlNode copy = fact.cloneNode(true);
             copy.setAttribute(QStringLiteral("contextRef"), token.id());

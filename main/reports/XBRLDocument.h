@@ -3,6 +3,8 @@
 #include "main/reports/XBRLEntityStream.h"
 #include "main/reports/XBRLEntityToken.h"
 
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <array>
 #include <memory>
@@ -56,7 +58,8 @@ public:
 
 private:
     XBRLEntityStream &stream(int type);
-    void CaricaElementiTabella(Recordset &rs, const QString &suffix, const QString &templateText, XBRLEntityToken &token);
+    void CaricaElementiTabella(Recordset &rs, const QString &table, const QString &suffix, const QString &templateText,
+                               XBRLEntityToken &token);
     void SaveXBRLToFile(const QString &path);
     bool CreaNodoContext(XBRLEntityToken &token, XmlDocument &elementi, XmlNode &root);
     void AppendAttributi(XBRLEntityToken &token, XmlDocument &elementi, XmlNode &root);
@@ -75,5 +78,7 @@ private:
     QString m_tempFolder, m_data, m_ora, m_timestamp;
     // The first fact whose value holds a character XML does not allow, named for the operator.
     QString m_campoNonAmmesso;
+    // The table and column each element was read from, to name a field by its caption.
+    QHash<QString, QPair<QString, QString>> m_colonne;
     bool m_declined = false;
 };

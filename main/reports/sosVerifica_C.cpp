@@ -3,6 +3,7 @@
 
 #include "main/common/FieldValidators.h"
 #include "main/common/ModuleErrors.h"
+#include "main/reports/CampiSegnalazione.h"
 #include "main/reports/ZoomItem_C.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
@@ -119,17 +120,22 @@ void sosVerifica_C::valori(const char *table, const QString &condition, const QS
     try {
         // The lengths the table declares, as the data layer reads them for every bound field.
         auto rs = open(QStringLiteral("*"), table, condition);
+        // Every text column, a note's too (0: no declared length).
         QList<QPair<QString, int>> limits;
         for (int i = 0; i < rs->columnCount(); ++i) {
             const Field &column = rs->fields().item(i);
-            if (column.type() == Field::VarChar && column.definedSize() > 0)
-                limits.append({column.name(), column.definedSize()});
+            if (column.type() == Field::VarChar || column.type() == Field::LongVarChar)
+                limits.append({column.name(), column.type() == Field::VarChar ? column.definedSize() : 0});
         }
         for (; !rs->eof(); rs->MoveNext())
             for (const auto &[column, limit] : std::as_const(limits)) {
                 // Measured as the other checks read it: without its outer blanks.
                 const QString text = trimmed(*rs, column.toLatin1().constData());
-                QString message = ModuloMain::fnErroreLunghezza(text, column, limit);
+                QString message = limit > 0 ? ModuloMain::fnErroreLunghezza(text, column, limit) : QString();
+                // What the export would refuse is named here by the same words.
+                if (message.isEmpty())
+                    message = CampiSegnalazione::carattereNonAmmesso(QString::fromLatin1(table), column,
+                                                                     rs->value(column).isNull() ? QString() : rs->value(column).toString());
                 if (message.isEmpty() && !text.isEmpty() && dates.contains(column, Qt::CaseInsensitive)) {
                     const QDate date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
                     message = date.isValid() ? ModuloMain::fnErroreData(date.toString(QStringLiteral("dd/MM/yyyy")), column, false)

@@ -1,6 +1,9 @@
 #include "main/search/Caselle.h"
 #include "main/controls/QXTextBox.h"
 #include "platform/controls/Twips.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/ErrorReporter.h"
+#include "platform/errors/KvError.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -28,6 +31,30 @@ QXTextBox *casella(QWidget *parent, const QString &name, int format, int maxLeng
     }
     Twips::setGeometry(box, QRectF(x, y, width, 285));
     return box;
+}
+
+void verificaDate(const QWidget *filter)
+{
+    for (const QXTextBox *box : filter->findChildren<QXTextBox *>()) {
+        const QString typed = box->invalidDate();
+        if (typed.isEmpty())
+            continue;
+        const QString caption = box->accessibleName().isEmpty() ? box->objectName() : box->accessibleName();
+        throw KvError(ErrorNumbers::TypeMismatch,
+                      QStringLiteral("La data «%1» del campo \"%2\" non è valida.").arg(typed.trimmed(), caption));
+    }
+}
+
+bool dateStampabili(const QWidget *filter, const QString &source)
+{
+    try {
+        verificaDate(filter);
+        return true;
+    } catch (const KvError &error) {
+        ErrorReporter::instance().Report(error.number(), 0, error.description(), source, ErrorEntry::Failure, false, 0);
+        ErrorReporter::instance().ShowErrors();
+        return false;
+    }
 }
 
 QString quoted(const QString &text)

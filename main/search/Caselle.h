@@ -13,6 +13,14 @@ QLabel *etichetta(QWidget *parent, const QString &name, const QString &caption, 
 // A date box takes ten characters, centred.
 QXTextBox *casella(QWidget *parent, const QString &name, int format, int maxLength, double x, double y, double width);
 
+// Refuses, naming the first by its caption (the box's accessible name), a date box of the
+// filter holding a date that does not exist: read, it gives no date, and the filter would
+// be applied without it.
+void verificaDate(const QWidget *filter);
+// The same for a print's filter, whose refusal is shown at once (a print that does not start
+// says nothing): false when refused.
+bool dateStampabili(const QWidget *filter, const QString &source);
+
 // A text literal in apostrophes, an apostrophe inside it doubled.
 QString quoted(const QString &text);
 // The whole number a text begins with, 0 when it begins with none.

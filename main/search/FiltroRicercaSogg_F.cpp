@@ -1,6 +1,7 @@
 #include "main/search/FiltroRicercaSogg_F.h"
 #include "archive_engine/Regarch.h"
 #include "main/common/FormHelpers.h"
+#include "main/search/Caselle.h"
 #include "main/search/SchedaPersona.h"
 #include "main/common/FormLayout.h"
 #include "main/common/Shape.h"
@@ -138,6 +139,7 @@ void FiltroRicercaSogg_F::sbSviluppaFiltro()
     colCondizioni.clear();
     strCondizione.clear();
     try {
+        Caselle::verificaDate(this);
         const CommonUtility &utility = CommonApplication::instance().utility();
         const Persona &p = cliente;
         // The code as typed, blanks included; without it the whole name must match.

@@ -669,6 +669,7 @@ void FiltroRicerca_f::sbSviluppaFiltro()
     colTabelle.clear();
     strCondizione.clear();
     try {
+        Caselle::verificaDate(this);
         const QString separator = optOR->value() ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
         const QString p = kPrestazioni + QLatin1Char('.');
         sbVerificaCondizioneDataCompresa(QXDaDataRegistrazione->text(), QXADataRegistrazione->text(), p + QStringLiteral("Data"), 1);

@@ -45,6 +45,8 @@ QGroupBox *intervallo(QWidget *parent, const QString &name, const QString &title
     Caselle::etichetta(frame, name + QStringLiteral("_A"), a, 300 + width, 270, width);
     boxes[0] = casella(frame, boxName + QStringLiteral("(0)"), format, 0, 150, 510, width);
     boxes[1] = casella(frame, boxName + QStringLiteral("(1)"), format, 0, 300 + width, 510, width);
+    boxes[0]->setAccessibleName(title.trimmed() + QLatin1Char(' ') + da.toLower());
+    boxes[1]->setAccessibleName(title.trimmed() + QLatin1Char(' ') + a.toLower());
     return frame;
 }
 
@@ -257,6 +259,8 @@ bool Regarch_prn::OpenReport()
 {
     try {
         Form_Load();
+        if (!Caselle::dateStampabili(this, Utility::ProgramName() + QStringLiteral(".Regarch_prn.IFormPrintable_OpenReport")))
+            return false;
         const QString filtro = strfiltro();
         vsr->Load(CommonApplication::instance().environment().layoutFolder() + m_layout,
                   QStringLiteral("Stampa Registro Unico Informatico"));

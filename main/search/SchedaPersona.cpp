@@ -77,7 +77,9 @@ QXTextBox *campo(QWidget *parent, const QString &labelName, const QString &capti
                  int maxLength, double x, double y, double width)
 {
     etichetta(parent, labelName, caption, x, y, width);
-    return casella(parent, name, format, maxLength, x, y + 240, width);
+    QXTextBox *box = casella(parent, name, format, maxLength, x, y + 240, width);
+    box->setAccessibleName(caption);
+    return box;
 }
 
 OptionButton *opzione(QWidget *parent, const QString &name, const QString &caption, double x, double y, double width)
@@ -186,6 +188,9 @@ void costruisciPersona(Persona &p, QFrame *tab, bool cliente)
         label->setEnabled(false);
         box->setEnabled(false);
     }
+    // The two tabs have boxes of the same captions: a refusal names the tab too.
+    for (QXTextBox *date : {p.daData, p.aData, p.dataIdentificazione, p.dataNascita, p.dataRilascio})
+        date->setAccessibleName(date->accessibleName() + QStringLiteral(" (") + u(n.caption1).trimmed() + QLatin1Char(')'));
 
 }
 

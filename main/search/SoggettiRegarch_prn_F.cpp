@@ -51,6 +51,8 @@ SoggettiRegarch_prn_F::SoggettiRegarch_prn_F(QWidget *parent) : QWidget(parent),
     etichetta(data, QStringLiteral("lblal"), QStringLiteral("Al"), 2700, 270, 2400);
     qxdata[0] = casella(data, QStringLiteral("qxdata(0)"), ITextBox::Date, 0, 150, 510, 2400);
     qxdata[1] = casella(data, QStringLiteral("qxdata(1)"), ITextBox::Date, 0, 2700, 510, 2400);
+    qxdata[0]->setAccessibleName(QStringLiteral("Data modifica dal"));
+    qxdata[1]->setAccessibleName(QStringLiteral("Data modifica al"));
 
     auto *stato = new QGroupBox(QStringLiteral("Stato"), this);
     stato->setObjectName(QStringLiteral("frastato"));
@@ -142,6 +144,8 @@ QString SoggettiRegarch_prn_F::strfiltro() const
 bool SoggettiRegarch_prn_F::OpenReport()
 {
     try {
+        if (!Caselle::dateStampabili(this, Utility::ProgramName() + QStringLiteral(".SoggettiRegarch_prn_F.IFormPrintable_OpenReport")))
+            return false;
         const QString filtro = strfiltro();
         m_layout = Optdenominazione->value() ? QStringLiteral("clienti_denominazione.xml")
                    : OptData->value()        ? QStringLiteral("clienti_datarettifica.xml")

@@ -125,6 +125,11 @@ const QString FrmLogon::FirstPasswordKey = QStringLiteral("PasswordPrimoUtente")
 
 QString FrmLogon::NomeStudioNonValido(const QString &nome)
 {
+    // The login lists firms by name: one without a name could not be told apart.
+    if (nome.trimmed().isEmpty())
+        return QStringLiteral("Inserire il nome dello studio.");
+    if (nome.size() > LunghezzaNomeStudio)
+        return QStringLiteral("Il nome dello studio non può superare %1 caratteri.").arg(LunghezzaNomeStudio);
     // A line break would start further keys or sections of the shared list.
     if (std::any_of(nome.begin(), nome.end(), [](QChar c) { return c.unicode() < 0x20; }))
         return QStringLiteral("Il nome dello studio non può contenere interruzioni di riga o caratteri di controllo.");

@@ -48,9 +48,11 @@ public:
     // The login page generated for this window.
     const QString &paginaLogin() const { return m_paginaLogin; }
 
-    // Why a firm's name cannot be stored in the firm list (a line break, a character the
-    // file's code page cannot hold); "" for a name that can.
+    // Why a firm's name cannot be stored in the firm list (blank, longer than the new-firm
+    // page takes, a line break, a character the file's code page cannot hold); "" for a
+    // name that can.
     static QString NomeStudioNonValido(const QString &nome);
+    static constexpr int LunghezzaNomeStudio = 100;
 
     // The first user's password on the first run: this key of [Options] in the
     // workstation settings file, empty when not set.

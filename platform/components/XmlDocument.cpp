@@ -284,15 +284,15 @@ QList<XmlNode> XmlNode::getElementsByTagName(const QString &name) const
 
 // ---- XmlDocument ----
 
-bool XmlDocument::holdsText(const QString &text)
+qsizetype XmlDocument::firstUnheld(const QString &text)
 {
     for (qsizetype i = 0; i < text.size();) {
         const int length = xmlCharacter(text, i);
         if (length == 0)
-            return false;
+            return i;
         i += length;
     }
-    return true;
+    return -1;
 }
 
 XmlDocument::XmlDocument()

@@ -64,10 +64,10 @@ public:
     XmlDocument(const XmlDocument &) = delete;
     XmlDocument &operator=(const XmlDocument &) = delete;
 
-    // Whether XML 1.0 can hold every character of the text: not most control characters,
-    // U+FFFE, U+FFFF or a lone surrogate, not even as a character reference. The writer
-    // leaves such characters out.
-    static bool holdsText(const QString &text);
+    // The position of the first character of the text that XML 1.0 cannot hold, -1 when it
+    // holds them all: not most control characters, U+FFFE, U+FFFF or a lone surrogate, not
+    // even as a character reference. The writer leaves such characters out.
+    static qsizetype firstUnheld(const QString &text);
 
     bool load(const QString &path);
     // Prefixes bound by SelectionNamespaces are known to the parse, so that a fragment cut

@@ -135,6 +135,32 @@ TEST_F(Link, LineEndsOfAnyKindReadAlikeAndAColumnNameIsTakenInAnyCase)
     }
 }
 
+// A spreadsheet saves the month as UTF-8 with a byte-order mark: read as UTF-8; marked so
+// but not UTF-8, it is refused saying so, not as a header that looks like the expected one.
+TEST_F(Link, AMonthSavedAsUtf8WithItsMarkIsRead)
+{
+    const QString path = QDir(exchange).filePath(DelegheF24::NomeFile(5, 2024));
+    const auto scrivi = [&path](const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    scrivi("\xEF\xBB\xBF" "CodiceFiscale;Importo;ImportoOriginale;Provenienza\r\nRSSMRA80A01H501U;20000,50;20000;3\r\n");
+    link.ImportaMese(5, 2024);
+    EXPECT_EQ(month(5, 2024), QStringList{QStringLiteral("RSSMRA80A01H501U|20000.5|20000|3")});
+
+    scrivi("\xEF\xBB\xBF" "CodiceFiscale;Importo;ImportoOriginale;Provenienza\r\nRSSMRA80A01H501U;20000,50;20000;3 \xE0\r\n");
+    try {
+        link.ImportaMese(5, 2024);
+        ADD_FAILURE() << "not refused";
+    } catch (const KvError &error) {
+        EXPECT_EQ(error.description(), QStringLiteral("File delle deleghe F24 %1, riga 1: il file è segnato come testo UTF-8 ma non è "
+                                                      "un testo UTF-8 valido: salvarlo di nuovo come CSV in Windows-1252.")
+                                           .arg(path));
+    }
+    EXPECT_EQ(month(5, 2024), QStringList{QStringLiteral("RSSMRA80A01H501U|20000.5|20000|3")});
+}
+
 TEST_F(Link, ADelegationOrItsGroupIsRegisteredInTheArchive)
 {
     const int rossi = work.addPerson({{"CodiceFiscale", "RSSMRA80A01H501U"}, {"StatoSoggetto", 4}});

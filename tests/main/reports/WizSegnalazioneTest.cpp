@@ -1,4 +1,5 @@
 #include "main/controls/QXTextBox.h"
+#include "main/reports/CampiSegnalazione.h"
 #include "main/reports/WizSegnalazioneUIF_F.h"
 #include "main/reports/Wizard_C.h"
 #include "main/reports/XBRLDocument.h"
@@ -17,6 +18,7 @@
 #include <QClipboard>
 #include <QDate>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -316,6 +318,31 @@ TEST_F(ReportWizard, AReportIsMadeStepByStepReopenedFromTheRegisterAndExported)
 }
 
 // The arrows, the subject tabs and the link field of the subject pages.
+// The check and the export name a field by the caption the wizard shows beside its box.
+TEST_F(ReportWizard, AFieldIsNamedByTheCaptionBesideItsBox)
+{
+    WizSegnalazioneUIF_F *form = openNew();
+    ASSERT_NE(form, nullptr);
+    int compared = 0;
+    for (const char *table : {"sosSEGNALAZIONE", "sosSOGGETTO", "sosOPERAZIONE", "sosOPERAZIONE_SOGGETTO", "sosRAPPORTO",
+                              "sosRAPPORTO_SOGGETTO", "sosNOTA"})
+        for (const auto &[column, name] : CampiSegnalazione::colonne(QString::fromLatin1(table))) {
+            QXTextBox *box = form->campo(name);
+            auto *grid = qobject_cast<QGridLayout *>(box->parentWidget()->layout());
+            if (!grid)
+                continue;   // a link's note, in its own editor
+            int row, at, rows, columns;
+            grid->getItemPosition(grid->indexOf(box), &row, &at, &rows, &columns);
+            auto *caption = qobject_cast<QLabel *>(grid->itemAtPosition(row, at - 1)->widget());
+            ASSERT_NE(caption, nullptr) << column;
+            EXPECT_TRUE(CampiSegnalazione::didascalia(QString::fromLatin1(table), QString::fromLatin1(column))
+                            .startsWith(QStringLiteral("«") + caption->text() + QStringLiteral("» (")))
+                << column << " " << caption->text().toStdString();
+            ++compared;
+        }
+    EXPECT_GT(compared, 90);
+}
+
 TEST_F(ReportWizard, TheArrowsAndTabsMoveWithinTheirBounds)
 {
     WizSegnalazioneUIF_F *f = openNew();

@@ -1,5 +1,7 @@
 #include "main/reports/XBRLDefinitions.h"
 #include "main/reports/XBRLDocument.h"
+#include "main/reports/sosVerifica_C.h"
+#include "platform/common/BoundStatement.h"
 #include "platform/components/XmlDocument.h"
 #include "tests/main/reports/SosFixture.h"
 
@@ -141,23 +143,55 @@ TEST_F(Documento, TheInstanceAndItsStylesheetHoldEveryPartAsWritten)
     EXPECT_FALSE(page.contains(QStringLiteral("CTX_F_SOS_SOGGETTO'")));
 }
 
-// A value holding characters XML forbids stops the generation before the PDF, naming its field;
-// tabs and line breaks, which XML allows, leave a well-formed instance.
+// A value holding characters XML forbids stops the generation before the PDF, naming its field
+// by the wizard's caption and the character as it is; the report's check (the wizard's last
+// step) lists the same words, so that it never calls complete what the export refuses. Tabs and
+// line breaks, which XML allows, leave a well-formed instance.
 TEST_F(Documento, AnInstanceThatIsNotWellFormedStopsNamingTheField)
 {
     stubPrinter();
+    const struct
+    {
+        const char *table, *column, *section;
+        QString value;
+        QString message;
+    } cases[] = {
+        {"sosSOGGETTO", "PF_COGNOME", "SOGGETTI", QStringLiteral("Rossi\x01 Mario\x0b"),
+         QStringLiteral("Il campo «Cognome» (SOGGETTO PF) contiene il carattere di controllo U+0001: la segnalazione non può contenerlo.")},
+        {"sosNOTA", "TESTO_NOTA", "NOTE", QStringLiteral("Contanti\x07 frazionati"),
+         QStringLiteral("Il campo «Testo Nota» (NOTE) contiene il carattere di controllo U+0007: la segnalazione non può contenerlo.")},
+        {"sosNOTA", "TESTO_NOTA", "NOTE", QStringLiteral("Contanti ") + QChar(0xFFFE),
+         QStringLiteral("Il campo «Testo Nota» (NOTE) contiene il codice U+FFFE, che non è un carattere: la segnalazione non può "
+                        "contenerlo.")},
+    };
     const qint64 id = completeReport(QStringLiteral("7"));
-    subject(id, 3, 0, QStringLiteral("Rossi\x01 Mario\x0b"));
+    subject(id, 3);
     row("sosSOGGETTI_SOGGETTI", QStringLiteral("PROG_SOGG_PRIM, PROG_SOGG_SEC, TIPO_LEGAME_SOGG_SOGG"), id, QStringLiteral("1, 3, '02'"));
-    auto document = loaded(id);
-    TempFolder target;
-    desk->answer(target.path());
-    document->Genera(7);
-    const QString shown = shownErrors().join(QLatin1Char('\n'));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Il campo \"PF_COGNOME_SOS_SOGGETTO\" (CTX_F_SOS_SOGGETTO_3) contiene un carattere di controllo")))
-        << shown.toStdString();
-    EXPECT_FALSE(shown.contains(QStringLiteral(".pdf"))) << shown.toStdString();
-    EXPECT_EQ(QDir(target.file(QStringLiteral("Kestrova_001_Segn_7"))).entryList(QDir::Files), QStringList());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        ErrorReporter::instance().Clear();
+        const QString where = QString::fromLatin1(c.table) == QLatin1String("sosNOTA") ? QStringLiteral("TIPO_NOTA = '01'")
+                                                                                       : QStringLiteral("PROG_SOGGETTO = 3");
+        BoundStatement::execute(db().regarchConnection(),
+                                QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(t(c.table), QString::fromLatin1(c.column), where),
+                                {c.value});
+        sosVerifica_C check;
+        ASSERT_TRUE(check.VerificaSegnalazione(id));
+        EXPECT_EQ(check.Anomalie(), QStringList{QString::fromLatin1(c.section) + QLatin1Char(';') + c.message});
+
+        desk->answer(1);   // the operator goes on past the check's list: the export refuses all the same
+        auto document = loaded(id);
+        TempFolder target;
+        desk->answer(target.path());
+        document->Genera(7);
+        const QStringList shown = shownErrors();
+        EXPECT_TRUE(shown.contains(c.message + QStringLiteral(" Correggerlo e generare di nuovo la segnalazione.")))
+            << shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(shown.join(QLatin1Char('\n')).contains(QStringLiteral(".pdf")));
+        EXPECT_EQ(QDir(target.file(QStringLiteral("Kestrova_001_Segn_7"))).entryList(QDir::Files), QStringList());
+        BoundStatement::execute(db().regarchConnection(),
+                                QStringLiteral("UPDATE %1 SET %2 = 'S3' WHERE %3").arg(t(c.table), QString::fromLatin1(c.column), where), {});
+    }
 
     ErrorReporter::instance().Clear();
     run(QStringLiteral("UPDATE %1 SET PF_COGNOME = 'Rossi' || char(9) || 'Mario' || char(13, 10) || 'Secondo' WHERE PROG_SOGGETTO = 3")

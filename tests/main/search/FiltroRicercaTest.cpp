@@ -4,8 +4,12 @@
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/OptionButton.h"
 #include "tests/main/search/SearchFixture.h"
+#include "tests/support/UserInput.h"
 #include "tests/support/WaitFor.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <functional>
 
@@ -201,6 +205,58 @@ TEST_F(Filtro, BoundsThatCannotBeReadAreShownAndTheFilterIsNotApplied)
     form->QXAImportoPrestazione->setText(QStringLiteral("7.000,00"));
     EXPECT_EQ(numeri(text()), (QList<int>{5, 5, 6, 6, 7}));
     EXPECT_EQ(errors(), QStringList());
+}
+
+// A date that does not exist reads as no date: the filter would list everything. It is
+// refused naming its box, also while the box still has the focus (typed, then "Applica Filtro").
+TEST_F(Filtro, AnImpossibleDateIsRefusedNamingItsBoxAndNothingIsApplied)
+{
+    const struct
+    {
+        std::function<QXTextBox *(FiltroRicerca_f *)> box;
+        const char *typed;
+        bool left;    // the box was left before applying
+        const char *shown;
+    } cases[] = {
+        {[](FiltroRicerca_f *f) { return f->QXDaDataRegistrazione; }, "29022023", false,
+         "La data «29/02/2023» del campo \"Da data registrazione\" non è valida."},
+        {[](FiltroRicerca_f *f) { return f->QXADataRegistrazione; }, "00002024", true,
+         "La data «00/00/2024» del campo \"A data registrazione\" non è valida."},
+        {[](FiltroRicerca_f *f) { return f->QXADataFinePrestazione; }, "31042024", false,
+         "La data «31/04/2024» del campo \"A data fine prestazione\" non è valida."},
+        {[](FiltroRicerca_f *f) { return f->soggetti.dataNascita; }, "30021975", true,
+         "La data «30/02/1975» del campo \"Data di nascita (Soggetto)\" non è valida."},
+        {[](FiltroRicerca_f *f) { return f->clienti.dataRilascio; }, "31062020", true,
+         "La data «31/06/2020» del campo \"Data di rilascio (Cliente)\" non è valida."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        delete form;
+        form = new FiltroRicerca_f;
+        form->setBaseFilter(&base);
+        form->clienti.diretta->setValue(true);
+        form->QXPrestazione->setText(QStringLiteral("rateo"));
+        QXTextBox *box = c.box(form);
+        box->setEnabled(true);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box->edit(), &in);
+        UserInput::type(box->edit(), QString::fromLatin1(c.typed));
+        if (c.left) {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(box->edit(), &out);
+        }
+        const qsizetype before = desk->shown().size();
+        EXPECT_EQ(text(), QStringLiteral("unchanged")) << "the grid keeps its rows";
+        ASSERT_EQ(desk->shown().size(), before + 1) << "the list is shown";
+        QStringList texts;
+        for (const ErrorEntry &entry : desk->shown().last().entries)
+            texts << entry.description;
+        EXPECT_EQ(texts, QStringList{QString::fromUtf8(c.shown)});
+        // Corrected, the same box filters.
+        box->setText(QStringLiteral("01/01/2024"));
+        EXPECT_NE(text(), QStringLiteral("unchanged"));
+        EXPECT_EQ(errors(), QStringList());
+    }
 }
 
 TEST_F(Filtro, WildcardsTypedInATextAreTakenLiterally)

@@ -24,6 +24,16 @@ QStringList codici(const QString &filterText)
     return found;
 }
 
+// The subject grid opened through the navigator; opened is the filter page it opens last.
+IFormGridable *grigliaSoggetti(NavigatorDesk &nav, FiltroRicercaSogg_F *&opened)
+{
+    nav.host.classes[QStringLiteral("REGARCHSOGGETTI_C")] = [] { return new RegarchSoggetti_C; };
+    nav.host.grids[QStringLiteral("REGARCHSOGGETTI_C")] = [] { return new RegarchSoggetti_F; };
+    nav.host.forms[QStringLiteral("FILTRORICERCASOGG_F")] = [&opened] { return opened = new FiltroRicercaSogg_F; };
+    nav.navigator.openGrid(QStringLiteral("regarchsoggetti_c"));
+    return dynamic_cast<IFormGridable *>(nav.navigator.activeForm());
+}
+
 TEST_F(FiltroSoggetti, EachCriterionGivesItsTextAndFindsItsSubjects)
 {
     const QString from = QStringLiteral("          FROM ") + databases().TableName(QStringLiteral("regarchSoggetti"))
@@ -82,12 +92,8 @@ TEST_F(FiltroSoggetti, EachCriterionGivesItsTextAndFindsItsSubjects)
 
 TEST_F(FiltroSoggetti, FiltersTheSubjectGridAndRemembersItsCriteria)
 {
-    nav.host.classes[QStringLiteral("REGARCHSOGGETTI_C")] = [] { return new RegarchSoggetti_C; };
-    nav.host.grids[QStringLiteral("REGARCHSOGGETTI_C")] = [] { return new RegarchSoggetti_F; };
     FiltroRicercaSogg_F *opened = nullptr;
-    nav.host.forms[QStringLiteral("FILTRORICERCASOGG_F")] = [&opened] { return opened = new FiltroRicercaSogg_F; };
-    nav.navigator.openGrid(QStringLiteral("regarchsoggetti_c"));
-    auto *grid = dynamic_cast<IFormGridable *>(nav.navigator.activeForm());
+    IFormGridable *grid = grigliaSoggetti(nav, opened);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->baseGrid()->recordCount(), 4);
 
@@ -111,6 +117,31 @@ TEST_F(FiltroSoggetti, FiltersTheSubjectGridAndRemembersItsCriteria)
     EXPECT_EQ(opened->cliente.numeroDocumento->text(), QStringLiteral("AB1234567"));
     EXPECT_TRUE(opened->cliente.aData->isEnabledTo(opened)) << "the tick comes back before its dates";
     EXPECT_FALSE(opened->cliente.aData->text().isEmpty());
+}
+
+// A date that does not exist is refused naming its box: the grid keeps its rows and the
+// filter stays open for the correction.
+TEST_F(FiltroSoggetti, AnImpossibleDateIsRefusedAndTheGridKeepsItsRows)
+{
+    FiltroRicercaSogg_F *opened = nullptr;
+    IFormGridable *grid = grigliaSoggetti(nav, opened);
+    ASSERT_NE(grid, nullptr);
+    nav.navigator.PressButton(Navigator::GridToolbar, QStringLiteral("filtro"));
+    ASSERT_NE(opened, nullptr);
+    opened->cliente.comune->setText(QStringLiteral("milano"));
+    opened->cliente.soloModAnn->setValue(true);
+    opened->cliente.daData->setText(QStringLiteral("29/02/2023"));
+    const qsizetype before = desk->shown().size();
+    nav.navigator.PressButton(Navigator::FilterToolbar, QStringLiteral("Applica Filtro"));
+    EXPECT_EQ(grid->baseGrid()->recordCount(), 4);
+    ASSERT_EQ(desk->shown().size(), before + 1);
+    ASSERT_EQ(desk->shown().last().entries.size(), 1);
+    EXPECT_EQ(desk->shown().last().entries[0].description,
+              QStringLiteral("La data «29/02/2023» del campo \"Da data (Cliente)\" non è valida."));
+    EXPECT_TRUE(nav.navigator.forms().contains(opened)) << "the filter stays open";
+    opened->cliente.daData->setText(QStringLiteral("01/01/2024"));
+    nav.navigator.PressButton(Navigator::FilterToolbar, QStringLiteral("Applica Filtro"));
+    EXPECT_LT(grid->baseGrid()->recordCount(), 4);
 }
 
 TEST_F(FiltroSoggetti, AWholeNameInCapitalsWithAnAccentIsFound)

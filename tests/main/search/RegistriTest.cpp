@@ -174,6 +174,21 @@ TEST_F(Registri, FilterTextsAndDates)
         EXPECT_EQ(Regarch_prn::datastring(QString::fromLatin1(shown)), QString::fromLatin1(stored));
 }
 
+// A register asked from a date that does not exist is not printed whole: the date is refused.
+TEST_F(Registri, AnImpossibleDateIsRefusedAndNothingIsPrinted)
+{
+    nav.navigator.openClass(QStringLiteral("stamparegarch"));
+    ASSERT_NE(opened, nullptr);
+    opened->qxdata[0]->setText(QStringLiteral("29/02/2023"));
+    const qsizetype before = desk->shown().size();
+    nav.navigator.PressButton(Navigator::PrintToolbar, QStringLiteral("Anteprima"));
+    EXPECT_EQ(printed, 0);
+    ASSERT_EQ(desk->shown().size(), before + 1);
+    ASSERT_EQ(desk->shown().last().entries.size(), 1);
+    EXPECT_EQ(desk->shown().last().entries[0].description,
+              QStringLiteral("La data «29/02/2023» del campo \"Data Registrazione da\" non è valida."));
+}
+
 TEST_F(Registri, AMissingLayoutPrintsNothing)
 {
     Regarch_prn f;   // no register named: no layout

@@ -120,6 +120,17 @@ TEST_F(SoggettiStampe, TheListFiltersByStateAndOrdersByTheOptionsLayout)
     EXPECT_FALSE(byName.contains(QStringLiteral("ALFA SRL")));
 }
 
+TEST_F(SoggettiStampe, AnImpossibleDateIsRefusedAndNothingIsPrinted)
+{
+    const qsizetype before = desk->shown().size();
+    EXPECT_EQ(lista([](SoggettiRegarch_prn_F *f) { f->qxdata[1]->setText(QStringLiteral("31/04/2024")); }), QString());
+    EXPECT_EQ(printed, 0);
+    ASSERT_EQ(desk->shown().size(), before + 1);
+    ASSERT_EQ(desk->shown().last().entries.size(), 1);
+    EXPECT_EQ(desk->shown().last().entries[0].description,
+              QStringLiteral("La data «31/04/2024» del campo \"Data modifica al\" non è valida."));
+}
+
 TEST_F(SoggettiStampe, TheCardPrintsEachSubjectNamed)
 {
     const QString rossi = scalar(QStringLiteral("SELECT idSoggetto FROM regarchSoggetti WHERE idCodice = '1'"));

@@ -538,27 +538,51 @@ TEST_F(Login, AWrongPasswordIsEmptiedAndItsBoxKeepsTheFocus)
     EXPECT_TRUE(logon.isVisible());
 }
 
-// The firm list is a Windows-1252 file: a name it cannot keep is refused where it is typed.
+// The firm list is a Windows-1252 file and the login lists firms by name: a name the list
+// cannot keep, a blank one or one longer than the page takes is refused by the program
+// itself, on the page's command (its script bypassed) and without any page.
 TEST_F(Login, AFirmNameTheFirmListCannotKeepIsRefusedOnTheNewFirmPage)
 {
     firm(QStringLiteral("Demo"));
     const QByteArray list = readFile(folder.studioIni());
-    FrmLogon logon;
-    ASSERT_TRUE(logon.Init());
-    logon.show();
-    EXPECT_TRUE(send(logon, address(QStringLiteral("NUOVOSTUDIO")),
-                     "txtstudio=" + QString::fromUtf8("Żółć").toUtf8().toPercentEncoding() + "&txtpassword1=a&txtpassword2=a&annulla=0"));
-    EXPECT_TRUE(logon.isVisible());
-    EXPECT_FALSE(logon.VerificatiErrori);
-    EXPECT_EQ(desk->messages(), QStringList{QString::fromUtf8("Il nome dello studio contiene caratteri che il file studio.ini non può "
-                                                               "conservare: Ż, ł, ć. Usare lettere, cifre e segni dell'alfabeto "
-                                                               "latino occidentale.")});
-    EXPECT_EQ(readFile(folder.studioIni()), list);
-    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("002"))));
+    const struct
+    {
+        QString name;
+        QString message;
+    } cases[] = {
+        {QString::fromUtf8("Żółć"), QString::fromUtf8("Il nome dello studio contiene caratteri che il file studio.ini non può "
+                                                      "conservare: Ż, ł, ć. Usare lettere, cifre e segni dell'alfabeto "
+                                                      "latino occidentale.")},
+        {QString(), QStringLiteral("Inserire il nome dello studio.")},
+        {QStringLiteral("   "), QStringLiteral("Inserire il nome dello studio.")},
+        {QString(300, QLatin1Char('A')), QString::fromUtf8("Il nome dello studio non può superare 100 caratteri.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.left(10).toStdString());
+        const qsizetype before = desk->messages().size();
+        FrmLogon logon;
+        ASSERT_TRUE(logon.Init());
+        logon.show();
+        EXPECT_TRUE(send(logon, address(QStringLiteral("NUOVOSTUDIO")),
+                         "txtstudio=" + c.name.toUtf8().toPercentEncoding() + "&txtpassword1=a&txtpassword2=a&annulla=0"));
+        EXPECT_TRUE(logon.isVisible());
+        EXPECT_FALSE(logon.VerificatiErrori);
+        EXPECT_EQ(desk->messages().mid(before), QStringList{c.message});
+        EXPECT_EQ(readFile(folder.studioIni()), list);
+        EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("002"))));
 
+        ErrorReporter::instance().Clear();
+        FrmLogon console;
+        EXPECT_TRUE(console.CreaStudioDaConsole(c.name, QString()).isEmpty());
+        ASSERT_FALSE(ErrorReporter::instance().entries().isEmpty());
+        EXPECT_EQ(ErrorReporter::instance().entries().last().description, c.message);
+        ErrorReporter::instance().Clear();
+        EXPECT_EQ(readFile(folder.studioIni()), list);
+        EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("002"))));
+    }
+    // The longest name the page takes is a firm.
     FrmLogon console;
-    EXPECT_TRUE(console.CreaStudioDaConsole(QString::fromUtf8("Żółć"), QString()).isEmpty());
-    EXPECT_EQ(readFile(folder.studioIni()), list);
+    EXPECT_EQ(console.CreaStudioDaConsole(QString(100, QLatin1Char('A')), QString()), QStringLiteral("002"));
 }
 
 } // namespace
