@@ -50,4 +50,34 @@ TEST_F(Workstations, TwoNewServicesWithOneNumberAtOnceStoreOne)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM DettaglioPrestazioni")), QStringLiteral("1"));
 }
 
+// Another workstation deletes a client while a service naming it is being filled in
+// here: the save is refused, naming the client, and stores nothing.
+TEST_F(Workstations, AServiceNamingAClientDeletedElsewhereIsRefused)
+{
+    const QStringList outcomes = inProcesses(2, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [this](int process) -> QString {
+        if (process == 1) {
+            if (!waitInProcesses(QStringLiteral("scelto")))
+                return QStringLiteral("the client was never picked");
+            execute(QStringLiteral("DELETE FROM Soggetto WHERE IDSoggetto = %1").arg(verdi));
+            reachedInProcesses(QStringLiteral("eliminato"));
+            return QStringLiteral("deleted");
+        }
+        Prestazione_F *f = openNew();
+        tab(f->RegistrazioneDel_T, QStringLiteral("15032024"));
+        tab(f->Causale_T, QStringLiteral("Perizia"));
+        tab(f->Totale_T, QStringLiteral("200"));
+        addPerson(f, QStringLiteral("Bianchi Luca"));
+        addPerson(f, QStringLiteral("Verdi Anna"));
+        reachedInProcesses(QStringLiteral("scelto"));
+        if (!waitInProcesses(QStringLiteral("eliminato")))
+            return QStringLiteral("the client was never deleted");
+        return save() ? QStringLiteral("saved") : shownMessages().join(QStringLiteral(" | "));
+    });
+
+    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("Il cliente Verdi Anna non esiste più: è stato eliminato da un'altra postazione."),
+                                     QStringLiteral("deleted")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Prestazioni")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM DettaglioPrestazioni")), QStringLiteral("0"));
+}
+
 } // namespace
