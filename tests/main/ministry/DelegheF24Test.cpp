@@ -45,24 +45,6 @@ protected:
             return error.description();
         }
     }
-    // The last process holds the write lock until every other one waits for it.
-    QString holdLock(int others)
-    {
-        databases().mainTransactions().BeginTrans();
-        reachedInProcesses(QStringLiteral("held"));
-        bool waited = true;
-        for (int process = 0; process < others; ++process)
-            waited = waitInProcesses(QStringLiteral("waiting%1").arg(process)) && waited;
-        databases().mainTransactions().CommitTrans();
-        return waited ? QStringLiteral("held") : QStringLiteral("the others never waited");
-    }
-    void tellWaiting(int process)
-    {
-        desk->onShown = [process](const ScriptedInteraction::Shown &shown) {
-            if (shown.kind == QLatin1String("waiting"))
-                reachedInProcesses(QStringLiteral("waiting%1").arg(process));
-        };
-    }
     QString exchange;
     DelegheF24 link;
 };
@@ -199,10 +181,10 @@ TEST_F(Link, OneDelegationConsolidatedFromThreeWorkstationsAtOnceIsRegisteredOnc
     const int id = scalar(QStringLiteral("SELECT idF24 FROM F24")).toInt();
     const QStringList outcomes = inProcesses(4, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [&](int process) -> QString {
         if (process == 3)
-            return holdLock(3);
+            return holdLockInProcesses(3);
         if (!waitInProcesses(QStringLiteral("held")))
             return QStringLiteral("the lock was never taken");
-        tellWaiting(process);
+        markWaitingInProcesses(*desk, process);
         return consolidate(id);
     });
 
@@ -235,7 +217,7 @@ TEST_F(Link, ADelegationWhoseMonthIsImportedAgainMeanwhileIsNotConsolidated)
         }
         if (!waitInProcesses(QStringLiteral("held")))
             return QStringLiteral("the import never began");
-        tellWaiting(process);
+        markWaitingInProcesses(*desk, process);
         return consolidate(id);
     });
 

@@ -15,13 +15,8 @@ protected:
 TEST_F(Workstations, TwoNewServicesWithOneNumberAtOnceStoreOne)
 {
     const QStringList outcomes = inProcesses(3, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [this](int process) -> QString {
-        if (process == 2) {
-            databases().mainTransactions().BeginTrans();
-            reachedInProcesses(QStringLiteral("held"));
-            const bool waited = waitInProcesses(QStringLiteral("waiting0")) && waitInProcesses(QStringLiteral("waiting1"));
-            databases().mainTransactions().CommitTrans();
-            return waited ? QStringLiteral("held") : QStringLiteral("the others never waited");
-        }
+        if (process == 2)
+            return holdLockInProcesses(2);
         Prestazione_F *f = openNew();
         tab(f->RegistrazioneDel_T, QStringLiteral("15032024"));
         tab(f->Numero_T, QStringLiteral("7"));
@@ -30,10 +25,7 @@ TEST_F(Workstations, TwoNewServicesWithOneNumberAtOnceStoreOne)
         addPerson(f, QStringLiteral("Verdi Anna"));
         if (!waitInProcesses(QStringLiteral("held")))
             return QStringLiteral("the lock was never taken");
-        desk->onShown = [process](const ScriptedInteraction::Shown &shown) {
-            if (shown.kind == QLatin1String("waiting"))
-                reachedInProcesses(QStringLiteral("waiting%1").arg(process));
-        };
+        markWaitingInProcesses(*desk, process);
         if (save())
             return QStringLiteral("saved");
         return shownMessages().last() + QStringLiteral(" | ") + f->Numero_T->text();
