@@ -13,6 +13,7 @@ const QString kAlreadyRegistered =
     QStringLiteral("La prestazione è già stata registrata nell'archivio da un'altra postazione: questa registrazione non è stata eseguita.");
 const QString kChangedElsewhere =
     QStringLiteral("La registrazione è stata modificata da un'altra postazione: riaprirla e ripetere la modifica.");
+const QString kCancelledElsewhere = QStringLiteral("La registrazione è stata annullata da un'altra postazione.");
 const QString kInForce = QStringLiteral(" AND idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)");
 
 const char *const kSubjectColumns[] = {
@@ -170,15 +171,23 @@ bool RegarchManager_C::leggiRegistrazioneAO(int idPrestazione, bool copia)
     }
 }
 
-bool RegarchManager_C::inVigore(int idPrestazioneRegarch, const QString &suffix)
+QString RegarchManager_C::fuoriVigore(int idPrestazioneRegarch)
 {
-    auto riga = Common::openArchive(QStringLiteral("SELECT idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)"
-                                                   " FROM :otpregarchPrestazioni WHERE idPrestazione=%1")
+    auto riga = Common::openArchive(QStringLiteral("SELECT idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@),"
+                                                   " idStato=@:TSt_Eliminato@ FROM :otpregarchPrestazioni WHERE idPrestazione=%1")
                                         .arg(idPrestazioneRegarch));
     // A row that is not there at all is the writer's to refuse.
     if (riga->eof() || riga->field(0).value().toInt() != 0)
+        return QString();
+    return riga->field(1).value().toInt() != 0 ? kCancelledElsewhere : kChangedElsewhere;
+}
+
+bool RegarchManager_C::inVigore(int idPrestazioneRegarch, const QString &suffix)
+{
+    const QString rifiuto = fuoriVigore(idPrestazioneRegarch);
+    if (rifiuto.isEmpty())
         return true;
-    Common::report(KvError(ErrorNumbers::UserMessage, kChangedElsewhere), suffix);
+    Common::report(KvError(ErrorNumbers::UserMessage, rifiuto), suffix);
     return false;
 }
 
@@ -249,6 +258,9 @@ int RegarchManager_C::RecuperaPrestazione(int idPrestazioneRegarch)
         for (const char *table : {"tmpPrestazioni", "tmpDettaglioPrestazioni", "tmpTitoloRappresentanza"})
             databases.tempConnection().Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table), 0, 0);
         beginTrans(call);
+        // Changed or cancelled by another workstation since it was listed here.
+        if (const QString rifiuto = fuoriVigore(idPrestazioneRegarch); !rifiuto.isEmpty())
+            throw KvError(ErrorNumbers::UserMessage, rifiuto);
 
         // The copy takes the service's Multipla as its id, so that the rows a rectification
         // writes from it keep the Multipla of the versions before them.

@@ -40,6 +40,9 @@ private:
 
     // False after reporting a failure to read.
     bool leggiRegistrazioneAO(int idPrestazione, bool copia);
+    // Why the archive row is no longer in force (changed or cancelled elsewhere); empty
+    // while it is, or when there is no such row.
+    QString fuoriVigore(int idPrestazioneRegarch);
     // Whether the archive row is still the version in force; when it is not, the refusal is
     // reported and the call must write nothing.
     bool inVigore(int idPrestazioneRegarch, const QString &suffix);

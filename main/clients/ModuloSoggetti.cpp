@@ -16,6 +16,7 @@
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
 #include "platform/navigator/FormBase.h"
+#include "platform/navigator/Navigator.h"
 #include "platform/navigator/ParameterCollection.h"
 
 namespace {
@@ -59,6 +60,13 @@ bool fnSaveData(const ModuloSoggetti::FormSoggetto &form)
     try {
         DataFields &fields = form.record->fields();
         const int id = static_cast<int>(fields.item(QStringLiteral("IDSoggetto")).value().toLongLong());
+        // A client deleted by another workstation since its card was opened: asked before
+        // the questions, which read its row, and again under the lock.
+        const auto eliminato = [&] {
+            if (modifica && !form.record->Exists())
+                throw KvError(ErrorNumbers::UserMessage, Navigator::ElementoEliminato);
+        };
+        eliminato();
         form.sbAssociazioneCampiSganciati();
         // Every question comes before the first transaction level locks the other workstations out.
         bool inArchivio = false, rettifica = false;
@@ -77,6 +85,7 @@ bool fnSaveData(const ModuloSoggetti::FormSoggetto &form)
         manager().mainTransactions().BeginTrans();
         manager().regarchTransactions().BeginTrans();
         iniziate = true;
+        eliminato();
         // Asked again now that no other workstation can save the same client.
         ErrorReporter &errors = ErrorReporter::instance();
         errors.setQuiet(false);

@@ -419,24 +419,36 @@ void OmnigestLink::Consolida(const QString &data, const QString &descrizione, in
         !rifiuto.isEmpty())
         messaggio(rifiuto);
     const QString ricevute = cartella() + FileConsolidati;
-    const std::shared_ptr<Differences> diverse = Sincronizza(idSoggetto);
-    auto cliente = leggiCliente(idSoggetto);
-    const QString nome = testo(*cliente, QStringLiteral("Denominazione"));
-    const int stato = static_cast<int>(cliente->value(QStringLiteral("StatoSoggetto")).toLongLong());
-    if (diverse || stato == 1)
-        messaggio(QStringLiteral("I dati del soggetto %1 sono diversi da quelli del gestionale integrato: "
-                                 "aprirlo e salvarlo prima di consolidarlo.")
-                      .arg(nome));
-    if (stato == 3)
-        messaggio(QStringLiteral("I dati del soggetto %1 sono incompleti: completarli prima di consolidarlo.").arg(nome));
+    // The client must match the integrated software's data and be complete; its state is
+    // recorded by the comparison.
+    const auto verificato = [&] {
+        const std::shared_ptr<Differences> diverse = Sincronizza(idSoggetto);
+        auto cliente = leggiCliente(idSoggetto);
+        const QString nome = testo(*cliente, QStringLiteral("Denominazione"));
+        const int stato = static_cast<int>(cliente->value(QStringLiteral("StatoSoggetto")).toLongLong());
+        if (diverse || stato == 1)
+            messaggio(QStringLiteral("I dati del soggetto %1 sono diversi da quelli del gestionale integrato: "
+                                     "aprirlo e salvarlo prima di consolidarlo.")
+                          .arg(nome));
+        if (stato == 3)
+            messaggio(QStringLiteral("I dati del soggetto %1 sono incompleti: completarli prima di consolidarlo.").arg(nome));
+        return cliente;
+    };
+    verificato();
 
     DatabaseManager &manager = databases();
     QFile file(ricevute);
-    const bool nuovo = !file.exists();
+    bool nuovo = false;
     qint64 prima = -1;
     try {
         manager.mainTransactions().BeginTrans();
         manager.regarchTransactions().BeginTrans();
+        // Looked at under the lock: a workstation consolidating meanwhile may have made it.
+        nuovo = !file.exists();
+        // Asked again under the write lock: another workstation may have changed or
+        // deleted the client since.
+        const auto cliente = verificato();
+        const QString nome = testo(*cliente, QStringLiteral("Denominazione"));
         std::unique_ptr<_RegarchManager_C> archivio = Regarch::createManager();
         archivio->ModificaSoggetto(idSoggetto, giorno);
         if (archivio->lastCallFailed())

@@ -295,6 +295,16 @@ bool Soggetti_C::fnEliminazioneSoggetto(qint32 idSoggetto, bool inArchivio, cons
         errors.setQuiet(true);
         if (rappresentante || prestazioni)
             throw KvError(ErrorNumbers::AlreadyReported, QString());
+        // Registered meanwhile by another workstation: deleted as it stands, the client would
+        // stay in force in the archive; the next try asks the date of its cancellation.
+        if (!inArchivio && fnLegameRegarch(idSoggetto) != 0) {
+            const bool registrato = m_manager->EsisteSoggetto(idSoggetto);
+            if (m_manager->lastCallFailed())
+                throw KvError(ErrorNumbers::AlreadyReported, QString());
+            if (registrato)
+                throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il soggetto è stato consolidato da un'altra postazione durante "
+                                                                        "l'eliminazione: ripetere l'eliminazione."));
+        }
         BoundStatement::execute(manager.mainConnection(),
                                 QStringLiteral("DELETE FROM %1 WHERE IDSoggetto = ?").arg(tabella("Soggetto")), {idSoggetto});
         BoundStatement::execute(manager.mainConnection(),

@@ -227,32 +227,37 @@ void DelegheF24::ConsolidaDelega(const QString &data, int idF24)
     const QString registrazione = CommonApplication::instance().utility().DateToStorage(data);
     if (registrazione.isEmpty())
         throw KvError(ErrorNumbers::UserMessage, QStringLiteral("La data di consolidamento non è valida: ") + data);
-    auto delega = BoundStatement::open(principale(), QStringLiteral("SELECT * FROM F24 WHERE idF24 = ?"), {idF24});
-    if (delega->eof())
-        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("La delega F24 non esiste più."));
-    if (delega->value(QStringLiteral("Stato")).toInt() == 4)
-        throw KvError(ErrorNumbers::GenericMessage, QStringLiteral("Delega F24 già consolidata!"));
-    const QString codiceFiscale = delega->value(QStringLiteral("CodiceFiscale")).toString();
-    const int anno = delega->value(QStringLiteral("Anno")).toInt();
-    const int mese = delega->value(QStringLiteral("Mese")).toInt();
-    // A smaller delegation brings its group, as the list shows it.
-    QList<std::pair<qint64, double>> gruppo;
-    if (delega->value(QStringLiteral("Importo")).toDouble() >= Soglia) {
-        gruppo << std::pair{qint64(idF24), delega->value(QStringLiteral("Importo")).toDouble()};
-    } else {
-        for (auto r = BoundStatement::open(principale(),
-                                           QStringLiteral("SELECT idF24, Importo FROM F24 WHERE Anno = ? AND Mese = ? AND CodiceFiscale = ? "
-                                                          "AND Stato = ? AND Importo < ? ORDER BY idF24"),
-                                           {anno, mese, codiceFiscale, delega->value(QStringLiteral("Stato")), Soglia});
-             !r->eof(); r->MoveNext())
-            gruppo << std::pair{r->value(QStringLiteral("idF24")).toLongLong(), r->value(QStringLiteral("Importo")).toDouble()};
-    }
-    auto cliente = BoundStatement::open(principale(), QStringLiteral("SELECT IDSoggetto FROM Soggetto WHERE CodiceFiscale = ? ORDER BY IDSoggetto"),
-                                        {codiceFiscale});
-    if (cliente->eof())
-        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Nessun cliente in anagrafica con il codice fiscale ") + codiceFiscale);
-    const qint64 idCliente = cliente->value(QStringLiteral("IDSoggetto")).toLongLong();
+    // Everything the consolidation decides on is read under the write lock: another
+    // workstation may have consolidated the delegation, or imported its month again, meanwhile.
     inTransazione([&] {
+        auto delega = BoundStatement::open(principale(), QStringLiteral("SELECT * FROM F24 WHERE idF24 = ?"), {idF24});
+        if (delega->eof())
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("La delega F24 non esiste più."));
+        if (delega->value(QStringLiteral("Stato")).toInt() == 4)
+            throw KvError(ErrorNumbers::GenericMessage, QStringLiteral("Delega F24 già consolidata!"));
+        if (delega->value(QStringLiteral("Stato")).toInt() == 3)
+            throw KvError(ErrorNumbers::GenericMessage,
+                          QStringLiteral("Occorre consolidare l'anagrafica prima di procedere per consolidare la delega F24!"));
+        const QString codiceFiscale = delega->value(QStringLiteral("CodiceFiscale")).toString();
+        const int anno = delega->value(QStringLiteral("Anno")).toInt();
+        const int mese = delega->value(QStringLiteral("Mese")).toInt();
+        // A smaller delegation brings its group, as the list shows it.
+        QList<std::pair<qint64, double>> gruppo;
+        if (delega->value(QStringLiteral("Importo")).toDouble() >= Soglia) {
+            gruppo << std::pair{qint64(idF24), delega->value(QStringLiteral("Importo")).toDouble()};
+        } else {
+            for (auto r = BoundStatement::open(principale(),
+                                               QStringLiteral("SELECT idF24, Importo FROM F24 WHERE Anno = ? AND Mese = ? AND CodiceFiscale = ? "
+                                                              "AND Stato = ? AND Importo < ? ORDER BY idF24"),
+                                               {anno, mese, codiceFiscale, delega->value(QStringLiteral("Stato")), Soglia});
+                 !r->eof(); r->MoveNext())
+                gruppo << std::pair{r->value(QStringLiteral("idF24")).toLongLong(), r->value(QStringLiteral("Importo")).toDouble()};
+        }
+        auto cliente = BoundStatement::open(principale(), QStringLiteral("SELECT IDSoggetto FROM Soggetto WHERE CodiceFiscale = ? ORDER BY IDSoggetto"),
+                                            {codiceFiscale});
+        if (cliente->eof())
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Nessun cliente in anagrafica con il codice fiscale ") + codiceFiscale);
+        const qint64 idCliente = cliente->value(QStringLiteral("IDSoggetto")).toLongLong();
         QList<int> servizi;
         for (const auto &[id, valore] : gruppo) {
             const qint64 numero = BoundStatement::open(principale(), QStringLiteral("SELECT coalesce(max(NumeroRegistrazione), 0) + 1 FROM Prestazioni"), {})

@@ -1008,6 +1008,29 @@ void Prestazione_F::verificaNumero()
     }
 }
 
+// Asked under the write lock: another workstation may have deleted a person of the list
+// since it was picked.
+void Prestazione_F::verificaPersone()
+{
+    const QString esiste = QStringLiteral("SELECT 1 FROM %1 WHERE IDSoggetto = ?").arg(table(QStringLiteral("Soggetto")));
+    for (int posizione = 0; posizione < m_righePersone.size(); ++posizione) {
+        const Persona &riga = m_righePersone.at(posizione);
+        const std::pair<int, const char *> persone[] = {{riga.IDCliente, "Il cliente"}, {riga.IDSoggetto, "Il soggetto"}};
+        for (int colonna = 0; colonna < 2; ++colonna) {
+            const auto [id, chi] = persone[colonna];
+            if (id == 0 || primoValore(manager().mainConnection(), esiste, {KvValue(id)}).hasValue())
+                continue;
+            const QTreeWidgetItem *voce = Persone_L->topLevelItem(posizione);
+            const QString nome = voce ? voce->text(colonna).trimmed() : QString();
+            report(KvError(ErrorNumbers::UserMessage,
+                           QStringLiteral("%1 %2 non esiste più: è stato eliminato da un'altra postazione.")
+                               .arg(QLatin1String(chi), nome.isEmpty() ? QStringLiteral("con codice %1").arg(id) : nome)),
+                   QStringLiteral("verificaPersone"), true);
+            throw giaSegnalato();
+        }
+    }
+}
+
 void Prestazione_F::verifica(bool numeroSoltanto)
 {
     try {
@@ -1122,8 +1145,9 @@ bool Prestazione_F::Save()
 
         transazioni().BeginTrans();
         iniziata = true;
-        // Asked again now that no other workstation can save the same number.
+        // Asked again now that no other workstation can save the same number or delete a person.
         verifica(true);
+        verificaPersone();
         scritto = true;
         if (!m_recPrestazione->Save())
             throw giaSegnalato();

@@ -147,6 +147,8 @@ private:
     // The next number after the highest in use.
     void proponiNumero();
     void verificaNumero();
+    // Under the write lock: each person of the list is still in the register.
+    void verificaPersone();
     // What a change of an archive registration touches besides its end date.
     struct Valori
     {

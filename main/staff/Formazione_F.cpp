@@ -244,11 +244,19 @@ bool Formazione_F::Save()
         const qint64 chiave = m_record->fields().item(QStringLiteral("idFormazione")).value().toLongLong();
         const QString presenze = tabella("formazioneincaricati");
         BoundStatement::execute(manager.regarchConnection(), QStringLiteral("DELETE FROM %1 WHERE idFormazione = ?").arg(presenze), {chiave});
+        // Only a staff member still on the register attends: another workstation may have
+        // deleted one since the list was read.
         for (int row = 0; row < lstIncaricati->count(); ++row)
-            if (lstIncaricati->checked(row))
-                BoundStatement::execute(manager.regarchConnection(),
-                                        QStringLiteral("insert into %1 (idformazione, idincaricato) Values (?, ?)").arg(presenze),
-                                        {chiave, KvValue(lstIncaricati->key(row).mid(1).toLongLong())});
+            if (lstIncaricati->checked(row)
+                && BoundStatement::execute(manager.regarchConnection(),
+                                           QStringLiteral("insert into %1 (idformazione, idincaricato) SELECT ?, idincaricato FROM %2 "
+                                                          "WHERE idincaricato = ?")
+                                               .arg(presenze, tabella("incaricato")),
+                                           {chiave, KvValue(lstIncaricati->key(row).mid(1).toLongLong())})
+                       == 0)
+                throw KvError(ErrorNumbers::UserMessage,
+                              QStringLiteral("L'incaricato %1 non esiste più: è stato eliminato da un'altra postazione.")
+                                  .arg(lstIncaricati->text(row)));
         transactions.CommitTrans();
         sbClearFields();
         m_modifiche.sbAzzeraModifiche();

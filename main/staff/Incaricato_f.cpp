@@ -12,6 +12,7 @@
 #include "platform/common/DatabaseManager.h"
 #include "platform/common/FormControlsManager.h"
 #include "platform/common/TableRecord.h"
+#include "platform/common/TransactionManager.h"
 #include "platform/common/Validator.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ResizeControl.h"
@@ -156,23 +157,37 @@ bool Incaricato_f::Read()
 bool Incaricato_f::Save()
 {
     ErrorReporter &errors = ErrorReporter::instance();
+    TransactionManager &transactions = CommonApplication::instance().databaseManager().mainTransactions();
+    bool scritto = false;
     try {
         errors.Clear();
         if (!m_controls->Validate(false))
             throw KvError(ErrorNumbers::AlreadyReported, QString());
         errors.setQuiet(false);
+        // A namesake the operator accepts is one already there when asked.
+        const bool accettato = soggettoPresente();
         const bool validi = validazioneDati();
         const int risposta = validi ? 1 : errors.Answer();
         errors.setQuiet(true);
         errors.Clear();
         if (risposta != 1)
             throw KvError(ErrorNumbers::Abandoned, QStringLiteral("Operazione annullata dall'utente."));
+        transactions.BeginTrans();
+        // Asked again now that no other workstation can save the same tax code.
+        if (!accettato && verificaSoggettoPresente())
+            throw KvError(ErrorNumbers::AlreadyReported, QString());
+        scritto = true;
         if (!m_record->Save())
             throw KvError(ErrorNumbers::AlreadyReported, QString());
+        transactions.CommitTrans();
         sbClearFields();
         m_modifiche.sbAzzeraModifiche();
         return true;
     } catch (const KvError &error) {
+        if (transactions.inTransaction())
+            transactions.RollbackTrans();
+        if (scritto)
+            m_record->UndoSave();
         report(error, QStringLiteral("IFormDataEntry_Save"), false);
         errors.setQuiet(true);
         errors.ShowSaveErrors();
@@ -191,6 +206,17 @@ bool Incaricato_f::validazioneDati()
 // A failing query is no answer: the save stops and shows the failure.
 bool Incaricato_f::verificaSoggettoPresente()
 {
+    const bool presente = soggettoPresente();
+    if (presente)
+        ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0,
+                                         QStringLiteral("In archivio è già presente un incaricato con lo stesso codice fiscale."),
+                                         Utility::ProgramName() + QStringLiteral(".Incaricato_f.verificaSoggettoPresente"),
+                                         ErrorEntry::Failure, false, 0);
+    return presente;
+}
+
+bool Incaricato_f::soggettoPresente() const
+{
     DatabaseManager &manager = CommonApplication::instance().databaseManager();
     QString sql = QStringLiteral("SELECT codicefiscale FROM %1 WHERE codicefiscale = ?")
                       .arg(manager.TableName(QStringLiteral("incaricato"), -1, 0));
@@ -202,11 +228,6 @@ bool Incaricato_f::verificaSoggettoPresente()
     auto rows = BoundStatement::open(manager.mainConnection(), sql + QStringLiteral(" LIMIT 1"), values);
     const bool presente = !rows->eof();
     rows->Close();
-    if (presente)
-        ErrorReporter::instance().Report(ErrorNumbers::UserMessage, 0,
-                                         QStringLiteral("In archivio è già presente un incaricato con lo stesso codice fiscale."),
-                                         Utility::ProgramName() + QStringLiteral(".Incaricato_f.verificaSoggettoPresente"),
-                                         ErrorEntry::Failure, false, 0);
     return presente;
 }
 

@@ -60,6 +60,8 @@ private:
     void initializeDM();
     bool validazioneDati();
     bool verificaSoggettoPresente();
+    // Another staff member has the tax code typed; reports nothing.
+    bool soggettoPresente() const;
     bool verificaCodiceFiscale();
     void sbClearFields();
     void report(const KvError &error, const QString &procedure, bool flag) const;

@@ -40,6 +40,12 @@ QString bracketed(const QString &name)
     return QStringLiteral("[%1]").arg(name);
 }
 
+KvError rigaEliminata()
+{
+    return KvError(ErrorNumbers::DatabaseFailure, QStringLiteral("la riga non esiste più: è stata eliminata da un'altra postazione."),
+                   QStringLiteral("TableRecord.Save"));
+}
+
 } // namespace
 
 void TableRecord::setNavigatorLink(NavigatorLink link)
@@ -292,9 +298,7 @@ bool TableRecord::Save()
     m_beforeSave = {m_state, m_original, m_originalKey, m_writeAll};
     try {
         if (m_state == State::Missing)
-            throw KvError(ErrorNumbers::DatabaseFailure,
-                          QStringLiteral("la riga da salvare non è stata letta: non esiste più (eliminata da un'altra postazione?)."),
-                          QStringLiteral("TableRecord.Save"));
+            throw rigaEliminata();
         collect();
         // What the operator gave a box is never stored cut, nor longer than its column.
         for (const DataField &field : m_fields)
@@ -332,15 +336,18 @@ bool TableRecord::Save()
                 assignments << bracketed(field.name()) + QStringLiteral(" = ?");
                 values << value;
             }
-            if (assignments.isEmpty())
+            // Nothing to write still needs the row: whatever the caller writes beside it
+            // (its detail rows) must not outlive a row deleted elsewhere.
+            if (assignments.isEmpty()) {
+                if (!Exists())
+                    throw rigaEliminata();
                 return true;
+            }
             values << m_originalKey;
             m_lastSql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                             .arg(table, assignments.join(QStringLiteral(", ")), bracketed(m_keyName));
             if (BoundStatement::execute(connection(), m_lastSql, values) == 0)
-                throw KvError(ErrorNumbers::DatabaseFailure,
-                              QStringLiteral("la riga da aggiornare non esiste più (eliminata da un'altra postazione?)."),
-                              QStringLiteral("TableRecord.Save"));
+                throw rigaEliminata();
         }
         for (const DataField &field : m_fields)
             m_original.insert(field.name().toLower(), stored(field, field.value()));
@@ -371,6 +378,17 @@ void TableRecord::UndoSave()
     m_writeAll = m_beforeSave.writeAll;
     if (m_state == State::New && m_identityKey)
         m_fields.item(m_keyName).setValue(KvValue());
+}
+
+bool TableRecord::Exists()
+{
+    if (m_state == State::Missing)
+        return false;
+    if (m_state == State::New || m_keyName.isEmpty())
+        return true;
+    return !BoundStatement::open(connection(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(physicalTable(), bracketed(m_keyName)),
+                                 {m_originalKey})
+                ->eof();
 }
 
 bool TableRecord::Delete()

@@ -53,7 +53,8 @@ public:
     // the first level takes (BEGIN IMMEDIATE).
     bool Read(bool lock = false);
     // Inserts after AddNew (or on a record never read), else updates the changed
-    // columns; nothing changed runs nothing. False after a failure, which is reported;
+    // columns; nothing changed runs nothing, but a row deleted meanwhile is refused all
+    // the same. False after a failure, which is reported;
     // after a Read that found no row, False and nothing written: the row it stands for
     // is gone, and is never made again as a new one.
     bool Save();
@@ -63,6 +64,9 @@ public:
     // The last Save was rolled back with its transaction: the record is again as before
     // it, so that the next Save writes the same insert or update.
     void UndoSave();
+    // False when the row read (or saved) is no longer in its table: another workstation
+    // deleted it. True for a new record.
+    bool Exists();
     // Deletes the row read; False after a failure, which is reported.
     bool Delete();
     // The statement the last Save ran; "" when it ran none.

@@ -11,6 +11,7 @@ namespace {
 
 const QString kChangedElsewhere =
     QStringLiteral("La registrazione è stata modificata da un'altra postazione: riaprirla e ripetere la modifica.");
+const QString kCancelledElsewhere = QStringLiteral("La registrazione è stata annullata da un'altra postazione.");
 
 } // namespace
 
@@ -229,14 +230,14 @@ TEST_F(Rectifying, ARegistrationNoLongerInForceIsNotChanged)
     manager->ModificaPrestazione(copy, named, "20240321");
     EXPECT_TRUE(manager->lastCallFailed());
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(shownTexts(), QStringList{kChangedElsewhere});
+    EXPECT_EQ(shownTexts(), QStringList{kCancelledElsewhere});
     expectOnlyFailure(ErrorNumbers::Abandoned, "Regarch.RegarchManager_C.ModificaPrestazione");
 
     errors().Clear();
     ui = ScriptedInteraction::install();
     EXPECT_FALSE(manager->EliminaPrestazione(named, "20240322"));
     EXPECT_TRUE(manager->lastCallFailed());
-    EXPECT_EQ(shownTexts(), QStringList{kChangedElsewhere});
+    EXPECT_EQ(shownTexts(), QStringList{kCancelledElsewhere});
     EXPECT_EQ(snapshot(), before);
 
     // A row that is not there at all is refused by the writer.
@@ -323,6 +324,55 @@ TEST_F(Rectifying, ProcessesChangingOneRegistrationAtOnceLetOneChangeThrough)
         expectColumns(all.at(i), {{"idStato", 3}, {"DataRettifica", winner}});
     for (int i = 2; i < 4; ++i)
         expectColumns(all.at(i), {{"idStato", 1}, {"DataRettifica", winner}, {"idRettificato", named}});
+}
+
+// One workstation rectifies while another cancels: a registration cancelled meanwhile is
+// neither rectified nor opened again for a change, one rectified meanwhile is not
+// cancelled, and each refusal says what the other workstation did.
+TEST_F(Rectifying, RectificationRacingACancellationIsToldWhatTheOtherWorkstationDid)
+{
+    const int cancelled = registerOne();
+    const int rectified = registerOne({{"Cognome", "Bianchi"}});
+    const QStringList outcomes = inProcesses(3, [&](int process) {
+        if (!databases().OpenTemp())
+            return QStringLiteral("no temporary database");
+        manager = Regarch::createManager();
+        QStringList told;
+        if (process == 2) {
+            const int copy = manager->RecuperaPrestazione(rectified);
+            told << outcome([&] { manager->ModificaPrestazione(copy, rectified, QStringLiteral("20240410")); });
+            reach(QStringLiteral("rettificata"));
+        } else if (process == 1) {
+            if (!reached({QStringLiteral("aperta"), QStringLiteral("rettificata")}))
+                return QStringLiteral("never opened");
+            told << outcome([&] { manager->EliminaPrestazione(rectified, "20240420"); });
+            told << outcome([&] { manager->EliminaPrestazione(cancelled, "20240421"); });
+            reach(QStringLiteral("annullata"));
+        } else {
+            const int copy = manager->RecuperaPrestazione(cancelled);
+            reach(QStringLiteral("aperta"));
+            if (copy == 0 || !reached({QStringLiteral("annullata")}))
+                return QStringLiteral("not opened");
+            told << outcome([&] { manager->ModificaPrestazione(copy, cancelled, QStringLiteral("20240425")); });
+            errors().Clear();
+            told << (manager->RecuperaPrestazione(cancelled) == 0 && errors().count() == 1 ? errors().item(1).description
+                                                                                           : QStringLiteral("opened"));
+        }
+        return told.join(QLatin1Char('\n'));
+    });
+
+    EXPECT_EQ(outcomes, QStringList({kCancelledElsewhere + '\n' + kCancelledElsewhere, kChangedElsewhere + "\nok", "ok"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(idStato) FROM regarchPrestazioni WHERE idProgressivo = "
+                                    "(SELECT idProgressivo FROM regarchPrestazioni WHERE idPrestazione = %1)")
+                         .arg(cancelled))
+                  .toString(),
+              QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(idStato || ':' || DataRettifica) FROM (SELECT * FROM regarchPrestazioni "
+                                    "WHERE idProgressivo = (SELECT idProgressivo FROM regarchPrestazioni WHERE idPrestazione = %1) "
+                                    "ORDER BY idPrestazione)")
+                         .arg(rectified))
+                  .toString(),
+              QStringLiteral("3:20240410,1:20240410"));
 }
 
 TEST_F(Rectifying, ASplitGroupChangedElsewhereIsNeitherChangedNorCancelledHere)

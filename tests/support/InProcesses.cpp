@@ -1,6 +1,8 @@
 #include "tests/support/InProcesses.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
+#include "platform/common/TransactionManager.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -83,6 +85,26 @@ bool waitInProcesses(const QString &point)
         QThread::msleep(5);
     }
     return true;
+}
+
+QString holdLockInProcesses(int waiters)
+{
+    TransactionManager &transactions = CommonApplication::instance().databaseManager().mainTransactions();
+    transactions.BeginTrans();
+    reachedInProcesses(QStringLiteral("held"));
+    bool waited = true;
+    for (int process = 0; process < waiters; ++process)
+        waited = waitInProcesses(QStringLiteral("waiting%1").arg(process)) && waited;
+    transactions.CommitTrans();
+    return waited ? QStringLiteral("held") : QStringLiteral("the others never waited");
+}
+
+void markWaitingInProcesses(ScriptedInteraction &desk, int process)
+{
+    desk.onShown = [process](const ScriptedInteraction::Shown &shown) {
+        if (shown.kind == QLatin1String("waiting"))
+            reachedInProcesses(QStringLiteral("waiting%1").arg(process));
+    };
 }
 
 QStringList inProcesses(int processes, const QString &mainFile, const QString &archiveFile,

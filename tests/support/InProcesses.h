@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+class ScriptedInteraction;
+
 // Runs work in several processes that start together, each with its own connection to the
 // firm's two files, as workstations would; answers the text each process gave back, in order.
 // Each process is a new run of the test program limited to the current test, which runs
@@ -22,3 +24,11 @@ QString inProcessesFolder();
 // for it (false after a minute without it).
 void reachedInProcesses(const QString &point);
 bool waitInProcesses(const QString &point);
+
+// In the work of a process: takes the write lock and keeps it until the processes 0 to
+// waiters - 1 wait for it (see markWaitingInProcesses), after "held" is reached; answers
+// "held", or why not.
+QString holdLockInProcesses(int waiters);
+// Marks "waiting" and the process's number once the program waits for another
+// workstation's lock.
+void markWaitingInProcesses(ScriptedInteraction &desk, int process);

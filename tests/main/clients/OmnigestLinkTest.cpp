@@ -4,6 +4,7 @@
 #include "platform/errors/KvError.h"
 #include "platform/os/Windows1252.h"
 #include "tests/main/clients/ClientFormFixture.h"
+#include "tests/support/InProcesses.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDateTime>
@@ -302,6 +303,65 @@ TEST_F(OmnigestFiles, AFileIsReadAgainOnlyWhenItChanged)
     // Once it changes it is read again.
     write(OmnigestLink::NomeFile(1), {QString::fromUtf8(kHeader), fileRow(QStringLiteral("R1"), QString::fromLatin1(kRossi), QStringLiteral("Alba"))});
     EXPECT_EQ(names(link.Sincronizza(id)), QStringList{"ComuneResidenza=Alba"});
+}
+
+// Three workstations consolidate three clients at once while a fourth keeps the write lock
+// and meanwhile changes the third client: the receipts file is begun once, and the
+// changed client is refused as it would have been had the change come first.
+TEST_F(OmnigestFiles, ClientsConsolidatedAtOnceShareOneReceiptsFileAndAClientChangedMeanwhileIsRefused)
+{
+    const QStringList surnames{QStringLiteral("Rossi"), QStringLiteral("Bianchi"), QStringLiteral("Verdi")};
+    QStringList rows{QString::fromUtf8(kHeader)};
+    for (int i = 0; i < 3; ++i)
+        rows << fileRow(QStringLiteral("K-%1").arg(i), taxCode(surnames.at(i).toLatin1().constData(), "Mario", "19800101"),
+                        QStringLiteral("Torino"), surnames.at(i));
+    write(OmnigestLink::NomeFile(6), rows);
+    link.ImpostaProcedura(6);
+    link.Importa();
+    const QStringList outcomes = inProcesses(4, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
+                                             [&](int process) -> QString {
+        // Every workstation sees the one exchange folder.
+        const QString shared = inProcessesFolder() + QLatin1Char('/');
+        folder.set(QStringLiteral("PathOmnigest"), shared);
+        if (process == 3) {
+            QFile::copy(exchange.file(OmnigestLink::NomeFile(6)), shared + OmnigestLink::NomeFile(6));
+            databases().mainTransactions().BeginTrans();
+            reachedInProcesses(QStringLiteral("held"));
+            bool waited = true;
+            for (int other = 0; other < 3; ++other)
+                waited = waitInProcesses(QStringLiteral("waiting%1").arg(other)) && waited;
+            work->update("Soggetto", "IDSoggetto", idOf(QStringLiteral("K-2")), {{"ComuneResidenza", "Alba"}});
+            databases().mainTransactions().CommitTrans();
+            for (int other = 0; other < 3; ++other)
+                waited = waitInProcesses(QStringLiteral("done%1").arg(other)) && waited;
+            // The receipts, without their codes and archive ids.
+            QFile receipts(shared + OmnigestLink::FileConsolidati);
+            if (!waited || !receipts.open(QIODevice::ReadOnly))
+                return QStringLiteral("the others never ended");
+            QStringList lines = Windows1252::decode(receipts.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            for (QString &line : lines)
+                line = line.section(QLatin1Char(';'), 1, 2);
+            return lines.join(QLatin1Char('\n'));
+        }
+        if (!waitInProcesses(QStringLiteral("held")))
+            return QStringLiteral("the lock was never taken");
+        markWaitingInProcesses(*desk, process);
+        QString told = QStringLiteral("consolidated");
+        try {
+            link.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo"), idOf(QStringLiteral("K-%1").arg(process)));
+        } catch (const KvError &error) {
+            told = error.description();
+        }
+        reachedInProcesses(QStringLiteral("done%1").arg(process));
+        return told;
+    });
+
+    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("consolidated"), QStringLiteral("consolidated"),
+                                     QStringLiteral("I dati del soggetto Verdi Mario sono diversi da quelli del gestionale integrato: "
+                                                    "aprirlo e salvarlo prima di consolidarlo."),
+                                     QStringLiteral("Data;Descrizione\n20240315;Primo\n20240315;Primo")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(StatoSoggetto) FROM (SELECT StatoSoggetto FROM Soggetto ORDER BY codiceomnigest)")),
+              QStringLiteral("4,4,2"));
 }
 
 TEST_F(OmnigestFiles, ConsolidationWritesTheFirstVersionAndTheAcknowledgement)

@@ -1,5 +1,6 @@
 #include "main/common/TaxCode.h"
 #include "tests/main/clients/CompanyFormFixture.h"
+#include "platform/navigator/Navigator.h"
 #include "tests/support/InProcesses.h"
 
 namespace {
@@ -169,6 +170,31 @@ TEST_F(Workstations, AnImportedTaxCodeChangeOfAClientRegisteredMeanwhileIsRefuse
                                      QStringLiteral("registered")}));
     EXPECT_EQ(value(QStringLiteral("SELECT CodiceFiscale FROM Soggetto WHERE IDSoggetto = %1").arg(client)), QString::fromLatin1(kRossi));
     EXPECT_EQ(versions(), 1);
+}
+
+// A client's card is saved after another workstation deleted the client: nothing is
+// written and the operator is told what happened.
+TEST_F(Workstations, AClientCardSavedAfterItsDeletionElsewhereSaysSo)
+{
+    const int client = person();
+    const QStringList outcomes = inProcesses(2, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [&](int process) -> QString {
+        if (process == 1) {
+            if (!waitInProcesses(QStringLiteral("aperto")))
+                return QStringLiteral("the card was never opened");
+            execute(QStringLiteral("DELETE FROM Soggetto WHERE IDSoggetto = %1").arg(client));
+            reachedInProcesses(QStringLiteral("eliminato"));
+            return QStringLiteral("deleted");
+        }
+        AnagraficaPF_f *f = openExisting(client);
+        tab(f->QXIndirizzoResidenza, QStringLiteral("Via Nuova 2"));
+        reachedInProcesses(QStringLiteral("aperto"));
+        if (!waitInProcesses(QStringLiteral("eliminato")))
+            return QStringLiteral("never deleted");
+        return f->Save() ? QStringLiteral("saved") : savesShown();
+    });
+
+    EXPECT_EQ(outcomes, (QStringList{Navigator::ElementoEliminato, QStringLiteral("deleted")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Soggetto")), QStringLiteral("0"));
 }
 
 } // namespace

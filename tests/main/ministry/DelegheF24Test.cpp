@@ -2,6 +2,7 @@
 #include "main/ministry/DelegheF24.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
+#include "tests/support/InProcesses.h"
 
 #include <QDate>
 #include <QDir>
@@ -33,6 +34,17 @@ protected:
                                     "ORDER BY CodiceFiscale, Importo")
                          .arg(anno)
                          .arg(mese));
+    }
+    QString firmFile(const char *name) const { return folder.file(QStringLiteral("001/") + QLatin1String(name)); }
+    // The consolidation of one process: "ok", or what refused it.
+    QString consolidate(int id)
+    {
+        try {
+            link.ConsolidaDelega(QStringLiteral("01/03/2024"), id);
+            return QStringLiteral("ok");
+        } catch (const KvError &error) {
+            return error.description();
+        }
     }
     QString exchange;
     DelegheF24 link;
@@ -184,6 +196,61 @@ TEST_F(Link, ADelegationOrItsGroupIsRegisteredInTheArchive)
     } catch (const KvError &error) {
         EXPECT_EQ(error.description(), QStringLiteral("Delega F24 già consolidata!"));
     }
+}
+
+// Three workstations consolidate one delegation at once, all having read it before any
+// of them writes: one registration, the other two refused.
+TEST_F(Link, OneDelegationConsolidatedFromThreeWorkstationsAtOnceIsRegisteredOnce)
+{
+    work.addPerson({{"CodiceFiscale", "RSSMRA80A01H501U"}, {"StatoSoggetto", 4}});
+    write(3, 2024, QStringLiteral("RSSMRA80A01H501U;15000;15000;3\r\n"));
+    link.ImportaMese(3, 2024);
+    const int id = scalar(QStringLiteral("SELECT idF24 FROM F24")).toInt();
+    const QStringList outcomes = inProcesses(4, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [&](int process) -> QString {
+        if (process == 3)
+            return holdLockInProcesses(3);
+        if (!waitInProcesses(QStringLiteral("held")))
+            return QStringLiteral("the lock was never taken");
+        markWaitingInProcesses(*desk, process);
+        return consolidate(id);
+    });
+
+    ASSERT_EQ(outcomes.size(), 4);
+    QStringList consolidations = outcomes.mid(0, 3);
+    consolidations.sort();
+    EXPECT_EQ(consolidations, (QStringList{QStringLiteral("Delega F24 già consolidata!"), QStringLiteral("Delega F24 già consolidata!"),
+                                           QStringLiteral("ok")}));
+    EXPECT_EQ(lines(QStringLiteral("SELECT Data, Importo FROM regarchPrestazioni")), QStringList{QStringLiteral("20240301|15000")});
+    EXPECT_EQ(month(3, 2024), QStringList{QStringLiteral("RSSMRA80A01H501U|15000|15000|4")});
+}
+
+// The month is imported again while a delegation of it waits to be consolidated: the
+// import replaced the delegation's row, so the consolidation of the old one is refused
+// and the new one stays ready.
+TEST_F(Link, ADelegationWhoseMonthIsImportedAgainMeanwhileIsNotConsolidated)
+{
+    work.addPerson({{"CodiceFiscale", "RSSMRA80A01H501U"}, {"StatoSoggetto", 4}});
+    write(3, 2024, QStringLiteral("RSSMRA80A01H501U;15000;15000;3\r\n"));
+    link.ImportaMese(3, 2024);
+    const int id = scalar(QStringLiteral("SELECT idF24 FROM F24")).toInt();
+    const QStringList outcomes = inProcesses(2, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [&](int process) -> QString {
+        if (process == 1) {
+            databases().mainTransactions().BeginTrans();
+            link.ImportaMese(3, 2024);
+            reachedInProcesses(QStringLiteral("held"));
+            const bool waited = waitInProcesses(QStringLiteral("waiting0"));
+            databases().mainTransactions().CommitTrans();
+            return waited ? QStringLiteral("imported") : QStringLiteral("the consolidation never waited");
+        }
+        if (!waitInProcesses(QStringLiteral("held")))
+            return QStringLiteral("the import never began");
+        markWaitingInProcesses(*desk, process);
+        return consolidate(id);
+    });
+
+    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("La delega F24 non esiste più."), QStringLiteral("imported")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM regarchPrestazioni")), QStringLiteral("0"));
+    EXPECT_EQ(month(3, 2024), QStringList{QStringLiteral("RSSMRA80A01H501U|15000|15000|2")});
 }
 
 // A registration the engine refuses leaves the delegation and the working register as they were.

@@ -15,13 +15,8 @@ protected:
 TEST_F(Workstations, TwoNewServicesWithOneNumberAtOnceStoreOne)
 {
     const QStringList outcomes = inProcesses(3, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [this](int process) -> QString {
-        if (process == 2) {
-            databases().mainTransactions().BeginTrans();
-            reachedInProcesses(QStringLiteral("held"));
-            const bool waited = waitInProcesses(QStringLiteral("waiting0")) && waitInProcesses(QStringLiteral("waiting1"));
-            databases().mainTransactions().CommitTrans();
-            return waited ? QStringLiteral("held") : QStringLiteral("the others never waited");
-        }
+        if (process == 2)
+            return holdLockInProcesses(2);
         Prestazione_F *f = openNew();
         tab(f->RegistrazioneDel_T, QStringLiteral("15032024"));
         tab(f->Numero_T, QStringLiteral("7"));
@@ -30,10 +25,7 @@ TEST_F(Workstations, TwoNewServicesWithOneNumberAtOnceStoreOne)
         addPerson(f, QStringLiteral("Verdi Anna"));
         if (!waitInProcesses(QStringLiteral("held")))
             return QStringLiteral("the lock was never taken");
-        desk->onShown = [process](const ScriptedInteraction::Shown &shown) {
-            if (shown.kind == QLatin1String("waiting"))
-                reachedInProcesses(QStringLiteral("waiting%1").arg(process));
-        };
+        markWaitingInProcesses(*desk, process);
         if (save())
             return QStringLiteral("saved");
         return shownMessages().last() + QStringLiteral(" | ") + f->Numero_T->text();
@@ -48,6 +40,36 @@ TEST_F(Workstations, TwoNewServicesWithOneNumberAtOnceStoreOne)
                                    QStringLiteral("saved")}));
     EXPECT_EQ(column(QStringLiteral("SELECT NumeroRegistrazione FROM Prestazioni")), QStringList({QStringLiteral("7")}));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM DettaglioPrestazioni")), QStringLiteral("1"));
+}
+
+// Another workstation deletes a client while a service naming it is being filled in
+// here: the save is refused, naming the client, and stores nothing.
+TEST_F(Workstations, AServiceNamingAClientDeletedElsewhereIsRefused)
+{
+    const QStringList outcomes = inProcesses(2, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [this](int process) -> QString {
+        if (process == 1) {
+            if (!waitInProcesses(QStringLiteral("scelto")))
+                return QStringLiteral("the client was never picked");
+            execute(QStringLiteral("DELETE FROM Soggetto WHERE IDSoggetto = %1").arg(verdi));
+            reachedInProcesses(QStringLiteral("eliminato"));
+            return QStringLiteral("deleted");
+        }
+        Prestazione_F *f = openNew();
+        tab(f->RegistrazioneDel_T, QStringLiteral("15032024"));
+        tab(f->Causale_T, QStringLiteral("Perizia"));
+        tab(f->Totale_T, QStringLiteral("200"));
+        addPerson(f, QStringLiteral("Bianchi Luca"));
+        addPerson(f, QStringLiteral("Verdi Anna"));
+        reachedInProcesses(QStringLiteral("scelto"));
+        if (!waitInProcesses(QStringLiteral("eliminato")))
+            return QStringLiteral("the client was never deleted");
+        return save() ? QStringLiteral("saved") : shownMessages().join(QStringLiteral(" | "));
+    });
+
+    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("Il cliente Verdi Anna non esiste più: è stato eliminato da un'altra postazione."),
+                                     QStringLiteral("deleted")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Prestazioni")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM DettaglioPrestazioni")), QStringLiteral("0"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/main/staff/StaffFixture.h"
+#include "tests/support/InProcesses.h"
 
 namespace {
 
@@ -113,6 +114,35 @@ TEST_F(Register, StaffAreEnteredWithTheirWarningsAnsweredListedAndDeleted)
     EXPECT_EQ(lines(QStringLiteral("SELECT idincaricato FROM formazioneincaricati")), QStringList{QString::number(first + 1)})
         << "the deleted person leaves the plans, the others stay";
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM formazione")), QStringLiteral("1"));
+}
+
+// Two workstations enter the same person while a third keeps the write lock: both find
+// the tax code free before they wait, and then save one after the other. The second is
+// refused as it would have been had the first saved before.
+TEST_F(Register, TwoWorkstationsEnteringOnePersonAtOnceStoreOne)
+{
+    const QStringList outcomes = inProcesses(3, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
+                                             [this](int process) -> QString {
+        if (process == 2)
+            return holdLockInProcesses(2);
+        if (!waitInProcesses(QStringLiteral("held")))
+            return QStringLiteral("the lock was never taken");
+        markWaitingInProcesses(*desk, process);
+        if (enter(bianchi))
+            return QStringLiteral("saved");
+        QStringList told;
+        for (const auto &entry : desk->shown())
+            for (const ErrorEntry &error : entry.entries)
+                told << error.description;
+        return told.join(QStringLiteral(" | "));
+    });
+
+    ASSERT_EQ(outcomes.size(), 3);
+    QStringList savers = outcomes.mid(0, 2);
+    savers.sort();
+    EXPECT_EQ(savers, (QStringList{QStringLiteral("In archivio è già presente un incaricato con lo stesso codice fiscale."),
+                                   QStringLiteral("saved")}));
+    EXPECT_EQ(staff().size(), 1);
 }
 
 TEST_F(Register, EveryMissingFieldIsNamedAndNothingIsWritten)

@@ -1,4 +1,5 @@
 #include "tests/main/staff/StaffFixture.h"
+#include "tests/support/InProcesses.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -200,6 +201,66 @@ TEST_F(Plans, AFailingAttendanceWriteLeavesNothing)
     ASSERT_TRUE(save()) << shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM formazione")), QStringLiteral("1"));
     EXPECT_EQ(attendance().size(), 3);
+}
+
+// Another workstation deletes the plan open here, then a staff member ticked on a new plan
+// open here: neither save leaves attendance rows for what is gone, and each says why.
+TEST_F(Plans, APlanOrAStaffMemberDeletedElsewhereWhileTheFormIsOpenGetsNoAttendance)
+{
+    const qint64 corso = plan(QStringLiteral("20240115"), 2, QStringLiteral("Corso"));
+    execute(QStringLiteral("INSERT INTO formazioneincaricati (idformazione, idincaricato) VALUES (?, ?)"), {corso, rossi});
+    const QStringList outcomes = inProcesses(2, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
+                                             [&](int process) -> QString {
+        if (process == 1) {
+            if (!waitInProcesses(QStringLiteral("aperto")))
+                return QStringLiteral("the plan was never opened");
+            Formazione_C plans;
+            plans.InitMember();
+            plans.fieldsClass()->item(QStringLiteral("idFormazione")).setValue(corso);
+            desk->answer(Interaction::Yes);
+            plans.DeleteCommand();
+            reachedInProcesses(QStringLiteral("piano eliminato"));
+            if (!waitInProcesses(QStringLiteral("nuovo")))
+                return QStringLiteral("the new plan was never opened");
+            Incaricato_C staff;
+            staff.InitMember();
+            staff.fieldsClass()->item(QStringLiteral("idincaricato")).setValue(verdi);
+            desk->answer(Interaction::Yes);
+            staff.DeleteCommand();
+            reachedInProcesses(QStringLiteral("incaricato eliminato"));
+            return QStringLiteral("deleted");
+        }
+        QStringList told;
+        frmGenericGrid *list = openGrid("formazione_C");
+        grid(list)->setBookmark(grid(list)->RowBookmark(0).toInt());
+        if (!list->baseGrid()->ModifyRecord() || !form())
+            return QStringLiteral("not opened");
+        tick(form(), QStringLiteral("Verdi Carla"), true);   // only a tick changes
+        reachedInProcesses(QStringLiteral("aperto"));
+        if (!waitInProcesses(QStringLiteral("piano eliminato")))
+            return QStringLiteral("the plan was never deleted");
+        told << (save() ? QStringLiteral("saved") : shown().join(QStringLiteral(" | ")));
+        discard();
+        const int seen = shown().size();
+
+        list = openGrid("formazione_C");
+        if (!list->baseGrid()->NewRecord() || !form())
+            return QStringLiteral("no new plan");
+        type(form(), QStringLiteral("20/02/2024"), QStringLiteral("3"), QStringLiteral("Manuale"));
+        reachedInProcesses(QStringLiteral("nuovo"));
+        if (!waitInProcesses(QStringLiteral("incaricato eliminato")))
+            return QStringLiteral("the staff member was never deleted");
+        told << (save() ? QStringLiteral("saved") : shown().mid(seen).join(QStringLiteral(" | ")));
+        return told.join(QLatin1Char('\n'));
+    });
+
+    ASSERT_EQ(outcomes.size(), 2);
+    EXPECT_EQ(outcomes.at(0).split(QLatin1Char('\n')),
+              (QStringList{QStringLiteral("Tabella Formazione: la riga non esiste più: è stata eliminata da un'altra postazione."),
+                           QStringLiteral("L'incaricato Verdi Carla non esiste più: è stato eliminato da un'altra postazione.")}));
+    EXPECT_EQ(outcomes.at(1), QStringLiteral("deleted"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM formazione")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM formazioneincaricati")), QStringLiteral("0"));
 }
 
 TEST_F(Plans, ThePlansPrintFromTheCurrentRowOn)
