@@ -421,6 +421,40 @@ TEST(Leftovers, WorkFoldersOfGoneRunsOfThisWorkstationOnly)
     EXPECT_TRUE(QFileInfo::exists(outside.file(QStringLiteral("resta.txt"))));
 }
 
+// The work folders of killed office helpers (the converter, the writer), with the office's
+// profile and temporary files: those of runs that are gone go, a running one's stays.
+TEST(Leftovers, OfficeHelpersWorkFoldersOfGoneRunsOnly)
+{
+    TempFolder database, temp;
+    TestSettings settings;
+    settings.set("PathDatabase", database.path() + QLatin1Char('/'));
+    settings.set("PathTemp", temp.path() + QLatin1Char('/'));
+    TestSettings::environment().ReadFolders();
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const QString own = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('@');
+    auto ofRun = [&](const QString &kind, pid_t pid) {
+        return QDir::temp().filePath(ProcessFiles::prefix(kind).replace(own, QString::number(pid) + QLatin1Char('@')) + QStringLiteral("a1B2c3"));
+    };
+    // The first process of the machine is always running.
+    const QStringList dead{ofRun(ProcessFiles::ConverterWork, gone), ofRun(ProcessFiles::WriterWork, gone)};
+    const QStringList live{ofRun(ProcessFiles::ConverterWork, 1), ofRun(ProcessFiles::WriterWork, 1)};
+    for (const QString &work : dead + live) {
+        writeFile(work + QStringLiteral("/profilo/user/registrymodifications.xcu"), "x");
+        writeFile(work + QStringLiteral("/tmp/lu1a2b3c.tmp/file"), "x");
+    }
+    MDIMain window;
+    window.EliminaFileResidui();
+    for (const QString &work : dead)
+        EXPECT_FALSE(QFileInfo::exists(work)) << qPrintable(work);
+    for (const QString &work : live) {
+        EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("/tmp/lu1a2b3c.tmp/file"))) << qPrintable(work);
+        QDir(work).removeRecursively();
+    }
+}
+
 // Firm deletions that a kill interrupted, as the next start finds them: a firm still
 // listed gets its folder back, one no longer listed loses the folder set aside; a deletion
 // running elsewhere, a stale mark and a link are left as they are; the operator is told
