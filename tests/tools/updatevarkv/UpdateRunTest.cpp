@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/wait.h>
@@ -86,13 +88,15 @@ protected:
             {QStringLiteral("DBRegarch/STR01.txt"), "UPDATE regarchVersione SET Versione = '01.01.00';\r\nUPDATE regarchlckSesso SET Nota = 'aggiornata'"}};
         installation->addVersion(QStringLiteral("01.01.00"), files + common, newer);
     }
-    // Every step of that version done once, and nothing of the steps left behind.
-    void expectWhole(const char *code) const
+    // Every step of the versions up to the one given done once, and nothing of the steps left
+    // behind; reminders as the common files of addVersionWithCommonFiles or addTwoVersions make them.
+    void expectWhole(const char *code, const QString &version = QStringLiteral("01.01.00"),
+                     const QString &reminders = QStringLiteral("comune 01.01.00|generale")) const
     {
         SCOPED_TRACE(code);
-        EXPECT_EQ(versions(code), QStringLiteral("01.01.00/01.01.00"));
+        EXPECT_EQ(versions(code), version + QLatin1Char('/') + version);
         EXPECT_EQ(scalar(mainFile(code), QStringLiteral("SELECT group_concat(Testo, '|') AS v FROM (SELECT Testo FROM Promemoria ORDER BY Testo)")),
-                  QStringLiteral("comune 01.01.00|generale"));
+                  reminders);
         EXPECT_EQ(scalar(regarchFile(code), QStringLiteral("SELECT COUNT(*) AS v FROM regarchlckSesso WHERE Nota <> 'aggiornata'")),
                   QStringLiteral("0"));
         for (const QString &file : {mainFile(code), regarchFile(code)})
@@ -304,6 +308,31 @@ TEST_F(UpdateRun, ARunKilledBeforeTheCommonFilesIsFinishedByTheNext)
     EXPECT_EQ(readFile(resultFile).left(1), "1") << qPrintable(log());
     for (const char *code : {"001", "002"})
         expectWhole(code);
+}
+
+// Runs over twelve firms killed at random moments, each taking up where the one before
+// was killed, and then a run to the end: every firm has every version whole, once.
+TEST_F(UpdateRun, RunsKilledAtAnyMomentAndARunToTheEndLeaveEveryFirmWhole)
+{
+    FrmLogon logon;
+    QStringList codes{QStringLiteral("001"), QStringLiteral("002")};
+    for (int n = 3; n <= 12; ++n)
+        codes << logon.CreaStudioDaConsole(QStringLiteral("Studio %1").arg(n), QStringLiteral("chiave"));
+    ASSERT_EQ(codes.last(), QStringLiteral("012"));
+    addTwoVersions();
+    const QStringList arguments{QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile};
+    QRandomGenerator random(20250314);
+    for (int kill = 0; kill < 12; ++kill) {
+        const std::unique_ptr<QProcess> run = installation->start(arguments);
+        ASSERT_TRUE(run->waitForStarted());
+        QThread::msleep(random.bounded(20, 700));
+        run->kill();
+        ASSERT_TRUE(run->waitForFinished(30000));
+    }
+    ASSERT_TRUE(installation->run(arguments));
+    EXPECT_EQ(readFile(resultFile).left(1), "1") << qPrintable(log());
+    for (const QString &code : std::as_const(codes))
+        expectWhole(code.toLatin1().constData(), QStringLiteral("01.02.00"), QStringLiteral("comune 01.01.00 2|generale"));
 }
 
 // A log that cannot be written is told of, even without windows, and the run goes on.
