@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -84,15 +85,24 @@ void riporta(const KvError &error, const QString &procedura, bool collect = true
                                      collect, 0);
 }
 
-// Every occurrence, left to right; a value put in is not searched again.
+// Every occurrence, left to right; a value put in is not searched again. The text is
+// built once, whatever the number of occurrences.
 void sostituisci(QString &text, const QString &token, const QString &value, bool exact = false)
 {
     const Qt::CaseSensitivity cs = exact ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    qsizetype at = text.indexOf(token, 0, cs);
-    while (at >= 0) {
-        text.replace(at, token.size(), value);
-        at = text.indexOf(token, at + value.size(), cs);
+    qsizetype at = token.isEmpty() ? -1 : text.indexOf(token, 0, cs);
+    if (at < 0)
+        return;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (; at >= 0; at = text.indexOf(token, from, cs)) {
+        out += QStringView(text).mid(from, at - from);
+        out += value;
+        from = at + token.size();
     }
+    out += QStringView(text).mid(from);
+    text = std::move(out);
 }
 
 // A value the letter prints, made safe for the RTF text around it.
@@ -145,24 +155,12 @@ QString nomeEntro(const QString &name, const QString &tail)
     return kept.trimmed() + tail;
 }
 
-// The letter's name shortened to fit with its extension (".rtf", ".pdf"), and distinct from the
-// names of this run: a namesake takes the tax code of its row, else a number.
-QString uniqueName(const QString &name, Recordset &rs, QSet<QString> &used)
+// The names the letters of one printing took, and the next number of each name.
+struct NomiDellaStampa
 {
-    const QString extension = QStringLiteral(".rtf");
-    const auto free = [&used](const QString &candidate) { return !used.contains(candidate.toLower()); };
-    QString candidate = nomeEntro(name, extension);
-    if (!free(candidate) && rs.fields().contains(QStringLiteral("codicefiscale"))) {
-        const KvValue code = rs.value(QStringLiteral("codicefiscale"));
-        const QString cleaned = code.isNull() ? QString() : ModuloMain::SistemaNomeFile(code.toString().trimmed());
-        if (!cleaned.isEmpty())
-            candidate = nomeEntro(name, QLatin1Char(' ') + cleaned + extension);
-    }
-    for (int n = 2; !free(candidate); ++n)
-        candidate = nomeEntro(name, QStringLiteral(" (%1)").arg(n) + extension);
-    used.insert(candidate.toLower());
-    return candidate.chopped(extension.size());
-}
+    QSet<QString> presi;
+    QHash<QString, int> prossimo;
+};
 
 QString linea(int count)
 {
@@ -591,12 +589,41 @@ QString leggiTesto(const QString &path)
     return Windows1252::decode(file.readAll());
 }
 
-// The letter takes its name only once written whole; until then an earlier one stays.
-void scriviTesto(const QString &path, const QString &text)
+// The letter under its name shortened to fit, in the folder; a namesake of this printing takes
+// the tax code when it has one, else the next number of its name, and so does a letter whose
+// name a file this printing did not write holds: that file is never replaced. The letter takes
+// its name only once written whole. Answers the name written, without the extension.
+QString scriviLettera(const QString &folder, const QString &name, const QString &codiceFiscale, NomiDellaStampa &nomi,
+                      const QString &text)
 {
-    QString reason;
-    if (!SavedFile::write(path, Windows1252::encode(text), &reason))
-        throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, reason));
+    const QString extension = QStringLiteral(".rtf");
+    const QByteArray content = Windows1252::encode(text);
+    QString candidate = nomeEntro(name, extension);
+    if (nomi.presi.contains(candidate.toLower()) && !codiceFiscale.isEmpty())
+        candidate = nomeEntro(name, QLatin1Char(' ') + codiceFiscale + extension);
+    int &next = nomi.prossimo[name.toLower()];
+    next = std::max(next, 2);
+    for (;; candidate = nomeEntro(name, QStringLiteral(" (%1)").arg(next++) + extension)) {
+        if (nomi.presi.contains(candidate.toLower()))
+            continue;
+        nomi.presi.insert(candidate.toLower());
+        const QString path = fileInCartella(folder, candidate);
+        bool taken = false;
+        QString reason;
+        if (SavedFile::writeNew(path, content, taken, &reason))
+            return candidate.chopped(extension.size());
+        if (!taken)
+            throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, reason));
+    }
+}
+
+// The cleaned tax code of the row, "" without one.
+QString codiceFiscaleDellaRiga(Recordset &rs)
+{
+    if (!rs.fields().contains(QStringLiteral("codicefiscale")))
+        return QString();
+    const KvValue code = rs.value(QStringLiteral("codicefiscale"));
+    return code.isNull() ? QString() : ModuloMain::SistemaNomeFile(code.toString().trimmed());
 }
 
 void preparaCartella(const QString &folder)
@@ -650,16 +677,16 @@ bool StampaRTF_C::Stampa(const QString &nomereport, bool AnteprimaVideo, bool Mo
         // One declaration on the beneficial owner lists every owner row.
         const bool single = nomereport.toUpper() == QLatin1String("TITOLARE_EFFETTIVO");
         int letters = 0;
-        QSet<QString> used;
+        NomiDellaStampa nomi;
         QStringList written;
         while (!rs->eof()) {
             ++letters;
-            const QString name = uniqueName(NomeLettera(nomereport, *rs), *rs, used);
-            const QString rtf = fileInCartella(folder, name + QStringLiteral(".rtf"));
+            const QString base = NomeLettera(nomereport, *rs);
             const QString text = ReplaceFields(leggiTesto(working), nomereport, *rs);
             if (text.isEmpty())
-                throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Compilazione del documento non riuscita: ") + name);
-            scriviTesto(rtf, text);
+                throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("Compilazione del documento non riuscita: ") + base);
+            const QString name = scriviLettera(folder, base, codiceFiscaleDellaRiga(*rs), nomi, text);
+            const QString rtf = fileInCartella(folder, name + QStringLiteral(".rtf"));
             written << QFileInfo(rtf).fileName();
             if (AnteprimaVideo) {
                 const QString pdf = fileInCartella(folder, name + QStringLiteral(".pdf"));
@@ -708,7 +735,6 @@ bool StampaRTF_C::StampaCartaLibera(const QString &nomereport, bool AnteprimaVid
         const QString model = PercorsoModello(templateName);
         const QString working = lavoro.filePath(templateName);
         copia(model, working);
-        const QString rtf = FileSystemObject::BuildPath(folder, QStringLiteral("Carta libera.rtf"));
         QString text = leggiTesto(working);
 
         std::shared_ptr<Recordset> studio = BoundStatement::open(
@@ -741,10 +767,12 @@ bool StampaRTF_C::StampaCartaLibera(const QString &nomereport, bool AnteprimaVid
             else
                 sostituisci(text, token, linea(voce.count));
         }
-        scriviTesto(rtf, text);
+        NomiDellaStampa nomi;
+        const QString rtf = fileInCartella(folder, scriviLettera(folder, QStringLiteral("Carta libera"), QString(), nomi, text)
+                                                       + QStringLiteral(".rtf"));
 
         if (AnteprimaVideo) {
-            const QString pdf = FileSystemObject::BuildPath(folder, QStringLiteral("Carta libera.pdf"));
+            const QString pdf = QFileInfo(rtf).absoluteDir().filePath(QFileInfo(rtf).completeBaseName() + QStringLiteral(".pdf"));
             ConvertiInPdf(rtf, pdf);
             QFile::remove(rtf);
             m_pdf.AddFile(nomereport, pdf);
@@ -1021,20 +1049,22 @@ QString StampaRTF_C::ReplaceFields_TitolareEffettivo(QString text, Recordset &rs
         metti(text, QStringLiteral("%soggetto.nome%"), c("NomeSoggetto"));
         metti(text, QStringLiteral("%soggetto.codicefiscale%"), c("CodiceFiscale"));
         metti(text, QStringLiteral("%rappresentanza%"), Parameters()->item(QStringLiteral("RappresentanteLegale")).value().toString());
+        // Each owner's block is filled on its own: the list is not searched again for every row.
         QString owners;
         while (!rs.eof()) {
-            owners += block;
-            metti(owners, QStringLiteral("%Titolare.cognome%"), c("CognomeTitolare"));
-            metti(owners, QStringLiteral("%Titolare.nome%"), c("NomeTitolare"));
-            metti(owners, QStringLiteral("%titolare.luogonascita%"),
+            QString owner = block;
+            metti(owner, QStringLiteral("%Titolare.cognome%"), c("CognomeTitolare"));
+            metti(owner, QStringLiteral("%Titolare.nome%"), c("NomeTitolare"));
+            metti(owner, QStringLiteral("%titolare.luogonascita%"),
                   ComposizioneLuogo(rs, QStringLiteral("ComuneNascitaTitolare"), QStringLiteral("ProvinciaNascitaTitolare")));
-            metti(owners, QStringLiteral("%titolare.datanascita%"), c("DataNascitaTitolare", true));
-            metti(owners, QStringLiteral("%titolare.indirizzo%"),
+            metti(owner, QStringLiteral("%titolare.datanascita%"), c("DataNascitaTitolare", true));
+            metti(owner, QStringLiteral("%titolare.indirizzo%"),
                   c("IndirizzoTitolare") + QStringLiteral(" - ") + c("ComuneResidenzaTitolare") + QStringLiteral(" (")
                       + c("SiglaProvinciaResTitolare") + QLatin1Char(')'));
-            metti(owners, QStringLiteral("%titolare.codicefiscale%"), c("CodFiscTitolare"));
-            metti(owners, QStringLiteral("%titolare.tipodocumento%"), c("DescDocumento"));
-            metti(owners, QStringLiteral("%titolare.estremidocumento%"), c("EstremiDocumento"));
+            metti(owner, QStringLiteral("%titolare.codicefiscale%"), c("CodFiscTitolare"));
+            metti(owner, QStringLiteral("%titolare.tipodocumento%"), c("DescDocumento"));
+            metti(owner, QStringLiteral("%titolare.estremidocumento%"), c("EstremiDocumento"));
+            owners += owner;
             rs.MoveNext();
         }
         rs.MoveFirst();

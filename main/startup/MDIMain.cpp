@@ -563,13 +563,14 @@ void MDIMain::EliminaFileResidui()
     for (const QFileInfo &studio : QDir(cartella).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (numeroIniziale(studio.fileName()) != 0)
             SuperJournals::removeOrphans(studio.absoluteFilePath());
-    // The work folders of letters and reports of runs that were killed.
+    // The work folders of letters and reports, and of the office helpers, of runs that were killed.
     QStringList temporanee{QDir::tempPath()};
     const QString temp = CommonApplication::instance().environment().tempFolder();
     if (!temp.isEmpty() && QFileInfo(temp).canonicalFilePath() != QFileInfo(QDir::tempPath()).canonicalFilePath())
         temporanee << temp;
     for (const QString &temporanea : std::as_const(temporanee))
-        for (const QString &tipo : {StampaRTF_C::CartellaDiLavoro, XBRLDocument::CartellaDiLavoro})
+        for (const QString &tipo : {StampaRTF_C::CartellaDiLavoro, XBRLDocument::CartellaDiLavoro, ProcessFiles::ConverterWork,
+                                    ProcessFiles::WriterWork})
             ProcessFiles::removeAbandoned(temporanea, tipo);
 }
 

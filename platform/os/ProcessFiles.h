@@ -10,6 +10,11 @@ namespace ProcessFiles {
 
 // "<prefix>-<pid>@<workstation>-": the start of a name of this run.
 QString prefix(const QString &kind);
+// The kinds of the work folders of the office helpers, the converter to PDF and the writer:
+// each run's folder, in the system's temporary folder, holds its office's profile and the
+// office's own temporary files.
+inline const QString ConverterWork = QStringLiteral("qxprintertopdf");
+inline const QString WriterWork = QStringLiteral("qxwordproc");
 // True while a process of that id runs on this workstation.
 bool running(qint64 pid);
 // Removes from the folder the files and folders named by prefix() for kind whose run is

@@ -12,5 +12,8 @@ namespace SavedFile {
 // False, with the reason in error, when the document could not be written whole.
 bool write(const QString &path, const QByteArray &content, QString *error = nullptr);
 bool copy(const QString &from, const QString &to, QString *error = nullptr);
+// As write, but a file already under that name is never replaced, whoever wrote it: then
+// False with taken set and nothing written.
+bool writeNew(const QString &path, const QByteArray &content, bool &taken, QString *error = nullptr);
 
 } // namespace SavedFile

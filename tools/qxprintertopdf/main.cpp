@@ -5,6 +5,7 @@
 // by the stylesheet its xml-stylesheet instruction names, beside it, and the page is printed.
 // The office suite ends with this program, however this program is ended.
 #include "platform/os/Process.h"
+#include "platform/os/ProcessFiles.h"
 
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -152,10 +153,13 @@ int main(int argc, char *argv[])
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (office.isEmpty())
         return fail(QStringLiteral("programma soffice non trovato"));
-    // A profile of its own: never handed to a running office, and runs side by side.
-    QTemporaryDir work;
-    if (!work.isValid())
+    // A profile of its own: never handed to a running office, and runs side by side. The
+    // folder is named after this run, for the next start to remove it when the run is killed,
+    // and the office keeps its own temporary files in it too.
+    QTemporaryDir work(QDir::temp().filePath(ProcessFiles::prefix(ProcessFiles::ConverterWork) + QStringLiteral("XXXXXX")));
+    if (!work.isValid() || !QDir().mkpath(work.filePath(QStringLiteral("tmp"))))
         return fail(QStringLiteral("cartella temporanea non disponibile"));
+    qputenv("TMPDIR", QFile::encodeName(work.filePath(QStringLiteral("tmp"))));
     const QString profile = QUrl::fromLocalFile(work.filePath(QStringLiteral("profilo"))).toString();
     const QString outdir = work.filePath(QStringLiteral("pdf"));
     QDir().mkpath(outdir);

@@ -2,8 +2,11 @@
 // the operator closes it; the document is saved over by the writer itself. The writer
 // ends with this program, however this program is ended.
 #include "platform/os/Process.h"
+#include "platform/os/ProcessFiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -25,7 +28,14 @@ int main(int argc, char *argv[])
     }
     // A profile of its own keeps the writer from handing the document to an office already
     // running, which would end this process at once.
-    QTemporaryDir work;
+    // The folder is named after this run, for the next start to remove it when the run is
+    // killed, and the office keeps its own temporary files in it too.
+    QTemporaryDir work(QDir::temp().filePath(ProcessFiles::prefix(ProcessFiles::WriterWork) + QStringLiteral("XXXXXX")));
+    if (!work.isValid() || !QDir().mkpath(work.filePath(QStringLiteral("tmp")))) {
+        QTextStream(stderr) << "qxwordproc: cartella temporanea non disponibile" << Qt::endl;
+        return 1;
+    }
+    qputenv("TMPDIR", QFile::encodeName(work.filePath(QStringLiteral("tmp"))));
     const QString profile = QUrl::fromLocalFile(work.filePath(QStringLiteral("profilo"))).toString();
     Process::deferTermination();
     Process process;

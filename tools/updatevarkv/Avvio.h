@@ -8,7 +8,10 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+
+class AdoConnection;
 
 namespace UpdateVarKV {
 
@@ -28,9 +31,11 @@ public:
 
     // One firm, version after version; its log text grows in log.
     bool AggiornaDatabase(Database &firm, QString &log);
-    // One folder's command files in one transaction on the database.
+    // One folder's command files in one transaction on the database; first runs in it before
+    // the files, last after them when they all succeeded.
+    using Azione = std::function<void(AdoConnection &)>;
     bool EseguiComandi(const QString &databasePath, const QStringList &files, QString &log, bool commonFiles,
-                       const Database &firm, const QString &dictionary);
+                       const Database &firm, const QString &dictionary, const Azione &first = {}, const Azione &last = {});
     bool AllineaDizionario(const QString &dictionary, const QString &databasePath, bool archive, QString &log);
     // The "{Table}" placeholders of a common file become the table of the firm's database
     // that the dictionary places it in; a table of any other logical database is an error.

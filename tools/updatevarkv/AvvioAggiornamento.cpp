@@ -37,7 +37,129 @@ QString readCommandFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw KvError(ErrorNumbers::FileNotFound, QStringLiteral("Impossibile leggere il file ") + path + QStringLiteral(": ")
                                                       + SystemErrorText::italiano(file.errorString()));
-    return Windows1252::decode(file.readAll());
+    const QByteArray bytes = file.readAll();
+    // A NUL would end the statement where it stands and the rest would go unsent as if done;
+    // control characters and the five bytes the code page leaves undefined are no text either.
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        const uchar byte = uchar(bytes.at(at));
+        const bool control = (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f;
+        if (control || byte == 0x81 || byte == 0x8d || byte == 0x8f || byte == 0x90 || byte == 0x9d)
+            throw KvError(ErrorNumbers::GenericMessage,
+                          QStringLiteral("Il file di comandi %1 non è un file di testo: il byte %2 vale 0x%3.")
+                              .arg(path, QString::number(at + 1), QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper()));
+    }
+    return Windows1252::decode(bytes);
+}
+
+// Each database's step of a version (its alignment and command files) is committed with a row
+// of its table of steps holding the version number its commands wrote, while its version table
+// keeps the number it had. The common step, in one transaction over both databases, writes the
+// numbers and drops the rows: a version counts as applied only once all its steps are, and a
+// later run does not repeat a step already done.
+struct Passi
+{
+    QString versione;
+    QString passi;
+};
+const Passi kGenerale{QStringLiteral("Versione"), QStringLiteral("AggiornamentoPassi")};
+const Passi kArchivio{QStringLiteral("regarchVersione"), QStringLiteral("regarchAggiornamentoPassi")};
+
+std::shared_ptr<Recordset> esegui(AdoConnection &connection, const QString &sql, const QList<KvValue> &values = {})
+{
+    Command command;
+    command.setActiveConnection(connection);
+    command.setCommandText(sql);
+    for (const KvValue &value : values)
+        command.parameters().Append(Command::CreateParameter(QString(), 200, value));
+    return command.Execute();
+}
+
+bool tabellaPresente(AdoConnection &connection, const QString &schema, const QString &table)
+{
+    auto rows = esegui(connection, QStringLiteral("SELECT name FROM %1.sqlite_schema WHERE type = 'table' AND name = ?").arg(schema),
+                       {KvValue(table)});
+    const bool found = rows && !rows->eof();
+    if (rows)
+        rows->Close();
+    return found;
+}
+
+QList<KvValue> righeVersione(AdoConnection &connection, const QString &schema, const QString &table)
+{
+    QList<KvValue> values;
+    auto rows = esegui(connection, QStringLiteral("SELECT Versione FROM %1.%2").arg(schema, table));
+    for (; rows && !rows->eof(); rows->MoveNext())
+        values << rows->value(QStringLiteral("Versione"));
+    if (rows)
+        rows->Close();
+    return values;
+}
+
+void scriviVersione(AdoConnection &connection, const QString &schema, const QString &table, const QList<KvValue> &values)
+{
+    esegui(connection, QStringLiteral("DELETE FROM %1.%2").arg(schema, table));
+    for (const KvValue &value : values)
+        esegui(connection, QStringLiteral("INSERT INTO %1.%2 (Versione) VALUES (?)").arg(schema, table), {value});
+}
+
+// True when an earlier run committed this database's step of the version.
+bool passoEseguito(const QString &path, const Passi &passi, const QString &version)
+{
+    try {
+        AdoConnection connection;
+        connection.Open(kJet + path, QString(), QString());
+        bool done = false;
+        if (tabellaPresente(connection, QStringLiteral("main"), passi.passi)) {
+            auto rows = esegui(connection, QStringLiteral("SELECT Versione FROM main.%1 WHERE Versione = ?").arg(passi.passi), {KvValue(version)});
+            done = rows && !rows->eof();
+            if (rows)
+                rows->Close();
+        }
+        connection.Close();
+        return done;
+    } catch (const KvError &) {
+        return false;   // the step itself says what is wrong with the database
+    }
+}
+
+// At the end of a database's step: its version table back as it was, the number its
+// commands wrote kept in the table of steps.
+void rinviaVersione(AdoConnection &connection, const Passi &passi, const QString &version, const QList<KvValue> &before)
+{
+    const QList<KvValue> written = righeVersione(connection, QStringLiteral("main"), passi.versione);
+    scriviVersione(connection, QStringLiteral("main"), passi.versione, before);
+    esegui(connection, QStringLiteral("CREATE TABLE IF NOT EXISTS main.%1 (Versione VARCHAR(8) COLLATE NOCASE PRIMARY KEY, "
+                                      "VersioneScritta VARCHAR(8) COLLATE NOCASE)")
+                           .arg(passi.passi));
+    esegui(connection, QStringLiteral("INSERT OR REPLACE INTO main.%1 (Versione, VersioneScritta) VALUES (?, ?)").arg(passi.passi),
+           {KvValue(version), written.isEmpty() ? KvValue() : written.first()});
+}
+
+// At the start of the common step: each database whose step of the version is done takes
+// the number its commands wrote; its table of steps goes once empty.
+void completaVersione(AdoConnection &connection, const Database &firm, const QString &version)
+{
+    const std::pair<QString, Passi> databases[] = {{connection.state()->schemaForFile(firm.GEN_Path), kGenerale},
+                                                   {QStringLiteral("main"), kArchivio}};
+    for (const auto &[schema, passi] : databases) {
+        if (!tabellaPresente(connection, schema, passi.passi))
+            continue;
+        auto rows = esegui(connection, QStringLiteral("SELECT VersioneScritta FROM %1.%2 WHERE Versione = ?").arg(schema, passi.passi),
+                           {KvValue(version)});
+        if (rows && !rows->eof()) {
+            const KvValue written = rows->value(QStringLiteral("VersioneScritta"));
+            rows->Close();
+            scriviVersione(connection, schema, passi.versione, written.isNull() ? QList<KvValue>() : QList<KvValue>{written});
+            esegui(connection, QStringLiteral("DELETE FROM %1.%2 WHERE Versione = ?").arg(schema, passi.passi), {KvValue(version)});
+        } else if (rows) {
+            rows->Close();
+        }
+        auto left = esegui(connection, QStringLiteral("SELECT COUNT(*) AS n FROM %1.%2").arg(schema, passi.passi));
+        const bool empty = left->value(QStringLiteral("n")).toInt() == 0;
+        left->Close();
+        if (empty)
+            esegui(connection, QStringLiteral("DROP TABLE %1.%2").arg(schema, passi.passi));
+    }
 }
 
 } // namespace
@@ -77,17 +199,22 @@ bool Avvio::AggiornaDatabase(Database &firm, QString &log)
             auto update = [&](const QString &title, const QString &path, bool isArchive, const QStringList &files,
                               const QString &none) {
                 log += kCrLf + title + v + kCrLf;
+                const Passi &passi = isArchive ? kArchivio : kGenerale;
+                if (passoEseguito(path, passi, v)) {
+                    log += QStringLiteral("  Allineamento e comandi già eseguiti da un aggiornamento non completato: non vengono ripetuti.")
+                           + kCrLf;
+                    return;
+                }
                 if (!version.Dizionario.isEmpty()) {
                     log += QStringLiteral("  Allineamento al dizionario ") + version.Dizionario + kCrLf;
                     if (!AllineaDizionario(version.Dizionario, path, isArchive, log))
                         throw KvError(-1, stop);
                 }
-                if (files.isEmpty()) {
-                    log += none + kCrLf;
-                    return;
-                }
-                log += QStringLiteral("  Esecuzione dei comandi.") + kCrLf;
-                if (!EseguiComandi(path, files, log, false, firm, version.Dizionario))
+                log += (files.isEmpty() ? none : QStringLiteral("  Esecuzione dei comandi.")) + kCrLf;
+                QList<KvValue> before;
+                if (!EseguiComandi(path, files, log, false, firm, version.Dizionario,
+                                   [&](AdoConnection &connection) { before = righeVersione(connection, QStringLiteral("main"), passi.versione); },
+                                   [&](AdoConnection &connection) { rinviaVersione(connection, passi, v, before); }))
                     throw KvError(-1, stop);
             };
             if (main)
@@ -98,13 +225,13 @@ bool Avvio::AggiornaDatabase(Database &firm, QString &log)
                        QStringLiteral("  Nessun file di comandi regarch è stato trovato in questo aggiornamento."));
             if (main || archive) {
                 log += kCrLf + QStringLiteral("* Entrambi i DB - aggiornamento alla versione ") + v + kCrLf;
-                if (!version.DBCOM.isEmpty()) {
-                    log += QStringLiteral("  Esecuzione dei comandi.") + kCrLf;
-                    if (!EseguiComandi(firm.Regarch_Path, version.DBCOM, log, true, firm, version.Dizionario))
-                        throw KvError(-1, stop);
-                } else {
-                    log += QStringLiteral("  Nessun file di comandi comuni è stato trovato in questo aggiornamento.") + kCrLf;
-                }
+                log += (version.DBCOM.isEmpty() ? QStringLiteral("  Nessun file di comandi comuni è stato trovato in questo aggiornamento.")
+                                                : QStringLiteral("  Esecuzione dei comandi."))
+                       + kCrLf;
+                // The version numbers first, so that the common commands read the new ones.
+                if (!EseguiComandi(firm.Regarch_Path, version.DBCOM, log, true, firm, version.Dizionario,
+                                   [&](AdoConnection &connection) { completaVersione(connection, firm, v); }))
+                    throw KvError(-1, stop);
             }
         }
         return true;
@@ -124,7 +251,7 @@ QStringList Avvio::Statements(QString text)
 }
 
 bool Avvio::EseguiComandi(const QString &databasePath, const QStringList &files, QString &log, bool commonFiles,
-                          const Database &firm, const QString &dictionary)
+                          const Database &firm, const QString &dictionary, const Azione &first, const Azione &last)
 {
     AdoConnection connection;
     try {
@@ -135,6 +262,8 @@ bool Avvio::EseguiComandi(const QString &databasePath, const QStringList &files,
             connection.state()->schemaForFile(firm.GEN_Path);
         connection.errors().Clear();
         connection.BeginTrans();
+        if (first)
+            first(connection);
         bool failed = false;
         for (const QString &path : files) {
             log += kTab + QStringLiteral("Comando: ") + path + QStringLiteral(".") + kCrLf;
@@ -178,6 +307,8 @@ bool Avvio::EseguiComandi(const QString &databasePath, const QStringList &files,
             connection.Close();
             return false;
         }
+        if (last)
+            last(connection);
         connection.CommitTrans();
         connection.Close();
         return true;

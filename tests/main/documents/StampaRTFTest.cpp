@@ -9,6 +9,7 @@
 #include "tests/support/PdfText.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <csignal>
@@ -226,7 +227,8 @@ TEST_F(StampaRTFTest, TrainingDeclarationsNameTheirDateAndKeepNamesakesApart)
     }
 }
 
-// Letters of an earlier printing and other files stay; the same letter is replaced.
+// Letters of an earlier printing and other files stay; the same letter goes beside the
+// earlier one with a number.
 TEST_F(StampaRTFTest, DiskKeepsOtherFilesOfTheFolder)
 {
     const QString sub = QDir(output.path()).filePath(QStringLiteral("Lettere di incarico dei responsabili"));
@@ -241,9 +243,99 @@ TEST_F(StampaRTFTest, DiskKeepsOtherFilesOfTheFolder)
     chooseOutput();
     stampa("INCARICO_RESPONSABILE", {{"DaDenominazione", QString(28, QLatin1Char(' '))}, {"ADenominazione", QStringLiteral("Conti")}}, false);
     EXPECT_EQ(files(QStringLiteral("Lettere di incarico dei responsabili")),
-              (QStringList{QStringLiteral("Lettere di incarico di Conti Marco.rtf"), QStringLiteral("appunti.txt")}));
-    EXPECT_TRUE(letter(QStringLiteral("Lettere di incarico dei responsabili"), QStringLiteral("Lettere di incarico di Conti Marco"))
+              (QStringList{QStringLiteral("Lettere di incarico di Conti Marco (2).rtf"), QStringLiteral("Lettere di incarico di Conti Marco.rtf"),
+                           QStringLiteral("appunti.txt")}));
+    EXPECT_EQ(letter(QStringLiteral("Lettere di incarico dei responsabili"), QStringLiteral("Lettere di incarico di Conti Marco")),
+              QStringLiteral("vecchia"));
+    EXPECT_TRUE(letter(QStringLiteral("Lettere di incarico dei responsabili"), QStringLiteral("Lettere di incarico di Conti Marco (2)"))
                     .contains(QStringLiteral("CONTI MARCO")));
+}
+
+// Two courses of one day: each printing's declaration of a person stays, the second beside
+// the first with a number, and each information box names the file its printing wrote; a
+// blank letter printed twice is kept twice alike.
+TEST_F(StampaRTFTest, TwoCoursesOfOneDayKeepBothDeclarations)
+{
+    exec("DELETE FROM formazioneincaricati");
+    exec("DELETE FROM formazione");
+    exec("INSERT INTO formazione (idFormazione, Descrizione, Data, Durata) VALUES (8, 'Antiriciclaggio', '20250314', 2), "
+         "(9, 'Adeguata verifica', '20250314', 3)");
+    const KvValue anna = value("SELECT IDIncaricato FROM incaricato WHERE Cognome = 'Bianchi'");
+    exec("INSERT INTO formazioneincaricati (idformazione, idincaricato) VALUES (8, ?), (9, ?)", {anna, anna});
+    for (const int plan : {8, 9}) {
+        chooseOutput();
+        stampa("AVVENUTA_FORMAZIONE", {{"idFormazione", plan}, {"incaricati", anna.toString()}}, false);
+    }
+    chooseOutput();
+    StampaRTF_C().StampaCartaLibera(QStringLiteral("AUTOCERTIFICAZIONE_ART30"), false);
+    chooseOutput();
+    StampaRTF_C().StampaCartaLibera(QStringLiteral("AUTOCERTIFICAZIONE_ART30"), false);
+
+    const QString sub = QStringLiteral("Dichiarazione formazione del 14-03-2025");
+    const QString name = QStringLiteral("Formazione del 14-03-2025 di Bianchi Anna");
+    EXPECT_EQ(files(sub).size(), 2) << qPrintable(files(sub).join(QLatin1Char('|')));
+    EXPECT_TRUE(letter(sub, name).contains(QStringLiteral("Antiriciclaggio")));
+    EXPECT_TRUE(letter(sub, name + QStringLiteral(" (2)")).contains(QStringLiteral("Adeguata verifica")));
+    EXPECT_EQ(files(QStringLiteral("Autocertificazioni Art30")),
+              (QStringList{QStringLiteral("Carta libera (2).rtf"), QStringLiteral("Carta libera.rtf")}));
+    QStringList told;
+    for (const auto &shown : desk->shown())
+        if (shown.kind == QLatin1String("msgbox"))
+            told << shown.text;
+    const QString folder = QDir(output.path()).filePath(sub), blank = QDir(output.path()).filePath(QStringLiteral("Autocertificazioni Art30"));
+    EXPECT_EQ(told, (QStringList{QStringLiteral("File scritti nella cartella %1:\n%2.rtf").arg(folder, name),
+                                 QStringLiteral("File scritti nella cartella %1:\n%2 (2).rtf").arg(folder, name),
+                                 QStringLiteral("File scritti nella cartella %1:\nCarta libera.rtf").arg(blank),
+                                 QStringLiteral("File scritti nella cartella %1:\nCarta libera (2).rtf").arg(blank)}));
+}
+
+// Namesakes without a tax code take the next number of their name, passing over a number
+// that a file of an earlier printing holds, which stays as it was.
+TEST_F(StampaRTFTest, NamesakesWithoutATaxCodeTakeTheNextNumberOfTheirName)
+{
+    for (int i = 0; i < 2; ++i)
+        exec("INSERT INTO incaricato (Cognome, Nome, CodiceFiscale, Sede, Ruolo, AddettoSOS) VALUES ('Conti', 'Marco', '', 'Roma', 'Ufficio', 0)");
+    const QString sub = QStringLiteral("Lettere di incarico dei responsabili");
+    QDir().mkpath(QDir(output.path()).filePath(sub));
+    QFile old(QDir(output.path()).filePath(sub + QStringLiteral("/Lettere di incarico di Conti Marco (2).rtf")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("vecchia");
+    old.close();
+    chooseOutput();
+    stampa("INCARICO_RESPONSABILE", {{"DaDenominazione", QString()}, {"ADenominazione", QStringLiteral("Conti")}}, false);
+    const QString name = QStringLiteral("Lettere di incarico di Conti Marco");
+    EXPECT_EQ(files(sub), (QStringList{name + QStringLiteral(" (2).rtf"), name + QStringLiteral(" (3).rtf"), name + QStringLiteral(" (4).rtf"),
+                                       name + QStringLiteral(".rtf")}));
+    EXPECT_EQ(letter(sub, name + QStringLiteral(" (2)")), QStringLiteral("vecchia"));
+}
+
+// The tokens of a letter are filled in one pass over its text: ten times the tokens take
+// about ten times as long, not a hundred (wide bounds: the machine may be busy).
+TEST_F(StampaRTFTest, ManyTokensAreFilledInTimeThatGrowsWithTheirNumber)
+{
+    const QString model = folder.file(QStringLiteral("ModelliRTF/09 - Dichiarazione di avvenuta formazione del personale.rtf"));
+    exec("DELETE FROM formazioneincaricati");
+    exec("DELETE FROM formazione");
+    exec("INSERT INTO formazione (idFormazione, Descrizione, Data, Durata) VALUES (8, 'Corso', '20250314', 2)");
+    const KvValue anna = value("SELECT IDIncaricato FROM incaricato WHERE Cognome = 'Bianchi'");
+    exec("INSERT INTO formazioneincaricati (idformazione, idincaricato) VALUES (8, ?)", {anna});
+    const QString sub = QStringLiteral("Dichiarazione formazione del 14-03-2025");
+    qint64 elapsed[2] = {};
+    const int counts[2] = {10000, 100000};
+    for (int i = 0; i < 2; ++i) {
+        QFile file(model);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{\\rtf1 " + QByteArray("%incaricato.cognome% ").repeated(counts[i]) + "}");
+        file.close();
+        chooseOutput();
+        QElapsedTimer timer;
+        timer.start();
+        stampa("AVVENUTA_FORMAZIONE", {{"idFormazione", 8}, {"incaricati", anna.toString()}}, false);
+        elapsed[i] = std::max<qint64>(timer.elapsed(), 1);
+        EXPECT_EQ(letter(sub, QStringLiteral("Formazione del 14-03-2025 di Bianchi Anna")).count(QStringLiteral("BIANCHI")), counts[i]);
+        QDir(QDir(output.path()).filePath(sub)).removeRecursively();
+    }
+    EXPECT_LT(elapsed[1], 30 * elapsed[0] + 200) << elapsed[0] << " ms, then " << elapsed[1] << " ms";
 }
 
 // Failures end the printing with the reason shown and no letter written as done.
@@ -411,10 +503,11 @@ TEST_F(StampaRTFTest, ALetterNotFinishedLeavesTheEarlierOneWhole)
             << c.name;
         EXPECT_EQ(letter(sub, QStringLiteral("Conferimento incarico di Verdi Luigi")), QStringLiteral("vecchia")) << c.name;
     }
-    // Once the letter can be made it replaces the earlier one.
+    // Once the letter can be made it goes beside the earlier one.
     exec("UPDATE Soggetto SET PoliticamenteEsposta = 0 WHERE idSoggetto = ?", {persona});
     chooseOutput();
     stampa("CONFERIMENTO_INCARICO", {{"CodiceCliente", persona}, {"CodiceAmm", 0}, {"Fondi", QString(8000, QLatin1Char('f'))},
                                      {"TipoSoggetto", QStringLiteral("Persona Fisica")}, {"ElencoAttività", QString()}}, false);
-    EXPECT_TRUE(letter(sub, QStringLiteral("Conferimento incarico di Verdi Luigi")).contains(QString(8000, QLatin1Char('f'))));
+    EXPECT_TRUE(letter(sub, QStringLiteral("Conferimento incarico di Verdi Luigi (2)")).contains(QString(8000, QLatin1Char('f'))));
+    EXPECT_EQ(letter(sub, QStringLiteral("Conferimento incarico di Verdi Luigi")), QStringLiteral("vecchia"));
 }

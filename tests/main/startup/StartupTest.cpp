@@ -380,9 +380,9 @@ TEST(Leftovers, OnlyThoseOfGoneProgramsAndThoseNoJournalNames)
     EXPECT_TRUE(QFileInfo::exists(firm + QStringLiteral("-journal")));
 }
 
-// The work folders of letters and reports of killed runs: those of this workstation whose
-// run is gone go, with what they hold; a running one's, another workstation's and the
-// target of a link stay.
+// The work folders of letters and reports, and of the office helpers with the office's
+// profile and temporary files, of killed runs: those of this workstation whose run is gone
+// go, with what they hold; a running one's, another workstation's and the target of a link stay.
 TEST(Leftovers, WorkFoldersOfGoneRunsOfThisWorkstationOnly)
 {
     TempFolder database, temp, outside;
@@ -408,16 +408,26 @@ TEST(Leftovers, WorkFoldersOfGoneRunsOfThisWorkstationOnly)
     const QString live = temp.file(ProcessFiles::prefix(lettere) + QStringLiteral("d4E5f6"));
     const QString elsewhere = temp.file(QStringLiteral("%1-%2@altra.postazione-g7H8i9").arg(lettere).arg(gone));
     const QString foreign = temp.file(QStringLiteral("altro-%1@x-j0K1l2").arg(gone));
+    const QString deadConverter = QDir::temp().filePath(ofRun(ProcessFiles::ConverterWork, gone) + QStringLiteral("m3N4o5"));
+    const QString deadWriter = QDir::temp().filePath(ofRun(ProcessFiles::WriterWork, gone) + QStringLiteral("p6Q7r8"));
+    // The first process of the machine is always running.
+    const QString liveConverter = QDir::temp().filePath(ofRun(ProcessFiles::ConverterWork, 1) + QStringLiteral("s9T0u1"));
     for (const QString &folder : {deadLetters, deadReport, deadInSystemTemp, live, elsewhere, foreign})
         writeFile(folder + QStringLiteral("/Lettera.rtf"), "x");
+    for (const QString &folder : {deadConverter, deadWriter, liveConverter}) {
+        writeFile(folder + QStringLiteral("/profilo/user/registrymodifications.xcu"), "x");
+        writeFile(folder + QStringLiteral("/tmp/lu1a2b3c.tmp/Lettera.rtf"), "x");
+    }
     ASSERT_TRUE(QFile::link(outside.path(), link));
 
     MDIMain window;
     window.EliminaFileResidui();
-    for (const QString &goneFolder : {deadLetters, deadReport, deadInSystemTemp, link})
+    for (const QString &goneFolder : {deadLetters, deadReport, deadInSystemTemp, link, deadConverter, deadWriter})
         EXPECT_FALSE(QFileInfo::exists(goneFolder) || QFileInfo(goneFolder).isSymLink()) << qPrintable(goneFolder);
     for (const QString &kept : {live, elsewhere, foreign})
         EXPECT_TRUE(QFileInfo::exists(kept + QStringLiteral("/Lettera.rtf"))) << qPrintable(kept);
+    EXPECT_TRUE(QFileInfo::exists(liveConverter + QStringLiteral("/tmp/lu1a2b3c.tmp/Lettera.rtf")));
+    QDir(liveConverter).removeRecursively();
     EXPECT_TRUE(QFileInfo::exists(outside.file(QStringLiteral("resta.txt"))));
 }
 

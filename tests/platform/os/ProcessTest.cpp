@@ -1,9 +1,13 @@
 #include "platform/os/Process.h"
+#include "platform/os/ProcessFiles.h"
 #include "tests/support/HelperProcesses.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -90,6 +94,50 @@ TEST(Process, HelpersEndWithTheProgramThatStartedThem)
             EXPECT_TRUE(processEnded(pid)) << c.name << ": process " << pid << " outlived the program";
         endProcesses(started);
     }
+}
+
+// A converter killed outright leaves its work folder, named after its run, and in it all the
+// office left: its profile and its own temporary files; the next start's clean-up removes it.
+TEST(Process, AKilledConverterLeavesItsOfficeFilesOnlyInItsOwnFolder)
+{
+    TempFolder folder;
+    const QString pids = folder.file(QStringLiteral("pid.txt"));
+    const QString seen = folder.file(QStringLiteral("visto.txt"));
+    // An office suite of the test's own, found first on the search path: it tells where it
+    // keeps its files, leaves one there and waits.
+    writeFile(folder.file(QStringLiteral("office/soffice")),
+              "#!/bin/sh\nprintf '%s\\n' \"$TMPDIR\" \"$@\" > " + QFile::encodeName(seen) + "\ntouch \"$TMPDIR/lu1a2b3c.tmp\"\n"
+              "sleep 300 &\necho \"$$ $!\" > " + QFile::encodeName(pids) + "\nwait\n",
+              true);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), folder.file(QStringLiteral("office:")) + environment.value(QStringLiteral("PATH")));
+    QProcess converter;
+    converter.setProcessEnvironment(environment);
+    writeFile(folder.file(QStringLiteral("lettera.rtf")), "{\\rtf1 lettera}");
+    converter.start(QStringLiteral(KV_BIN_DIR "/qxprintertopdf"),
+                    {QStringLiteral("/type:rtf"), QStringLiteral("/file:") + folder.file(QStringLiteral("lettera.rtf")),
+                     QStringLiteral("/output:") + folder.file(QStringLiteral("lettera.pdf"))});
+    ASSERT_TRUE(converter.waitForStarted());
+    const QList<qint64> started = helperPids(pids);
+    ASSERT_EQ(started.size(), 2);
+    const QStringList lines = QString::fromLocal8Bit(readFile(seen)).split(QLatin1Char('\n'));
+    const qint64 converterPid = converter.processId();
+    ASSERT_EQ(::kill(static_cast<pid_t>(converterPid), SIGKILL), 0);
+    EXPECT_TRUE(converter.waitForFinished(10000));
+    for (const qint64 pid : started)
+        EXPECT_TRUE(processEnded(pid));
+    endProcesses(started);
+
+    const QString own = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('@');
+    const QString work = QDir::temp().filePath(ProcessFiles::prefix(ProcessFiles::ConverterWork)
+                                                   .replace(own, QString::number(converterPid) + QLatin1Char('@')));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith(work)) << "the office's temporary files: " << qPrintable(lines.first());
+    EXPECT_EQ(lines.filter(QStringLiteral("-env:UserInstallation=file://") + work).size(), 1) << qPrintable(lines.join(QLatin1Char(' ')));
+    ASSERT_TRUE(QFileInfo::exists(lines.first() + QStringLiteral("/lu1a2b3c.tmp")));
+    EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QStringLiteral("lu1a2b3c.tmp"))));
+    EXPECT_GE(ProcessFiles::removeAbandoned(QDir::tempPath(), ProcessFiles::ConverterWork), 1);
+    EXPECT_FALSE(QFileInfo::exists(lines.first()));
 }
 
 } // namespace

@@ -130,6 +130,33 @@ TEST_F(CommandRun, CommonFilesReachBothDatabasesAndAnUnknownDatabaseFails)
     EXPECT_EQ(versionOf(firm.GEN_Path, QStringLiteral("Versione")), QStringLiteral("01.00.00x"));   // the first file rolled back too
 }
 
+// A command file holding bytes that are not text is refused whole, named with the byte;
+// none of its statements, nor those of the files before it, stay.
+TEST_F(CommandRun, AFileThatIsNotTextIsRefused)
+{
+    const struct
+    {
+        QByteArray text;
+        const char *position, *byte;
+    } cases[] = {
+        {QByteArray("\0UPDATE Versione SET Versione = '01.01.00';", 43), "1", "00"},
+        {QByteArray("UPDATE Versione SET Versione = '01.01.00';\x01", 43), "43", "01"},
+        {QByteArray("UPDATE Versione SET Versione = '01.01.00'; -- \x81", 47), "47", "81"},
+    };
+    const QString first = file(QStringLiteral("STR01.txt"), "UPDATE Versione SET Versione = '01.00.01';");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.position);
+        const QString second = file(QStringLiteral("STR02.txt"), c.text);
+        QString log;
+        EXPECT_FALSE(avvio.EseguiComandi(firm.GEN_Path, {first, second}, log, false, firm, QString()));
+        EXPECT_TRUE(log.contains(QStringLiteral("\tERRORE : Il file di comandi %1 non è un file di testo: il byte %2 vale 0x%3. (-1)")
+                                     .arg(second, QString::fromLatin1(c.position), QString::fromLatin1(c.byte))))
+            << qPrintable(log);
+        EXPECT_FALSE(log.contains(QStringLiteral("Comando: ") + second + QStringLiteral(".\r\n\tEsito")));
+        EXPECT_EQ(versionOf(firm.GEN_Path, QStringLiteral("Versione")), QStringLiteral("01.00.00"));
+    }
+}
+
 TEST_F(CommandRun, AMissingDatabaseIsNeverMade)
 {
     QFile::remove(firm.GEN_Path);
@@ -170,7 +197,8 @@ TEST_F(CommandRun, AFirmTakesItsVersionsAndStopsAtTheFirstFailure)
     EXPECT_FALSE(log.contains(QStringLiteral("alla versione 01.02.00")));
     EXPECT_FALSE(log.contains(QStringLiteral("Allineamento")));   // no dictionary in these versions
 
-    // Both ranges up to 01.03.00: the main folder of 01.02.00 stays, its archive folder fails.
+    // Both ranges up to 01.03.00: the archive folder of 01.02.00 fails, and neither database
+    // takes 01.02.00; the main folder's work stays done, and is not done again.
     firm.GEN_UpdateFromVersion = QStringLiteral("01.02.00");
     firm.GEN_UpdateToVersion = QStringLiteral("01.03.00");
     firm.Regarch_UpdateFromVersion = QStringLiteral("01.02.00");
@@ -180,7 +208,19 @@ TEST_F(CommandRun, AFirmTakesItsVersionsAndStopsAtTheFirstFailure)
     EXPECT_TRUE(log.endsWith(QStringLiteral("\r\nProcedura di aggiornamento del database Studio Uno interrotta! (-1)\r\n"))) << qPrintable(log);
     EXPECT_TRUE(log.contains(QStringLiteral("* DB Regarch - aggiornamento alla versione 01.02.00\r\n  Esecuzione dei comandi.\r\n")));
     EXPECT_FALSE(log.contains(QStringLiteral("alla versione 01.03.00")));
-    EXPECT_EQ(versionOf(firm.GEN_Path, QStringLiteral("Versione")), QStringLiteral("01.02.00"));
+    EXPECT_EQ(versionOf(firm.GEN_Path, QStringLiteral("Versione")), QStringLiteral("01.01.00"));
+    EXPECT_EQ(versionOf(firm.Regarch_Path, QStringLiteral("regarchVersione")), QStringLiteral("01.00.00"));
+
+    writeFile(root + QStringLiteral("/01.02.00/DBRegarch/STR01.txt"), "UPDATE regarchVersione SET Versione = '01.02.00';");
+    writeFile(root + QStringLiteral("/01.02.00/DBGEN/STR01.txt"), "INSERT INTO Manca VALUES (1);");   // would fail if run again
+    ASSERT_TRUE(avvio.aggiornamenti.Init(root, QStringLiteral("01.03.00")));
+    log.clear();
+    EXPECT_TRUE(avvio.AggiornaDatabase(firm, log)) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("* DB Generale - aggiornamento alla versione 01.02.00\r\n"
+                                            "  Allineamento e comandi già eseguiti da un aggiornamento non completato: non vengono ripetuti.\r\n")))
+        << qPrintable(log);
+    EXPECT_EQ(versionOf(firm.GEN_Path, QStringLiteral("Versione")), QStringLiteral("01.03.00"));
+    EXPECT_EQ(versionOf(firm.Regarch_Path, QStringLiteral("regarchVersione")), QStringLiteral("01.02.00"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/data/AdoConnection.h"
 #include "platform/common/DatabaseCreator.h"
 #include "platform/data/ConnectionText.h"
+#include "platform/errors/KvError.h"
 #include "platform/os/FileLock.h"
 #include "platform/os/ProcessFiles.h"
 #include "platform/os/Windows1252.h"
@@ -21,6 +22,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/wait.h>
@@ -73,6 +76,33 @@ protected:
              {QStringLiteral("DBRegarch/STR01.txt"), "UPDATE regarchVersione SET Versione = '01.02.00';"},
              {QStringLiteral("DBCOM/CMD01.txt"), "UPDATE {promemoria} SET Testo = Testo || ' 2' WHERE Testo LIKE 'comune%';"}},
             newer);
+    }
+    // Version 01.01.00 over a newer dictionary: the general folder sets its version and writes
+    // a reminder, the archive folder sets its version and fills the new column, then the common files.
+    void addVersionWithCommonFiles(const QList<std::pair<QString, QByteArray>> &common)
+    {
+        const QString newer = folder.file(QStringLiteral("dizionario nuovo.mdb"));
+        UpdateInstallation::writeNewerDictionary(newer);
+        QList<std::pair<QString, QByteArray>> files{
+            {QStringLiteral("DBGEN/STR01.txt"), "UPDATE Versione SET Versione = '01.01.00';\r\nINSERT INTO Promemoria (Testo) VALUES ('generale');"},
+            {QStringLiteral("DBRegarch/STR01.txt"), "UPDATE regarchVersione SET Versione = '01.01.00';\r\nUPDATE regarchlckSesso SET Nota = 'aggiornata'"}};
+        installation->addVersion(QStringLiteral("01.01.00"), files + common, newer);
+    }
+    // Every step of the versions up to the one given done once, and nothing of the steps left
+    // behind; reminders as the common files of addVersionWithCommonFiles or addTwoVersions make them.
+    void expectWhole(const char *code, const QString &version = QStringLiteral("01.01.00"),
+                     const QString &reminders = QStringLiteral("comune 01.01.00|generale")) const
+    {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(versions(code), version + QLatin1Char('/') + version);
+        EXPECT_EQ(scalar(mainFile(code), QStringLiteral("SELECT group_concat(Testo, '|') AS v FROM (SELECT Testo FROM Promemoria ORDER BY Testo)")),
+                  reminders);
+        EXPECT_EQ(scalar(regarchFile(code), QStringLiteral("SELECT COUNT(*) AS v FROM regarchlckSesso WHERE Nota <> 'aggiornata'")),
+                  QStringLiteral("0"));
+        for (const QString &file : {mainFile(code), regarchFile(code)})
+            EXPECT_EQ(scalar(file, QStringLiteral("SELECT COUNT(*) AS v FROM sqlite_schema WHERE name LIKE '%AggiornamentoPassi'")),
+                      QStringLiteral("0"))
+                << qPrintable(file);
     }
     QString mainFile(const char *code) const { return folder.file(QString::fromLatin1(code) + QLatin1Char('/') + QString::fromLatin1(code) + QStringLiteral(".mdb")); }
     QString regarchFile(const char *code) const
@@ -135,8 +165,8 @@ TEST_F(UpdateRun, AFailingFirmStopsAloneAndTheResultIsZero)
 
     ASSERT_TRUE(installation->run({QStringLiteral("/NOGUI"), QStringLiteral("/Result:") + resultFile}));
     EXPECT_EQ(readFile(resultFile).left(1), "0");
-    // The main database's folder of 01.01.00 stays; the archive's rolled back and the firm stopped.
-    EXPECT_EQ(versions("001"), QStringLiteral("01.01.00/01.00.00"));
+    // The archive's folder of 01.01.00 rolled back and the firm stopped: neither database took 01.01.00.
+    EXPECT_EQ(versions("001"), QStringLiteral("01.00.00/01.00.00"));
     EXPECT_EQ(versions("002"), QStringLiteral("01.02.00/01.02.00"));
     EXPECT_FALSE(QFileInfo::exists(mainFile("003")));
     EXPECT_FALSE(QFileInfo::exists(regarchFile("003")));
@@ -227,6 +257,82 @@ TEST_F(UpdateRun, TwoRunsAtOnceApplyEachVersionOnce)
         EXPECT_EQ(versions(code), QStringLiteral("01.01.00/01.01.00")) << code;
         EXPECT_EQ(scalar(mainFile(code), QStringLiteral("SELECT COUNT(*) AS v FROM Promemoria")), QStringLiteral("1")) << code;
     }
+}
+
+// A version counts as applied only once its common files have run: a failing common file
+// leaves both databases where they were, and once corrected the next run finishes the
+// version without repeating what the two databases' own folders did.
+TEST_F(UpdateRun, AVersionCountsOnlyOnceItsCommonFilesRan)
+{
+    const QByteArray common = "INSERT INTO {Promemoria} (Testo) SELECT 'comune ' || Versione FROM {regarchVersione};";
+    addVersionWithCommonFiles({{QStringLiteral("DBCOM/CMD01.txt"), "INSERT INTO {NonEsiste} (Testo) VALUES ('comune');"}});
+    const QStringList arguments{QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile};
+    ASSERT_TRUE(installation->run(arguments));
+    EXPECT_EQ(readFile(resultFile).left(1), "0");
+    for (const char *code : {"001", "002"})
+        EXPECT_EQ(versions(code), QStringLiteral("01.00.00/01.00.00")) << code;
+
+    installation->addVersion(QStringLiteral("01.01.00"), {{QStringLiteral("DBCOM/CMD01.txt"), common}});
+    ASSERT_TRUE(installation->run(arguments));
+    EXPECT_EQ(readFile(resultFile).left(1), "1") << qPrintable(log());
+    for (const char *code : {"001", "002"})
+        expectWhole(code);
+}
+
+// A run killed after a firm's archive folder was committed and while its common files run:
+// the next run finishes that firm's version and brings every firm to the end, each whole.
+TEST_F(UpdateRun, ARunKilledBeforeTheCommonFilesIsFinishedByTheNext)
+{
+    addVersionWithCommonFiles(
+        {// A second or more of work, for the kill to fall in it.
+         {QStringLiteral("DBCOM/CMD01.txt"),
+          "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000000) SELECT COUNT(*) FROM c;"},
+         {QStringLiteral("DBCOM/CMD02.txt"), "INSERT INTO {Promemoria} (Testo) SELECT 'comune ' || Versione FROM {regarchVersione};"}});
+    const auto archiveDone = [&] {
+        try {
+            return scalar(regarchFile("001"), QStringLiteral("SELECT COUNT(*) AS v FROM regarchlckSesso WHERE Nota = 'aggiornata'")) != QLatin1String("0");
+        } catch (const KvError &) {
+            return false;   // the column is not there yet
+        }
+    };
+    const QStringList arguments{QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile};
+    {
+        const std::unique_ptr<QProcess> run = installation->start(arguments);
+        ASSERT_TRUE(waitFor(archiveDone, 120000));
+        run->kill();
+        ASSERT_TRUE(run->waitForFinished(30000));
+    }
+    EXPECT_NE(versions("001"), QStringLiteral("01.01.00/01.01.00")) << "the kill came before the version was whole";
+
+    ASSERT_TRUE(installation->run(arguments));
+    EXPECT_EQ(readFile(resultFile).left(1), "1") << qPrintable(log());
+    for (const char *code : {"001", "002"})
+        expectWhole(code);
+}
+
+// Runs over twelve firms killed at random moments, each taking up where the one before
+// was killed, and then a run to the end: every firm has every version whole, once.
+TEST_F(UpdateRun, RunsKilledAtAnyMomentAndARunToTheEndLeaveEveryFirmWhole)
+{
+    FrmLogon logon;
+    QStringList codes{QStringLiteral("001"), QStringLiteral("002")};
+    for (int n = 3; n <= 12; ++n)
+        codes << logon.CreaStudioDaConsole(QStringLiteral("Studio %1").arg(n), QStringLiteral("chiave"));
+    ASSERT_EQ(codes.last(), QStringLiteral("012"));
+    addTwoVersions();
+    const QStringList arguments{QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile};
+    QRandomGenerator random(20250314);
+    for (int kill = 0; kill < 12; ++kill) {
+        const std::unique_ptr<QProcess> run = installation->start(arguments);
+        ASSERT_TRUE(run->waitForStarted());
+        QThread::msleep(random.bounded(20, 700));
+        run->kill();
+        ASSERT_TRUE(run->waitForFinished(30000));
+    }
+    ASSERT_TRUE(installation->run(arguments));
+    EXPECT_EQ(readFile(resultFile).left(1), "1") << qPrintable(log());
+    for (const QString &code : std::as_const(codes))
+        expectWhole(code.toLatin1().constData(), QStringLiteral("01.02.00"), QStringLiteral("comune 01.01.00 2|generale"));
 }
 
 // A log that cannot be written is told of, even without windows, and the run goes on.
