@@ -935,11 +935,9 @@ void Navigator::ownAction(const QString &toolbarKey, const QString &buttonKey, b
             // A form emptied for the next record looks like one reset: the operator is told.
             const QString name = base ? base->description().trimmed() : QString();
             showStatus(name.isEmpty() ? QStringLiteral("Dati salvati.") : QStringLiteral("Dati salvati: %1.").arg(name));
-            // A record made for another form goes back into the box it was asked from (a
-            // form opened from a menu page was asked from no box).
-            QWidget *control = window->openerControl;
-            if (control && !dynamic_cast<ITextBox *>(control) && !qobject_cast<QLineEdit *>(control))
-                control = nullptr;
+            // A record made for another form goes back into the box it was asked from (one
+            // opened from a menu page or a grid was asked from no box).
+            QWidget *control = dynamic_cast<IFormDataEntry *>(window->openerForm.data()) ? window->openerControl.data() : nullptr;
             if (base && base->mode() == FormBase::New && control) {
                 if (auto *box = dynamic_cast<ITextBox *>(control))
                     box->setText(base->description());

@@ -292,7 +292,7 @@ QStringList sizeProblems(const NavigatorWindow *window, const QMdiArea *area)
     if (title.isEmpty())
         found << QStringLiteral("the window's bar has no title");
     // A caption is words for the operator, never the name of a class or a file of the program.
-    static const QRegularExpression programName(QStringLiteral("_|\\.(?i:tmp|pdf|rtf)\\b|^[a-z]+[A-Z]\\w*$"));
+    static const QRegularExpression programName(QStringLiteral("_|@|\\.(?i:tmp)\\b|^[a-z]+[A-Z]\\w*$"));
     if (title.contains(programName) || (window->form() && sameName(title, window->form()->metaObject()->className())))
         found << QStringLiteral("the window's title \"%1\" is a name of the program, not a caption").arg(title);
     if (window->isMaximized() != window->opensMaximized())
