@@ -547,8 +547,11 @@ void StampaRTF_C::ConvertiInPdf(const QString &rtf, const QString &pdf)
 void StampaRTF_C::MostraAnteprima(const QString &nomereport)
 {
     // It outlives the printing, for the viewer; the next start removes it once the run is over.
+    // Named after its first letter too, which the viewer's title shows.
+    const QString lettera = m_pdf.Count(nomereport) > 0 ? QFileInfo(m_pdf.Item(nomereport, 1)).completeBaseName() : QString();
     QString preview = FileSystemObject::BuildPath(cartellaTemporanea(), ProcessFiles::prefix(CartellaDiLavoro)
-                                                                          + FileSystemObject::GetTempName() + QStringLiteral(".pdf"));
+                                                                          + FileSystemObject::GetTempName() + QLatin1Char(' ')
+                                                                          + lettera + QStringLiteral(".pdf"));
     if (m_pdf.Count(nomereport) < 2) {
         QFile::remove(preview);
         if (!QFile::copy(m_pdf.Item(nomereport, 1), preview))

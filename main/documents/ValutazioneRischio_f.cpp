@@ -187,6 +187,12 @@ ValutazioneRischio_f::ValutazioneRischio_f(QWidget *parent) : QWidget(parent)
     for (OptionButton *option : {Basso_B, Medio_B, Alto_B})
         option->setAttribute(Qt::WA_TransparentForMouseEvents), option->setFocusPolicy(Qt::NoFocus);
 
+    // What the operator types or ticks; the totals are the form's own.
+    for (QXTextBox *box : punteggiA + punteggiB + QList<QXTextBox *>{Cliente})
+        connect(box, &QXTextBox::Change, this, [this] { m_modifiche.bDatiModificati = true; });
+    for (QFrame *page : {Frame_F[0], Frame_F[1]})
+        for (OptionButton *option : page->findChildren<OptionButton *>())
+            connect(option, &OptionButton::Click, this, [this] { m_modifiche.bDatiModificati = true; });
     connect(TabStrip1, &QTabBar::currentChanged, this, &ValutazioneRischio_f::TabStrip1_Click);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { passoFocus(now); });
     TabStrip1_Click();

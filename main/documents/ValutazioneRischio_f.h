@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/common/ChangeTracking.h"
 #include "main/controls/FormTitle.h"
 #include "platform/navigator/FormBase.h"
 #include "platform/navigator/IFormDataEntry.h"
@@ -43,7 +44,8 @@ public:
     void Init() override;
     void setBaseForm(FormBase *baseForm) override { m_base = baseForm; }
     FormBase *baseForm() override { return m_base; }
-    bool authorizeAbandon() override { return true; }
+    // Nothing is stored: a questionnaire begun asks before it is thrown away.
+    bool authorizeAbandon() override { return m_modifiche.fnAutorizzaAbbandono(); }
     void LoadToolbar() override;
     void setResize(ResizeHelper *resize) override { m_resize = resize; }
     ResizeHelper *resizeHelper() override { return m_resize; }
@@ -76,5 +78,6 @@ private:
     QPointer<ResizeHelper> m_resize;
     QPointer<ScrollObject> m_scroll;
     std::unique_ptr<FormControlsManager> m_controls;
+    ChangeTracking m_modifiche;
     ResizeControl *ActiveResize1;
 };

@@ -441,8 +441,15 @@ void Prestazione_F::Refresh()
 
 bool Prestazione_F::authorizeAbandon()
 {
-    if (!m_base || m_base->mode() != FormBase::Existing)
+    // A new service loses what was typed as surely as a changed one: one question for both.
+    if (!m_base || m_base->mode() != FormBase::Existing) {
+        if (m_personeModificate)
+            m_modifiche.bDatiModificati = true;
+        if (!m_modifiche.fnAutorizzaAbbandono())
+            return false;
+        m_personeModificate = false;
         return true;
+    }
     if (!m_modifiche.fnAutorizzaAbbandono())
         return false;
     if (!m_personeModificate)

@@ -5,6 +5,7 @@
 #include "platform/controls/ResizeControl.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/os/Shell.h"
+#include "platform/os/Windows1252.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
@@ -35,10 +36,15 @@
 #include <QStyle>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -94,11 +100,27 @@ template<class F> bool guarded(const QString &where, F &&call)
     return false;
 }
 
-// F5 asks for a fast insert, F3 and F4 for a zoom, in any box of a data-entry form.
+// The text a key may change in the control it was typed in.
+QString editedText(const QObject *control)
+{
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(control))
+        return plain->toPlainText();
+    if (auto *line = qobject_cast<const QLineEdit *>(control))
+        return line->text();
+    return QString();
+}
+
+// F5 asks for a fast insert, F3 and F4 for a zoom, in any box of a data-entry form. An Esc
+// that undid nothing in its box reaches the form itself: it means "Indietro".
 class FormKeys : public QObject
 {
 public:
-    FormKeys(FormBase *base, QWidget *form) : QObject(base), m_base(base), m_form(form) { form->installEventFilter(this); watch(form); }
+    FormKeys(Navigator *navigator, FormBase *base, QWidget *form)
+        : QObject(base), m_navigator(navigator), m_base(base), m_form(form)
+    {
+        form->installEventFilter(this);
+        watch(form);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -109,6 +131,10 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+            escape(watched);
+            return false;
+        }
         if (key != Qt::Key_F5 && key != Qt::Key_F3 && key != Qt::Key_F4)
             return false;
         // A key the edit ignores travels on to the box holding it: one press, one request.
@@ -133,13 +159,32 @@ protected:
     }
 
 private:
+    void escape(QObject *watched)
+    {
+        // Seen first where it was typed, last on the form when no control took it.
+        if (watched == QApplication::focusWidget()) {
+            m_escControl = watched;
+            m_escText = editedText(watched);
+        }
+        if (watched != m_form || (m_escControl && editedText(m_escControl) != m_escText))
+            return;
+        QPointer<QWidget> form = m_form;
+        QPointer<Navigator> navigator = m_navigator;
+        QTimer::singleShot(0, m_form, [navigator, form] {
+            if (navigator && form && navigator->activeForm() == form)
+                navigator->PressButton(navigator->currentToolbar(), QStringLiteral("indietro"));
+        });
+    }
     void watch(QWidget *widget)
     {
         for (QWidget *child : widget->findChildren<QWidget *>())
             child->installEventFilter(this);
     }
+    QPointer<Navigator> m_navigator;
     FormBase *m_base;
     QWidget *m_form;
+    QPointer<QObject> m_escControl;
+    QString m_escText;
     const QEvent *m_lastEvent = nullptr;
     QPointer<QWidget> m_lastWidget;
 };
@@ -230,6 +275,12 @@ Navigator *Navigator::current()
 
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
+    // The main window's close button ends the program as "Esci" does: every changed form
+    // asks first, and a No keeps the program running.
+    if (event->type() == QEvent::Close && watched == m_mainWindow && !closeAll()) {
+        event->ignore();
+        return true;
+    }
     // The area's children send events here while the area is destroyed: only the
     // viewport's own pointer is used, never the area.
     if (event->type() == QEvent::Resize && watched == m_viewport && m_menuWindow && !m_menuWindow->isMaximized())
@@ -242,6 +293,15 @@ void Navigator::setMainWindow(QMainWindow *window, INavigatorHost *host)
     m_mainWindow = window;
     m_host = host;
     g_current = this;
+    window->installEventFilter(this);
+    // The area renames the main window after a maximised child even when the menu page
+    // lies over it: the name of the window in front is put back.
+    m_baseTitle = window->windowTitle();
+    m_mainTitle = m_baseTitle;
+    connect(window, &QWidget::windowTitleChanged, this, [this](const QString &title) {
+        if (m_mainWindow && title != m_mainTitle)
+            m_mainWindow->setWindowTitle(m_mainTitle);
+    });
     // Records of the forms read the caches' tables and the key of the row being opened.
     TableRecord::setNavigatorLink({[this](const QString &cacheName) { return cacheTable(cacheName); },
                                    [this]() -> const DataFields * {
@@ -328,7 +388,7 @@ void Navigator::openFromMenu(const QString &kind, const QString &target)
     else if (sameKey(kind, QStringLiteral("class")))
         openClass(target);
     else
-        openForm(target);
+        openForm(target, menuLinkText(link));
     if (m_activeForm && m_activeForm != before)
         if (NavigatorWindow *window = windowOf(m_activeForm)) {
             window->menuLink = link;
@@ -413,11 +473,20 @@ NavigatorWindow *Navigator::addWindow(QWidget *form, Kind kind, bool maximized)
     } else {
         window->setWidget(form);
     }
+    if (kind != Kind::Menu) {
+        // The window it came from comes back when it closes.
+        NavigatorWindow *from = windowOf(m_activeForm);
+        window->cameFromMenu = !from || from == m_menuWindow;
+        window->cameFrom = window->cameFromMenu ? nullptr : from;
+        form->setWindowTitle(titleFor(form, kind));
+    }
     window->setWindowTitle(form->windowTitle());
     QPixmap blank(16, 16);
     blank.fill(Qt::transparent);
     window->setWindowIcon(form->windowIcon().isNull() ? QIcon(blank) : form->windowIcon());
     m_mdiArea->addSubWindow(window);
+    // A new window is the one in front, whatever was to come back.
+    m_comingBack = nullptr;
     if (kind == Kind::Menu) {
         // The menu page is the desk itself: borderless, filling the area behind the other windows.
         window->setWindowFlags(Qt::FramelessWindowHint);
@@ -444,10 +513,42 @@ void Navigator::placeAtDesignSize(NavigatorWindow *window, QScrollArea *area, co
     area->setMinimumSize(0, 0);
     const QRect inside = m_mdiArea->viewport()->rect();
     outer = outer.boundedTo(inside.size());
-    QPoint at = window->pos();
-    at.setX(std::clamp(at.x(), 0, std::max(0, inside.width() - outer.width())));
-    at.setY(std::clamp(at.y(), 0, std::max(0, inside.height() - outer.height())));
+    // In the middle of the area, where the operator looks: the area's own placing would
+    // cascade towards the corner past the windows hidden behind the menu page.
+    const QPoint at(std::max(0, (inside.width() - outer.width()) / 2), std::max(0, (inside.height() - outer.height()) / 2));
     window->setGeometry(QRect(at, outer));
+}
+
+// The form's own title, else its header band's; one another open window bears already is
+// told apart by the header, the record's mode or a number.
+QString Navigator::titleFor(QWidget *form, Kind kind) const
+{
+    const auto *header = form->findChild<QLabel *>(QStringLiteral("LblHeaders"));
+    const QString heading = header ? header->text().simplified() : QString();
+    QString title = form->windowTitle().trimmed();
+    if (title.isEmpty())
+        title = heading;
+    const auto taken = [this, form](const QString &candidate) {
+        for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+            if (auto *window = qobject_cast<NavigatorWindow *>(sub); window && window->form() != form
+                && window != m_menuWindow && sameKey(window->windowTitle().trimmed(), candidate))
+                return true;
+        return false;
+    };
+    if (title.isEmpty() || !taken(title))
+        return title;
+    if (!heading.isEmpty() && !taken(heading))
+        return heading;
+    if (kind == Kind::DataEntry)
+        if (auto *base = form->findChild<FormBase *>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QString mode = title + (base->mode() == FormBase::Existing ? QStringLiteral(" - Modifica") : QStringLiteral(" - Nuovo"));
+            if (!taken(mode))
+                return mode;
+            title = mode;
+        }
+    for (int number = 2;; ++number)
+        if (const QString numbered = QStringLiteral("%1 (%2)").arg(title).arg(number); !taken(numbered))
+            return numbered;
 }
 
 NavigatorWindow *Navigator::windowOf(QWidget *form) const
@@ -486,11 +587,29 @@ bool Navigator::closeForm(QWidget *form)
     return closed;
 }
 
+// Every window but the menu page, the one in front first, each brought to the front so that
+// the operator sees what a question is about; the menu page last, so that a window kept
+// open still has its desk.
 bool Navigator::closeAll()
 {
-    for (QWidget *form : forms())
-        if (!closeForm(form))
+    if (!m_mdiArea)
+        return true;
+    QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
+    std::reverse(windows.begin(), windows.end());
+    windows.removeAll(m_menuWindow.data());
+    if (m_menuWindow)
+        windows << m_menuWindow;
+    for (const QPointer<QMdiSubWindow> window : QList<QPointer<QMdiSubWindow>>(windows.cbegin(), windows.cend())) {
+        auto *shown = qobject_cast<NavigatorWindow *>(window.data());
+        if (!shown || !shown->form() || !m_mdiArea->subWindowList().contains(shown))
+            continue;
+        if (shown != m_menuWindow && m_mdiArea->activeSubWindow() != shown) {
+            m_mdiArea->setActiveSubWindow(shown);
+            QApplication::processEvents();
+        }
+        if (!closeForm(shown->form()))
             return false;
+    }
     return true;
 }
 
@@ -516,28 +635,47 @@ void Navigator::windowClosed(NavigatorWindow *window)
     m_buttons.erase(std::remove_if(m_buttons.begin(), m_buttons.end(),
                                    [closing](const Button &button) { return !button.standard && button.owner == closing; }),
                     m_buttons.end());
-    if (window->form() == m_activeForm) {
+    const bool inFront = window->form() == m_activeForm;
+    if (inFront) {
         m_activeForm = nullptr;
         m_shownToolbar.clear();
         rebuildToolbar();
     }
+    // The windows that came from this one come back, in their turn, to where it came from.
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+        if (auto *other = qobject_cast<NavigatorWindow *>(sub); other && other != window && other->cameFrom == window) {
+            other->cameFrom = window->cameFrom;
+            other->cameFromMenu = window->cameFromMenu;
+        }
     // A menu page closes only to give way to another one, which is to be seen.
     if (static_cast<Kind>(window->kind()) == Kind::Menu)
         return;
-    // The area would bring up the menu page, which lies behind every window: the window
-    // that opened this one comes back instead, else the one used last before it.
-    QPointer<QMdiSubWindow> next = windowOf(window->openerForm);
+    // The window it came from comes back to the front (its grid, the form that opened it,
+    // the menu page), never one hidden behind the menu page; when that one is gone, the
+    // window now in front. Only a window closing in front decides.
+    if (!inFront)
+        return;
+    QPointer<QMdiSubWindow> next = window->cameFrom.data();
+    if (!next && window->cameFromMenu)
+        next = m_menuWindow.data();
     if (!next) {
-        const QList<QMdiSubWindow *> used = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
-        for (auto it = used.crbegin(); it != used.crend() && !next; ++it)
-            if (*it != window && *it != m_menuWindow && (*it)->isVisible())
+        const QList<QMdiSubWindow *> stacked = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = stacked.crbegin(); it != stacked.crend() && !next; ++it)
+            if (*it != window && (*it)->isVisible())
                 next = *it;
     }
+    m_comingBack = next;
     if (next)
         QTimer::singleShot(0, m_mdiArea, [this, next] {
             // A window closing with another (a grid's filter page) may name the other.
-            if (next && m_mdiArea->subWindowList().contains(next))
+            if (next && m_mdiArea->subWindowList().contains(next) && m_comingBack == next) {
+                m_comingBack = nullptr;
+                if (next->isMinimized())
+                    next->showNormal();
                 m_mdiArea->setActiveSubWindow(next);
+                // Already the area's active one, it may never have been told.
+                windowActivated(next);
+            }
         });
 }
 
@@ -545,6 +683,9 @@ void Navigator::windowActivated(QMdiSubWindow *sub)
 {
     auto *window = qobject_cast<NavigatorWindow *>(sub);
     QWidget *form = window ? window->form() : nullptr;
+    // While a closed window's place is being given back, the area may pass through others.
+    if (m_comingBack && sub != m_comingBack)
+        return;
     if (!form || form == m_activeForm)
         return;
     QWidget *previous = m_activeForm;
@@ -565,7 +706,21 @@ void Navigator::windowActivated(QMdiSubWindow *sub)
             guarded(QStringLiteral("Refresh"), [refresh] { refresh->Refresh(); });
     }
     rebuildToolbar();
+    updateMainTitle();
     showCollectedErrors();
+}
+
+// The main window names the window in front; the menu page is the desk and adds nothing.
+void Navigator::updateMainTitle()
+{
+    if (!m_mainWindow)
+        return;
+    NavigatorWindow *window = windowOf(m_activeForm);
+    const QString shown = window && static_cast<Kind>(window->kind()) != Kind::Menu ? window->windowTitle().trimmed() : QString();
+    m_mainTitle = shown.isEmpty() ? m_baseTitle
+                  : m_baseTitle.isEmpty() ? shown
+                                          : QStringLiteral("%1 - [%2]").arg(m_baseTitle, shown);
+    m_mainWindow->setWindowTitle(m_mainTitle);
 }
 
 QString Navigator::toolbarOf(Kind kind) const
@@ -763,16 +918,27 @@ void Navigator::ownAction(const QString &toolbarKey, const QString &buttonKey, b
                 guarded(QStringLiteral("ClearFilter"), [filter] { filter->ClearFilter(); });
     } else if (is("salva") && kind == Kind::DataEntry) {
         auto *entry = dynamic_cast<IFormDataEntry *>(form);
+        // The box being typed in is left first, as a click on a button would leave it: its
+        // value counts, and after the save the box starts again from what was saved.
+        QPointer<QWidget> typing = QApplication::focusWidget();
+        if (typing && form->isAncestorOf(typing))
+            typing->clearFocus();
+        else
+            typing = nullptr;
         bool saved = false;
-        if (entry && guarded(QStringLiteral("Save"), [&] { saved = entry->Save(); }) && saved) {
+        const bool called = entry && guarded(QStringLiteral("Save"), [&] { saved = entry->Save(); });
+        if (typing && form && windowOf(form) && !QApplication::focusWidget() && typing->isVisible() && typing->isEnabled())
+            typing->setFocus(Qt::OtherFocusReason);
+        if (called && saved) {
             window->saved = true;
             FormBase *base = entry->baseForm();
             // A form emptied for the next record looks like one reset: the operator is told.
             const QString name = base ? base->description().trimmed() : QString();
             showStatus(name.isEmpty() ? QStringLiteral("Dati salvati.") : QStringLiteral("Dati salvati: %1.").arg(name));
-            // A record made for another form goes back into the box it was asked from.
-            if (base && base->mode() == FormBase::New && window->openerControl) {
-                QWidget *control = window->openerControl;
+            // A record made for another form goes back into the box it was asked from (one
+            // opened from a menu page or a grid was asked from no box).
+            QWidget *control = dynamic_cast<IFormDataEntry *>(window->openerForm.data()) ? window->openerControl.data() : nullptr;
+            if (base && base->mode() == FormBase::New && control) {
                 if (auto *box = dynamic_cast<ITextBox *>(control))
                     box->setText(base->description());
                 else if (auto *line = qobject_cast<QLineEdit *>(control))
@@ -787,7 +953,7 @@ void Navigator::ownAction(const QString &toolbarKey, const QString &buttonKey, b
             // A row opened for change, or a record made for another data-entry form, is done
             // with: its form closes (emptied, it would offer a new record in its place) and its
             // grid shows it stored. A form opened from a menu stays for the next record.
-            const bool forAnotherForm = window->openerControl && dynamic_cast<IFormDataEntry *>(window->openerForm.data());
+            const bool forAnotherForm = control && dynamic_cast<IFormDataEntry *>(window->openerForm.data());
             if (base && ((window->openedForChange && base->mode() == FormBase::Existing) || forAnotherForm))
                 closeForm(form);
         }
@@ -990,12 +1156,29 @@ void Navigator::openClass(const QString &className)
     showCollectedErrors();
 }
 
-void Navigator::openForm(const QString &formName)
+// The words of the menu page's link ("Nuovo piano di formazione"): the caption of a form
+// that only has a name.
+QString Navigator::menuLinkText(const QString &link) const
+{
+    if (m_menuHistory.isEmpty())
+        return QString();
+    QFile page(QDir(htmlFolder()).filePath(m_menuHistory.last()));
+    if (!page.open(QIODevice::ReadOnly))
+        return QString();
+    const QString html = Windows1252::decode(page.readAll());
+    const QRegularExpression anchor(QStringLiteral("<a\\s[^>]*href\\s*=\\s*\"#kv:%1\"[^>]*>(.*?)</a>")
+                                        .arg(QRegularExpression::escape(link)),
+                                    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch found = anchor.match(html);
+    return found.hasMatch() ? QTextDocumentFragment::fromHtml(found.captured(1)).toPlainText().simplified() : QString();
+}
+
+void Navigator::openForm(const QString &formName, const QString &caption)
 {
     QObject *object = create(QStringLiteral("Form"), formName);
     auto *form = qobject_cast<QWidget *>(object);
     if (dynamic_cast<IFormDataEntry *>(object) && form) {
-        showDataEntry(object, QString(), FormBase::New, nullptr, std::make_shared<ParameterCollection>());
+        showDataEntry(object, caption, FormBase::New, nullptr, std::make_shared<ParameterCollection>());
     } else if (auto *filter = dynamic_cast<IFormFiltrable *>(object); filter && form) {
         auto *base = new FilterBase(this, nullptr, form);
         base->setPage(form);
@@ -1083,7 +1266,7 @@ NavigatorWindow *Navigator::showDataEntry(QObject *object, const QString &captio
     base->setMode(mode);
     base->setFields(fields);
     base->setParameters(std::move(parameters));
-    new FormKeys(base, form);
+    new FormKeys(this, base, form);
     entry->setBaseForm(base);
     handOverHelpers(form);
     m_drivenBase = base;

@@ -105,7 +105,8 @@ public:
     // What the menu links and the standard buttons do.
     void openGrid(const QString &gridClassName);
     void openClass(const QString &className);
-    void openForm(const QString &formName);
+    // A form by its name; the caption, when given, is its title.
+    void openForm(const QString &formName, const QString &caption = QString());
     void openProgramFile(const QString &relativePath);
     // A link of a menu page ("grid", "class" or "form" and its target): the window it
     // opened before, while still open, comes to the front instead of a second copy.
@@ -149,6 +150,9 @@ private:
 
     NavigatorWindow *addWindow(QWidget *form, Kind kind, bool maximized);
     void placeAtDesignSize(NavigatorWindow *window, QScrollArea *area, const QSize &design);
+    QString titleFor(QWidget *form, Kind kind) const;
+    QString menuLinkText(const QString &link) const;
+    void updateMainTitle();
     NavigatorWindow *windowOf(QWidget *form) const;
     void windowActivated(QMdiSubWindow *window);
     void rebuildToolbar();
@@ -182,6 +186,9 @@ private:
     QPointer<QWidget> m_activeForm;
     QPointer<class FormBase> m_drivenBase;   // the form being opened, before its window shows
     QPointer<NavigatorWindow> m_menuWindow;
+    // The window coming back to the front after a close, until it is active.
+    QPointer<QMdiSubWindow> m_comingBack;
+    QString m_baseTitle, m_mainTitle;
     QStringList m_menuHistory;
     // Filter caches per grid class and filter form, for the run.
     QHash<QString, std::shared_ptr<ParameterCollection>> m_filterCaches;

@@ -28,6 +28,10 @@ public:
         m_opensMaximized = maximized;
     }
 
+    // The window that was in front when this one opened (its grid, the form that asked for
+    // it), or the menu page: it comes back to the front when this one closes.
+    QPointer<NavigatorWindow> cameFrom;
+    bool cameFromMenu = false;
     // The form and focused control that opened this window with RunFormClass.
     QPointer<QWidget> openerForm;
     QPointer<QWidget> openerControl;

@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -78,9 +79,19 @@ VisualizzatorePdf::VisualizzatorePdf(QWidget *parent)
     connect(chiudiButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
+// The name the operator knows the document by: a work file of the program
+// ("lettere-4711@host-radA1B2C.tmp Conferimento incarico di Rossi.pdf") by the document it holds.
+QString VisualizzatorePdf::nomeDocumento(const QString &file)
+{
+    static const QRegularExpression work(QStringLiteral("^\\w+-\\d+@.*?-rad[0-9A-F]+\\.tmp\\s*"));
+    QString name = QFileInfo(file).fileName();
+    name.remove(work);
+    return QFileInfo(name).completeBaseName().trimmed().isEmpty() ? QStringLiteral("Documento") : name;
+}
+
 bool VisualizzatorePdf::apri(const QString &file, QString &errorText)
 {
-    const QString name = QFileInfo(file).fileName();
+    const QString name = nomeDocumento(file);
     switch (m_document->load(file)) {
     case QPdfDocument::Error::None:
         break;

@@ -20,6 +20,8 @@ public:
     static VisualizzatorePdf *mostra(const QString &file, QString &errorText);
 
     QString file() const { return m_file; }
+    // The document's name for the title, without the marks of a work file.
+    static QString nomeDocumento(const QString &file);
     int pageCount() const;
     // The zoom factor, 1 for the real size; fitting follows the window's width.
     qreal zoom() const;

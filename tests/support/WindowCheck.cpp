@@ -24,6 +24,11 @@ QString nameOf(const QWidget *control)
     return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className()) : control->objectName();
 }
 
+bool sameName(const QString &a, const char *b)
+{
+    return a.compare(QString::fromLatin1(b), Qt::CaseInsensitive) == 0;
+}
+
 QString plain(QString text)
 {
     // A single "&" marks the access key and takes no room.
@@ -283,8 +288,13 @@ QStringList sizeProblems(const NavigatorWindow *window, const QMdiArea *area)
     QStringList found;
     if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
         return found;
-    if (window->windowTitle().trimmed().isEmpty())
+    const QString title = window->windowTitle().trimmed();
+    if (title.isEmpty())
         found << QStringLiteral("the window's bar has no title");
+    // A caption is words for the operator, never the name of a class or a file of the program.
+    static const QRegularExpression programName(QStringLiteral("_|@|\\.(?i:tmp)\\b|^[a-z]+[A-Z]\\w*$"));
+    if (title.contains(programName) || (window->form() && sameName(title, window->form()->metaObject()->className())))
+        found << QStringLiteral("the window's title \"%1\" is a name of the program, not a caption").arg(title);
     if (window->isMaximized() != window->opensMaximized())
         found << (window->isMaximized() ? QStringLiteral("the window opened maximised instead of at its design size")
                                         : QStringLiteral("the window opened at its design size instead of maximised"));
@@ -303,6 +313,20 @@ QStringList sizeProblems(const NavigatorWindow *window, const QMdiArea *area)
                      .arg(window->x())
                      .arg(window->y())
                      .arg(size(window->width(), window->height()), size(room.width(), room.height()));
+    // Where the operator looks: not pushed against an edge of the area while there is room
+    // on that side.
+    const int spareX = room.width() - window->width(), spareY = room.height() - window->height();
+    const int leftGap = window->x(), topGap = window->y();
+    const int rightGap = spareX - leftGap, bottomGap = spareY - topGap;
+    if ((spareX >= 40 && (leftGap < 10 || rightGap < 10)) || (spareY >= 40 && (topGap < 10 || bottomGap < 10)))
+        found << QStringLiteral("the window at %1,%2 %3 lies against an edge of the area of %4 (gaps %5, %6, %7, %8)")
+                     .arg(window->x())
+                     .arg(window->y())
+                     .arg(size(window->width(), window->height()), size(room.width(), room.height()))
+                     .arg(leftGap)
+                     .arg(topGap)
+                     .arg(rightGap)
+                     .arg(bottomGap);
     return found;
 }
 

@@ -19,8 +19,9 @@ QStringList problems(QWidget *window);
 // its field's length, every empty caption (where look-ups show their descriptions) a
 // long description. Then problems() sees what a filled window shows.
 void fill(QWidget *window);
-// A child window that opened smaller than its form's design size while the area
-// could hold it, or larger than the area.
+// A child window whose title is no caption (a class or file name), that lies against an
+// edge of the area, that opened smaller than its form's design size while the area could
+// hold it, or larger than the area.
 QStringList sizeProblems(const NavigatorWindow *window, const QMdiArea *area);
 // Writes a picture of the window to the folder named by KV_WINDOW_PICTURES, if any.
 void savePicture(QWidget *window, const QString &name);

@@ -117,6 +117,8 @@ TEST_F(Archive, ANewClientIsEnteredOnTheSpot)
     emit f->baseForm()->FastInsert(QStringLiteral("soggetto_t"));
     EXPECT_EQ(kind.shown, 1);
     EXPECT_NE(qobject_cast<AnagraficaPF_f *>(navigator().activeForm()), nullptr) << shownMessages();
+    // The service begun asks before it goes with the rest.
+    desk->answer(Interaction::Yes);
 }
 
 } // namespace

@@ -81,7 +81,10 @@ TEST_F(Errors, TheChecksOfANewServiceStopItBeforeAnyWrite)
         EXPECT_EQ(f->Causale_T->text(), QStringLiteral("Perizia")) << "the input is kept";
         if (QString::fromLatin1(c.name) == QLatin1String("number in use"))
             EXPECT_EQ(f->Numero_T->text(), QStringLiteral("2")) << "the next number is proposed";
+        // What was typed is not thrown away unasked.
+        desk->answer(Interaction::Yes);
         navigator().closeForm(f);
+        EXPECT_EQ(desk->pendingAnswers(), 0);
     }
 }
 
@@ -115,6 +118,8 @@ TEST_F(Errors, ASubjectWithoutAClientIsRefused)
     // A client without a subject is a person.
     addPerson(f, QStringLiteral("Bianchi Luca"));
     EXPECT_EQ(f->righePersone().size(), 1);
+    // The person added is not thrown away unasked.
+    desk->answer(Interaction::Yes);
 }
 
 // A change of a registration that is abandoned or refused: the message, the editing copy

@@ -1,5 +1,14 @@
 #include "main/clients/AnagraficaPF_f.h"
+#include "main/clients/AnagraficaPG_f.h"
 #include "main/controls/QXTextBox.h"
+#include "main/documents/ValutazioneRischio_f.h"
+#include "main/firm/Studio_f.h"
+#include "main/services/Prestazione_F.h"
+#include "platform/common/FormControlsManager.h"
+#include "platform/common/LookUp.h"
+#include "platform/navigator/GridBase.h"
+#include "platform/navigator/NavigatorWindow.h"
+#include "platform/controls/OptionButton.h"
 #include "main/startup/MDIMain.h"
 #include "main/startup/frmMenuHtml.h"
 #include "platform/controls/WebBrowser.h"
@@ -7,6 +16,7 @@
 #include "tests/main/startup/StartupFixtures.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/UserInput.h"
+#include "tests/support/WindowCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,9 +114,38 @@ protected:
         return items;
     }
 
+    // The window in front and its toolbar, once the event loop has settled.
+    bool inFront(QWidget *form)
+    {
+        return waitFor([&] { return active() == form && navigator().mdiArea()->activeSubWindow()
+                                    && navigator().mdiArea()->activeSubWindow()->isAncestorOf(form); });
+    }
+    // Closed: out of the navigator's windows (the widget itself goes at the next loop).
+    bool gone(QWidget *widget)
+    {
+        const QPointer<QWidget> form = widget;
+        return waitFor([&] { return form.isNull() || !navigator().forms().contains(form.data()); });
+    }
+    QWidget *frontWindow()
+    {
+        const QList<QMdiSubWindow *> stacked = navigator().mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        return stacked.isEmpty() ? nullptr : stacked.last()->widget();
+    }
+    void press(const char *button) { navigator().PressButton(navigator().currentToolbar(), QString::fromLatin1(button)); }
+    int questions() const { return int(desk->shown().size()); }
+    void load()
+    {
+        window.MDIForm_Load();
+        ASSERT_EQ(window.stato(), MDIMain::Stato::InEsecuzione) << qPrintable(desk->messages().join(QLatin1Char('\n')));
+        window.show();
+        window.activateWindow();
+        baseTitle = window.windowTitle();
+    }
+
     TestInstallation installation;
     std::shared_ptr<ScriptedInteraction> desk;
     MDIMain window{installation.bin};
+    QString baseTitle;
 };
 
 struct Stop
@@ -229,6 +268,188 @@ TEST_F(MainWindowRoad, AChangedClientAsksBeforeClosingAndComesBackFromBehindTheM
     sub->close();
     EXPECT_TRUE(waitFor([&] { return card.isNull() || !navigator().forms().contains(card); }));
     EXPECT_EQ(desk->pendingAnswers(), 0) << "the close button did not ask";
+}
+
+// A form left behind the menu page early never comes back by itself: each window that
+// closes gives the front, and the toolbar, back to the window it came from.
+TEST_F(MainWindowRoad, AClosingWindowGivesTheFrontBackToWhereItCameFromNeverToAHiddenOne)
+{
+    load();
+    QPointer<QWidget> hidden = open(QStringLiteral("MenuClienti.html"), QStringLiteral("#kv:form:anagraficapg_f"));
+    ASSERT_NE(qobject_cast<AnagraficaPG_f *>(hidden), nullptr);
+    const QString hiddenTitle = navigator().mdiArea()->activeSubWindow()->windowTitle();
+    EXPECT_TRUE(window.windowTitle().contains(hiddenTitle)) << qPrintable(window.windowTitle());
+    press("web_home");
+    ASSERT_TRUE(waitFor([this] { return qobject_cast<frmMenuHtml *>(active()) != nullptr; }));
+    const QStringList menuButtons = navigator().shownButtons();
+    EXPECT_EQ(window.windowTitle(), baseTitle) << "the title names a window behind the menu page";
+
+    // The services list, and a new service from it: two windows, two names.
+    QPointer<QWidget> list = open(QStringLiteral("MenuPrestazioni.html"), QStringLiteral("#kv:grid:prestazione_C"));
+    ASSERT_NE(list, nullptr);
+    const QStringList listButtons = navigator().shownButtons();
+    const QString listTitle = navigator().mdiArea()->activeSubWindow()->windowTitle();
+    EXPECT_TRUE(window.windowTitle().contains(listTitle)) << qPrintable(window.windowTitle());
+    auto *grid = list->findChild<GridBase *>();
+    ASSERT_NE(grid, nullptr);
+    grid->NewRecord();
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<Prestazione_F *>(active()) != nullptr; }));
+    QPointer<QWidget> entry = active();
+    const QStringList titles = windowsMenuItems();
+    EXPECT_EQ(QSet<QString>(titles.cbegin(), titles.cend()).size(), titles.size()) << qPrintable(titles.join(u'|'));
+    EXPECT_NE(navigator().mdiArea()->activeSubWindow()->windowTitle(), listTitle);
+    auto *entryWindow = qobject_cast<NavigatorWindow *>(navigator().mdiArea()->activeSubWindow());
+    ASSERT_NE(entryWindow, nullptr);
+    for (const QString &problem : WindowCheck::sizeProblems(entryWindow, navigator().mdiArea()))
+        ADD_FAILURE() << "the new service: " << qPrintable(problem);
+
+    // Back from the service: the list, with its own buttons, never the hidden form.
+    press("indietro");
+    ASSERT_TRUE(gone(entry));
+    EXPECT_TRUE(inFront(list)) << "in front: " << (active() ? active()->metaObject()->className() : "nothing");
+    EXPECT_EQ(frontWindow(), navigator().mdiArea()->activeSubWindow()->widget());
+    EXPECT_EQ(navigator().shownButtons(), listButtons);
+
+    // Home over the list: the title names no list any more.
+    press("web_home");
+    ASSERT_TRUE(waitFor([this] { return qobject_cast<frmMenuHtml *>(active()) != nullptr; }));
+    EXPECT_EQ(window.windowTitle(), baseTitle) << "the title names the list behind the menu page";
+
+    // A form opened by its name has its caption; closing it brings back the menu page.
+    QPointer<QWidget> plan = open(QStringLiteral("MenuPersonale.html"), QStringLiteral("#kv:form:formazione_f"));
+    ASSERT_NE(plan, nullptr);
+    const QString planTitle = navigator().mdiArea()->activeSubWindow()->windowTitle();
+    EXPECT_FALSE(planTitle.contains(u'_')) << qPrintable(planTitle);
+    EXPECT_TRUE(window.windowTitle().contains(planTitle)) << qPrintable(window.windowTitle());
+    press("indietro");
+    ASSERT_TRUE(gone(plan));
+    EXPECT_TRUE(waitFor([this] { return qobject_cast<frmMenuHtml *>(active()) != nullptr; }))
+        << "in front: " << (active() ? active()->metaObject()->className() : "nothing");
+    EXPECT_NE(active(), hidden.data());
+    EXPECT_EQ(navigator().shownButtons(), menuButtons);
+    EXPECT_TRUE(qobject_cast<frmMenuHtml *>(frontWindow()) || frontWindow()->findChild<frmMenuHtml *>());
+
+    // The operator brings the hidden form back; then it is the one served.
+    while (active() != hidden.data() && windowsMenuItems().contains(hiddenTitle)) {
+        navigator().activateNextWindow(1);
+        QApplication::processEvents();
+        if (active() == list.data())
+            continue;
+        break;
+    }
+    EXPECT_TRUE(inFront(hidden));
+    EXPECT_TRUE(navigator().shownButtons().contains(QStringLiteral("salva")));
+}
+
+// A save that succeeded leaves nothing to lose; the program's two ends ask once for each
+// changed form, the box being typed in included, and lose nothing declined.
+TEST_F(MainWindowRoad, ASavedFormLeavesWithoutAQuestionAndTheEndsAskOncePerChangedForm)
+{
+    load();
+    QPointer<Studio_f> firm = qobject_cast<Studio_f *>(open(QStringLiteral("MenuServizio.html"), QStringLiteral("#kv:class:studio_c")));
+    ASSERT_NE(firm, nullptr);
+    firm->QXCodiceFiscale->setText(QStringLiteral("RSSMRA80A01H501U"));
+    firm->QXCognome->setText(QStringLiteral("Rossi"));
+    firm->QXNome->setText(QStringLiteral("Mario"));
+    firm->QXDataNascita->setText(QStringLiteral("01/01/1980"));
+    firm->controlsManager()->lookUp(QStringLiteral("Sesso")).setValue(1);
+    firm->QXComuneNascita->setText(QStringLiteral("ROMA"));
+    firm->QXSiglaProvinciaNascita->setText(QStringLiteral("RM"));
+    firm->QXPartitaIVA->setText(QStringLiteral("12345678903"));
+    firm->QXNumeroIscrizioneAlbo->setText(QStringLiteral("A123"));
+    firm->QXIndirizzoDomicilio->setText(QStringLiteral("Via Appia 1"));
+    firm->QXComuneDomicilio->setText(QStringLiteral("ROMA"));
+    firm->QXSiglaProvincia->setText(QStringLiteral("RM"));
+    firm->QXSediTrattamento->setText(QStringLiteral("Roma"));
+    firm->QXNumeroFax->setText(QStringLiteral("06 5678"));
+    firm->QXIndirizzoPostaElettronica->setText(QStringLiteral("mario@rossi.it"));
+    firm->lookUpTipoSoggetto()->setValue(1);
+    firm->QXTelefono->setText(QString());
+    firm->QXTelefono->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    UserInput::type(firm->QXTelefono->edit(), QStringLiteral("06 1234"));
+    int before = questions();
+    press("salva");
+    ASSERT_TRUE(navigator().statusText().startsWith(QStringLiteral("Dati salvati"))) << qPrintable(desk->messages().join(u'|'));
+    EXPECT_EQ(questions(), before) << qPrintable(desk->messages().join(u'|'));
+    press("indietro");
+    EXPECT_EQ(questions(), before) << "a saved record asks: " << qPrintable(desk->messages().join(u'|'));
+    EXPECT_TRUE(gone(firm));
+
+    // A new natural person with a name typed, still in its box: the close button asks once.
+    QPointer<AnagraficaPF_f> card = qobject_cast<AnagraficaPF_f *>(open(QStringLiteral("MenuClienti.html"), QStringLiteral("#kv:form:anagraficapf_f")));
+    ASSERT_NE(card, nullptr);
+    card->QXCognome->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    UserInput::type(card->QXCognome->edit(), QStringLiteral("Verdi"));
+    before = questions();
+    desk->answer(Interaction::No);
+    window.close();
+    QApplication::processEvents();
+    EXPECT_EQ(questions(), before + 1) << qPrintable(desk->messages().join(u'|'));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(inFront(card));
+    EXPECT_EQ(card->QXCognome->text(), QStringLiteral("Verdi"));
+
+    // Esc in a box with nothing of its own to undo is "Indietro": it asks, and No keeps the card in front.
+    card->QXNome->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    before = questions();
+    desk->answer(Interaction::No);
+    UserInput::press(card->QXNome->edit(), Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return questions() == before + 1; })) << "Esc asked nothing";
+    QApplication::processEvents();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(inFront(card));
+
+    // "Esci" from the menu page, the card behind it: one question, and Yes ends.
+    press("web_home");
+    ASSERT_TRUE(waitFor([this] { return qobject_cast<frmMenuHtml *>(active()) != nullptr; }));
+    before = questions();
+    desk->answer(Interaction::Yes);
+    desk->answer(Interaction::Yes);
+    press("esci");
+    QApplication::processEvents();
+    EXPECT_EQ(questions(), before + 1) << qPrintable(desk->messages().join(u'|'));
+    EXPECT_TRUE(card.isNull() || !navigator().forms().contains(card));
+    EXPECT_FALSE(window.isVisible());
+}
+
+// Every data-entry window asks on its own close button as on "Indietro": a new service
+// with a date typed, the risk questionnaire with an answer ticked.
+TEST_F(MainWindowRoad, ANewServiceAndTheRiskFormAskOnTheirCloseButton)
+{
+    load();
+    QPointer<QWidget> service = open(QStringLiteral("MenuPrestazioni.html"), QStringLiteral("#kv:form:prestazione_f"));
+    auto *entry = qobject_cast<Prestazione_F *>(service);
+    ASSERT_NE(entry, nullptr);
+    entry->RegistrazioneDel_T->setText(QString());
+    entry->RegistrazioneDel_T->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    UserInput::type(entry->RegistrazioneDel_T->edit(), QStringLiteral("01022024"));
+    int before = questions();
+    desk->answer(Interaction::No);
+    navigator().mdiArea()->activeSubWindow()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(questions(), before + 1) << "the new service closed without a question";
+    ASSERT_TRUE(service);
+
+    QPointer<QWidget> risk = open(QStringLiteral("MenuClienti.html"), QStringLiteral("#kv:class:valutazionerischio_c"));
+    auto *questionnaire = qobject_cast<ValutazioneRischio_f *>(risk);
+    ASSERT_NE(questionnaire, nullptr);
+    auto *answer = questionnaire->Frame_F[0]->findChild<OptionButton *>();
+    ASSERT_NE(answer, nullptr);
+    answer->click();
+    questionnaire->punteggiA.first()->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    UserInput::type(questionnaire->punteggiA.first()->edit(), QStringLiteral("3"));
+    before = questions();
+    desk->answer(Interaction::No);
+    navigator().mdiArea()->activeSubWindow()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(questions(), before + 1) << "the risk form closed without a question";
+    EXPECT_TRUE(risk);
 }
 
 } // namespace

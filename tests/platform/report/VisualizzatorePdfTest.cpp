@@ -32,6 +32,11 @@ TEST_F(Visualizzatore, ShowsEveryPageUnderTheFilesNameAndZooms)
     window.show();
     QApplication::processEvents();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Visualizzatore PDF - Lettera di incarico.pdf"));
+    // A work file of the program shows the document's name, not the file's marks.
+    for (const auto &[file, shown] : {std::pair{"lettere-17832@pc-01-radA1B2C.tmp Conferimento incarico di Rossi.pdf",
+                                                "Conferimento incarico di Rossi.pdf"},
+                                      std::pair{"lettere-17832@pc-01-radA1B2C.tmp.pdf", "Documento"}})
+        EXPECT_EQ(VisualizzatorePdf::nomeDocumento(folder.file(QString::fromUtf8(file))), QString::fromUtf8(shown)) << file;
     EXPECT_EQ(window.pageCount(), 3);
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("lblPagine"))->text(), QStringLiteral("3 pagine"));
     auto *view = window.findChild<QPdfView *>(QStringLiteral("pdfView"));
