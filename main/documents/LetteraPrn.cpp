@@ -20,7 +20,9 @@
 
 const QString LetteraPrn::DatiStudioMancanti = QStringLiteral(
     "Impossibile eseguire la stampa. Non sono ancora stati inseriti i dati dell'anagrafica dello studio (menu Lavori di "
-    "servizio > Gestione Studio)");
+    "servizio > Anagrafica studio)");
+const QString LetteraPrn::PartitaIVAStudioMancante =
+    LetteraPrn::DatiStudioMancanti + QStringLiteral(": manca la Partita IVA dello studio.");
 
 LetteraPrn::LetteraPrn(const QString &name, const QString &header, double widthTwips, double heightTwips, QWidget *parent)
     : QWidget(parent), m_name(name), VSR(new ReportControl(this)), ActiveResize(new ResizeControl(this))
@@ -61,17 +63,25 @@ void LetteraPrn::LoadToolbar()
     navigator->HideToolbarButton(Navigator::PrintToolbar, QStringLiteral("stampa"));
 }
 
+QString LetteraPrn::fnMotivoDatiStudio()
+{
+    DatabaseManager &manager = CommonApplication::instance().databaseManager();
+    auto rs = manager.regarchConnection().OpenRecordset(
+        QStringLiteral("SELECT PartitaIVA FROM %1 LIMIT 1").arg(manager.TableName(QStringLiteral("Studio"), -1, 0)));
+    const bool row = !rs->eof();
+    const bool vat = row && !rs->value(QStringLiteral("PartitaIVA")).toString().trimmed().isEmpty();
+    rs->Close();
+    return vat ? QString() : row ? PartitaIVAStudioMancante : DatiStudioMancanti;
+}
+
 bool LetteraPrn::fnDatiStudioCaricati()
 {
     try {
-        DatabaseManager &manager = CommonApplication::instance().databaseManager();
-        auto rs = manager.regarchConnection().OpenRecordset(
-            QStringLiteral("SELECT PartitaIVA FROM %1 LIMIT 1").arg(manager.TableName(QStringLiteral("Studio"), -1, 0)));
-        const bool entered = !rs->eof() && !rs->value(QStringLiteral("PartitaIVA")).toString().trimmed().isEmpty();
-        rs->Close();
-        return entered;
+        m_motivoDatiStudio = fnMotivoDatiStudio();
+        return m_motivoDatiStudio.isEmpty();
     } catch (const KvError &error) {
         riporta(error, QStringLiteral("fnDatiStudioCaricati"));
+        m_motivoDatiStudio.clear();
         return false;
     }
 }
@@ -108,7 +118,7 @@ void LetteraPrn::riporta(const KvError &error, const QString &procedure, bool co
 
 void LetteraPrn::riportaDatiStudio(const QString &procedure) const
 {
-    ErrorReporter::instance().Report(-1, 0, DatiStudioMancanti,
+    ErrorReporter::instance().Report(-1, 0, m_motivoDatiStudio.isEmpty() ? DatiStudioMancanti : m_motivoDatiStudio,
                                      Utility::ProgramName() + QLatin1Char('.') + m_name + QLatin1Char('.') + procedure,
                                      ErrorEntry::Failure, true, 0);
 }

@@ -32,6 +32,10 @@ class LetteraPrn : public QWidget,
     Q_OBJECT
 public:
     static const QString DatiStudioMancanti;
+    static const QString PartitaIVAStudioMancante;
+    // Why the firm's data do not allow a printout (no firm row, or no VAT number in it);
+    // empty when they do.
+    static QString fnMotivoDatiStudio();
 
     std::shared_ptr<ParameterCollection> parameters() override { return nullptr; }
     void Init() override {}
@@ -64,7 +68,7 @@ protected:
     void sbStatoControlli(bool disable, const QSet<QObject *> &excluded);
     // Reports in collect mode with this form's source.
     void riporta(const KvError &error, const QString &procedure, bool collect = true) const;
-    // The firm-record message, reported with number -1.
+    // The firm-record message of the last fnDatiStudioCaricati, reported with number -1.
     void riportaDatiStudio(const QString &procedure) const;
     void messaggio(const QString &text) const;
     QXTextBox *casella(const char *name, const char *labelName, const QString &caption, const QRectF &place,
@@ -77,5 +81,6 @@ protected:
 private:
     PrintBase *m_basePrint = nullptr;
     QPointer<ResizeHelper> m_resize;
+    QString m_motivoDatiStudio;
     QPointer<ScrollObject> m_scroll;
 };

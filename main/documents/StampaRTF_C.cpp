@@ -8,6 +8,7 @@
 #include "platform/common/DatabaseManager.h"
 #include "platform/common/SettingsCollection.h"
 #include "platform/common/SqlDialect.h"
+#include "platform/data/Format.h"
 #include "platform/controls/Interaction.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
@@ -125,7 +126,7 @@ QString grezzo(Recordset &rs, const QString &column)
     const KvValue value = rs.value(column);
     if (value.isNull())
         throw KvError(ErrorNumbers::TypeMismatch, QStringLiteral("Campo vuoto: ") + column);
-    return value.toString();
+    return Format::apply(value.variant(), QString());
 }
 
 // A date in a file name: dd-mm-yyyy, as stored (yyyymmdd), ISO or shown; a row without one says so.
@@ -801,7 +802,10 @@ QString StampaRTF_C::ValoreCampo(Recordset &rs, const QString &column, bool date
 {
     QString value;
     try {
-        value = CommonApplication::instance().databaseManager().driver().sqlDialect().FieldValue(rs.field(column)).toString().toUpper();
+        // Numbers as the letter's reader writes them (4,5), as the printouts do.
+        value = Format::apply(CommonApplication::instance().databaseManager().driver().sqlDialect().FieldValue(rs.field(column)).variant(),
+                              QString())
+                    .toUpper();
         if (date)
             value = CommonApplication::instance().utility().DateToDisplay(value);
     } catch (const KvError &) {

@@ -156,12 +156,9 @@ bool ValutazioneRischio_Prn::OpenReport()
             Interaction::instance().msgBox(QStringLiteral("E' necessario selezionare il cliente"), Interaction::Exclamation);
             return false;
         }
-        auto rs = CommonApplication::instance().databaseManager().regarchConnection().OpenRecordset(
-            QStringLiteral(" SELECT PartitaIVA FROM ") + CommonApplication::instance().databaseManager().TableName(QStringLiteral("Studio"), -1, 0));
-        const bool entered = !rs->eof() && !rs->value(QStringLiteral("PartitaIVA")).toString().trimmed().isEmpty();
-        rs->Close();
-        if (!entered) {
-            ErrorReporter::instance().Report(-1, 0, LetteraPrn::DatiStudioMancanti,
+        const QString motivo = LetteraPrn::fnMotivoDatiStudio();
+        if (!motivo.isEmpty()) {
+            ErrorReporter::instance().Report(-1, 0, motivo,
                                              Utility::ProgramName() + QStringLiteral(".ValutazioneRischio_Prn.IFormPrintable_OpenReport"),
                                              ErrorEntry::Failure, true, 0);
             return false;

@@ -2,9 +2,13 @@
 #include "main/controls/HoverControl.h"
 #include "main/controls/Richiesta_F.h"
 #include "main/controls/QXTextBox.h"
+#include "main/ministry/F24_C.h"
 #include "main/ministry/RichiestaF24_F.h"
 #include "main/services/PrestazioniLavoro.h"
 #include "main/users/VerificaPIN.h"
+#include "platform/common/BoundStatement.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/DatabaseManager.h"
 #include "platform/components/CollegamentoF24.h"
 #include "platform/controls/DataGrid.h"
 #include "platform/controls/DataGridColumn.h"
@@ -19,6 +23,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPixmap>
 
 F24_F::F24_F(QWidget *parent) : frmGenericGrid(parent)
@@ -149,16 +154,42 @@ void F24_F::requery()
     m_base->Requery(QString());
 }
 
+void F24_F::sbAvvisaMeseVuoto()
+{
+    if (m_base->recordCount() > 0)
+        return;
+    DatabaseManager &manager = CommonApplication::instance().databaseManager();
+    auto rows = BoundStatement::open(manager.mainConnection(),
+                                     QStringLiteral("SELECT count(*) AS n FROM %1 WHERE Anno = ? AND Mese = ?")
+                                         .arg(manager.TableName(QStringLiteral("F24"), -1, 0)),
+                                     {m_anno, m_mese});
+    const qint64 stored = rows->eof() ? 0 : rows->value(QStringLiteral("n")).toLongLong();
+    rows->Close();
+    const QString month = QStringLiteral("%1/%2").arg(m_mese, 2, 10, QLatin1Char('0')).arg(m_anno);
+    const QString why = QStringLiteral(": l'elenco mostra le deleghe di almeno %1 euro e, per ciascun codice fiscale, quelle "
+                                       "minori che insieme raggiungono tale importo o che il gestionale ha modificato o eliminato.")
+                            .arg(QLocale().toString(F24_C::Soglia));
+    Interaction::instance().msgBox(
+        stored == 0   ? QStringLiteral("Per il mese %1 non è stata importata alcuna delega F24.").arg(month)
+        : stored == 1 ? QStringLiteral("Per il mese %1 è stata importata una delega F24, ma non è da registrare").arg(month) + why
+                      : QStringLiteral("Per il mese %1 sono state importate %2 deleghe F24, ma nessuna è da registrare").arg(month).arg(stored)
+                            + why,
+        Interaction::Information);
+}
+
 void F24_F::PressButton(const QString &, const QString &keyButtonToolbar)
 {
     Interaction &ui = Interaction::instance();
     try {
-        if (keyButtonToolbar == QLatin1String("Visualizza"))
+        const bool visualizza = keyButtonToolbar == QLatin1String("Visualizza");
+        if (visualizza)
             Visualizza();
         else if (keyButtonToolbar == QLatin1String("Consolida") && !Consolida())
             return;
         requery();
         ui.setMousePointer(Interaction::DefaultPointer);
+        if (visualizza)
+            sbAvvisaMeseVuoto();
     } catch (const KvError &error) {
         ui.setMousePointer(Interaction::DefaultPointer);
         ErrorReporter::instance().Report(error.number(), 0, error.description(),

@@ -33,6 +33,8 @@ private:
     bool Visualizza();
     bool Consolida();
     void requery();
+    // An empty list of a month whose delegations were stored says why they are not listed.
+    void sbAvvisaMeseVuoto();
     CollegamentoF24 &collegamento();
     KvValue cellaCorrente(const QString &fieldName) const;
 

@@ -37,7 +37,8 @@ QString grdAvvenutaFormazione_C::sqlCommand() const
 void grdAvvenutaFormazione_C::InitMember()
 {
     try {
-        Formazione_C::colonnePiani(m_fields, "Durata gg.");
+        // The column holds hours, as in the training plans.
+        Formazione_C::colonnePiani(m_fields, "Durata h");
     } catch (const KvError &error) {
         report(error, QStringLiteral("IGridClass_InitMember"));
     }

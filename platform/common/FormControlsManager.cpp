@@ -96,6 +96,8 @@ bool FormControlsManager::Validate(bool reportOnly)
     // A box holding an impossible date is named once for it; its other checks (required, range)
     // would speak of it as if nothing or something else had been typed.
     QSet<const ITextBox *> impossible;
+    // The boxes a validator has already refused or warned about.
+    QSet<const ITextBox *> named;
     for (QWidget *form : std::as_const(forms))
         for (QWidget *widget : form->findChildren<QWidget *>()) {
             const auto *box = dynamic_cast<const ITextBox *>(widget);
@@ -119,6 +121,7 @@ bool FormControlsManager::Validate(bool reportOnly)
         candidate->setFailed(!outcome.passed);
         if (outcome.passed)
             continue;
+        named.insert(candidate->control().textBox());
         QString message = outcome.message;
         if (message.trimmed().isEmpty())
             message = QStringLiteral("Il valore del campo %1 non è valido.").arg(candidate->name());
@@ -126,15 +129,20 @@ bool FormControlsManager::Validate(bool reportOnly)
         (outcome.validationType == Validator::Warning ? warned : refused) = true;
     }
     for (const auto &candidate : m_lookUps) {
-        if (candidate->requiredType() <= 0)
+        const bool typed = candidate->textBox() && !candidate->textBox()->text().trimmed().isEmpty();
+        if (candidate->requiredType() <= 0 && (!typed || named.contains(candidate->textBox())))
             continue;
         bool passed = false;
         bool faulted = false;
         QString message;
         try {
+            // A text matching no code would be saved as no value at all, required or not.
             passed = candidate->Revalidate(true);
-            message = candidate->requiredMessage().isEmpty() ? candidate->name() + QStringLiteral(" Non Inserito!")
-                                                              : candidate->requiredMessage();
+            if (candidate->requiredType() <= 0 && !candidate->unmatched())
+                continue;
+            message = candidate->unmatched()                    ? candidate->unmatchedMessage()
+                      : candidate->requiredMessage().isEmpty() ? candidate->name() + QStringLiteral(" Non Inserito!")
+                                                               : candidate->requiredMessage();
         } catch (const KvError &error) {
             candidate->setFailed(true);
             faulted = true;
@@ -149,7 +157,14 @@ bool FormControlsManager::Validate(bool reportOnly)
     }
     if (refused)
         return false;
-    if (warned && !reportOnly)
-        return ErrorReporter::instance().Answer() == 1;
+    if (warned && !reportOnly) {
+        ErrorReporter &errors = ErrorReporter::instance();
+        if (errors.Answer() == 1)
+            return true;
+        // The operator declined a warning: the save stops, and that is no failure to show.
+        errors.Report(ErrorNumbers::Abandoned, 0, QStringLiteral("Operazione annullata dall'utente."),
+                      sourceOf(m_form, QStringLiteral("Validate")), ErrorEntry::Warning, true, 0);
+        return false;
+    }
     return true;
 }

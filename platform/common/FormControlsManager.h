@@ -33,7 +33,8 @@ public:
 
     // Runs the active validators in order, then the required look-ups, and reports every
     // failure (kind 1 for a refusal, 0 for a warning). False on a refusal; with warnings
-    // only, the operator is asked whether to go on unless reportOnly is set.
+    // only, the operator is asked whether to go on unless reportOnly is set; a No is
+    // recorded as an abandonment, so that the save it stops is not shown as failed.
     bool Validate(bool reportOnly = false);
     // Whether the last Validate refused a date box holding a date that does not exist
     // (every date box of the form is checked so; a form that only reports its other

@@ -7,7 +7,9 @@
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
 #include "platform/common/ITextBox.h"
+#include "platform/controls/Interaction.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -157,6 +159,24 @@ bool LookUp::currentValidity() const
     return m_hasRow || m_freeText;
 }
 
+bool LookUp::unmatched() const
+{
+    return !m_freeText && !m_hasRow && textBox() && !textBox()->text().trimmed().isEmpty();
+}
+
+QString LookUp::unmatchedMessage() const
+{
+    QString caption = m_label ? m_label->property("text").toString() : QString();
+    caption.remove(QLatin1Char('&')).remove(QStringLiteral("(*)"));
+    caption = caption.trimmed();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption = caption.chopped(1).trimmed();
+    if (caption.isEmpty())
+        caption = m_name.trimmed();
+    return QStringLiteral("Il valore «%1» di %2 non è tra i codici: premere F3 per sceglierlo.")
+        .arg(textBox() ? textBox()->text().trimmed() : QString(), caption);
+}
+
 KvValue LookUp::value() const
 {
     if (!m_hasRow)
@@ -265,6 +285,10 @@ bool LookUp::eventFilter(QObject *watched, QEvent *event)
             if (resolveText())
                 emit Validated();
             m_valid = currentValidity();
+            // Told at once, not at the save; a focus lost to another window or a menu is no leaving.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (unmatched() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                Interaction::instance().msgBox(unmatchedMessage(), Interaction::Exclamation);
         } else if (onBox && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_F3 || key == Qt::Key_F4) {

@@ -72,6 +72,10 @@ public:
     bool failed() const { return m_failed; }
     void setFailed(bool failed) { m_failed = failed; }
     bool hasRow() const { return m_hasRow; }
+    // The box holds a text that matches no row, and only rows are taken.
+    bool unmatched() const;
+    // What the operator is told of such a text, in the words of the box's label.
+    QString unmatchedMessage() const;
     // Opens the list window.
     void Zoom();
 

@@ -8,6 +8,7 @@
 #include "platform/errors/KvError.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -70,6 +72,10 @@ ZoomWindow::ZoomWindow(QWidget *parent) : QDialog(parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
+    // A heading too long for its column's values wraps at its words instead of being cut.
+    m_list->horizontalHeader()->setDefaultAlignment(Qt::Alignment(QFlag(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap)));
+    m_list->horizontalHeader()->setTextElideMode(Qt::ElideNone);
+    m_list->setWordWrap(true);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
@@ -189,22 +195,67 @@ void ZoomWindow::showColumns()
             m_shown.append({index, column.width});
         }
     }
+    for (Shown &shown : m_shown)
+        shown.values = static_cast<QAbstractItemView *>(m_list)->sizeHintForColumn(shown.index);
     fitColumns();
 }
 
-// Each column gets room for its heading, and the rest of the list's width is shared in
-// the proportions of the designed widths; too narrow a list scrolls rather than cut a heading.
+// Values come first: each column gets room for its widest value, and its heading wraps at
+// its words (never narrower than its longest word). What room is left goes to whole headings,
+// then in the proportions of the designed widths. When the values do not fit, the widest
+// column gives way and its values wrap onto more lines.
 void ZoomWindow::fitColumns()
 {
     QHeaderView *header = m_list->horizontalHeader();
-    int headings = 0, designed = 0;
-    for (const auto &[index, width] : std::as_const(m_shown)) {
-        headings += header->sectionSizeHint(index);
-        designed += width;
+    const QFontMetrics metrics = header->fontMetrics();
+    QList<int> widths, words, headings, margins;
+    int needed = 0, designed = 0;
+    for (const Shown &shown : std::as_const(m_shown)) {
+        // The style's room around a heading, taken from its own one-line size.
+        const QString text = m_model->headerData(shown.index, Qt::Horizontal).toString();
+        const int whole = header->sectionSizeHint(shown.index);
+        const int margin = std::max(0, whole - metrics.horizontalAdvance(text));
+        int word = 0;
+        for (const QString &part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            word = std::max(word, metrics.horizontalAdvance(part) + margin);
+        margins << margin;
+        words << word;
+        headings << whole;
+        widths << std::max(shown.values, word);
+        needed += widths.last();
+        designed += shown.designed;
     }
-    const int spare = std::max(0, m_list->viewport()->width() - headings);
-    for (const auto &[index, width] : std::as_const(m_shown))
-        m_list->setColumnWidth(index, header->sectionSizeHint(index) + (designed > 0 ? spare * width / designed : 0));
+    const int room = m_list->viewport()->width();
+    if (needed > room && !widths.isEmpty()) {
+        const qsizetype widest = std::max_element(widths.cbegin(), widths.cend()) - widths.cbegin();
+        const int others = needed - widths[widest];
+        widths[widest] = std::max({words[widest], room - others, 20 * metrics.averageCharWidth()});
+    } else {
+        int spare = room - needed;
+        int whole = 0;
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            whole += std::max(0, headings[i] - widths[i]);
+        if (whole <= spare) {
+            for (qsizetype i = 0; i < widths.size(); ++i)
+                widths[i] = std::max(widths[i], headings[i]);
+            spare -= whole;
+        }
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            widths[i] += designed > 0 ? spare * m_shown[i].designed / designed : 0;
+    }
+    bool wrapped = false;
+    const int vertical = header->sizeHint().height() - metrics.height();
+    int height = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        const int index = m_shown[i].index;
+        m_list->setColumnWidth(index, widths[i]);
+        wrapped = wrapped || widths[i] < m_shown[i].values;
+        const QString text = m_model->headerData(index, Qt::Horizontal).toString();
+        height = std::max(height, metrics.boundingRect(QRect(0, 0, widths[i] - margins[i], 1 << 20), Qt::TextWordWrap, text).height());
+    }
+    header->setMinimumHeight(height + vertical);
+    if (wrapped)
+        m_list->resizeRowsToContents();
 }
 
 void ZoomWindow::Show()

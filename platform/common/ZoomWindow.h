@@ -94,7 +94,13 @@ private:
     QString m_tableName, m_filter, m_sqlText;
     QList<Column> m_columns;
     QStringList m_queryColumns;   // lower-case names of the last query's columns
-    QList<std::pair<int, int>> m_shown;   // shown query columns with their designed widths
+    struct Shown
+    {
+        int index = 0;      // query column
+        int designed = 0;   // the caller's width, as a proportion
+        int values = 0;     // room for the widest value of the rows read
+    };
+    QList<Shown> m_shown;
     QLineEdit *m_search = nullptr;
     QTableView *m_list = nullptr;
     RecordsetModel *m_model = nullptr;

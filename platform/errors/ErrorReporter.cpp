@@ -112,13 +112,17 @@ ErrorEntry &ErrorReporter::item(int position)
 
 int ErrorReporter::present(Presentation how, const QString &title)
 {
-    // An abandonment is not a failure: it is never shown.
-    // A failure passed on without a text of its own ("already reported") says nothing
-    // to the operator: it is left out, unless nothing else would tell that it failed.
+    // An abandonment is not a failure: it is never shown, and neither is what a caller
+    // passes on after it ("already reported"): the operator's own No stopped the operation.
+    // A failure passed on without a text of its own says nothing to the operator: it is
+    // left out, unless nothing else would tell that it failed.
+    bool abandoned = false;
+    for (const ErrorEntry &entry : m_entries)
+        abandoned = abandoned || entry.number == ErrorNumbers::Abandoned;
     QList<ErrorEntry> shown;
     const ErrorEntry *untold = nullptr;
     for (const ErrorEntry &entry : m_entries) {
-        if (entry.number == ErrorNumbers::Abandoned)
+        if (entry.number == ErrorNumbers::Abandoned || (abandoned && entry.number == ErrorNumbers::AlreadyReported))
             continue;
         if (entry.description.trimmed().isEmpty()) {
             if (!untold)

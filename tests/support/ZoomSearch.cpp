@@ -62,8 +62,28 @@ QStringList ZoomSearch::headingFaults(ZoomWindow &window)
         const QString where = window.caption() + QStringLiteral(": ") + name;
         if (heading == name && identifier.match(name).hasMatch())
             faults << where + QStringLiteral(" is headed by its name");
-        if (header->sectionSize(column) < header->sectionSizeHint(column))
+        // A heading may wrap at its words: each word fits, and the header is tall enough for its lines.
+        const QFontMetrics metrics = header->fontMetrics();
+        const int margin = std::max(0, header->sectionSizeHint(column) - metrics.horizontalAdvance(heading));
+        int word = 0;
+        for (const QString &part : heading.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            word = std::max(word, metrics.horizontalAdvance(part));
+        const int lines = metrics.boundingRect(QRect(0, 0, header->sectionSize(column) - margin, 1 << 20), Qt::TextWordWrap, heading).height();
+        if (header->sectionSize(column) < word + margin || header->height() < lines)
             faults << where + QStringLiteral(" cuts its heading \"%1\"").arg(heading);
+        // A value may wrap onto more lines of its row, never be cut.
+        const QFontMetrics cells = window.list()->fontMetrics();
+        for (int row = 0; row < std::min(model->rowCount(), 200); ++row) {
+            const QModelIndex index = model->index(row, column);
+            const QString value = index.data().toString();
+            const int padding = std::max(0, window.list()->sizeHintForIndex(index).width() - cells.horizontalAdvance(value));
+            const int room = header->sectionSize(column) - padding;
+            if (cells.horizontalAdvance(value) > room
+                && cells.boundingRect(QRect(0, 0, room, 1 << 20), Qt::TextWordWrap, value).height() > window.list()->rowHeight(row)) {
+                faults << where + QStringLiteral(" cuts its value \"%1\"").arg(value.left(30));
+                break;
+            }
+        }
         widths += header->sectionSize(column);
         headings += header->sectionSizeHint(column);
     }

@@ -126,7 +126,12 @@ TEST_F(LetterForms, MissingChoicesAreToldExactly)
     auto *self = open<AutoArt30_prn>("AutoCertificazione_Prn");
     self->m_LookUpCliente->setValue(persona);
     press("Anteprima");
-    EXPECT_TRUE(last().contains(LetteraPrn::DatiStudioMancanti)) << qPrintable(last());
+    EXPECT_EQ(last(), QStringLiteral("Impossibile eseguire la stampa. Non sono ancora stati inseriti i dati dell'anagrafica dello "
+                                     "studio (menu Lavori di servizio > Anagrafica studio): manca la Partita IVA dello studio."));
+    // Without the firm's row nothing of it is entered; the entry named is the menu's own.
+    exec("DELETE FROM Studio");
+    press("Anteprima");
+    EXPECT_EQ(last(), LetteraPrn::DatiStudioMancanti);
 }
 
 // The engagement letter and the refusal remember their choices per client, apostrophes too.

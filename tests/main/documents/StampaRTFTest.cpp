@@ -110,6 +110,22 @@ TEST_F(StampaRTFTest, LettersOnDiskCarryTheRegisterData)
                            QStringLiteral("Lettere di incarico di D'Angelo Ugo.rtf")}));
 }
 
+// The identification mode follows the kinds of the look-up table: "A" (id 2) is the direct
+// one; an intermediary, another professional or a public official identify indirectly.
+TEST_F(StampaRTFTest, TheEngagementLetterTellsTheIdentificationModeOfTheClientsKind)
+{
+    const Params params{{"CodiceCliente", persona}, {"CodiceAmm", 0}, {"Fondi", QString()},
+                        {"TipoSoggetto", QStringLiteral("Persona Fisica")}, {"ElencoAttività", QString()}};
+    for (const auto &[kind, mode] : {std::pair{2, "diretta"}, std::pair{3, "indiretta"}, std::pair{5, "indiretta"}}) {
+        exec("UPDATE Soggetto SET TipoIdentificazione = ? WHERE idSoggetto = ?", {kind, persona});
+        QDir(QDir(output.path()).filePath(QStringLiteral("Lettere di Conferimento incarico"))).removeRecursively();
+        chooseOutput();
+        stampa("CONFERIMENTO_INCARICO", params, false);
+        const QString text = letter(QStringLiteral("Lettere di Conferimento incarico"), QStringLiteral("Conferimento incarico di Verdi Luigi"));
+        EXPECT_TRUE(text.contains(QStringLiteral("modalit\u00e0 ") + QString::fromLatin1(mode))) << kind;
+    }
+}
+
 // The refusal of a subject goes to the chosen subject, not to a namesake.
 TEST_F(StampaRTFTest, RefusalMatchesTheChosenSubject)
 {

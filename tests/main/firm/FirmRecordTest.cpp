@@ -207,12 +207,14 @@ TEST_F(FirmRecord, TheChecksDecideWhatIsSaved)
             ASSERT_EQ(ErrorReporter::instance().errorCount(), 1);
             EXPECT_EQ(ErrorReporter::instance().entries().first().number, ErrorNumbers::Abandoned);
         }
-        if (!c.shown.isEmpty()) {
-            QStringList shown;
-            for (const auto &s : desk->shown())
-                shown << s.text;
+        QStringList shown;
+        for (const auto &s : desk->shown())
+            shown << s.text;
+        if (!c.shown.isEmpty())
             EXPECT_TRUE(shown.join(QLatin1Char('\n')).contains(c.shown)) << shown.join(QLatin1Char('\n')).toStdString();
-        }
+        if (c.answers.contains(2))
+            EXPECT_FALSE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("Operazione non riuscita.")))
+                << "a declined warning is no failure";
     }
 }
 

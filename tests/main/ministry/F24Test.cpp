@@ -166,6 +166,41 @@ TEST_F(Deleghe, TheMonthShownSurvivesAResetOfTheFilter)
     EXPECT_EQ(form->annoRicordato(), 2024);
 }
 
+// A month whose delegations are all below what is worth registering shows an empty list
+// and says why; a month with something to list says nothing.
+TEST_F(Deleghe, AnEmptyMonthSaysWhyItsDelegationsAreNotListed)
+{
+    work.addPerson({{"Denominazione", "Rossi Mario"}, {"CodiceFiscale", "RSSMRA80A01H501U"}});
+    FakeF24::onImport = [](int mese, int anno) {
+        if (mese == 6) {
+            delega("RSSMRA80A01H501U", anno, mese, 700, 2);
+            delega("RSSMRA80A01H501U", anno, mese, 1200.5, 2);
+        } else {
+            delega("RSSMRA80A01H501U", anno, mese, 20000, 2);
+        }
+    };
+    F24_F *form = openF24();
+    ASSERT_NE(form, nullptr);
+    QString month = QStringLiteral("06");
+    WhenShown<RichiestaF24_F> ask([&](RichiestaF24_F &dialog) {
+        dialog.Mese_T->setText(month);
+        dialog.Anno_T->setText(QStringLiteral("2024"));
+        dialog.OK_B->click();
+    });
+    press("Visualizza");
+    EXPECT_EQ(bookmarks(form).size(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM F24 WHERE Anno = 2024 AND Mese = 6")).toInt(), 2);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral(
+                           "Per il mese 06/2024 sono state importate 2 deleghe F24, ma nessuna è da registrare: l'elenco mostra le "
+                           "deleghe di almeno 15.000 euro e, per ciascun codice fiscale, quelle minori che insieme raggiungono tale "
+                           "importo o che il gestionale ha modificato o eliminato.")});
+    desk = ScriptedInteraction::install();
+    month = QStringLiteral("07");
+    press("Visualizza");
+    EXPECT_EQ(bookmarks(form).size(), 1);
+    EXPECT_EQ(shown(), QStringList());
+}
+
 // "Consolida": refusals by state, the PIN and the date answered, cancelled or refused.
 TEST_F(Deleghe, ConsolidaAsksThePinAndADate)
 {

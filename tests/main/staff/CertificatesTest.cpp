@@ -81,12 +81,12 @@ protected:
     qint64 rossi = 0, bianchi = 0, corso = 0;
 };
 
-TEST_F(Certificates, TheGridListsThePlansWithTheirHoursInDays)
+TEST_F(Certificates, TheGridListsThePlansWithTheirHours)
 {
     grid = qobject_cast<grdAvvenutaFormazione_F *>(openGrid("grdAvvenutaFormazione_C"));
     ASSERT_NE(grid, nullptr);
     auto *rows = grid->findChild<DataGrid *>(QStringLiteral("gridGeneric"));
-    EXPECT_EQ(rows->column(2).caption(), QStringLiteral("Durata gg."));
+    EXPECT_EQ(rows->column(2).caption(), QStringLiteral("Durata h")) << "the column holds hours";
     EXPECT_EQ(rows->column(2).cellText(rows->RowBookmark(0).toInt()), QStringLiteral("1,5"));
     EXPECT_FALSE(grid->baseGrid()->DeleteRecord()) << "nothing is deleted from here";
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM formazione")), QStringLiteral("2"));
@@ -105,7 +105,7 @@ TEST_F(Certificates, OnDiskEachChosenAttendeeGetsADeclaration)
     ASSERT_EQ(files(), (QStringList{"Formazione del 12-03-2024 di Bianchi Luigi.rtf", "Formazione del 12-03-2024 di Rossi Anna.rtf"}))
         << messages().join(QLatin1Char('|')).toStdString();
     const QString anna = letter(QStringLiteral("Formazione del 12-03-2024 di Rossi Anna.rtf"));
-    for (const char *expected : {"ROSSI ANNA", "Corso antiriciclaggio", "12/03/2024", "segnalazioni: SI"})
+    for (const char *expected : {"ROSSI ANNA", "Corso antiriciclaggio", "12/03/2024", "segnalazioni: SI", "della durata di 1,5 ore"})
         EXPECT_TRUE(anna.contains(QString::fromLatin1(expected))) << expected;
     EXPECT_TRUE(letter(QStringLiteral("Formazione del 12-03-2024 di Bianchi Luigi.rtf")).contains(QStringLiteral("segnalazioni: NO")));
 

@@ -72,6 +72,7 @@ TEST_F(Register, StaffAreEnteredWithTheirWarningsAnsweredListedAndDeleted)
     }
     EXPECT_TRUE(shown().contains(QStringLiteral("Il valore del campo Codice Fiscale potrebbe essere errato!")));
     EXPECT_TRUE(shown().contains(QStringLiteral("Il Codice fiscale non risulta corretto.")));
+    EXPECT_FALSE(shown().contains(QStringLiteral("Operazione non riuscita."))) << "a declined warning is no failure";
     EXPECT_EQ(staff().size(), 2);
     desk->answer(1);
     desk->answer(1);

@@ -114,6 +114,12 @@ TEST_F(ControlsManager, WarningsAloneAskWhetherToGoOn)
     }
     ASSERT_EQ(operatorView->shown().size(), 2);
     EXPECT_EQ(operatorView->shown().first().text, QStringLiteral("La nota è vuota."));
+    // The No is recorded as the operator's abandonment, so that the save it stops shows no failure.
+    ASSERT_EQ(ErrorReporter::instance().errorCount(), 1);
+    EXPECT_EQ(ErrorReporter::instance().item(1).number, ErrorNumbers::Abandoned);
+    ErrorReporter::instance().Report(ErrorNumbers::AlreadyReported, 0, QString(), QStringLiteral("AnagraficaPF_f.Save"));
+    ErrorReporter::instance().ShowSaveErrors();
+    EXPECT_EQ(operatorView->shown().size(), 2) << "no \"Operazione non riuscita.\" after the No";
 
     EXPECT_TRUE(checked.manager.Validate(true));   // report only: no question
     EXPECT_EQ(operatorView->shown().size(), 2);
@@ -130,12 +136,14 @@ TEST_F(ControlsManager, RequiredLookUpRefusesAnEmptyOrUnknownBox)
     checked.fill();
     struct Case { QString text; bool freeText; int requiredType; QString message; bool valid; };
     const QString missing = QStringLiteral("La Provincia non è stata inserita.");
+    const QString unknown = QStringLiteral("Il valore «Atlantide» di Provincia Residenza non è tra i codici: premere F3 per sceglierlo.");
     const Case cases[] = {
         {QString(), false, 1, missing, false},
         {QStringLiteral("   "), true, 1, missing, false},
         {QStringLiteral("milano"), false, 1, missing, true},
-        {QStringLiteral("Atlantide"), false, 1, missing, false},
+        {QStringLiteral("Atlantide"), false, 1, unknown, false},
         {QStringLiteral("Atlantide"), true, 1, missing, true},
+        {QStringLiteral("Atlantide"), false, 0, unknown, false},   // not required, yet never saved as nothing
         {QString(), false, 1, QString(), false},
         {QString(), false, 0, missing, true},
     };
@@ -144,7 +152,7 @@ TEST_F(ControlsManager, RequiredLookUpRefusesAnEmptyOrUnknownBox)
         checked.provinceBox.setText(c.text);
         checked.province->setFreeText(c.freeText);
         checked.province->setRequiredType(c.requiredType);
-        checked.province->setRequiredMessage(c.message);
+        checked.province->setRequiredMessage(c.message == unknown ? missing : c.message);
         EXPECT_EQ(checked.manager.Validate(false), c.valid) << qPrintable(c.text) << c.requiredType;
         EXPECT_EQ(ErrorReporter::instance().errorCount(), c.valid ? 0 : 1) << qPrintable(c.text);
         if (!c.valid) {

@@ -9,6 +9,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -238,6 +239,29 @@ TEST_F(TownLookUp, FindTakesTheRowOfTheColumnsSet)
     entry.town->columns().item(QStringLiteral("SiglaProvincia")).setValue(QStringLiteral("RM"));
     EXPECT_FALSE(entry.town->Find());
     EXPECT_FALSE(entry.town->hasRow());
+}
+
+// Text that matches no code is told when the box is left, in the words of its label; a
+// free-text look-up, a match and a focus lost to another window say nothing.
+TEST_F(TownLookUp, UnmatchedTextIsToldWhenTheBoxIsLeft)
+{
+    auto operatorView = ScriptedInteraction::install();
+    entry.townLabel.setText(QStringLiteral("Comune di residenza (*):"));
+    entry.townBox.setText(QStringLiteral("Atlantide"));
+    entry.townBox.leave();
+    const QString told = QStringLiteral("Il valore «Atlantide» di Comune di residenza non è tra i codici: premere F3 per sceglierlo.");
+    ASSERT_EQ(operatorView->messages(), QStringList{told});
+    EXPECT_EQ(entry.town->unmatchedMessage(), told);
+    EXPECT_EQ(entry.townBox.text(), QStringLiteral("Atlantide")) << "the text stays for the operator to mend";
+
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(&entry.townBox, &away);
+    entry.townBox.setText(QStringLiteral("Roma"));
+    entry.townBox.leave();
+    entry.town->setFreeText(true);
+    entry.townBox.setText(QStringLiteral("Atlantide"));
+    entry.townBox.leave();
+    EXPECT_EQ(operatorView->messages().size(), 1);
 }
 
 TEST_F(TownLookUp, BrokenSourceIsShownWhenTheBoxIsLeft)

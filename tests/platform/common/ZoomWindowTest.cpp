@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -95,6 +96,59 @@ TEST_F(PickList, TypingNarrowsTheRowsAndEnterPicks)
     EXPECT_EQ(window.SelectedFields(QStringLiteral("sigla")).toString(), QStringLiteral("MI"));
     EXPECT_EQ(window.SelectedFields(QStringLiteral("nomeprovincia")).toString(), QStringLiteral("Milano"));
     EXPECT_TRUE(window.SelectedFields(3).isEmpty());
+}
+
+// Values come before headings: a tax code is never cut for a long heading over two letters,
+// a long heading wraps at its words, a long text wraps in its rows, and nothing scrolls sideways.
+TEST_F(PickList, ColumnsTakeTheWidthOfTheirValues)
+{
+    QStringList cut;
+    bool scrolls = true;
+    ScriptedZoom zoom([&](ZoomWindow &window) {
+        QTableView *list = window.list();
+        window.resize(640, 420);
+        QCoreApplication::processEvents();
+        scrolls = list->horizontalScrollBar()->maximum() > 0;
+        QHeaderView *header = list->horizontalHeader();
+        const QFontMetrics metrics = header->fontMetrics();
+        for (int c = 0; c < list->model()->columnCount(); ++c) {
+            if (list->isColumnHidden(c))
+                continue;
+            const QString heading = list->model()->headerData(c, Qt::Horizontal).toString();
+            const int width = list->columnWidth(c);
+            for (const QString &word : heading.split(QLatin1Char(' ')))
+                if (metrics.horizontalAdvance(word) > width)
+                    cut << QStringLiteral("heading word %1 of %2").arg(word, heading);
+            const QRect wrapped = metrics.boundingRect(QRect(0, 0, width - 6, 10000), Qt::TextWordWrap, heading);
+            if (wrapped.height() > header->height())
+                cut << QStringLiteral("heading %1 (%2 > %3)").arg(heading).arg(wrapped.height()).arg(header->height());
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QString value = list->model()->index(row, c).data().toString();
+                const QFontMetrics cells = list->fontMetrics();
+                const QRect needed = cells.boundingRect(QRect(0, 0, width - 8, 10000), Qt::TextWordWrap, value);
+                if (cells.horizontalAdvance(value) > width - 8 && needed.height() > list->rowHeight(row))
+                    cut << QStringLiteral("value %1").arg(value.left(20));
+                if (value.size() <= 16 && cells.horizontalAdvance(value) > width - 8)
+                    cut << QStringLiteral("short value %1").arg(value);
+            }
+        }
+        UserInput::press(window.searchBox(), Qt::Key_Escape);
+    });
+    ZoomWindow window;
+    window.setCaption(QStringLiteral("Rappresentante Legale"));
+    const QString violation = QStringLiteral("Trasferimento di denaro contante o di titoli al portatore in euro o in valuta estera, "
+                                             "effettuato a qualsiasi titolo tra soggetti diversi, di valore pari o superiore alla soglia "
+                                             "consentita (art. 49, comma 1).");
+    window.setSqlText(QStringLiteral("SELECT 'Rossi Mario' AS Denominazione, 'RSSMRA75A01F205X' AS CodiceFiscale, 'MI' AS "
+                                     "SiglaProvinciaResidenza, '%1' AS Nota UNION ALL SELECT 'Bianchi Anna', 'BNCNNA80A41L219Y', "
+                                     "'TO', 'Breve'").arg(violation));
+    window.AddColumn(QStringLiteral("Denominazione"), QString(), QString(), KvValue(), ZoomWindow::Description, 3000);
+    window.AddColumn(QStringLiteral("CodiceFiscale"), QString(), QString(), KvValue(), ZoomWindow::Description, 1000);
+    window.AddColumn(QStringLiteral("SiglaProvinciaResidenza"), QString(), QString(), KvValue(), ZoomWindow::Description, 3000);
+    window.AddColumn(QStringLiteral("Nota"), QString(), QString(), KvValue(), ZoomWindow::Description, 3000);
+    window.Show();
+    EXPECT_EQ(cut, QStringList());
+    EXPECT_FALSE(scrolls);
 }
 
 TEST(PickListHeadings, ColumnNamesReadAsWords)

@@ -78,6 +78,24 @@ TEST(ErrorReporter, AnEntryWithoutTextIsNeverShownEmpty)
     EXPECT_EQ(operatorDesk->shown().last().entries.first().description, QStringLiteral("Operazione non riuscita."));
 }
 
+// What a caller passes on after the operator's own No is no failure: nothing is shown,
+// while a real message reported beside it still is.
+TEST(ErrorReporter, WhatFollowsAnAbandonmentIsNotShownAsAFailure)
+{
+    auto operatorDesk = scripted();
+    reporter().Report(ErrorNumbers::Abandoned, 0, QStringLiteral("Operazione annullata dall'utente."), QStringLiteral("x"), 0);
+    reporter().Report(ErrorNumbers::AlreadyReported, 0, QString(), QStringLiteral("Incaricato_f.Save"));
+    reporter().Report(ErrorNumbers::AlreadyReported, 0, QStringLiteral("La segnalazione non è stata salvata."), QStringLiteral("y"));
+    reporter().ShowSaveErrors();
+    EXPECT_TRUE(operatorDesk->shown().isEmpty());
+
+    reporter().Report(ErrorNumbers::Abandoned, 0, QStringLiteral("Operazione annullata dall'utente."), QStringLiteral("x"), 0);
+    reporter().Report(ErrorNumbers::UserMessage, 0, QStringLiteral("Archivio non raggiungibile."), QStringLiteral("z"));
+    reporter().ShowErrors();
+    ASSERT_EQ(operatorDesk->shown().size(), 1);
+    EXPECT_EQ(operatorDesk->shown().first().text, QStringLiteral("Archivio non raggiungibile."));
+}
+
 TEST(ErrorReporter, AnswerAndAsk)
 {
     auto operatorDesk = scripted();
