@@ -3,6 +3,7 @@
 #include "main/reports/XBRLEntityStream.h"
 #include "main/reports/XBRLEntityToken.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <memory>
@@ -76,4 +77,6 @@ private:
     // The first fact whose value holds a character XML does not allow, named for the operator.
     QString m_campoNonAmmesso;
     bool m_declined = false;
+    // The template's key of each column of a table ("column\nsuffix"), empty for one it lacks.
+    QHash<QString, QString> m_chiaviModello;
 };
