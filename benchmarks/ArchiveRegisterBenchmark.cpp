@@ -3,6 +3,7 @@
 // statements (one transaction per registration in every case, as the engine commits each).
 // Prints the cost per registration and the ratios.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "archive_engine/Regarch.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseCreator.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
-constexpr int kServices = 2000;
-constexpr int kArchived = 100000;
+const int kServices = benchSize(2000, 20);
+const int kArchived = benchSize(100000, 200);
 
 // Wall-clock and processor time of a run, in microseconds per registration.
 struct Cost

@@ -3,6 +3,7 @@
 // criteria) against the same statement in bare SQLite, and a year's chronological register
 // written to PDF, as time per page. One run; prints the figures and the ratios.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "main/controls/QXTextBox.h"
 #include "main/search/FiltroRicerca_f.h"
 #include "main/search/Regarch_prn.h"
@@ -191,18 +192,19 @@ int main(int argc, char **argv)
         return 2;
     });
     const QString layouts = QStringLiteral(KV_BIN_DIR "/layouts/");
-    const Figures small = measure(1000, layouts);
-    const Figures large = measure(100000, layouts);
+    const int smallSize = benchSize(1000, 100), largeSize = benchSize(100000, 1000);
+    const Figures small = measure(smallSize, layouts);
+    const Figures large = measure(largeSize, layouts);
     const char *names[] = {"services", "client", "client and subject"};
     std::printf("first page (%d rows) of the filtered registrations grid, milliseconds, best of 5\n", kPage);
-    for (const auto &[size, f] : {std::pair{1000, small}, std::pair{100000, large}})
+    for (const auto &[size, f] : {std::pair{smallSize, small}, std::pair{largeSize, large}})
         for (int i = 0; i < 3; ++i)
             std::printf("%7d  %-19s program %9.2f  bare %9.2f  ratio %5.2f (target at most 2)  rows %d\n", size, names[i],
                         f.program[i], f.bare[i], f.program[i] / f.bare[i], f.rows[i]);
     const double smallPage = small.pdfMs / std::max(1, small.pages);
     const double largePage = large.pdfMs / std::max(1, large.pages);
-    std::printf("chronological register of 2020 to PDF: 1,000: %d pages %.1f ms (%.2f ms a page); 100,000: %d pages %.1f ms "
+    std::printf("chronological register of 2020 to PDF: %d: %d pages %.1f ms (%.2f ms a page); %d: %d pages %.1f ms "
                 "(%.2f ms a page); ratio %.2f (target at most 1.5)\n",
-                small.pages, small.pdfMs, smallPage, large.pages, large.pdfMs, largePage, largePage / smallPage);
+                smallSize, small.pages, small.pdfMs, smallPage, largeSize, large.pages, large.pdfMs, largePage, largePage / smallPage);
     return 0;
 }

@@ -4,6 +4,7 @@
 // in a temporary folder, a register filled straight through SQLite, and boxes filled as
 // the operator tabs through them.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "main/controls/QXTextBox.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseCreator.h"
@@ -120,16 +121,17 @@ int compareRegisters(int argc, char **argv, int saves, const std::function<void(
             std::fprintf(stderr, "%s\n", qPrintable(entry.description));
         return 2;
     });
-    const double small = run<Form>(fill, 1000, saves, 0, saveOne);
-    const double large = run<Form>(fill, 100000, saves, saves, saveOne);
+    const int smallSize = benchSize(1000, 100), largeSize = benchSize(100000, 1000);
+    const double small = run<Form>(fill, smallSize, saves, 0, saveOne);
+    const double large = run<Form>(fill, largeSize, saves, saves, saveOne);
     if (small < 0 || large < 0) {
         std::fprintf(stderr, "a save failed\n");
         return 1;
     }
     std::printf("%d saves per run, microseconds per save\n", saves);
-    std::printf("register of 1,000 clients:     %9.1f\n", small);
-    std::printf("register of 100,000 clients:   %9.1f\n", large);
-    std::printf("100,000 / 1,000:               %9.2f   (target at most 1.5)\n", large / small);
+    std::printf("register of %6d clients:     %9.1f\n", smallSize, small);
+    std::printf("register of %6d clients:     %9.1f\n", largeSize, large);
+    std::printf("%6d / %d:              %9.2f   (target at most 1.5)\n", largeSize, smallSize, large / small);
     return 0;
 }
 

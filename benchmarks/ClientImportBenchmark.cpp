@@ -3,6 +3,7 @@
 // once per command and every look-up of the register stays on its index, so the cost per
 // client must not grow with the file. Prints the cost per client and the ratios.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "main/clients/OmnigestLink.h"
 #include "main/common/TaxCode.h"
 #include "platform/common/CommonApplication.h"
@@ -117,16 +118,17 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", qPrintable(entry.description));
         return 2;
     });
-    const Cost small = run(1000);
-    const Cost large = run(10000);
+    const int smallSize = benchSize(1000, 50), largeSize = benchSize(10000, 500);
+    const Cost small = run(smallSize);
+    const Cost large = run(largeSize);
     if (small.import < 0 || small.check < 0 || large.import < 0 || large.check < 0) {
         std::fprintf(stderr, "a run failed\n");
         return 1;
     }
     std::printf("microseconds per client          import   state check\n");
-    std::printf("1,000 clients:                %9.1f   %9.1f\n", small.import, small.check);
-    std::printf("10,000 clients:               %9.1f   %9.1f\n", large.import, large.check);
-    std::printf("10,000 / 1,000:               %9.2f   %9.2f   (target at most 1.5)\n", large.import / small.import,
+    std::printf("%6d clients:               %9.1f   %9.1f\n", smallSize, small.import, small.check);
+    std::printf("%6d clients:               %9.1f   %9.1f\n", largeSize, large.import, large.check);
+    std::printf("%6d / %d:              %9.2f   %9.2f   (target at most 1.5)\n", largeSize, smallSize, large.import / small.import,
                 large.check / small.check);
     return 0;
 }

@@ -3,6 +3,7 @@
 // list does: prepared, rendered and written to PDF. Prints the cost per page of each
 // and the ratio of the larger to the smaller.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "main/clients/NonConsolidati_Prn.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseCreator.h"
@@ -112,16 +113,17 @@ int main(int argc, char **argv)
     CommonApplication::instance().environment().setSettings(&settings);
     CommonApplication::instance().environment().ReadFolders();
 
-    const Run small = measure(1000, 5);
-    const Run large = measure(100000, 1);
+    const int smallSize = benchSize(1000, 100), largeSize = benchSize(100000, 1000);
+    const Run small = measure(smallSize, benchSize(5, 1));
+    const Run large = measure(largeSize, 1);
     if (small.msPerPage < 0 || large.msPerPage < 0) {
         for (const ErrorEntry &entry : ErrorReporter::instance().entries())
             std::fprintf(stderr, "%s\n", qPrintable(entry.description));
         std::fprintf(stderr, "the list could not be printed\n");
         return 1;
     }
-    std::printf("1,000 clients, %d pages: %.3f ms per page\n", small.pages, small.msPerPage);
-    std::printf("100,000 clients, %d pages: %.3f ms per page\n", large.pages, large.msPerPage);
-    std::printf("100,000 / 1,000 clients, time per page: %.2f (target at most 1.50)\n", large.msPerPage / small.msPerPage);
+    std::printf("%d clients, %d pages: %.3f ms per page\n", smallSize, small.pages, small.msPerPage);
+    std::printf("%d clients, %d pages: %.3f ms per page\n", largeSize, large.pages, large.msPerPage);
+    std::printf("%d / %d clients, time per page: %.2f (target at most 1.50)\n", largeSize, smallSize, large.msPerPage / small.msPerPage);
     return 0;
 }

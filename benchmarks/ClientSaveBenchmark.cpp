@@ -2,6 +2,7 @@
 // included, into a register of 1,000 clients and into one of 100,000. The duplicate
 // tax-code check must stay on its index. Prints the cost per save and the ratio.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "benchmarks/ClientBenchmark.h"
 #include "main/clients/AnagraficaPF_f.h"
 #include "main/common/TaxCode.h"
@@ -11,7 +12,7 @@ namespace {
 
 using namespace ClientBenchmark;
 
-constexpr int kSaves = 300;
+const int kSaves = benchSize(300, 10);
 
 // Clients written straight into the register, with tax codes the saves never use.
 void fillPersons(const QString &folder, int count)

@@ -3,6 +3,7 @@
 // companies). The same-company check on VAT number, name or tax code must stay on its
 // indexes. Prints the cost per save and the ratio.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "benchmarks/ClientBenchmark.h"
 #include "main/clients/AnagraficaPG_f.h"
 #include "main/common/TaxCode.h"
@@ -11,7 +12,7 @@ namespace {
 
 using namespace ClientBenchmark;
 
-constexpr int kSaves = 300;
+const int kSaves = benchSize(300, 10);
 
 // A VAT number of ten digits of n and its right check digit.
 QString vatNumber(qint64 n)

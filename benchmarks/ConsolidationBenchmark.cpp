@@ -3,6 +3,7 @@
 // directly (one per group, then one for the single services), each on a firm of its own
 // filled alike. Prints the times and the ratio.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "archive_engine/Regarch.h"
 #include "main/archive/ConsolidaGrid_F.h"
 #include "main/archive/Consolida_c.h"
@@ -27,9 +28,9 @@
 
 namespace {
 
-constexpr int kGroups = 100;
+const int kGroups = benchSize(100, 5);
 constexpr int kMembers = 4;
-constexpr int kSingles = 1600;
+const int kSingles = benchSize(1600, 20);
 
 DatabaseManager &databases()
 {

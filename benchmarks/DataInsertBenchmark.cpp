@@ -1,6 +1,8 @@
-// Inserting 100,000 rows in one transaction: through the data layer's prepared command
-// and through bare SQLite prepared statements. Prints the ratio of the two times.
+// Inserting 100,000 rows in one transaction: through the data layer's prepared command, through
+// a new command of the same text for every row, and through a bare SQLite prepared statement.
+// Prints the ratios of the data layer's times to the bare one.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/Command.h"
 #include "platform/data/ConnectionState.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = benchSize(100000, 1000);
 const char *kCreate = "CREATE TABLE Ordini (IDOrdine INTEGER PRIMARY KEY AUTOINCREMENT, Cliente VARCHAR(100) COLLATE NOCASE, "
                       "Importo DOUBLE, Quantita INTEGER)";
 
@@ -48,6 +50,34 @@ void BM_DataLayerCommand(benchmark::State &state)
             insert.parameters().item(0).setValue(customer);
             insert.parameters().item(1).setValue(i * 1.5);
             insert.parameters().item(2).setValue(i);
+            insert.Execute();
+        }
+        connection.CommitTrans();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// A command made for every row, as the statements with bound values of the program do: the
+// connection keeps the text prepared from one row to the next.
+void BM_DataLayerCommandPerRow(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AdoConnection connection;
+        connection.Create(freshFile(dir, "perrow.mdb"));
+        connection.Execute(QString::fromLatin1(kCreate));
+        state.ResumeTiming();
+
+        connection.BeginTrans();
+        const QString customer = QStringLiteral("Cliente di prova");
+        for (int i = 0; i < kRows; ++i) {
+            Command insert;
+            insert.setActiveConnection(connection);
+            insert.setCommandText(QStringLiteral("INSERT INTO Ordini (Cliente, Importo, Quantita) VALUES (?, ?, ?)"));
+            insert.parameters().Append(Command::CreateParameter(QStringLiteral("Cliente"), 200, customer));
+            insert.parameters().Append(Command::CreateParameter(QStringLiteral("Importo"), 5, i * 1.5));
+            insert.parameters().Append(Command::CreateParameter(QStringLiteral("Quantita"), 3, i));
             insert.Execute();
         }
         connection.CommitTrans();
@@ -88,8 +118,10 @@ void BM_BareSqlite(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-BENCHMARK(BM_DataLayerCommand)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BareSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+const double kMinTime = smallestRun() ? 0.01 : 2.0;
+BENCHMARK(BM_DataLayerCommand)->Unit(benchmark::kMillisecond)->MinTime(kMinTime);
+BENCHMARK(BM_DataLayerCommandPerRow)->Unit(benchmark::kMillisecond)->MinTime(kMinTime);
+BENCHMARK(BM_BareSqlite)->Unit(benchmark::kMillisecond)->MinTime(kMinTime);
 
 // Keeps the mean real time of each benchmark for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -112,9 +144,12 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double layer = reporter.times["BM_DataLayerCommand"];
+    const double perRow = reporter.times["BM_DataLayerCommandPerRow"];
     const double bare = reporter.times["BM_BareSqlite"];
-    if (layer > 0 && bare > 0)
-        std::printf("data layer / bare SQLite: %.2f (target at most 1.50)\n", layer / bare);
+    if (layer > 0 && perRow > 0 && bare > 0) {
+        std::printf("data layer, one command / bare SQLite: %.2f (target at most 1.50)\n", layer / bare);
+        std::printf("data layer, a command per row / bare SQLite: %.2f (target at most 1.50)\n", perRow / bare);
+    }
     benchmark::Shutdown();
     return 0;
 }

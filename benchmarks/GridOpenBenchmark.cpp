@@ -1,6 +1,7 @@
 // Opening a data grid over 1,000, 10,000 and 100,000 rows: the time from the query
 // to the first page painted. Prints each time and the ratio of the largest to the smallest.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "platform/controls/DataGrid.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/ConnectionText.h"
@@ -69,7 +70,8 @@ void BM_GridOpen(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_GridOpen)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+const int kFewest = benchSize(1000, 100), kMost = benchSize(100000, 1000);
+BENCHMARK(BM_GridOpen)->Arg(kFewest)->Arg(benchSize(10000, 300))->Arg(kMost)->Unit(benchmark::kMillisecond)->MinTime(smallestRun() ? 0.01 : 1.0);
 
 // Keeps the mean real time of each size for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -95,12 +97,12 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double smallest = reporter.times["1000"];
-    const double largest = reporter.times["100000"];
+    const double smallest = reporter.times[std::to_string(kFewest)];
+    const double largest = reporter.times[std::to_string(kMost)];
     for (const auto &[rows, time] : reporter.times)
         std::printf("first page of %s rows: %.2f ms\n", rows.c_str(), time);
     if (smallest > 0 && largest > 0)
-        std::printf("100,000 rows / 1,000 rows: %.2f (target at most 2.00)\n", largest / smallest);
+        std::printf("%d rows / %d rows: %.2f (target at most 2.00)\n", kMost, kFewest, largest / smallest);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 // statement run by the grid and its first page painted, against bare SQLite preparing the
 // same statement and stepping the rows of one page. Prints the medians and their ratio.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "benchmarks/BareFirm.h"
 #include "platform/controls/DataGrid.h"
 #include "platform/controls/WebBrowser.h"
@@ -25,8 +26,8 @@
 
 namespace gridpage {
 
-inline constexpr int kRegistrations = 100000;
-inline constexpr int kRuns = 7;
+inline const int kRegistrations = benchSize(100000, 1000);
+inline const int kRuns = benchSize(7, 1);
 
 // Registrations of one person each, with an undetermined amount every tenth.
 inline void fillArchive(const QString &folder)

@@ -2,6 +2,7 @@
 // stand-in converter that copies a one-page PDF: the cost per letter, merge included,
 // of the larger against the smaller.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "main/documents/StampaRTF_C.h"
 #include "platform/common/BoundStatement.h"
 #include "platform/common/CommonApplication.h"
@@ -76,10 +77,11 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const auto desk = ScriptedInteraction::install();
     int smallPages = 0, largePages = 0;
-    const double small = letters(20, smallPages);
-    const double large = letters(500, largePages);
-    std::printf("appointment letters for 20 staff in preview: %.0f us per letter (%d pages)\n", small, smallPages);
-    std::printf("appointment letters for 500 staff in preview: %.0f us per letter (%d pages)\n", large, largePages);
-    std::printf("500 / 20, time per letter: %.2f (target at most 1.50)\n", large / small);
+    const int smallSize = benchSize(20, 2), largeSize = benchSize(500, 20);
+    const double small = letters(smallSize, smallPages);
+    const double large = letters(largeSize, largePages);
+    std::printf("appointment letters for %d staff in preview: %.0f us per letter (%d pages)\n", smallSize, small, smallPages);
+    std::printf("appointment letters for %d staff in preview: %.0f us per letter (%d pages)\n", largeSize, large, largePages);
+    std::printf("%d / %d, time per letter: %.2f (target at most 1.50)\n", largeSize, smallSize, large / small);
     return 0;
 }

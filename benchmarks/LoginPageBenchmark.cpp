@@ -4,6 +4,7 @@
 // cost of each (and of building the page alone), of one hash verification, and the ratio
 // (at most 1.5).
 
+#include "benchmarks/BenchmarkSize.h"
 #include "main/startup/FrmLogon.h"
 #include "platform/components/PasswordHash.h"
 #include "platform/controls/DesignFont.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int kRuns = 15;
+const int kRuns = benchSize(15, 1);
 
 struct Cost
 {
@@ -122,5 +123,6 @@ int main(int argc, char **argv)
     std::printf("one hash verification:  %8.2f ms (a page that verified every user would add %.0f ms at 50)\n", verification,
                 50 * verification);
     std::printf("ratio 50 / 1:           %8.2f (at most 1.50)\n", ratio);
-    return ratio <= 1.5 ? 0 : 1;
+    // The tests' run only shows that the benchmark still works.
+    return smallestRun() || ratio <= 1.5 ? 0 : 1;
 }

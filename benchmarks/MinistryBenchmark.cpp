@@ -4,6 +4,7 @@
 // bare SQLite on its statement, and one month of F24 delegations among 1,000 and among
 // 100,000 rows.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "main/ministry/ComunicazioniMEF_f.h"
 #include "main/ministry/F24_C.h"
 #include "main/ministry/InserimentoMEF_C.h"
@@ -168,16 +169,17 @@ int main(int argc, char **argv)
     });
     NavigatorDesk desk;
 
-    const double small = newCommunication(1000);
-    const double large = newCommunication(100000);
-    std::printf("check, widening and proposals, 1,000 registrations: %.2f ms\n", small);
-    std::printf("check, widening and proposals, 100,000 registrations: %.2f ms\n", large);
-    std::printf("100,000 / 1,000: %.2f (target at most 1.50)\n", large / small);
+    const int smallSize = benchSize(1000, 100), largeSize = benchSize(100000, 1000);
+    const double small = newCommunication(smallSize);
+    const double large = newCommunication(largeSize);
+    std::printf("check, widening and proposals, %d registrations: %.2f ms\n", smallSize, small);
+    std::printf("check, widening and proposals, %d registrations: %.2f ms\n", largeSize, large);
+    std::printf("%d / %d: %.2f (target at most 1.50)\n", largeSize, smallSize, large / small);
 
     {
         const FirmDatabase firm;
         const QString folder = QFileInfo(firm.mainFile()).path();
-        fillArchive(100000);
+        fillArchive(largeSize);
         desk.window.resize(1400, 900);
         desk.host.classes[QStringLiteral("INSERIMENTOMEF_C")] = [] { return new InserimentoMEF_C; };
         desk.host.grids[QStringLiteral("INSERIMENTOMEF_C")] = [] { return new InserimentoMefGrid_F; };
@@ -196,15 +198,15 @@ int main(int argc, char **argv)
         const int shown = rows->model()->rowCount();
         desk.navigator.closeAll();
         const double bare = bareFirstPage(folder, statement, shown);
-        std::printf("selection over 100,000 registrations, first page (%d rows fetched): %.2f ms\n", shown, grid);
+        std::printf("selection over %d registrations, first page (%d rows fetched): %.2f ms\n", largeSize, shown, grid);
         std::printf("bare SQLite, the same statement, the same rows: %.2f ms\n", bare);
         std::printf("grid / bare SQLite: %.2f (target at most 2.00)\n", grid / bare);
     }
 
-    const double few = f24Month(1000);
-    const double many = f24Month(100000);
-    std::printf("an F24 month among 1,000 rows: %.2f ms\n", few);
-    std::printf("an F24 month among 100,000 rows: %.2f ms\n", many);
-    std::printf("100,000 / 1,000: %.2f (target at most 1.50)\n", many / few);
+    const double few = f24Month(smallSize);
+    const double many = f24Month(largeSize);
+    std::printf("an F24 month among %d rows: %.2f ms\n", smallSize, few);
+    std::printf("an F24 month among %d rows: %.2f ms\n", largeSize, many);
+    std::printf("%d / %d: %.2f (target at most 1.50)\n", largeSize, smallSize, many / few);
     return 0;
 }

@@ -1,6 +1,7 @@
 // A list of 500 and of 5,000 rows, grouped with totals and page numbers, rendered
 // to PDF: prints the time per page of each and the ratio of the larger to the smaller.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "platform/report/ReportControl.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/ConnectionText.h"
@@ -88,7 +89,8 @@ void BM_ReportPdf(benchmark::State &state)
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_ReportPdf)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+const int kFewest = benchSize(500, 50), kMost = benchSize(5000, 500);
+BENCHMARK(BM_ReportPdf)->Arg(kFewest)->Arg(kMost)->Unit(benchmark::kMillisecond)->MinTime(smallestRun() ? 0.01 : 2.0);
 
 // Keeps the time per page of each size for the ratio.
 class PageReporter : public benchmark::ConsoleReporter
@@ -120,10 +122,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto &[rows, time] : reporter.perPage)
         std::printf("%s rows, %.0f pages: %.3f ms per page\n", rows.c_str(), reporter.pages[rows], time);
-    const double smallest = reporter.perPage["500"];
-    const double largest = reporter.perPage["5000"];
+    const double smallest = reporter.perPage[std::to_string(kFewest)];
+    const double largest = reporter.perPage[std::to_string(kMost)];
     if (smallest > 0 && largest > 0)
-        std::printf("5,000 rows / 500 rows, time per page: %.2f (target at most 1.50)\n", largest / smallest);
+        std::printf("%d rows / %d rows, time per page: %.2f (target at most 1.50)\n", kMost, kFewest, largest / smallest);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 // first page of the client and of the service import lists, over 1,000 and over 100,000
 // clients and archive rows. Prints each time and the ratio of the large firm to the small.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "benchmarks/BareFirm.h"
 #include "main/controls/QXTextBox.h"
 #include "main/reports/WizSegnalazioneUIF_F.h"
@@ -35,8 +36,9 @@ struct Size
 {
     int cab, codes, clients, services;
 };
-const Size kSmall{1, 1, 1000, 1000};
-const Size kLarge{10000, 500, 100000, 100000};
+const Size kSmall = smallestRun() ? Size{1, 1, 100, 100} : Size{1, 1, 1000, 1000};
+const Size kLarge = smallestRun() ? Size{100, 20, 1000, 1000} : Size{10000, 500, 100000, 100000};
+const int kIterations = benchSize(30, 1);
 
 // The look-up tables, the clients, the archive and the two reports.
 void fill(const QString &folder, const Size &size)
@@ -193,7 +195,7 @@ void BM_ReadCodedStep(benchmark::State &state)
         wizard.reset();
         state.ResumeTiming();
     }
-    if (shown != QStringLiteral("Comune %1, Persona fisica").arg((state.range(0) + 1) / 2))
+    if (shown != QStringLiteral("Comune %1, Persona fisica").arg(((state.range(0) > 1 ? kLarge : kSmall).cab + 1) / 2))
         state.SkipWithError(qPrintable(QStringLiteral("the stored codes were not looked up: ") + shown));
 }
 
@@ -207,9 +209,10 @@ void BM_ServiceImportList(benchmark::State &state)
     timeImportList(state, state.range(0) > 1000, kImportedReport, 3);
 }
 
-BENCHMARK(BM_ReadCodedStep)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_ClientImportList)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
-BENCHMARK(BM_ServiceImportList)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+// The arguments tell the small firm from the large one, whose sizes are kSmall and kLarge.
+BENCHMARK(BM_ReadCodedStep)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK(BM_ClientImportList)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kIterations);
+BENCHMARK(BM_ServiceImportList)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kIterations);
 
 // Keeps the mean real time of each run for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -236,15 +239,17 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::string iterations = "/iterations:" + std::to_string(kIterations);
     const struct
     {
-        const char *title, *small, *large;
+        const char *title;
+        std::string small, large;
     } ratios[] = {
-        {"reading the coded step, 10,000 CAB / 1", "BM_ReadCodedStep/1/iterations:30", "BM_ReadCodedStep/10000/iterations:30"},
-        {"client import list, 100,000 / 1,000", "BM_ClientImportList/1000/iterations:30/manual_time",
-         "BM_ClientImportList/100000/iterations:30/manual_time"},
-        {"service import list, 100,000 / 1,000", "BM_ServiceImportList/1000/iterations:30/manual_time",
-         "BM_ServiceImportList/100000/iterations:30/manual_time"},
+        {"reading the coded step, large / small firm", "BM_ReadCodedStep/1" + iterations, "BM_ReadCodedStep/10000" + iterations},
+        {"client import list, large / small firm", "BM_ClientImportList/1000" + iterations + "/manual_time",
+         "BM_ClientImportList/100000" + iterations + "/manual_time"},
+        {"service import list, large / small firm", "BM_ServiceImportList/1000" + iterations + "/manual_time",
+         "BM_ServiceImportList/100000" + iterations + "/manual_time"},
     };
     for (const auto &ratio : ratios) {
         const double small = reporter.times[ratio.small], large = reporter.times[ratio.large];

@@ -2,6 +2,7 @@
 // per service of the larger against the smaller), and the first page of the services
 // list over 100,000 archive rows against bare SQLite running the same statement.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "main/services/PreElaborazionePrestazioni.h"
 #include "main/services/PrestazioneGrid_F.h"
 #include "main/services/Prestazione_C.h"
@@ -127,15 +128,17 @@ int main(int argc, char **argv)
         return 2;
     });
 
-    const double small = grouping(1000, 5);
-    const double large = grouping(20000, 3);
-    std::printf("grouping of 1,000 small services: %.2f us per service\n", small);
-    std::printf("grouping of 20,000 small services: %.2f us per service\n", large);
-    std::printf("20,000 / 1,000, time per service: %.2f (target at most 1.50)\n", large / small);
+    const int smallSize = benchSize(1000, 50), largeSize = benchSize(20000, 500);
+    const double small = grouping(smallSize, benchSize(5, 1));
+    const double large = grouping(largeSize, benchSize(3, 1));
+    std::printf("grouping of %d small services: %.2f us per service\n", smallSize, small);
+    std::printf("grouping of %d small services: %.2f us per service\n", largeSize, large);
+    std::printf("%d / %d, time per service: %.2f (target at most 1.50)\n", largeSize, smallSize, large / small);
 
     const FirmDatabase firm;
     const QString folder = QFileInfo(firm.mainFile()).path();
-    fillArchive(100000);
+    const int archived = benchSize(100000, 1000);
+    fillArchive(archived);
     double grid = -1;
     QString statement;
     int shown = 0;
@@ -165,7 +168,7 @@ int main(int argc, char **argv)
         desk.navigator.closeAll();
     }
     const double bare = bareFirstPage(folder, statement, shown, 5);
-    std::printf("services list over 100,000 archive rows, first page (%d rows fetched): %.2f ms\n", shown, grid);
+    std::printf("services list over %d archive rows, first page (%d rows fetched): %.2f ms\n", archived, shown, grid);
     std::printf("bare SQLite, the same statement, the same rows: %.2f ms\n", bare);
     std::printf("list / bare SQLite: %.2f (target at most 1.50)\n", grid / bare);
     return 0;

@@ -3,6 +3,7 @@
 // files of 200 and 20,000 statements against bare SQLite running the same statements in
 // one transaction. Prints the cost per firm and per statement and the ratios.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "tools/updatevarkv/Avvio.h"
 #include "platform/common/DatabaseCreator.h"
 #include "tests/support/FirmFiles.h"
@@ -135,16 +136,21 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot create the firm's databases\n");
         return 1;
     }
-    const double firms10 = perFirm(10, templates.path());
-    const double firms200 = perFirm(200, templates.path());
-    std::printf("UpdateVarKV, per firm: 10 firms %.0f us, 200 firms %.0f us, ratio %.2f\n", firms10, firms200, firms200 / firms10);
+    const int fewFirms = benchSize(10, 2), manyFirms = benchSize(200, 10);
+    const double firms10 = perFirm(fewFirms, templates.path());
+    const double firms200 = perFirm(manyFirms, templates.path());
+    std::printf("UpdateVarKV, per firm: %d firms %.0f us, %d firms %.0f us, ratio %.2f\n", fewFirms, firms10, manyFirms, firms200,
+                firms200 / firms10);
 
-    const double small = perStatementUpdate(200, templates.path());
-    const double large = perStatementUpdate(20000, templates.path());
-    const double bareSmall = perStatementSqlite(200, templates.path());
-    const double bareLarge = perStatementSqlite(20000, templates.path());
-    std::printf("Command files, per statement: 200 statements %.1f us, 20000 statements %.1f us, ratio %.2f\n", small, large, large / small);
-    std::printf("Bare SQLite, per statement: 200 statements %.1f us, 20000 statements %.1f us\n", bareSmall, bareLarge);
+    const int fewStatements = benchSize(200, 20), manyStatements = benchSize(20000, 200);
+    const double small = perStatementUpdate(fewStatements, templates.path());
+    const double large = perStatementUpdate(manyStatements, templates.path());
+    const double bareSmall = perStatementSqlite(fewStatements, templates.path());
+    const double bareLarge = perStatementSqlite(manyStatements, templates.path());
+    std::printf("Command files, per statement: %d statements %.1f us, %d statements %.1f us, ratio %.2f\n", fewStatements, small,
+                manyStatements, large, large / small);
+    std::printf("Bare SQLite, per statement: %d statements %.1f us, %d statements %.1f us\n", fewStatements, bareSmall, manyStatements,
+                bareLarge);
     std::printf("Against bare SQLite: 200 statements %.2f, 20000 statements %.2f\n", small / bareSmall, large / bareLarge);
     return 0;
 }

@@ -1,9 +1,10 @@
-// The whole generation of a suspicious-transaction report, as the print grid runs it: loading
-// (renumbering, check, tokens), the XBRL instance, the stylesheet, the page and the PDF made by
-// the real printer-to-PDF program, for a report with 20 and one with 2,000 operations. Prints
-// the time per operation of each and their ratio: the stylesheet reads each block's facts
-// through its key, so the cost per operation must not grow with the report.
+// The whole generation of a suspicious-transaction report, as the print grid runs it, for
+// reports of 20, 200 and 2,000 operations: the loading (renumbering, check, tokens), then the
+// XBRL instance, the stylesheet, the page and the PDF made by the real printer-to-PDF program.
+// Prints the time per operation of each part and the ratios between the sizes: neither part
+// may grow faster than the report.
 
+#include "benchmarks/BenchmarkSize.h"
 #include "main/reports/XBRLDocument.h"
 #include "main/startup/FrmLogon.h"
 #include "platform/common/CommonApplication.h"
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -60,16 +62,17 @@ qint64 report(int number, int operations)
     run(QStringLiteral("INSERT INTO %1 (id_sosSegnalazione, PROG_SOGG_PRIM, PROG_SOGG_SEC, TIPO_LEGAME_SOGG_SOGG) VALUES (%2, 1, 2, '01')")
             .arg(table("sosSOGGETTI_SOGGETTI"))
             .arg(sos));
-    run(numbers + QStringLiteral("INSERT INTO %1 (id_sosSegnalazione, PROG_OPERAZIONE, NUMERO_OPERAZ, TIPO_OPERAZIONE, DATA_CONT_OPERAZ, "
-                                 "IMPORTO_OPERAZ, COMUNE_ESEC, bonifico_causale) "
-                                 "SELECT %2, i, printf('N%04d', i), 'B' || (i % 7), printf('2025%02d%02d', 1 + i % 12, 1 + i % 28), "
-                                 "i * 100.25, printf('%05d', 10000 + i), 'Causale ' || i FROM n")
-                      .arg(table("sosOPERAZIONE"))
-                      .arg(sos));
-    run(numbers + QStringLiteral("INSERT INTO %1 (id_sosSegnalazione, PROG_OPERAZIONE, PROG_SOGGETTO, TIPO_LEGAME_OPER_SOGG, DESCRIZIONE) "
-                                 "SELECT %2, i, 1 + i % 2, printf('%02d', 1 + i % 3), 'Legame ' || i FROM n")
-                      .arg(table("sosOPERAZIONE_SOGGETTO"))
-                      .arg(sos));
+    // Concatenated, not QString::arg: arg would take the printf formats ("%02d") for its own.
+    const QString id = QString::number(sos);
+    run(numbers + QStringLiteral("INSERT INTO ") + table("sosOPERAZIONE")
+        + QStringLiteral(" (id_sosSegnalazione, PROG_OPERAZIONE, NUMERO_OPERAZ, TIPO_OPERAZIONE, DATA_CONT_OPERAZ, "
+                         "IMPORTO_OPERAZ, COMUNE_ESEC, bonifico_causale) SELECT ")
+        + id
+        + QStringLiteral(", i, printf('N%04d', i), 'B' || (i % 7), printf('2025%02d%02d', 1 + i % 12, 1 + i % 28), "
+                         "i * 100.25, printf('%05d', 10000 + i), 'Causale ' || i FROM n"));
+    run(numbers + QStringLiteral("INSERT INTO ") + table("sosOPERAZIONE_SOGGETTO")
+        + QStringLiteral(" (id_sosSegnalazione, PROG_OPERAZIONE, PROG_SOGGETTO, TIPO_LEGAME_OPER_SOGG, DESCRIZIONE) SELECT ") + id
+        + QStringLiteral(", i, 1 + i % 2, printf('%02d', 1 + i % 3), 'Legame ' || i FROM n"));
     run(QStringLiteral("INSERT INTO %1 (id_sosSegnalazione, PROG_RAPPORTO, RAPP_PRESSO_SEGN, DATA_ACCENSIONE) VALUES (%2, 1, 'SI', '20250101')")
             .arg(table("sosRAPPORTO"))
             .arg(sos));
@@ -83,22 +86,35 @@ qint64 report(int number, int operations)
     return sos;
 }
 
-// Milliseconds of the whole generation; -1 when it failed or made no PDF.
-double generation(qint64 id)
+// Milliseconds of the loading and of the generation after it.
+struct Timing
+{
+    double load = -1;
+    double generation = -1;
+};
+
+// Both parts timed; none when either failed or made no PDF.
+std::optional<Timing> generation(qint64 id)
 {
     ErrorReporter::instance().Clear();
+    Timing timing;
     QElapsedTimer watch;
     watch.start();
     XBRLDocument document;
     document.TemplatesPath = QStringLiteral(KV_BIN_DIR "/layouts/TASSONOMIA_SOS_20110316");
     if (!document.LoadFromDB(id))
-        return -1;
+        return std::nullopt;
+    timing.load = watch.nsecsElapsed() / 1e6;
+    watch.restart();
     document.Genera(0x17);
-    const double elapsed = watch.nsecsElapsed() / 1e6;
-    const QString base = QDir(document.TempFolder()).dirName();
-    if (ErrorReporter::instance().errorCount() > 0 || !QFile::exists(document.TempFolder() + QLatin1Char('/') + base + QStringLiteral(".pdf")))
-        return -1;
-    return elapsed;
+    timing.generation = watch.nsecsElapsed() / 1e6;
+    // The work folder's name begins with this run's mark; the PDF is named without it.
+    const QStringList pdfs = QDir(document.TempFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    if (ErrorReporter::instance().errorCount() > 0 || pdfs.isEmpty()) {
+        std::fprintf(stderr, "no PDF in %s\n", qPrintable(document.TempFolder()));
+        return std::nullopt;
+    }
+    return timing;
 }
 
 } // namespace
@@ -137,18 +153,20 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the firm could not be opened\n");
         return 1;
     }
-    const int sizes[] = {20, 2000};
-    double perOperation[2] = {-1, -1};
-    for (int i = 0; i < 2; ++i) {
-        const double elapsed = generation(report(i + 1, sizes[i]));
-        if (elapsed < 0) {
+    const int sizes[] = {benchSize(20, 2), benchSize(200, 5), benchSize(2000, 20)};
+    Timing perOperation[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<Timing> timing = generation(report(i + 1, sizes[i]));
+        if (!timing) {
             std::fprintf(stderr, "the generation of %d operations failed\n", sizes[i]);
             return 1;
         }
-        perOperation[i] = elapsed / sizes[i];
-        std::printf("%5d operations: %10.1f ms in all, %8.2f ms per operation\n", sizes[i], elapsed, perOperation[i]);
+        perOperation[i] = {timing->load / sizes[i], timing->generation / sizes[i]};
+        std::printf("%5d operations: loading %9.1f ms (%6.2f ms per operation), generation %9.1f ms (%6.2f ms per operation)\n",
+                    sizes[i], timing->load, perOperation[i].load, timing->generation, perOperation[i].generation);
     }
-    std::printf("2,000 / 20, time per operation: %.2f (target at most 1.5)\n", perOperation[1] / perOperation[0]);
+    std::printf("%d / %d operations, time per operation: loading %.2f, generation %.2f (target at most 1.5)\n", sizes[2], sizes[1],
+                perOperation[2].load / perOperation[1].load, perOperation[2].generation / perOperation[1].generation);
     databases().Close();
     return 0;
 }

@@ -181,6 +181,7 @@ bool XBRLDocument::LoadFromDB(qint64 idSegnalazione)
         if (!file.open(QIODevice::ReadOnly))
             throw KvError(53, QStringLiteral("Impossibile aprire il file: ") + elementi);
         const QString templateText = QString::fromUtf8(file.readAll());
+        m_chiaviModello.clear();
 
         const QList<QPair<const char *, XBRLEntityStream *>> tables = {
             {"sosfenomeno", &Fenomeni()}, {"sosOPERAZIONE_RAPPORTO", &Legami_Oper_Rapp()},
@@ -227,13 +228,20 @@ void XBRLDocument::CaricaElementiTabella(Recordset &rs, const QString &table, co
         for (int i = 0; i < fields.count(); ++i) {
             Field &field = fields.item(i);
             const QString shortName = field.name();
-            const QString longName = shortName + suffix;
-            QString key;
-            if (templateText.contains(QLatin1Char(':') + longName + QLatin1Char(' ')))
-                key = longName;
-            else if (templateText.contains(QLatin1Char(':') + shortName + QLatin1Char('"')))
-                key = shortName;
-            else
+            // Every row of a table has the same columns: the template is searched once for each.
+            const QString known = shortName + QLatin1Char('\n') + suffix;
+            auto found = m_chiaviModello.constFind(known);
+            if (found == m_chiaviModello.cend()) {
+                const QString longName = shortName + suffix;
+                QString key;
+                if (templateText.contains(QLatin1Char(':') + longName + QLatin1Char(' ')))
+                    key = longName;
+                else if (templateText.contains(QLatin1Char(':') + shortName + QLatin1Char('"')))
+                    key = shortName;
+                found = m_chiaviModello.insert(known, key);
+            }
+            const QString &key = found.value();
+            if (key.isEmpty())
                 continue;
             QString value = dialect.FieldValue(field).toString();
             if (field.type() == Field::Double)

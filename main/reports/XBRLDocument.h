@@ -81,4 +81,6 @@ private:
     // The table and column each element was read from, to name a field by its caption.
     QHash<QString, QPair<QString, QString>> m_colonne;
     bool m_declined = false;
+    // The template's key of each column of a table ("column\nsuffix"), empty for one it lacks.
+    QHash<QString, QString> m_chiaviModello;
 };

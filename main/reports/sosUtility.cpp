@@ -47,11 +47,12 @@ bool sosUtility::EliminaLegamiOrfani(qint64 idSegnalazione)
         };
         for (const Legame &l : legami) {
             const QString link = table(QString::fromLatin1(l.table));
+            // Each end against the list of its report's rows, read once: a join per link row would
+            // walk all the report's rows for each (the tables are indexed by report only).
             m_statements.append(
-                QStringLiteral("DELETE FROM %1 WHERE ID in (SELECT l.ID FROM %1 l"
-                               " LEFT JOIN %2 a ON a.%3 = l.%4 AND a.ID_sosSegnalazione = l.ID_sosSegnalazione"
-                               " LEFT JOIN %5 b ON b.%6 = l.%7 AND b.ID_sosSegnalazione = l.ID_sosSegnalazione"
-                               " WHERE l.ID_sosSegnalazione = %8 AND (a.ID IS NULL OR b.ID IS NULL))")
+                QStringLiteral("DELETE FROM %1 WHERE ID_sosSegnalazione = %8"
+                               " AND (%4 IS NULL OR %4 NOT IN (SELECT %3 FROM %2 WHERE ID_sosSegnalazione = %8 AND %3 IS NOT NULL)"
+                               " OR %7 IS NULL OR %7 NOT IN (SELECT %6 FROM %5 WHERE ID_sosSegnalazione = %8 AND %6 IS NOT NULL))")
                     .arg(link, table(QString::fromLatin1(l.master1)), QString::fromLatin1(l.col1), QString::fromLatin1(l.end1),
                          table(QString::fromLatin1(l.master2)), QString::fromLatin1(l.col2), QString::fromLatin1(l.end2), id));
         }
@@ -78,13 +79,15 @@ sosUtility::Mappa sosUtility::leggiMaster(const QString &name, const QString &co
     return mappa;
 }
 
-qint64 sosUtility::getNewProg(const Mappa &master, qint64 vecchio)
+sosUtility::Numeri sosUtility::nuoviProgressivi(const Mappa &master)
 {
-    for (const Voce &voce : master) {
-        if (voce.vecchio == vecchio)
-            return voce.nuovo;
-    }
-    return 0;
+    // Where two rows shared an old progressive, the first in order gives its new one.
+    Numeri numeri;
+    numeri.reserve(master.size());
+    for (const Voce &voce : master)
+        if (!numeri.contains(voce.vecchio))
+            numeri.insert(voce.vecchio, voce.nuovo);
+    return numeri;
 }
 
 bool sosUtility::RiscostruisciProgressivi(qint64 idSegnalazione)
@@ -98,9 +101,12 @@ bool sosUtility::RiscostruisciProgressivi(qint64 idSegnalazione)
                                            QStringLiteral("PROG_RAPPORTO"), idSegnalazione);
         const Mappa operazioni = leggiMaster(QStringLiteral("sosOPERAZIONE"), QStringLiteral("PROG_OPERAZIONE"),
                                              QStringLiteral("PROG_OPERAZIONE"), idSegnalazione);
-        // Link lists: each end looked up in the master list of its kind, from the rows as they are now.
-        auto legami = [&](const QString &name, const QString &col1, const Mappa &master1, const QString &col2,
-                          const Mappa &master2) {
+        // Link lists: each end looked up in the master list of its kind, from the rows as they are now;
+        // the look-up is by hash, since a report may hold thousands of rows and of links.
+        const Numeri numeriSoggetti = nuoviProgressivi(soggetti), numeriRapporti = nuoviProgressivi(rapporti),
+                     numeriOperazioni = nuoviProgressivi(operazioni);
+        auto legami = [&](const QString &name, const QString &col1, const Numeri &master1, const QString &col2,
+                          const Numeri &master2) {
             Mappa prima, seconda;
             auto rs = databases().mainConnection().OpenRecordset(
                 QStringLiteral("SELECT ID, %1, %2 FROM %3 WHERE ID_sosSegnalazione = %4")
@@ -110,8 +116,8 @@ bool sosUtility::RiscostruisciProgressivi(qint64 idSegnalazione)
                 const qint64 id = rs->value(QStringLiteral("ID")).toLongLong();
                 const qint64 p1 = progressivo(rs->value(col1));
                 const qint64 p2 = progressivo(rs->value(col2));
-                prima.append({id, p1, getNewProg(master1, p1)});
-                seconda.append({id, p2, getNewProg(master2, p2)});
+                prima.append({id, p1, master1.value(p1, 0)});
+                seconda.append({id, p2, master2.value(p2, 0)});
                 rs->MoveNext();
             }
             rs->Close();
@@ -121,12 +127,12 @@ bool sosUtility::RiscostruisciProgressivi(qint64 idSegnalazione)
         liste.append({soggetti, QStringLiteral("sosSOGGETTO"), QStringLiteral("PROG_SOGGETTO")});
         liste.append({rapporti, QStringLiteral("sosRAPPORTO"), QStringLiteral("PROG_RAPPORTO")});
         liste.append({operazioni, QStringLiteral("sosOPERAZIONE"), QStringLiteral("PROG_OPERAZIONE")});
-        legami(QStringLiteral("sosOPERAZIONE_SOGGETTO"), QStringLiteral("PROG_SOGGETTO"), soggetti,
-               QStringLiteral("PROG_OPERAZIONE"), operazioni);
-        legami(QStringLiteral("sosSOGGETTI_SOGGETTI"), QStringLiteral("PROG_SOGG_PRIM"), soggetti,
-               QStringLiteral("PROG_SOGG_SEC"), soggetti);
-        legami(QStringLiteral("sosRAPPORTO_SOGGETTO"), QStringLiteral("PROG_SOGGETTO"), soggetti,
-               QStringLiteral("PROG_RAPPORTO"), rapporti);
+        legami(QStringLiteral("sosOPERAZIONE_SOGGETTO"), QStringLiteral("PROG_SOGGETTO"), numeriSoggetti,
+               QStringLiteral("PROG_OPERAZIONE"), numeriOperazioni);
+        legami(QStringLiteral("sosSOGGETTI_SOGGETTI"), QStringLiteral("PROG_SOGG_PRIM"), numeriSoggetti,
+               QStringLiteral("PROG_SOGG_SEC"), numeriSoggetti);
+        legami(QStringLiteral("sosRAPPORTO_SOGGETTO"), QStringLiteral("PROG_SOGGETTO"), numeriSoggetti,
+               QStringLiteral("PROG_RAPPORTO"), numeriRapporti);
     } catch (const KvError &error) {
         ModuleErrors::collect(error, kModule, QStringLiteral("RiscostruisciProgressivi"));
         return false;

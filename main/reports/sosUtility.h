@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,8 +25,10 @@ private:
         qint64 nuovo = 0;
     };
     using Mappa = QList<Voce>;
+    // Old progressive -> new one.
+    using Numeri = QHash<qint64, qint64>;
 
-    static qint64 getNewProg(const Mappa &master, qint64 vecchio);
+    static Numeri nuoviProgressivi(const Mappa &master);
     bool CreaDml(const Mappa &mappa, const QString &table, const QString &column, qint64 idSegnalazione);
     bool ExecuteDml();
     Mappa leggiMaster(const QString &table, const QString &column, const QString &order, qint64 idSegnalazione);

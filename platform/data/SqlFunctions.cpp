@@ -3,6 +3,7 @@
 #include "platform/data/Format.h"
 
 #include <QChar>
+#include <QHash>
 #include <QLocale>
 #include <QString>
 #include <QVariant>
@@ -541,12 +542,30 @@ namespace SqlFunctions {
 
 QString searchFold(const QString &text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    // Each character is decomposed alone: Qt's decomposition of a whole text moves the rest of
+    // the text at every character it decomposes, which grows with the square of a long cell.
+    // A text repeats few letters: each is decomposed once.
+    QHash<QStringView, QString> letters;
     QString folded;
-    folded.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            folded += c;
+    folded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.at(i).unicode() < 0x80) {
+            folded += text.at(i++);
+            continue;
+        }
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QStringView letter = QStringView(text).mid(i, length);
+        auto known = letters.constFind(letter);
+        if (known == letters.cend()) {
+            QString plain;
+            for (const QChar c : letter.toString().normalized(QString::NormalizationForm_D))
+                if (c.category() != QChar::Mark_NonSpacing)
+                    plain += c;
+            known = letters.insert(letter, plain);
+        }
+        folded += known.value();
+        i += length;
+    }
     return folded.toCaseFolded();
 }
 

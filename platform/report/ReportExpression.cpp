@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 struct ReportExpression::Node
 {
@@ -469,12 +470,78 @@ KvValue applyBinary(const KvValue &left, const QString &op, const Node &operand,
     return b == 0 ? KvValue::null() : KvValue(a / b);
 }
 
+// The text a run of "&" and "+" builds, grown in place instead of copied at every step. It
+// remembers whether it holds a character no number is written with: such a text never reads
+// as a number however it grows, and "+" need not read it again.
+class TextRun
+{
+public:
+    explicit TextRun(QString text) : m_text(std::move(text))
+    {
+        const QLocale locale;
+        m_signs = QStringLiteral("+-.,eEinfatyINFATY") + locale.decimalPoint() + locale.groupSeparator()
+                  + locale.negativeSign() + locale.positiveSign() + locale.exponential() + locale.percent();
+        check(m_text);
+    }
+    void append(const QString &text)
+    {
+        m_text += text;
+        check(text);
+    }
+    bool numberOf(double &number) const { return !m_foreign && ::numberOf(KvValue(m_text), number); }
+    KvValue value() const { return KvValue(m_text); }
+
+private:
+    void check(const QString &text)
+    {
+        for (qsizetype i = 0; i < text.size() && !m_foreign; ++i)
+            m_foreign = !(text.at(i).isDigit() || text.at(i).isSpace() || m_signs.contains(text.at(i)));
+    }
+    QString m_text;
+    QString m_signs;
+    bool m_foreign = false;
+};
+
+// A step of "&" or "+" on the text built so far, as applyBinary answers it: false when the
+// step ends the text (a number or null in its place).
+bool extendText(TextRun &run, const QString &op, const KvValue &right, KvValue &ended)
+{
+    if (op == u"+") {
+        if (right.isNull()) {
+            ended = KvValue::null();
+            return false;
+        }
+        double a = 0;
+        if (right.isNumber() && run.numberOf(a)) {
+            ended = numeric(a + right.toDouble());
+            return false;
+        }
+    }
+    run.append(ReportExpression::textOf(right));
+    return true;
+}
+
 KvValue evaluateBinary(const Node &node, const ReportScope &scope)
 {
     KvValue value = evaluateNode(*node.args[0], scope);
-    for (size_t i = 1; i < node.args.size(); ++i)
-        value = applyBinary(value, node.ops.at(qsizetype(i - 1)), *node.args[i], scope);
-    return value;
+    std::optional<TextRun> run;
+    for (size_t i = 1; i < node.args.size(); ++i) {
+        const QString &op = node.ops.at(qsizetype(i - 1));
+        const bool joins = op == u"&" || op == u"+";
+        if (run && joins) {
+            if (!extendText(*run, op, evaluateNode(*node.args[i], scope), value))
+                run.reset();
+            continue;
+        }
+        if (run) {
+            value = run->value();
+            run.reset();
+        }
+        value = applyBinary(value, op, *node.args[i], scope);
+        if (joins && value.isText())
+            run.emplace(value.toString());
+    }
+    return run ? run->value() : value;
 }
 
 KvValue evaluateCall(const Node &node, const ReportScope &scope)

@@ -131,6 +131,17 @@ void ReportLayoutReader::readReport(ReportDesign &design)
                               .arg(section->name(), design.name, m_file)
                               .arg(section->group()),
                           kSource);
+        // A section drawn taller than the page is a slip of the layout: split over pages, it
+        // would print a page for every page-height of it, for every record.
+        const double page = design.pageTwips().height() - design.margins.top() - design.margins.bottom();
+        if (section->height() > page)
+            throw KvError(ErrorNumbers::InvalidCall,
+                          QStringLiteral("La sezione «%1» del report «%2» nel file «%3» è alta %4 twip, più della pagina "
+                                         "stampabile (%5 twip).")
+                              .arg(section->name(), design.name, m_file)
+                              .arg(section->height())
+                              .arg(std::max(0.0, page), 0, 'f', 0),
+                          kSource);
     }
 }
 

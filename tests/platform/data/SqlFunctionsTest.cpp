@@ -325,6 +325,9 @@ TEST_F(SqlFunctionsTest, SearchFoldDropsAccentsAndCase)
         {"SearchFold('NICCOLÒ Forlì')", "'niccolo forli'"},
         {"SearchFold('ÀÉÎÕÜ Ç ñ')", "'aeiou c n'"},
         {"SearchFold('Alfa Srl')", "'alfa srl'"},
+        // Letters written already decomposed, decomposed twice over, and beyond the first plane.
+        {"SearchFold('Forle\xcc\x80 Ǖnico Ḝ')", "'forle unico e'"},
+        {"SearchFold('𝐀à𝐀')", "'𝐀a𝐀'"},
         {"SearchFold(1250)", "'1250'"},
         {"SearchFold('')", "''"},
         {"SearchFold(NULL)", "NULL"},

@@ -1,5 +1,6 @@
 #include "platform/common/DatabaseManager.h"
 #include "platform/report/ReportControl.h"
+#include "platform/report/ReportLayoutReader.h"
 #include "platform/report/ReportScope.h"
 #include "platform/data/ConnectionState.h"
 #include "platform/errors/ErrorNumbers.h"
@@ -8,12 +9,14 @@
 #include "tests/support/FirmFiles.h"
 
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QXmlStreamReader>
 #include <stdexcept>
 
 namespace {
@@ -337,6 +340,12 @@ TEST_F(ReportControlTest, ClearErrorsForWhatALayoutOrACallNames)
                + QByteArray("1+").repeated(2000) + QByteArray("(").repeated(1000) + "1" + QByteArray(")").repeated(1000)
                + "</field>\n</section>\n</report>\n</reports>\n");
     deep.close();
+    const QString tallSection = folder.file(QStringLiteral("alta.xml"));
+    QFile tall(tallSection);
+    ASSERT_TRUE(tall.open(QIODevice::WriteOnly));
+    tall.write("<reports>\n<report name=\"R\">\n<section name=\"Corpo\" kind=\"detail\" height=\"10000000\"/>\n"
+               "<page size=\"A4\" top=\"850\" bottom=\"850\"/>\n</report>\n</reports>\n");
+    tall.close();
 
     ReportControl report;
     struct Case
@@ -355,6 +364,9 @@ TEST_F(ReportControlTest, ClearErrorsForWhatALayoutOrACallNames)
          QStringLiteral("non è valido alla riga 3: attributo «altezza» sconosciuto")},
         {"page measure beyond an int", [&] { report.Load(hugeMargin, QStringLiteral("R")); }, ErrorNumbers::InvalidCall,
          QStringLiteral("Il file di layout «%1» non è valido alla riga 3: «3e9» è troppo grande per «left».").arg(hugeMargin)},
+        {"section taller than its page", [&] { report.Load(tallSection, QStringLiteral("R")); }, ErrorNumbers::InvalidCall,
+         QStringLiteral("La sezione «Corpo» del report «R» nel file «%1» è alta 10000000 twip, più della pagina stampabile "
+                        "(15140 twip).").arg(tallSection)},
         {"field nested too deep", [&] { report.Load(deepField, QStringLiteral("R")); }, ErrorNumbers::InvalidCall,
          QStringLiteral("Il campo «Profondo» del report «R» nel file «%1» (riga 4): Espressione non valida: «1+1+").arg(deepField)},
         {"field nested too deep names the cause", [&] { report.Load(deepField, QStringLiteral("R")); }, ErrorNumbers::InvalidCall,
@@ -478,3 +490,34 @@ TEST_F(ReportControlTest, PrintsThePrintersPageRange)
 }
 
 } // namespace
+
+// Every report of every layout the program ships passes the checks made at loading.
+TEST_F(ReportControlTest, EveryShippedLayoutLoads)
+{
+    QDirIterator files(QStringLiteral(KV_BIN_DIR "/layouts"), {QStringLiteral("*.xml"), QStringLiteral("*.XML")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    int reports = 0;
+    while (files.hasNext()) {
+        const QString file = files.next();
+        QFile input(file);
+        ASSERT_TRUE(input.open(QIODevice::ReadOnly)) << qPrintable(file);
+        QXmlStreamReader xml(&input);
+        if (!xml.readNextStartElement() || xml.name() != u"reports")
+            continue;
+        QStringList names;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == u"report")
+                names << xml.attributes().value(QLatin1String("name")).toString();
+            xml.skipCurrentElement();
+        }
+        for (const QString &name : names) {
+            ++reports;
+            try {
+                ReportLayoutReader::read(file, name, nullptr);
+            } catch (const KvError &error) {
+                ADD_FAILURE() << qPrintable(error.description());
+            }
+        }
+    }
+    EXPECT_GT(reports, 10);
+}

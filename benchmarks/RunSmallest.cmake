@@ -1,0 +1,25 @@
+# Runs a benchmark at its smallest sizes (cmake -DPROGRAM=<program> -P RunSmallest.cmake):
+# it fails when the program does not end well or prints no ratio, or a ratio that is not a
+# number. The ratios' values are not checked: no time limit holds on a test machine.
+set(ENV{KV_BENCHMARK_SMALLEST} 1)
+execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+message("${output}")
+if(errors)
+  message("${errors}")
+endif()
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the benchmark ended with ${result}")
+endif()
+# A ratio line: a figure followed by its target or limit, or the word "ratio" before a figure.
+string(REGEX MATCHALL "[^\n]*([0-9]\\.[0-9]+[^\n]*\\((target )?(at most|limit) |ratio [^\n]*[0-9]\\.[0-9])[^\n]*" ratios "${output}")
+if(NOT ratios)
+  message(FATAL_ERROR "the benchmark printed no ratio")
+endif()
+foreach(line IN LISTS ratios)
+  if(line MATCHES "(^|[ (/])-?(nan|inf)([ )]|$)")
+    message(FATAL_ERROR "a ratio is not a number: ${line}")
+  endif()
+endforeach()
+if(output MATCHES "not measured")
+  message(FATAL_ERROR "a figure was not measured")
+endif()
