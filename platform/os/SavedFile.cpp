@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -63,37 +63,67 @@ bool copy(const QString &from, const QString &to, QString *error)
 bool writeNew(const QString &path, const QByteArray &content, bool &taken, QString *error)
 {
     taken = false;
-    // Written whole beside its name first, then given the name only where none is there.
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    const auto failed = [&](const QString &reason) {
+    const auto failed = [&](int number) {
         if (error)
-            *error = reason;
+            *error = SystemErrorText::italiano(QString::fromLocal8Bit(std::strerror(number)));
         return false;
     };
-    if (!file.open() || file.write(content) != content.size() || !file.flush() || file.size() != content.size()
-        || ::fsync(file.handle()) != 0)
-        return failed(SystemErrorText::italiano(file.errorString()));
-    const QByteArray from = QFile::encodeName(file.fileName());
+    // Written whole beside its name first (with the permissions of any new file, as the
+    // other documents), then given the name only where none is there.
     const QByteArray to = QFile::encodeName(path);
+    QByteArray from;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        from = to + '.' + QByteArray::number(QRandomGenerator::global()->bounded(1 << 30), 36).right(6);
+        fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return failed(errno);
+    }
+    if (fd < 0)
+        return failed(EEXIST);
+    int writeError = 0;
+    for (qsizetype written = 0; written < content.size() && writeError == 0;) {
+        const ssize_t n = ::write(fd, content.constData() + written, size_t(content.size() - written));
+        if (n > 0)
+            written += n;
+        else if (n == 0)
+            writeError = ENOSPC;
+        else if (errno != EINTR)
+            writeError = errno;
+    }
+    if (writeError == 0 && ::fsync(fd) != 0)
+        writeError = errno;
+    ::close(fd);
+    if (writeError != 0) {
+        ::unlink(from.constData());
+        return failed(writeError);
+    }
+    bool renamed = false;
     int result = ::link(from.constData(), to.constData());
-    if (result != 0 && errno != EEXIST)
+    if (result != 0 && errno != EEXIST) {
         // A file system without hard links (some shares) may still rename without replacing.
         result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-    if (result != 0 && errno != EEXIST && (errno == EINVAL || errno == ENOSYS || errno == EPERM || errno == ENOTSUP)) {
-        // Neither can refuse a name that is there: looked at just before the rename.
+        renamed = result == 0;
+    }
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == EPERM || errno == ENOTSUP)) {
+        // Neither can refuse a name that is there: it is looked at just before the rename.
         if (QFileInfo::exists(path)) {
             errno = EEXIST;
         } else {
             result = ::rename(from.constData(), to.constData());
+            renamed = result == 0;
         }
     }
+    const int number = errno;
+    if (!renamed)
+        ::unlink(from.constData());   // the link has the letter, or nothing was named
     if (result == 0)
-        return true;   // the temporary name goes with file, when a rename has not taken it already
-    if (errno == EEXIST) {
+        return true;
+    if (number == EEXIST) {
         taken = true;
         return false;
     }
-    return failed(SystemErrorText::italiano(QString::fromLocal8Bit(std::strerror(errno))));
+    return failed(number);
 }
 
 } // namespace SavedFile
