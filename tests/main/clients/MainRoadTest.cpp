@@ -155,14 +155,18 @@ TEST_F(MainRoad, EscOnABoxOfAStoredClientKeepsItsValue)
         box->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
         ASSERT_TRUE(box->edit()->hasFocus());
+        box->edit()->moveCursor(QTextCursor::End);
+        UserInput::type(box->edit(), QStringLiteral("x"));
         UserInput::press(box->edit(), Qt::Key_Escape);
         EXPECT_EQ(box->text(), stored) << box->objectName().toStdString();
     }
+    // With nothing left to undo, Esc leaves the card as "Indietro" does: nothing changed,
+    // so nothing is asked.
     f->QXNome->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     ASSERT_TRUE(nav->navigator.forms().contains(f));
     const int before = desk->shown().size();
-    nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("indietro"));
+    UserInput::press(f->QXNome->edit(), Qt::Key_Escape);
     EXPECT_EQ(desk->shown().size(), before) << "nothing was changed";
     EXPECT_TRUE(waitFor([&] { return !nav->navigator.forms().contains(f); }));
     EXPECT_EQ(value(QStringLiteral("SELECT Cognome || '/' || AttivitaLavorativa FROM Soggetto WHERE IDSoggetto=%1").arg(id)),
