@@ -247,7 +247,7 @@ void XBRLDocument::CaricaElementiTabella(Recordset &rs, const QString &table, co
             if (field.type() == Field::Double)
                 value.replace(QLatin1Char(','), QLatin1Char('.'));
             token.setRawProperties(key, value);
-            m_colonne.insert(key, {table, shortName});
+            m_colonne.insert({token.EntityType(), key}, {table, shortName});
         }
     } catch (const KvError &error) {
         collect(error, QStringLiteral("CaricaElementiTabella"), QStringLiteral("XBRLSegnalazione"));
@@ -348,7 +348,7 @@ void XBRLDocument::AppendAttributi(XBRLEntityToken &token, XmlDocument &elementi
                 name = name.section(QLatin1Char(':'), 1);
             const QString value = token.RawProperties(name);
             if (m_campoNonAmmesso.isEmpty()) {
-                const QPair<QString, QString> origine = m_colonne.value(name, {QString(), name});
+                const QPair<QString, QString> origine = m_colonne.value({token.EntityType(), name}, {QString(), name});
                 m_campoNonAmmesso = CampiSegnalazione::carattereNonAmmesso(origine.first, origine.second, value);
             }
             fact.setText(value);

@@ -78,8 +78,9 @@ private:
     QString m_tempFolder, m_data, m_ora, m_timestamp;
     // The first fact whose value holds a character XML does not allow, named for the operator.
     QString m_campoNonAmmesso;
-    // The table and column each element was read from, to name a field by its caption.
-    QHash<QString, QPair<QString, QString>> m_colonne;
+    // The table and column each element of an entity was read from, to name a field by its
+    // caption (tables share some columns' names).
+    QHash<QPair<int, QString>, QPair<QString, QString>> m_colonne;
     bool m_declined = false;
     // The template's key of each column of a table ("column\nsuffix"), empty for one it lacks.
     QHash<QString, QString> m_chiaviModello;
