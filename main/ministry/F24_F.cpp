@@ -59,12 +59,7 @@ void F24_F::Init()
         frmGenericGrid::Init();
         BtnNuovo->setVisible(false);
         // The period shown holds for every statement of the grid, a reset of its filter too.
-        m_base->setStatementConditions([this](const QString &sql) {
-            QString shown = sql;
-            shown.replace(QStringLiteral("Anno=0"), QStringLiteral("Anno=") + QString::number(m_anno));
-            shown.replace(QStringLiteral("Mese=0"), QStringLiteral("Mese=") + QString::number(m_mese));
-            return shown;
-        });
+        m_base->setStatementConditions([this](const QString &sql) { return periodo(sql); });
         // The pictures live in the HTML folder, known once the program has read its settings.
         for (QLabel *picture : m_figure)
             picture->setPixmap(QPixmap(PrestazioniLavoro::Immagine(picture->objectName().toLatin1().constData())));
@@ -154,18 +149,36 @@ void F24_F::requery()
     m_base->Requery(QString());
 }
 
+QString F24_F::periodo(const QString &sql) const
+{
+    QString shown = sql;
+    shown.replace(QStringLiteral("Anno=0"), QStringLiteral("Anno=") + QString::number(m_anno));
+    shown.replace(QStringLiteral("Mese=0"), QStringLiteral("Mese=") + QString::number(m_mese));
+    return shown;
+}
+
 void F24_F::sbAvvisaMeseVuoto()
 {
     if (m_base->recordCount() > 0)
         return;
     DatabaseManager &manager = CommonApplication::instance().databaseManager();
-    auto rows = BoundStatement::open(manager.mainConnection(),
-                                     QStringLiteral("SELECT count(*) AS n FROM %1 WHERE Anno = ? AND Mese = ?")
-                                         .arg(manager.TableName(QStringLiteral("F24"), -1, 0)),
-                                     {m_anno, m_mese});
-    const qint64 stored = rows->eof() ? 0 : rows->value(QStringLiteral("n")).toLongLong();
-    rows->Close();
+    const auto count = [&](const QString &sql, const QList<KvValue> &values) {
+        auto rows = BoundStatement::open(manager.mainConnection(), QStringLiteral("SELECT count(*) AS n FROM (%1)").arg(sql), values);
+        const qint64 n = rows->eof() ? 0 : rows->value(QStringLiteral("n")).toLongLong();
+        rows->Close();
+        return n;
+    };
     const QString month = QStringLiteral("%1/%2").arg(m_mese, 2, 10, QLatin1Char('0')).arg(m_anno);
+    // The operator's filter may be what hides them.
+    const qint64 listed = count(periodo(F24_C().sqlCommand()), {});
+    if (listed > 0) {
+        Interaction::instance().msgBox(
+            QStringLiteral("Le deleghe F24 da registrare del mese %1 (%2) sono nascoste dal filtro impostato.").arg(month).arg(listed),
+            Interaction::Information);
+        return;
+    }
+    const qint64 stored = count(QStringLiteral("SELECT 1 FROM %1 WHERE Anno = ? AND Mese = ?").arg(manager.TableName(QStringLiteral("F24"), -1, 0)),
+                                {m_anno, m_mese});
     const QString why = QStringLiteral(": l'elenco mostra le deleghe di almeno %1 euro e, per ciascun codice fiscale, quelle "
                                        "minori che insieme raggiungono tale importo o che il gestionale ha modificato o eliminato.")
                             .arg(QLocale().toString(F24_C::Soglia));

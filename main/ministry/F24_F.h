@@ -35,6 +35,8 @@ private:
     void requery();
     // An empty list of a month whose delegations were stored says why they are not listed.
     void sbAvvisaMeseVuoto();
+    // The statement with the period shown in place of the class's year 0 and month 0.
+    QString periodo(const QString &sql) const;
     CollegamentoF24 &collegamento();
     KvValue cellaCorrente(const QString &fieldName) const;
 

@@ -285,9 +285,11 @@ bool LookUp::eventFilter(QObject *watched, QEvent *event)
             if (resolveText())
                 emit Validated();
             m_valid = currentValidity();
-            // Told at once, not at the save; a focus lost to another window or a menu is no leaving.
+            // Told at once, not at the save; a focus lost to another window or a menu, or to the
+            // form's closing (the box is no longer visible), is no leaving.
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (unmatched() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (unmatched() && m_boxWidget->isVisible() && reason != Qt::ActiveWindowFocusReason
+                && reason != Qt::PopupFocusReason)
                 Interaction::instance().msgBox(unmatchedMessage(), Interaction::Exclamation);
         } else if (onBox && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();

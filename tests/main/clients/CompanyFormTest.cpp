@@ -328,6 +328,8 @@ TEST_F(CompanyForm, ValidatorsAndLookUpsRefuseAndWarnAsTheirRulesSay)
         {"no name", f->qxDenominazione, QString(), {"1:Denominazione Non Inserito!"}},
         {"no date of incorporation", f->QXDataCostituzione, QString(), {"1:Data Costituzione Non Inserito!"}},
         {"no representative", f->QXRappresentanteLegale, QString(), {"1:Il Rappresentante Legale non è stata inserito."}},
+        {"activity typed that is no code", f->QXSettoreInteresse, QStringLiteral("Costruzioni edili"),
+         {"1:Il valore «Costruzioni edili» di Attività / Settore di interesse non è tra i codici: premere F3 per sceglierlo."}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

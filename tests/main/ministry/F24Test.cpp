@@ -176,6 +176,7 @@ TEST_F(Deleghe, AnEmptyMonthSaysWhyItsDelegationsAreNotListed)
             delega("RSSMRA80A01H501U", anno, mese, 700, 2);
             delega("RSSMRA80A01H501U", anno, mese, 1200.5, 2);
         } else {
+            execute(QStringLiteral("DELETE FROM F24 WHERE Anno = ? AND Mese = ?"), {anno, mese});
             delega("RSSMRA80A01H501U", anno, mese, 20000, 2);
         }
     };
@@ -199,6 +200,12 @@ TEST_F(Deleghe, AnEmptyMonthSaysWhyItsDelegationsAreNotListed)
     press("Visualizza");
     EXPECT_EQ(bookmarks(form).size(), 1);
     EXPECT_EQ(shown(), QStringList());
+
+    // The operator's filter hiding the month's delegations is named as the reason.
+    form->baseGrid()->applyFilter(QStringLiteral("Denominazione = 'Nessuno'"));
+    press("Visualizza");
+    EXPECT_EQ(bookmarks(form).size(), 0);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Le deleghe F24 da registrare del mese 07/2024 (1) sono nascoste dal filtro impostato.")});
 }
 
 // "Consolida": refusals by state, the PIN and the date answered, cancelled or refused.

@@ -249,6 +249,9 @@ TEST_F(TownLookUp, UnmatchedTextIsToldWhenTheBoxIsLeft)
     entry.townLabel.setText(QStringLiteral("Comune di residenza (*):"));
     entry.townBox.setText(QStringLiteral("Atlantide"));
     entry.townBox.leave();
+    EXPECT_TRUE(operatorView->messages().isEmpty()) << "a form not shown (or closing) is not being left";
+    entry.form.show();
+    entry.townBox.leave();
     const QString told = QStringLiteral("Il valore «Atlantide» di Comune di residenza non è tra i codici: premere F3 per sceglierlo.");
     ASSERT_EQ(operatorView->messages(), QStringList{told});
     EXPECT_EQ(entry.town->unmatchedMessage(), told);
@@ -260,6 +263,9 @@ TEST_F(TownLookUp, UnmatchedTextIsToldWhenTheBoxIsLeft)
     entry.townBox.leave();
     entry.town->setFreeText(true);
     entry.townBox.setText(QStringLiteral("Atlantide"));
+    entry.townBox.leave();
+    entry.town->setFreeText(false);
+    entry.form.hide();
     entry.townBox.leave();
     EXPECT_EQ(operatorView->messages().size(), 1);
 }
