@@ -14,6 +14,7 @@
 #include "platform/errors/KvError.h"
 #include "platform/os/Windows1252.h"
 #include "tests/support/FirmFiles.h"
+#include "benchmarks/BareFirm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,23 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-DatabaseManager &databases()
-{
-    return CommonApplication::instance().databaseManager();
-}
-
-bool createAndOpen(const QString &folder)
-{
-    DatabaseCreator creator;
-    creator.setDictionaryPath(dictionaryFile());
-    if (!creator.CreateDatabase({QStringLiteral("001"), 1, folder}, folder, QStringLiteral("Kestrova"))
-        || !creator.CreateDatabase({QStringLiteral("Regarch001"), 1, folder}, folder, QStringLiteral("Regarch")))
-        return false;
-    databases().setDictionaryPath(dictionaryFile());
-    return databases().OpenMain({QStringLiteral("Kestrova"), 1, QString(), QDir(folder).filePath(QStringLiteral("001.mdb"))})
-           && databases().OpenRegarch({QStringLiteral("Regarch"), 1, QString(), QDir(folder).filePath(QStringLiteral("Regarch001.mdb"))});
-}
 
 // Natural persons with complete data, each with its own tax code.
 void writeFile(const QString &path, int clients)
@@ -66,13 +50,36 @@ struct Cost
 {
     double import = -1;   // microseconds per client
     double check = -1;
+    double bare = -1;     // each client's row read by a bare SQLite prepared statement
 };
+
+// What the check reads of each client, through one statement prepared once.
+double bareReads(const QString &folder, const QList<int> &ids)
+{
+    sqlite3 *db = openBare(folder);
+    sqlite3_stmt *read = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Soggetto WHERE IDSoggetto = ?", -1, &read, nullptr);
+    QElapsedTimer watch;
+    watch.start();
+    for (int id : ids) {
+        sqlite3_reset(read);
+        sqlite3_clear_bindings(read);
+        sqlite3_bind_int(read, 1, id);
+        while (sqlite3_step(read) == SQLITE_ROW)
+            for (int column = 0; column < sqlite3_column_count(read); ++column)
+                sqlite3_column_text(read, column);
+    }
+    const double elapsed = watch.nsecsElapsed() / 1000.0 / ids.size();
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+    return elapsed;
+}
 
 Cost run(int clients)
 {
     QTemporaryDir folder, exchange;
     Cost cost;
-    if (!createAndOpen(folder.path()))
+    if (!createFirm(folder.path()) || !openFirm(folder.path()))
         return cost;
     SettingsCollection settings;
     settings.Add(QStringLiteral("PathOmnigest")).setValue(exchange.path());
@@ -98,6 +105,7 @@ Cost run(int clients)
         for (int id : ids)
             checking.VerificaStato(id);
         cost.check = ids.size() == clients ? watch.nsecsElapsed() / 1000.0 / clients : -1;
+        cost.bare = bareReads(folder.path(), ids);
     } catch (const KvError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.description()));
         cost = Cost();
@@ -121,14 +129,16 @@ int main(int argc, char **argv)
     const int smallSize = benchSize(1000, 50), largeSize = benchSize(10000, 500);
     const Cost small = run(smallSize);
     const Cost large = run(largeSize);
-    if (small.import < 0 || small.check < 0 || large.import < 0 || large.check < 0) {
+    if (small.import < 0 || small.check < 0 || small.bare <= 0 || large.import < 0 || large.check < 0 || large.bare <= 0) {
         std::fprintf(stderr, "a run failed\n");
         return 1;
     }
-    std::printf("microseconds per client          import   state check\n");
-    std::printf("%6d clients:               %9.1f   %9.1f\n", smallSize, small.import, small.check);
-    std::printf("%6d clients:               %9.1f   %9.1f\n", largeSize, large.import, large.check);
+    std::printf("microseconds per client          import   state check   bare SQLite read\n");
+    std::printf("%6d clients:               %9.1f   %9.1f     %9.1f\n", smallSize, small.import, small.check, small.bare);
+    std::printf("%6d clients:               %9.1f   %9.1f     %9.1f\n", largeSize, large.import, large.check, large.bare);
     std::printf("%6d / %d:              %9.2f   %9.2f   (target at most 1.5)\n", largeSize, smallSize, large.import / small.import,
                 large.check / small.check);
+    std::printf("state check / bare SQLite read of the client, ratio at %d clients %.2f, at %d clients %.2f\n", smallSize,
+                small.check / small.bare, largeSize, large.check / large.bare);
     return 0;
 }

@@ -103,7 +103,9 @@ int main(int argc, char **argv)
         return 1;
     }
     const Cost one = pageCost();
-    addUsers(folder.file(QStringLiteral("001/001.mdb")), 49);
+    // Each user's password is hashed as it is stored, which is slow by design.
+    const int users = benchSize(50, 5);
+    addUsers(folder.file(QStringLiteral("001/001.mdb")), users - 1);
     const Cost fifty = pageCost();
 
     QElapsedTimer timer;
@@ -119,10 +121,10 @@ int main(int argc, char **argv)
     }
     const double ratio = fifty.shown / one.shown;
     std::printf("login window, 1 user:   %8.2f ms shown, page built in %6.2f ms (medians of %d)\n", one.shown, one.built, kRuns);
-    std::printf("login window, 50 users: %8.2f ms shown, page built in %6.2f ms\n", fifty.shown, fifty.built);
-    std::printf("one hash verification:  %8.2f ms (a page that verified every user would add %.0f ms at 50)\n", verification,
-                50 * verification);
-    std::printf("ratio 50 / 1:           %8.2f (at most 1.50)\n", ratio);
+    std::printf("login window, %d users: %8.2f ms shown, page built in %6.2f ms\n", users, fifty.shown, fifty.built);
+    std::printf("one hash verification:  %8.2f ms (a page that verified every user would add %.0f ms at %d)\n", verification,
+                users * verification, users);
+    std::printf("ratio %d / 1:           %8.2f (at most 1.50)\n", users, ratio);
     // The tests' run only shows that the benchmark still works.
     return smallestRun() || ratio <= 1.5 ? 0 : 1;
 }

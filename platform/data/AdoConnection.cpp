@@ -40,17 +40,23 @@ std::shared_ptr<Recordset> AdoConnection::Execute(const QString &sql, int *recor
 {
     if (recordsAffected)
         *recordsAffected = 0;
-    sqlite3_stmt *stmt = m_state->prepare(sql);
+    sqlite3_stmt *stmt = m_state->acquire(sql);
     if (!stmt)
         return nullptr;
     if (sqlite3_column_count(stmt) > 0)
         return std::make_shared<Recordset>(m_state, stmt, sql);
     const qint64 before = m_state->totalChanges();
     const int rc = m_state->step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-        m_state->failFromHandle(sql);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        try {
+            m_state->failFromHandle(sql);
+        } catch (...) {
+            m_state->release(stmt);
+            throw;
+        }
+    }
     const int changes = m_state->changesSince(before);
+    m_state->release(stmt);
     m_state->setLastChanges(changes);
     if (recordsAffected)
         *recordsAffected = changes;

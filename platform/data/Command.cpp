@@ -35,7 +35,10 @@ Command::~Command()
 void Command::finalize()
 {
     if (m_statement) {
-        sqlite3_finalize(m_statement);
+        if (m_connection)
+            m_connection->release(m_statement);
+        else
+            sqlite3_finalize(m_statement);
         m_statement = nullptr;
     }
 }
@@ -64,7 +67,7 @@ std::shared_ptr<Recordset> Command::Execute(int *recordsAffected)
     if (m_statement && sqlite3_db_handle(m_statement) != m_connection->handle())
         finalize();
     if (!m_statement)
-        m_statement = m_connection->prepare(m_sql);
+        m_statement = m_connection->acquire(m_sql);
     if (!m_statement)
         return nullptr;
 

@@ -12,9 +12,27 @@
 #include <algorithm>
 #include <utility>
 #include <atomic>
+#include <cctype>
 #include <sqlite3.h>
 
 namespace {
+
+// CREATE, ALTER, DROP, ATTACH, DETACH, VACUUM, REINDEX, ANALYZE: after these a kept
+// statement may read columns or files that are no longer there.
+bool changesSchema(sqlite3_stmt *stmt)
+{
+    const char *text = sqlite3_sql(stmt);
+    while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n')
+        ++text;
+    QString word;
+    for (; std::isalpha(static_cast<unsigned char>(*text)); ++text)
+        word += QLatin1Char(char(std::toupper(static_cast<unsigned char>(*text))));
+    static const QStringList words = {QStringLiteral("CREATE"), QStringLiteral("ALTER"), QStringLiteral("DROP"),
+                                      QStringLiteral("ATTACH"), QStringLiteral("DETACH"), QStringLiteral("VACUUM"),
+                                      QStringLiteral("REINDEX"), QStringLiteral("ANALYZE")};
+    // A text that begins otherwise (a comment) is not read further, and not kept.
+    return word.isEmpty() || words.contains(word);
+}
 
 std::atomic<int> g_busyTimeout{30000};
 
@@ -200,6 +218,7 @@ void ConnectionState::setUp()
 
 void ConnectionState::close()
 {
+    dropKept();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -239,6 +258,7 @@ void ConnectionState::attach(const QString &file, const QString &schema, Attach 
     if (rc != SQLITE_DONE)
         failOnFile(path, sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
     m_attached.insert(schema.toLower(), path);
+    dropKept();
     try {
         exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
         // A damaged or truncated file is refused now, not at the first statement.
@@ -256,6 +276,7 @@ void ConnectionState::detach(const QString &schema)
 {
     exec(QStringLiteral("DETACH DATABASE ") + schema);
     m_attached.remove(schema.toLower());
+    dropKept();
 }
 
 QString ConnectionState::fileOfSchema(const QString &schema) const
@@ -301,19 +322,79 @@ sqlite3_stmt *ConnectionState::prepare(const QString &sql)
     return stmt;   // null for a blank text
 }
 
+sqlite3_stmt *ConnectionState::acquire(const QString &sql)
+{
+    if (!m_db)
+        fail(QStringLiteral("La connessione non è aperta."), sql);
+    if (const auto kept = m_kept.find(sql); kept != m_kept.end()) {
+        sqlite3_stmt *stmt = kept.value();
+        m_kept.erase(kept);
+        m_keptOrder.removeOne(sql);
+        m_lent.insert(stmt, {sql, m_schema});
+        return stmt;
+    }
+    sqlite3_stmt *stmt = prepare(sql);
+    // A statement that changes the tables or the files is not kept: the next run would fail.
+    if (stmt && changesSchema(stmt))
+        dropKept();
+    else if (stmt)
+        m_lent.insert(stmt, {sql, m_schema});
+    return stmt;
+}
+
+void ConnectionState::release(sqlite3_stmt *statement)
+{
+    if (!statement)
+        return;
+    const auto lent = m_lent.find(statement);
+    if (lent == m_lent.end()) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    const Lent what = lent.value();
+    m_lent.erase(lent);
+    // Prepared before the tables or the files changed, or on a connection closed since.
+    if (!m_db || sqlite3_db_handle(statement) != m_db || what.schema != m_schema || m_kept.contains(what.sql)) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (m_keptOrder.size() >= KeptStatements)
+        sqlite3_finalize(m_kept.take(m_keptOrder.takeFirst()));
+    m_kept.insert(what.sql, statement);
+    m_keptOrder.append(what.sql);
+}
+
+void ConnectionState::dropKept()
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_kept))
+        sqlite3_finalize(stmt);
+    m_kept.clear();
+    m_keptOrder.clear();
+    ++m_schema;
+}
+
 int ConnectionState::exec(const QString &sql)
 {
-    sqlite3_stmt *stmt = prepare(sql);
+    sqlite3_stmt *stmt = acquire(sql);
     if (!stmt)
         return 0;
     const qint64 before = totalChanges();
     int rc;
     while ((rc = step(stmt)) == SQLITE_ROW) {
     }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        failFromHandle(sql);
+    if (rc != SQLITE_DONE) {
+        // The failure is read from the connection before anything else runs on it.
+        try {
+            failFromHandle(sql);
+        } catch (...) {
+            release(stmt);
+            throw;
+        }
+    }
     m_lastChanges = changesSince(before);
+    release(stmt);
     return m_lastChanges;
 }
 

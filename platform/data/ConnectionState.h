@@ -3,6 +3,8 @@
 #include "platform/data/DbErrors.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <functional>
@@ -61,6 +63,13 @@ public:
 
     // Prepares one statement after the layer's rewrites; throws after recording a failure.
     sqlite3_stmt *prepare(const QString &sql);
+    // A statement of the text as prepare gives it, or one of the same text kept from an earlier
+    // run when that one is free; it goes back with release. Loops that run one text many times
+    // then prepare it once.
+    sqlite3_stmt *acquire(const QString &sql);
+    // A statement done with. One that acquire gave is reset, its bindings cleared, and kept for
+    // the next run of its text; any other is finalized.
+    void release(sqlite3_stmt *statement);
     // Runs a statement that yields no rows; answers the rows changed.
     int exec(const QString &sql);
     // sqlite3_step of a statement of this connection; every statement is stepped here, so
@@ -105,7 +114,23 @@ private:
     // Opening or attaching failed: the failure in the operator's words, naming the file.
     [[noreturn]] void failOnFile(const QString &file, int nativeError, const QString &detail);
 
+    // What the kept statements were prepared against changes: they are finalized.
+    void dropKept();
+
+    // A few texts are kept prepared, the oldest finalized first: loops repeat a handful of
+    // texts, while texts with their values written in never come back.
+    static constexpr int KeptStatements = 32;
+    struct Lent
+    {
+        QString sql;
+        quint64 schema;   // m_schema when it was lent
+    };
+
     sqlite3 *m_db = nullptr;
+    QHash<QString, sqlite3_stmt *> m_kept;   // free statements by their text
+    QList<QString> m_keptOrder;              // their texts, oldest first
+    QHash<sqlite3_stmt *, Lent> m_lent;      // statements acquire gave and not yet released
+    quint64 m_schema = 0;                    // changes with the files and tables statements see
     QString m_mainFile;
     QMap<QString, QString> m_attached;   // lower-case schema -> file
     DbErrors m_errors;

@@ -212,10 +212,18 @@ bool Recordset::fetchRow()
         return true;
     }
     m_done = true;
-    sqlite3_finalize(m_statement);
+    sqlite3_stmt *done = m_statement;
     m_statement = nullptr;
-    if (rc != SQLITE_DONE)
-        m_connection->failFromHandle();
+    if (rc != SQLITE_DONE) {
+        // The failure is read from the connection before the statement goes back.
+        try {
+            m_connection->failFromHandle();
+        } catch (...) {
+            m_connection->release(done);
+            throw;
+        }
+    }
+    m_connection->release(done);
     return false;
 }
 
@@ -445,7 +453,7 @@ void Recordset::Update()
         sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
                   .arg(qualifiedTable, names.join(QStringLiteral(" = ?, ")), where.join(QStringLiteral(" AND ")));
     }
-    sqlite3_stmt *stmt = m_connection->prepare(sql);
+    sqlite3_stmt *stmt = m_connection->acquire(sql);
     int position = 1;
     for (int column : changed)
         bindValue(stmt, position++, m_edit.values.value(column));
@@ -453,10 +461,16 @@ void Recordset::Update()
         for (int keyIndex : keyIndexes)
             bindValue(stmt, position++, m_rows.at(m_position).at(keyIndex));
     const int rc = m_connection->step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        m_connection->failFromHandle(sql);
+    if (rc != SQLITE_DONE) {
+        try {
+            m_connection->failFromHandle(sql);
+        } catch (...) {
+            m_connection->release(stmt);
+            throw;
+        }
+    }
     m_connection->setLastChanges(sqlite3_changes(m_connection->handle()));
+    m_connection->release(stmt);
 
     // The row as written becomes part of the result.
     if (m_adding) {
@@ -480,7 +494,7 @@ void Recordset::Update()
 void Recordset::Close()
 {
     if (m_statement) {
-        sqlite3_finalize(m_statement);
+        m_connection->release(m_statement);
         m_statement = nullptr;
     }
     m_closed = true;

@@ -8,9 +8,7 @@
 DatabaseFolder::DatabaseFolder()
 {
     SettingsEnvironment &environment = CommonApplication::instance().environment();
-    m_previousSettings = environment.settings();
-    m_previousProgramFolder = environment.programFolder();
-    m_previousDictionary = environment.dictionaryPath();
+    m_previous = environment;
 
     m_path = QDir(m_folder.path()).canonicalPath() + QDir::separator();
     m_settingsFile = m_workstation.file(QStringLiteral("Kestrova.ini"));
@@ -42,8 +40,5 @@ DatabaseFolder::DatabaseFolder()
 
 DatabaseFolder::~DatabaseFolder()
 {
-    SettingsEnvironment &environment = CommonApplication::instance().environment();
-    environment.setSettings(m_previousSettings);
-    environment.setProgramFolder(m_previousProgramFolder);
-    environment.setDictionaryPath(m_previousDictionary);
+    CommonApplication::instance().environment() = m_previous;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "platform/common/SettingsCollection.h"
+#include "platform/common/SettingsEnvironment.h"
 #include "tests/support/TempFolder.h"
 
 #include <QString>
 
 // An empty database folder of its own and the settings of a workstation that uses it,
 // installed in the application context for as long as the object lives: the program
-// folder (with its html pages) and the dictionary are the build's.
+// folder (with its html pages) and the dictionary are the build's. At its end the
+// environment is the one it found.
 class DatabaseFolder
 {
 public:
@@ -32,7 +34,7 @@ private:
     QString m_path;
     QString m_settingsFile;
     SettingsCollection m_settings;
-    SettingsCollection *m_previousSettings;
-    QString m_previousProgramFolder;
-    QString m_previousDictionary;
+    // The whole environment as it was, with the folders a test reads from its settings
+    // (ReadFolders), so that the next test does not find this one's layouts or temporary folder.
+    SettingsEnvironment m_previous;
 };

@@ -253,7 +253,12 @@ TEST_F(Consolidation, NoTickOrACancelledPinRegisterNothingAndKeepTheTicks)
     EXPECT_TRUE(desk->progress().isEmpty());
     EXPECT_EQ(unexpectedPins, 0);
 
-    // The check only informs: the ticks stay, nothing is registered, the old list is emptied.
+    // The check only informs: the ticks stay, nothing is registered, the old list is emptied
+    // and the new one printed.
+    folder.settings().Add(QStringLiteral("PathLayouts"), Setting::LayoutPath).setValue(QStringLiteral(KV_BIN_DIR "/layouts/"));
+    CommonApplication::instance().environment().ReadFolders();
+    int previews = 0;
+    navigator().setReportOutput({[&](QObject *) { ++previews; }, {}});
     BoundStatement::execute(CommonApplication::instance().databaseManager().regarchConnection(),
                             QStringLiteral("INSERT INTO %1 (IDSoggetto, IDErrore, Errore) VALUES (1, -1, 'vecchio')")
                                 .arg(CommonApplication::instance().databaseManager().TableName(QStringLiteral("Errori"))),
@@ -266,6 +271,8 @@ TEST_F(Consolidation, NoTickOrACancelledPinRegisterNothingAndKeepTheTicks)
     EXPECT_EQ(ids(form->Selezione()), QStringList{QString::number(big)});
     EXPECT_EQ(working(), QStringList{QString::number(big)});
     EXPECT_EQ(pinQuestions.size(), 1) << "the check asks no PIN";
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(shownErrors(), QStringList());
 }
 
 // The second group fails: the first stays registered, the rest stays in the working

@@ -63,6 +63,10 @@ protected:
         navigator().setMainWindow(window.get(), window.get());
         navigator().setToolbar(window->toolbar1());
         window->CreaToolbarDataEntry();
+        // A preview or a print dialog that no one closes would wait for ever: a test that
+        // prints records what it prints through an output of its own.
+        navigator().setReportOutput({[](QObject *) { ADD_FAILURE() << "a print preview opened that the test does not expect"; },
+                                     [](QObject *) { ADD_FAILURE() << "a print dialog opened that the test does not expect"; }});
         navigator().AddCache(QStringLiteral("Prestazioni"), QStringLiteral("CachePrestazioni"));
         navigator().AddCache(QStringLiteral("DettaglioPrestazioni"), QStringLiteral("CacheDettaglioPrestazioni"));
         navigator().AddCache(QStringLiteral("TitoloRappresentanza"), QStringLiteral("CacheTitoloRappresentanza"));

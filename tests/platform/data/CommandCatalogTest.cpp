@@ -3,6 +3,7 @@
 #include "platform/data/AdoConnection.h"
 #include "platform/data/Catalog.h"
 #include "platform/data/Command.h"
+#include "platform/data/ConnectionState.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +297,80 @@ TEST_F(CrossFileTest, FileReachedInsideATransactionCommitsAndRollsBackWithIt)
     connection.Execute(QStringLiteral("INSERT INTO [%1].Operazioni VALUES (9, 3, 10)").arg(other));
     connection.CommitTrans();
     EXPECT_EQ(totals(), QStringLiteral("3/4"));
+}
+
+} // namespace
+
+namespace {
+
+// One statement of a text is kept prepared between runs; what the callers see is the same
+// as when every run prepared its own.
+TEST_F(CommandCatalogTest, RepeatedTextsRunOnAKeptStatementThatCallersNeverNotice)
+{
+    ConnectionState &state = *connection.state();
+    const QString insert = QStringLiteral("INSERT INTO Utenti (Nome, Livello) VALUES (?, ?)");
+    const auto run = [&](const QString &sql, const QList<KvValue> &values) {
+        Command command;
+        command.setActiveConnection(connection);
+        command.setCommandText(sql);
+        for (int i = 0; i < values.size(); ++i)
+            command.parameters().Append(Command::CreateParameter(QString::number(i), 0, values.at(i)));
+        return command.Execute();
+    };
+    run(insert, {KvValue(QStringLiteral("Anna")), KvValue(1)});
+    // The same text is served by the statement the last run gave back.
+    sqlite3_stmt *first = state.acquire(insert);
+    state.release(first);
+    EXPECT_EQ(state.acquire(insert), first);
+    state.release(first);
+
+    // Bindings do not outlive their run: a value left out is Null, not the last one bound.
+    run(insert, {KvValue(QStringLiteral("Bruno"))});
+    EXPECT_EQ(column(connection, QStringLiteral("SELECT coalesce(Livello, 'nullo') FROM Utenti ORDER BY Id")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("nullo")}));
+    // A run that fails leaves the statement fit for the next.
+    EXPECT_EQ(thrown([&] { run(insert, {KvValue(QStringLiteral("anna")), KvValue(3)}); }).number(), ErrorNumbers::DatabaseFailure);
+    run(insert, {KvValue(QStringLiteral("Carla")), KvValue(3)});
+
+    // Two open results of one text each read their own rows.
+    const QString byLevel = QStringLiteral("SELECT Nome FROM Utenti WHERE coalesce(Livello, 0) >= ? ORDER BY Id");
+    const std::shared_ptr<Recordset> outer = run(byLevel, {KvValue(0)});
+    QStringList pairs;
+    for (; !outer->eof(); outer->MoveNext()) {
+        const std::shared_ptr<Recordset> inner = run(byLevel, {KvValue(3)});
+        pairs << outer->field(0).value().toString() + QLatin1Char('/') + inner->field(0).value().toString();
+    }
+    EXPECT_EQ(pairs, (QStringList{QStringLiteral("Anna/Carla"), QStringLiteral("Bruno/Carla"), QStringLiteral("Carla/Carla")}));
+
+    // A changed table and a file attached again under the same name are seen at the next run.
+    const QString all = QStringLiteral("SELECT * FROM Utenti WHERE Id = ?");
+    EXPECT_EQ(run(all, {KvValue(1)})->fields().count(), 3);
+    connection.Execute(QStringLiteral("ALTER TABLE Utenti ADD COLUMN Note TEXT"));
+    EXPECT_EQ(run(all, {KvValue(1)})->fields().count(), 4);
+    const QString other = folder.file(QStringLiteral("altro.mdb")), third = folder.file(QStringLiteral("terzo.mdb"));
+    makeDatabase(other, {QStringLiteral("CREATE TABLE Voci (Testo TEXT)"), QStringLiteral("INSERT INTO Voci VALUES ('altro')")});
+    makeDatabase(third, {QStringLiteral("CREATE TABLE Voci (Testo TEXT)"), QStringLiteral("INSERT INTO Voci VALUES ('terzo')")});
+    const QString entries = QStringLiteral("SELECT Testo FROM extra.Voci WHERE Testo <> ?");
+    state.attach(other, QStringLiteral("extra"));
+    EXPECT_EQ(run(entries, {KvValue(QString())})->field(0).value().toString(), QStringLiteral("altro"));
+    state.detach(QStringLiteral("extra"));
+    state.attach(third, QStringLiteral("extra"));
+    EXPECT_EQ(run(entries, {KvValue(QString())})->field(0).value().toString(), QStringLiteral("terzo"));
+
+    // A kept statement holds no lock: another connection writes the file at once.
+    EXPECT_EQ(column(connection, QStringLiteral("SELECT Nome FROM Utenti WHERE Id = 1")), QStringList{QStringLiteral("Anna")});
+    AdoConnection writer;
+    writer.Open(QStringLiteral("Data Source=") + file);
+    writer.BeginTrans();
+    writer.Execute(QStringLiteral("UPDATE Utenti SET Livello = 9 WHERE Id = 1"));
+    EXPECT_NO_THROW(writer.CommitTrans());
+    // And a rolled back transaction leaves the kept statements working.
+    connection.BeginTrans();
+    run(insert, {KvValue(QStringLiteral("Dario")), KvValue(4)});
+    connection.RollbackTrans();
+    run(insert, {KvValue(QStringLiteral("Elena")), KvValue(5)});
+    EXPECT_EQ(column(connection, QStringLiteral("SELECT Nome FROM Utenti WHERE Livello >= 4 ORDER BY Id")),
+              (QStringList{QStringLiteral("Anna"), QStringLiteral("Elena")}));
 }
 
 } // namespace

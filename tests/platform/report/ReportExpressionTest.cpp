@@ -54,6 +54,13 @@ TEST_F(ReportExpressionTest, EvaluatesWhatTheLayoutsAndPrintFormsWrite)
         {R"(Nome + Vuoto)", KvValue::null()},
         {R"("a" + "b")", KvValue(QStringLiteral("ab"))},
         {R"(Stato + 1)", KvValue(qint64(3))},
+        // A run of texts is joined until a number meets a text that reads as one.
+        {R"(Stato + Stato + 1)", KvValue(qint64(23))},
+        {R"("a" + 1 + 1)", KvValue(QStringLiteral("a11"))},
+        {R"("1e" + 5 + 5)", KvValue(qint64(100005))},
+        {R"("2" + "3" + Importo)", KvValue(1257.5)},
+        {R"("1" & "2" + 3)", KvValue(qint64(15))},
+        {R"(Nome + Vuoto & "x")", KvValue(QStringLiteral("x"))},
         {R"(1 + 2 * 3 - 4 / 2)", KvValue(qint64(5))},
         {R"((1 + 2) * 3)", KvValue(qint64(9))},
         {R"(10 / 4)", KvValue(2.5)},
