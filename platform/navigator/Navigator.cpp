@@ -713,6 +713,12 @@ void Navigator::windowActivated(QMdiSubWindow *sub)
     }
     rebuildToolbar();
     updateMainTitle();
+    // A maximised window's buttons in the menu bar are its own: hidden behind the menu page
+    // or another window, it shows none.
+    if (QMenuBar *bar = m_mainWindow ? m_mainWindow->menuBar() : nullptr)
+        for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+            if (QWidget *buttons = bar->cornerWidget(corner))
+                buttons->setVisible(window->isMaximized());
     showCollectedErrors();
 }
 
