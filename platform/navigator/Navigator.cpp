@@ -596,6 +596,8 @@ bool Navigator::closeAll()
         return true;
     QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
     std::reverse(windows.begin(), windows.end());
+    if (QMdiSubWindow *front = m_mdiArea->activeSubWindow(); front && windows.removeAll(front))
+        windows.prepend(front);
     windows.removeAll(m_menuWindow.data());
     if (m_menuWindow)
         windows << m_menuWindow;
@@ -607,8 +609,12 @@ bool Navigator::closeAll()
             m_mdiArea->setActiveSubWindow(shown);
             QApplication::processEvents();
         }
-        if (!closeForm(shown->form()))
+        if (!closeForm(shown->form())) {
+            // The window kept stays in front: nothing closed before it comes back over it.
+            m_comingBack = nullptr;
+            m_mdiArea->setActiveSubWindow(shown);
             return false;
+        }
     }
     return true;
 }
@@ -707,6 +713,12 @@ void Navigator::windowActivated(QMdiSubWindow *sub)
     }
     rebuildToolbar();
     updateMainTitle();
+    // A maximised window's buttons in the menu bar are its own: hidden behind the menu page
+    // or another window, it shows none.
+    if (QMenuBar *bar = m_mainWindow ? m_mainWindow->menuBar() : nullptr)
+        for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+            if (QWidget *buttons = bar->cornerWidget(corner))
+                buttons->setVisible(window->isMaximized());
     showCollectedErrors();
 }
 
@@ -1178,7 +1190,11 @@ void Navigator::openForm(const QString &formName, const QString &caption)
     QObject *object = create(QStringLiteral("Form"), formName);
     auto *form = qobject_cast<QWidget *>(object);
     if (dynamic_cast<IFormDataEntry *>(object) && form) {
-        showDataEntry(object, caption, FormBase::New, nullptr, std::make_shared<ParameterCollection>());
+        // A form's own name comes first; the caption names only a form that has none.
+        const auto *header = form->findChild<QLabel *>(QStringLiteral("LblHeaders"));
+        const QString heading = header ? header->text().trimmed() : QString();
+        const bool named = !form->windowTitle().trimmed().isEmpty() || (!heading.isEmpty() && !heading.contains(u'%'));
+        showDataEntry(object, named ? QString() : caption, FormBase::New, nullptr, std::make_shared<ParameterCollection>());
     } else if (auto *filter = dynamic_cast<IFormFiltrable *>(object); filter && form) {
         auto *base = new FilterBase(this, nullptr, form);
         base->setPage(form);

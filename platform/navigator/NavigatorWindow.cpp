@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 
 NavigatorWindow::NavigatorWindow(Navigator *navigator, QWidget *form, int kind, QWidget *parent)
     : QMdiSubWindow(parent), m_navigator(navigator), m_form(form), m_kind(kind)
@@ -17,8 +18,11 @@ void NavigatorWindow::closeEvent(QCloseEvent *event)
 {
     // A value still being typed counts as changed: the focused box is left first, as a
     // click elsewhere would leave it (the toolbar's buttons take no focus).
-    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused))
         focused->clearFocus();
+    else
+        focused = nullptr;
     if (auto *abandon = dynamic_cast<IRequestAbandon *>(m_form.data())) {
         bool allowed = false;
         try {
@@ -28,6 +32,10 @@ void NavigatorWindow::closeEvent(QCloseEvent *event)
         }
         if (!allowed) {
             event->ignore();
+            // Back into the box: a focus left nowhere would go to the menu page, which
+            // would come over this window.
+            if (focused)
+                focused->setFocus(Qt::OtherFocusReason);
             return;
         }
     }

@@ -160,6 +160,15 @@ TEST_F(MainRoad, ACommunicationIsMadeFromTheTickedRegistrationsAndLivesInItsList
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Allegati FROM mefComunicazioni")), QString()) << "an emptied box empties its column";
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefPrestazioniSegnalate")), QStringLiteral("3"));
+    // Typed into the box still focused and saved: leaving asks nothing.
+    nav.window.activateWindow();
+    f->Allegati_T->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    UserInput::type(f->Allegati_T, QStringLiteral("Ricevute"));
+    ASSERT_TRUE(save()) << shown().join(QLatin1Char('\n')).toStdString();
+    const qsizetype asked = desk->shown().size();
+    EXPECT_TRUE(nav.navigator.closeForm(f));
+    EXPECT_EQ(desk->shown().size(), asked) << "a saved communication asks to abandon its changes";
     nav.navigator.closeAll();
 
     // The list reopens it for its sending.

@@ -314,6 +314,9 @@ TEST_F(MainWindowRoad, AClosingWindowGivesTheFrontBackToWhereItCameFromNeverToAH
     press("web_home");
     ASSERT_TRUE(waitFor([this] { return qobject_cast<frmMenuHtml *>(active()) != nullptr; }));
     EXPECT_EQ(window.windowTitle(), baseTitle) << "the title names the list behind the menu page";
+    for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+        if (QWidget *buttons = window.menuBar()->cornerWidget(corner))
+            EXPECT_FALSE(buttons->isVisible()) << "the hidden list's window buttons stay in the menu bar";
 
     // A form opened by its name has its caption; closing it brings back the menu page.
     QPointer<QWidget> plan = open(QStringLiteral("MenuPersonale.html"), QStringLiteral("#kv:form:formazione_f"));
@@ -376,7 +379,12 @@ TEST_F(MainWindowRoad, ASavedFormLeavesWithoutAQuestionAndTheEndsAskOncePerChang
     EXPECT_EQ(questions(), before) << "a saved record asks: " << qPrintable(desk->messages().join(u'|'));
     EXPECT_TRUE(gone(firm));
 
-    // A new natural person with a name typed, still in its box: the close button asks once.
+    // An empty company form left behind the menu page, then a new natural person with a name
+    // typed, still in its box: the close button asks once, for the person.
+    QPointer<QWidget> empty = open(QStringLiteral("MenuClienti.html"), QStringLiteral("#kv:form:anagraficapg_f"));
+    ASSERT_NE(empty, nullptr);
+    press("web_home");
+    ASSERT_TRUE(waitFor([this] { return qobject_cast<frmMenuHtml *>(active()) != nullptr; }));
     QPointer<AnagraficaPF_f> card = qobject_cast<AnagraficaPF_f *>(open(QStringLiteral("MenuClienti.html"), QStringLiteral("#kv:form:anagraficapf_f")));
     ASSERT_NE(card, nullptr);
     card->QXCognome->setFocus(Qt::MouseFocusReason);
@@ -389,8 +397,11 @@ TEST_F(MainWindowRoad, ASavedFormLeavesWithoutAQuestionAndTheEndsAskOncePerChang
     EXPECT_EQ(questions(), before + 1) << qPrintable(desk->messages().join(u'|'));
     ASSERT_TRUE(card);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(inFront(card));
+    // Whatever closed on the way, the card kept is the window in front.
+    waitFor([] { return false; }, 300);
+    EXPECT_TRUE(inFront(card)) << "in front: " << (active() ? active()->metaObject()->className() : "nothing");
     EXPECT_EQ(card->QXCognome->text(), QStringLiteral("Verdi"));
+    EXPECT_TRUE(card->QXCognome->isAncestorOf(QApplication::focusWidget())) << "the typing goes on in its box";
 
     // Esc in a box with nothing of its own to undo is "Indietro": it asks, and No keeps the card in front.
     card->QXNome->setFocus(Qt::MouseFocusReason);
