@@ -87,7 +87,7 @@ bool waitInProcesses(const QString &point)
     return true;
 }
 
-QString holdLockInProcesses(int waiters)
+QString holdLockInProcesses(int waiters, const std::function<void()> &meanwhile)
 {
     TransactionManager &transactions = CommonApplication::instance().databaseManager().mainTransactions();
     transactions.BeginTrans();
@@ -95,6 +95,8 @@ QString holdLockInProcesses(int waiters)
     bool waited = true;
     for (int process = 0; process < waiters; ++process)
         waited = waitInProcesses(QStringLiteral("waiting%1").arg(process)) && waited;
+    if (meanwhile)
+        meanwhile();
     transactions.CommitTrans();
     return waited ? QStringLiteral("held") : QStringLiteral("the others never waited");
 }

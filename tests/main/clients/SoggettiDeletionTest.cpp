@@ -1,6 +1,7 @@
 #include "tests/main/clients/ClientsFixtures.h"
 
 #include "archive_engine/Regarch.h"
+#include "tests/support/ArchiveRegistration.h"
 #include "tests/support/InProcesses.h"
 #include "tests/support/UserInput.h"
 
@@ -281,16 +282,8 @@ TEST_F(ClientDeletion, AClientRegisteredElsewhereWhileItsDeletionWaitsIsKept)
     const int client = work.addPerson({{"Denominazione", "Neri Paolo"}});
     const QStringList outcomes = inProcesses(2, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
                                              [&](int process) -> QString {
-        if (process == 1) {
-            databases().mainTransactions().BeginTrans();
-            reachedInProcesses(QStringLiteral("held"));
-            const bool waited = waitInProcesses(QStringLiteral("waiting0"));
-            auto engine = Regarch::createManager();
-            engine->SalvaRegistrazione(work.addService({{client}}));
-            const bool failed = engine->lastCallFailed();
-            databases().mainTransactions().CommitTrans();
-            return !waited ? QStringLiteral("the deletion never waited") : failed ? errors().join(QStringLiteral(" | ")) : QStringLiteral("registered");
-        }
+        if (process == 1)
+            return holdLockInProcesses(1, [&] { registraInArchivio(work.addService({{client}})); });
         if (!waitInProcesses(QStringLiteral("held")))
             return QStringLiteral("the lock was never taken");
         markWaitingInProcesses(*desk, process);
@@ -304,7 +297,7 @@ TEST_F(ClientDeletion, AClientRegisteredElsewhereWhileItsDeletionWaitsIsKept)
 
     EXPECT_EQ(outcomes, (QStringList{QStringLiteral("Il soggetto è stato consolidato da un'altra postazione durante l'eliminazione: "
                                                     "ripetere l'eliminazione."),
-                                     QStringLiteral("registered")}));
+                                     QStringLiteral("held")}));
     EXPECT_TRUE(exists(client));
 }
 
