@@ -25,6 +25,8 @@ private:
     };
     using Mappa = QList<Voce>;
 
+    // The renumbering itself, inside the transaction of RiscostruisciProgressivi.
+    bool rinumera(qint64 idSegnalazione);
     static qint64 getNewProg(const Mappa &master, qint64 vecchio);
     bool CreaDml(const Mappa &mappa, const QString &table, const QString &column, qint64 idSegnalazione);
     bool ExecuteDml();
