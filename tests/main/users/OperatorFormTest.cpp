@@ -9,6 +9,7 @@
 #include "platform/components/PasswordHash.h"
 #include "tests/main/startup/StartupFixtures.h"
 #include "tests/main/users/UsersFixtures.h"
+#include "tests/support/InProcesses.h"
 
 #include <QLineEdit>
 
@@ -116,6 +117,30 @@ TEST_F(Users, ANewUserIsRefusedWithoutPasswordOrWithANameAlreadyTaken)
         EXPECT_TRUE(errors().contains(c.message)) << c.name.toStdString() << ": " << errors().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(answers->shown, c.password.isEmpty() ? 0 : 1) << c.name.toStdString();
     }
+    EXPECT_EQ(count(), 2);
+}
+
+// Two workstations add a user of one name while a third keeps the write lock: both find the
+// name free before they wait, and then save one after the other. The second is refused as
+// it would have been had the first saved before.
+TEST_F(Users, TwoWorkstationsAddingOneNameAtOnceStoreOne)
+{
+    const QStringList outcomes = inProcesses(3, mainFile(), regarchFile(), [this](int process) -> QString {
+        if (process == 2)
+            return holdLockInProcesses(2);
+        auto answers = dialogAnswers(QStringLiteral("abc"));
+        auto f = form();
+        type(*f, QStringLiteral("Segreteria"), QStringLiteral("abc"));
+        if (!waitInProcesses(QStringLiteral("held")))
+            return QStringLiteral("the lock was never taken");
+        markWaitingInProcesses(*desk, process);
+        return f->Save() ? QStringLiteral("saved") : errors().join(QStringLiteral(" | "));
+    });
+
+    ASSERT_EQ(outcomes.size(), 3);
+    QStringList savers = outcomes.mid(0, 2);
+    savers.sort();
+    EXPECT_EQ(savers, (QStringList{QStringLiteral("La descrizione inserita esiste già negli archivi!"), QStringLiteral("saved")}));
     EXPECT_EQ(count(), 2);
 }
 
