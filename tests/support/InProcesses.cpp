@@ -175,3 +175,20 @@ QStringList inProcesses(int processes, const QString &mainFile, const QString &a
     EXPECT_TRUE(databases.OpenRegarch({"Regarch", 1, QString(), archiveFile}));
     return texts;
 }
+
+QStringList inProcessesBehindLock(int workers, const QString &mainFile, const QString &archiveFile,
+                                  const std::function<QString(int process)> &work, const std::function<void()> &meanwhile)
+{
+    QStringList texts = inProcesses(workers + 1, mainFile, archiveFile, [&](int process) -> QString {
+        if (process == workers)
+            return holdLockInProcesses(workers, meanwhile);
+        if (!waitInProcesses(QStringLiteral("held")))
+            return QStringLiteral("the lock was never taken");
+        if (auto *desk = dynamic_cast<ScriptedInteraction *>(&Interaction::instance()))
+            markWaitingInProcesses(*desk, process);
+        return work(process);
+    });
+    if (texts.size() == workers + 1)
+        EXPECT_EQ(texts.takeLast(), QStringLiteral("held"));
+    return texts;
+}

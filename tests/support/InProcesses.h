@@ -32,3 +32,9 @@ QString holdLockInProcesses(int waiters, const std::function<void()> &meanwhile 
 // Marks "waiting" and the process's number once the program waits for another
 // workstation's lock.
 void markWaitingInProcesses(ScriptedInteraction &desk, int process);
+
+// Runs work in workers processes behind one more, the last, that holds the write lock until
+// every worker waits for it, then does what comes meanwhile and commits: each worker's work
+// begins once the lock is held, with its wait marked. Answers the workers' texts.
+QStringList inProcessesBehindLock(int workers, const QString &mainFile, const QString &archiveFile,
+                                  const std::function<QString(int process)> &work, const std::function<void()> &meanwhile = {});

@@ -197,22 +197,16 @@ TEST_F(ServiceList, DeleteRemovesAWorkingServiceAndCancelsARegistrationWithPinAn
 TEST_F(ServiceList, AServiceConsolidatedElsewhereWhileItsDeletionWaitsIsNotToldDeleted)
 {
     const int working = service(work.addPerson());
-    const QStringList outcomes = inProcesses(2, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
-                                             [&](int process) -> QString {
-        if (process == 1)
-            return holdLockInProcesses(1, [&] { registraInArchivio(working); });
+    const QStringList outcomes = inProcessesBehindLock(1, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
+                                                       [&](int) -> QString {
         PrestazioneGrid_F *form = openList();
         select(form, working);
-        if (!waitInProcesses(QStringLiteral("held")))
-            return QStringLiteral("the lock was never taken");
-        markWaitingInProcesses(*desk, process);
         desk->answer(Interaction::Yes);
         UserInput::click(button(form, "BtnElimina"));
         return shownErrors().join(QStringLiteral(" | "));
-    });
+    }, [&] { registraInArchivio(working); });
 
-    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("La prestazione non è più nel registro di lavoro: un'altra postazione l'ha consolidata o eliminata."),
-                                     QStringLiteral("held")}));
+    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("La prestazione non è più nel registro di lavoro: un'altra postazione l'ha consolidata o eliminata.")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM regarchPrestazioni")), QStringLiteral("1"));
 }
 

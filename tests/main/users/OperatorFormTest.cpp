@@ -125,20 +125,14 @@ TEST_F(Users, ANewUserIsRefusedWithoutPasswordOrWithANameAlreadyTaken)
 // it would have been had the first saved before.
 TEST_F(Users, TwoWorkstationsAddingOneNameAtOnceStoreOne)
 {
-    const QStringList outcomes = inProcesses(3, mainFile(), regarchFile(), [this](int process) -> QString {
-        if (process == 2)
-            return holdLockInProcesses(2);
+    const QStringList outcomes = inProcessesBehindLock(2, mainFile(), regarchFile(), [this](int) -> QString {
         auto answers = dialogAnswers(QStringLiteral("abc"));
         auto f = form();
         type(*f, QStringLiteral("Segreteria"), QStringLiteral("abc"));
-        if (!waitInProcesses(QStringLiteral("held")))
-            return QStringLiteral("the lock was never taken");
-        markWaitingInProcesses(*desk, process);
         return f->Save() ? QStringLiteral("saved") : errors().join(QStringLiteral(" | "));
     });
 
-    ASSERT_EQ(outcomes.size(), 3);
-    QStringList savers = outcomes.mid(0, 2);
+    QStringList savers = outcomes;
     savers.sort();
     EXPECT_EQ(savers, (QStringList{QStringLiteral("La descrizione inserita esiste già negli archivi!"), QStringLiteral("saved")}));
     EXPECT_EQ(count(), 2);
