@@ -270,19 +270,26 @@ void Studio_f::sbInitializeDM()
 
 void Studio_f::sbCreateRecordStudio()
 {
+    TransactionManager &transactions = manager().regarchTransactions();
+    bool fatto = false;
     try {
+        // Looked for under the write lock: another workstation may be making the one row too.
+        transactions.BeginTrans();
         auto rows = manager().regarchConnection().OpenRecordset(
             QStringLiteral("Select * from %1 Limit 1").arg(manager().TableName(QStringLiteral("Studio"))));
         DataField &id = m_base->fields()->item(QStringLiteral("IDStudio"));
         if (rows->eof()) {
+            fatto = true;
             if (!m_DataManager->Save())
                 throw KvError(ErrorNumbers::AlreadyReported, QString());
             id.setValue(m_DataManager->fields().item(QStringLiteral("IDStudio")).value());
-            setting(QStringLiteral("idStudio")).setValue(id.value());
         } else {
             id.setValue(rows->value(QStringLiteral("IDStudio")));
         }
         rows->Close();
+        transactions.CommitTrans();
+        if (fatto)
+            setting(QStringLiteral("idStudio")).setValue(id.value());
         m_DataManager->AddNew(false);
         m_base->setMode(1);
         Read();
@@ -292,6 +299,10 @@ void Studio_f::sbCreateRecordStudio()
         if (sesso.columns().item(QStringLiteral("Codice")).value().toString().trimmed().isEmpty())
             sesso.Clear();
     } catch (const KvError &error) {
+        if (transactions.inTransaction())
+            transactions.RollbackTrans();
+        if (fatto)
+            m_DataManager->UndoSave();
         report(error, QStringLiteral("sbCreateRecordStudio"));
     }
 }
@@ -440,6 +451,7 @@ void Studio_f::sbProponiProvinciaNascita()
 
 bool Studio_f::fnAggiornaStudioRegarch()
 {
+    TransactionManager &transactions = manager().regarchTransactions();
     try {
         int id = static_cast<int>(m_DataManager->fields().item(QStringLiteral("idStudio")).value().toLongLong());
         TableRecord studio;
@@ -448,10 +460,19 @@ bool Studio_f::fnAggiornaStudioRegarch()
         studio.fields().item(QStringLiteral("idStudio")).setValue(id);
         if (!studio.Read(true))
             throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Non sono state trovate informazioni relative allo studio"));
+        // The archive's copy is looked for and written under one write lock: two workstations
+        // saving at once make one copy.
+        transactions.BeginTrans();
         const bool answer = fnAggiornamentoDatiStudio(id, studio);
+        if (answer)
+            transactions.CommitTrans();
+        else
+            transactions.RollbackTrans();
         studio.Close();
         return answer;
     } catch (const KvError &error) {
+        if (transactions.inTransaction())
+            transactions.RollbackTrans();
         report(error, QStringLiteral("IFormDataEntry_Read"));
         return false;
     }

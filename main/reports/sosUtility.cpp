@@ -92,6 +92,26 @@ sosUtility::Numeri sosUtility::nuoviProgressivi(const Mappa &master)
 
 bool sosUtility::RiscostruisciProgressivi(qint64 idSegnalazione)
 {
+    // The numbers are read under the write lock that rewrites them: another workstation
+    // may add to the report meanwhile.
+    TransactionManager &transactions = databases().regarchTransactions();
+    transactions.BeginTrans();
+    bool rinumerata = false;
+    try {
+        rinumerata = rinumera(idSegnalazione);
+    } catch (...) {
+        transactions.RollbackTrans();
+        throw;
+    }
+    if (rinumerata)
+        transactions.CommitTrans();
+    else
+        transactions.RollbackTrans();
+    return rinumerata;
+}
+
+bool sosUtility::rinumera(qint64 idSegnalazione)
+{
     EliminaLegamiOrfani(idSegnalazione);
     QList<std::tuple<Mappa, QString, QString>> liste;
     try {

@@ -29,6 +29,8 @@ private:
     using Numeri = QHash<qint64, qint64>;
 
     static Numeri nuoviProgressivi(const Mappa &master);
+    // The renumbering itself, inside the transaction of RiscostruisciProgressivi.
+    bool rinumera(qint64 idSegnalazione);
     bool CreaDml(const Mappa &mappa, const QString &table, const QString &column, qint64 idSegnalazione);
     bool ExecuteDml();
     Mappa leggiMaster(const QString &table, const QString &column, const QString &order, qint64 idSegnalazione);

@@ -46,12 +46,12 @@ void FrazionateGrid_F::Rebinda()
     }
 }
 
-void FrazionateGrid_F::scrivi(const QString &assignments, const QList<KvValue> &values, const QList<qint64> &ids)
+void FrazionateGrid_F::scrivi(const std::function<void()> &aggiorna)
 {
     DatabaseManager &manager = databases();
     manager.mainTransactions().BeginTrans();
     try {
-        PrestazioniLavoro::Aggiorna(assignments, values, ids);
+        aggiorna();
         // The rest of a group whose marking service left it take a mark of their own.
         ModuloMain::RimarcaGruppiOrfani();
         manager.mainTransactions().CommitTrans();
@@ -76,25 +76,28 @@ void FrazionateGrid_F::Collega()
                 Interaction::Information);
             return;
         }
-        // A ticked member brings its whole group as stored, also members not in view.
-        QList<qint64> membri;
-        const QString prestazioni = databases().TableName(QStringLiteral("Prestazioni"));
-        for (qint64 id : ids) {
-            auto row = BoundStatement::open(databases().mainConnection(),
-                                            QStringLiteral("SELECT Frazione FROM %1 WHERE IDPrestazione = ?").arg(prestazioni), {id});
-            const qint64 frazione = row->eof() ? 0 : row->value(QStringLiteral("Frazione")).toLongLong();
-            if (frazione == 0) {
-                membri << id;
-                continue;
+        // A ticked member brings its whole group as stored under the write lock, also
+        // members not in view: another workstation may have changed the groups meanwhile.
+        scrivi([&] {
+            QList<qint64> membri;
+            const QString prestazioni = databases().TableName(QStringLiteral("Prestazioni"));
+            for (qint64 id : ids) {
+                auto row = BoundStatement::open(databases().mainConnection(),
+                                                QStringLiteral("SELECT Frazione FROM %1 WHERE IDPrestazione = ?").arg(prestazioni), {id});
+                const qint64 frazione = row->eof() ? 0 : row->value(QStringLiteral("Frazione")).toLongLong();
+                if (frazione == 0) {
+                    membri << id;
+                    continue;
+                }
+                for (auto group = BoundStatement::open(databases().mainConnection(),
+                                                       QStringLiteral("SELECT IDPrestazione FROM %1 WHERE Frazione = ? ORDER BY IDPrestazione")
+                                                           .arg(prestazioni),
+                                                       {frazione});
+                     !group->eof(); group->MoveNext())
+                    membri << group->value(QStringLiteral("IDPrestazione")).toLongLong();
             }
-            for (auto group = BoundStatement::open(databases().mainConnection(),
-                                                   QStringLiteral("SELECT IDPrestazione FROM %1 WHERE Frazione = ? ORDER BY IDPrestazione")
-                                                       .arg(prestazioni),
-                                                   {frazione});
-                 !group->eof(); group->MoveNext())
-                membri << group->value(QStringLiteral("IDPrestazione")).toLongLong();
-        }
-        scrivi(QStringLiteral("Frazione = ?, ModificatoUtente = 1"), {KvValue(-membri.first())}, membri);
+            PrestazioniLavoro::Aggiorna(QStringLiteral("Frazione = ?, ModificatoUtente = 1"), {KvValue(-membri.first())}, membri);
+        });
     } catch (const KvError &error) {
         report(error, QStringLiteral("Collega"), true);
         throw;
@@ -107,7 +110,7 @@ void FrazionateGrid_F::sciogli(int modificatoUtente, const QString &procedure)
         const PrestazioniLavoro::Clessidra clessidra;
         if (Selezione().isEmpty())
             return;
-        scrivi(QStringLiteral("Frazione = 0, ModificatoUtente = ?"), {KvValue(modificatoUtente)}, Selezione());
+        scrivi([&] { PrestazioniLavoro::Aggiorna(QStringLiteral("Frazione = 0, ModificatoUtente = ?"), {KvValue(modificatoUtente)}, Selezione()); });
     } catch (const KvError &error) {
         report(error, procedure, true);
         throw;

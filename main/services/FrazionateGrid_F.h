@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "main/services/GrigliaSelezione_F.h"
 
 // "Gestione frazionate": the small services with their split groups, linked, unlinked
@@ -27,5 +29,6 @@ private:
     // Takes the ticked services out of their groups.
     void sciogli(int modificatoUtente, const QString &procedure);
     // Writes the ticked services' marks in one transaction, then requeries.
-    void scrivi(const QString &assignments, const QList<KvValue> &values, const QList<qint64> &ids);
+    // The marks written by aggiorna, in one transaction with the groups left behind.
+    void scrivi(const std::function<void()> &aggiorna);
 };

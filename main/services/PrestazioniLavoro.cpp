@@ -36,7 +36,10 @@ void Elimina(qint32 idPrestazione)
     const QString titoli = manager.TableName(QStringLiteral("TitoloRappresentanza"));
     manager.mainTransactions().BeginTrans();
     try {
-        BoundStatement::execute(connection, QStringLiteral("DELETE FROM %1 WHERE idPrestazione = ?").arg(prestazioni), {idPrestazione});
+        // Gone meanwhile: another workstation consolidated it into the archive, or deleted it.
+        if (BoundStatement::execute(connection, QStringLiteral("DELETE FROM %1 WHERE idPrestazione = ?").arg(prestazioni), {idPrestazione}) == 0)
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("La prestazione non è più nel registro di lavoro: un'altra postazione "
+                                                                    "l'ha consolidata o eliminata."));
         BoundStatement::execute(connection,
                                 QStringLiteral("DELETE FROM %1 WHERE IDTitoloRappresentanza IN "
                                                "(SELECT IDTitoloRappresentanza FROM %2 WHERE idPrestazione = ?)")

@@ -216,6 +216,8 @@ bool Operatori_F::fnLoadData()
 
 bool Operatori_F::Save()
 {
+    TransactionManager &transactions = CommonApplication::instance().databaseManager().mainTransactions();
+    bool scritto = false;
     try {
         ErrorReporter::instance().Clear();
         if (!Operatori_C::operatoreAttualePrincipale())
@@ -231,12 +233,22 @@ bool Operatori_F::Save()
         const bool nuovo = m_hashMemorizzato.isEmpty() && m_descrizioneLetta.isEmpty();
         if (nuovo || m_passwordVariata)
             m_record->fields().item(QStringLiteral("Password")).setValue(PasswordHash::hash(txtPassword->text()));
+        transactions.BeginTrans();
+        // Asked again now that no other workstation can save the same name.
+        if (descrizioneEsistente())
+            throw KvError(ErrorNumbers::GenericMessage, kEsiste);
+        scritto = true;
         if (!m_record->Save())
             throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("I dati dell'operatore non sono stati salvati."));
+        transactions.CommitTrans();
         sbClearFields();
         m_modifiche.sbAzzeraModifiche();
         return true;
     } catch (const KvError &error) {
+        if (transactions.inTransaction())
+            transactions.RollbackTrans();
+        if (scritto)
+            m_record->UndoSave();
         report(error, QStringLiteral("IFormDataEntry_Save"), true);
         return false;
     }

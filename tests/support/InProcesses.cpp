@@ -87,7 +87,7 @@ bool waitInProcesses(const QString &point)
     return true;
 }
 
-QString holdLockInProcesses(int waiters)
+QString holdLockInProcesses(int waiters, const std::function<void()> &meanwhile)
 {
     TransactionManager &transactions = CommonApplication::instance().databaseManager().mainTransactions();
     transactions.BeginTrans();
@@ -95,6 +95,8 @@ QString holdLockInProcesses(int waiters)
     bool waited = true;
     for (int process = 0; process < waiters; ++process)
         waited = waitInProcesses(QStringLiteral("waiting%1").arg(process)) && waited;
+    if (meanwhile)
+        meanwhile();
     transactions.CommitTrans();
     return waited ? QStringLiteral("held") : QStringLiteral("the others never waited");
 }
@@ -171,5 +173,22 @@ QStringList inProcesses(int processes, const QString &mainFile, const QString &a
 
     EXPECT_TRUE(databases.OpenMain({"Kestrova", 1, QString(), mainFile}));
     EXPECT_TRUE(databases.OpenRegarch({"Regarch", 1, QString(), archiveFile}));
+    return texts;
+}
+
+QStringList inProcessesBehindLock(int workers, const QString &mainFile, const QString &archiveFile,
+                                  const std::function<QString(int process)> &work, const std::function<void()> &meanwhile)
+{
+    QStringList texts = inProcesses(workers + 1, mainFile, archiveFile, [&](int process) -> QString {
+        if (process == workers)
+            return holdLockInProcesses(workers, meanwhile);
+        if (!waitInProcesses(QStringLiteral("held")))
+            return QStringLiteral("the lock was never taken");
+        if (auto *desk = dynamic_cast<ScriptedInteraction *>(&Interaction::instance()))
+            markWaitingInProcesses(*desk, process);
+        return work(process);
+    });
+    if (texts.size() == workers + 1)
+        EXPECT_EQ(texts.takeLast(), QStringLiteral("held"));
     return texts;
 }

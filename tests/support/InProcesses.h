@@ -26,9 +26,15 @@ void reachedInProcesses(const QString &point);
 bool waitInProcesses(const QString &point);
 
 // In the work of a process: takes the write lock and keeps it until the processes 0 to
-// waiters - 1 wait for it (see markWaitingInProcesses), after "held" is reached; answers
-// "held", or why not.
-QString holdLockInProcesses(int waiters);
+// waiters - 1 wait for it (see markWaitingInProcesses), after "held" is reached; then does
+// what comes meanwhile, still under the lock, and commits. Answers "held", or why not.
+QString holdLockInProcesses(int waiters, const std::function<void()> &meanwhile = {});
 // Marks "waiting" and the process's number once the program waits for another
 // workstation's lock.
 void markWaitingInProcesses(ScriptedInteraction &desk, int process);
+
+// Runs work in workers processes behind one more, the last, that holds the write lock until
+// every worker waits for it, then does what comes meanwhile and commits: each worker's work
+// begins once the lock is held, with its wait marked. Answers the workers' texts.
+QStringList inProcessesBehindLock(int workers, const QString &mainFile, const QString &archiveFile,
+                                  const std::function<QString(int process)> &work, const std::function<void()> &meanwhile = {});

@@ -1,6 +1,7 @@
 #include "tests/main/clients/ClientsFixtures.h"
 
 #include "archive_engine/Regarch.h"
+#include "tests/support/ArchiveRegistration.h"
 #include "tests/support/InProcesses.h"
 #include "tests/support/UserInput.h"
 
@@ -279,32 +280,18 @@ TEST_F(ClientDeletion, AReferenceMadeWhileThePinIsAskedStillRefuses)
 TEST_F(ClientDeletion, AClientRegisteredElsewhereWhileItsDeletionWaitsIsKept)
 {
     const int client = work.addPerson({{"Denominazione", "Neri Paolo"}});
-    const QStringList outcomes = inProcesses(2, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
-                                             [&](int process) -> QString {
-        if (process == 1) {
-            databases().mainTransactions().BeginTrans();
-            reachedInProcesses(QStringLiteral("held"));
-            const bool waited = waitInProcesses(QStringLiteral("waiting0"));
-            auto engine = Regarch::createManager();
-            engine->SalvaRegistrazione(work.addService({{client}}));
-            const bool failed = engine->lastCallFailed();
-            databases().mainTransactions().CommitTrans();
-            return !waited ? QStringLiteral("the deletion never waited") : failed ? errors().join(QStringLiteral(" | ")) : QStringLiteral("registered");
-        }
-        if (!waitInProcesses(QStringLiteral("held")))
-            return QStringLiteral("the lock was never taken");
-        markWaitingInProcesses(*desk, process);
+    const QStringList outcomes = inProcessesBehindLock(1, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
+                                                       [&](int) -> QString {
         deleteClient(client);
         QStringList told;
         for (const auto &shown : desk->shown())
             for (const ErrorEntry &entry : shown.entries)
                 told << entry.description;
         return told.join(QStringLiteral(" | "));
-    });
+    }, [&] { registraInArchivio(work.addService({{client}})); });
 
     EXPECT_EQ(outcomes, (QStringList{QStringLiteral("Il soggetto è stato consolidato da un'altra postazione durante l'eliminazione: "
-                                                    "ripetere l'eliminazione."),
-                                     QStringLiteral("registered")}));
+                                                    "ripetere l'eliminazione.")}));
     EXPECT_TRUE(exists(client));
 }
 

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include "tests/support/InProcesses.h"
 
 namespace {
 
@@ -116,6 +117,20 @@ TEST_F(FirmRecord, OpeningAnEmptyTableMakesTheOneRowOnce)
     ASSERT_TRUE(form->Save());
     EXPECT_EQ(scalar(QStringLiteral("SELECT ConsolidamentoContestuale FROM Studio")), QStringLiteral("1"));
     EXPECT_EQ(form->cmdImpostaPIN->text(), QStringLiteral("Imposta PIN"));
+}
+
+// Two workstations open the firm record of a new firm at once, while a third keeps the
+// write lock: one firm row.
+TEST_F(FirmRecord, TwoWorkstationsOpeningANewFirmsRecordAtOnceMakeOneRow)
+{
+    const QStringList outcomes = inProcessesBehindLock(2, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
+                                                       [this](int) -> QString {
+        open();
+        return errors().join(QStringLiteral(" | "));
+    });
+
+    EXPECT_EQ(outcomes, (QStringList{QString(), QString()}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Studio")), QStringLiteral("1"));
 }
 
 TEST_F(FirmRecord, TheSavedRecordIsReadBackWithItsArchiveCopy)

@@ -206,17 +206,11 @@ TEST_F(Link, OneDelegationConsolidatedFromThreeWorkstationsAtOnceIsRegisteredOnc
     write(3, 2024, QStringLiteral("RSSMRA80A01H501U;15000;15000;3\r\n"));
     link.ImportaMese(3, 2024);
     const int id = scalar(QStringLiteral("SELECT idF24 FROM F24")).toInt();
-    const QStringList outcomes = inProcesses(4, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [&](int process) -> QString {
-        if (process == 3)
-            return holdLockInProcesses(3);
-        if (!waitInProcesses(QStringLiteral("held")))
-            return QStringLiteral("the lock was never taken");
-        markWaitingInProcesses(*desk, process);
+    const QStringList outcomes = inProcessesBehindLock(3, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [&](int) -> QString {
         return consolidate(id);
     });
 
-    ASSERT_EQ(outcomes.size(), 4);
-    QStringList consolidations = outcomes.mid(0, 3);
+    QStringList consolidations = outcomes;
     consolidations.sort();
     EXPECT_EQ(consolidations, (QStringList{QStringLiteral("Delega F24 già consolidata!"), QStringLiteral("Delega F24 già consolidata!"),
                                            QStringLiteral("ok")}));

@@ -1,4 +1,6 @@
 #include "tests/main/services/ServicesFixture.h"
+#include "tests/support/ArchiveRegistration.h"
+#include "tests/support/InProcesses.h"
 
 #include "tests/support/WaitFor.h"
 
@@ -188,6 +190,24 @@ TEST_F(ServiceList, DeleteRemovesAWorkingServiceAndCancelsARegistrationWithPinAn
     for (const char *table : {"Prestazioni", "DettaglioPrestazioni"})
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE IDPrestazione = ?").arg(QString::fromLatin1(table)), {working}), QStringLiteral("0")) << table;
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM TitoloRappresentanza")).toInt(), titles - 1);
+}
+
+// A working service is deleted while another workstation consolidates it: the deletion
+// finds nothing left to delete and says so, instead of answering that it deleted it.
+TEST_F(ServiceList, AServiceConsolidatedElsewhereWhileItsDeletionWaitsIsNotToldDeleted)
+{
+    const int working = service(work.addPerson());
+    const QStringList outcomes = inProcessesBehindLock(1, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
+                                                       [&](int) -> QString {
+        PrestazioneGrid_F *form = openList();
+        select(form, working);
+        desk->answer(Interaction::Yes);
+        UserInput::click(button(form, "BtnElimina"));
+        return shownErrors().join(QStringLiteral(" | "));
+    }, [&] { registraInArchivio(working); });
+
+    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("La prestazione non è più nel registro di lavoro: un'altra postazione l'ha consolidata o eliminata.")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM regarchPrestazioni")), QStringLiteral("1"));
 }
 
 TEST_F(ServiceList, DecliningTheSplitGroupQuestionCancelsNothingAndIsNoFailure)

@@ -14,26 +14,19 @@ protected:
 // one after the other. The second is refused and offered the next number.
 TEST_F(Workstations, TwoNewServicesWithOneNumberAtOnceStoreOne)
 {
-    const QStringList outcomes = inProcesses(3, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [this](int process) -> QString {
-        if (process == 2)
-            return holdLockInProcesses(2);
+    const QStringList outcomes = inProcessesBehindLock(2, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [this](int) -> QString {
         Prestazione_F *f = openNew();
         tab(f->RegistrazioneDel_T, QStringLiteral("15032024"));
         tab(f->Numero_T, QStringLiteral("7"));
         tab(f->Causale_T, QStringLiteral("Perizia"));
         tab(f->Totale_T, QStringLiteral("200"));
         addPerson(f, QStringLiteral("Verdi Anna"));
-        if (!waitInProcesses(QStringLiteral("held")))
-            return QStringLiteral("the lock was never taken");
-        markWaitingInProcesses(*desk, process);
         if (save())
             return QStringLiteral("saved");
         return shownMessages().last() + QStringLiteral(" | ") + f->Numero_T->text();
     });
 
-    ASSERT_EQ(outcomes.size(), 3);
-    EXPECT_EQ(outcomes.at(2), QStringLiteral("held"));
-    QStringList savers = outcomes.mid(0, 2);
+    QStringList savers = outcomes;
     savers.sort();
     EXPECT_EQ(savers, QStringList({QStringLiteral("Questo numero di registrazione è già stato usato!\r\n"
                                                   "Verrà proposto il primo disponibile. | 8"),

@@ -122,13 +122,8 @@ TEST_F(Register, StaffAreEnteredWithTheirWarningsAnsweredListedAndDeleted)
 // refused as it would have been had the first saved before.
 TEST_F(Register, TwoWorkstationsEnteringOnePersonAtOnceStoreOne)
 {
-    const QStringList outcomes = inProcesses(3, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
-                                             [this](int process) -> QString {
-        if (process == 2)
-            return holdLockInProcesses(2);
-        if (!waitInProcesses(QStringLiteral("held")))
-            return QStringLiteral("the lock was never taken");
-        markWaitingInProcesses(*desk, process);
+    const QStringList outcomes = inProcessesBehindLock(2, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
+                                                       [this](int) -> QString {
         if (enter(bianchi))
             return QStringLiteral("saved");
         QStringList told;
@@ -138,8 +133,7 @@ TEST_F(Register, TwoWorkstationsEnteringOnePersonAtOnceStoreOne)
         return told.join(QStringLiteral(" | "));
     });
 
-    ASSERT_EQ(outcomes.size(), 3);
-    QStringList savers = outcomes.mid(0, 2);
+    QStringList savers = outcomes;
     savers.sort();
     EXPECT_EQ(savers, (QStringList{QStringLiteral("In archivio è già presente un incaricato con lo stesso codice fiscale."),
                                    QStringLiteral("saved")}));

@@ -9,6 +9,7 @@
 #include "platform/components/PasswordHash.h"
 #include "tests/main/startup/StartupFixtures.h"
 #include "tests/main/users/UsersFixtures.h"
+#include "tests/support/InProcesses.h"
 
 #include <QLineEdit>
 
@@ -116,6 +117,24 @@ TEST_F(Users, ANewUserIsRefusedWithoutPasswordOrWithANameAlreadyTaken)
         EXPECT_TRUE(errors().contains(c.message)) << c.name.toStdString() << ": " << errors().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(answers->shown, c.password.isEmpty() ? 0 : 1) << c.name.toStdString();
     }
+    EXPECT_EQ(count(), 2);
+}
+
+// Two workstations add a user of one name while a third keeps the write lock: both find the
+// name free before they wait, and then save one after the other. The second is refused as
+// it would have been had the first saved before.
+TEST_F(Users, TwoWorkstationsAddingOneNameAtOnceStoreOne)
+{
+    const QStringList outcomes = inProcessesBehindLock(2, mainFile(), regarchFile(), [this](int) -> QString {
+        auto answers = dialogAnswers(QStringLiteral("abc"));
+        auto f = form();
+        type(*f, QStringLiteral("Segreteria"), QStringLiteral("abc"));
+        return f->Save() ? QStringLiteral("saved") : errors().join(QStringLiteral(" | "));
+    });
+
+    QStringList savers = outcomes;
+    savers.sort();
+    EXPECT_EQ(savers, (QStringList{QStringLiteral("La descrizione inserita esiste già negli archivi!"), QStringLiteral("saved")}));
     EXPECT_EQ(count(), 2);
 }
 
