@@ -666,7 +666,7 @@ bool StampaRTF_C::Stampa(const QString &nomereport, bool AnteprimaVideo, bool Mo
                 desk.setMousePointer(Interaction::DefaultPointer);
                 return false;
             }
-            // Earlier letters of other names stay; a letter of the same name is replaced.
+            // Earlier letters stay: a letter whose name is taken takes the next number.
             preparaCartella(folder);
         }
         const QString model = PercorsoModello(templateName);

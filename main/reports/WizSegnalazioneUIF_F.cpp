@@ -16,6 +16,7 @@
 #include "platform/common/CommonUtility.h"
 #include "platform/common/DatabaseManager.h"
 #include "platform/common/FormControlsManager.h"
+#include "platform/common/LocaleNumber.h"
 #include "platform/common/TableRecord.h"
 #include "platform/common/TransactionManager.h"
 #include "platform/common/ZoomWindow.h"
@@ -1817,7 +1818,7 @@ void WizSegnalazioneUIF_F::zoomPrestazioni()
         const QString data = sostitNull(zoom.SelectedFields(QStringLiteral("data"))).trimmed();
         campo(QStringLiteral("Valuta_T"))->setText(sostitNull(zoom.SelectedFields(QStringLiteral("codicevaluta"))).trimmed());
         campo(QStringLiteral("DataContabile_T"))->setText(data.isEmpty() ? QString() : CommonApplication::instance().utility().DateToDisplay(data));
-        campo(QStringLiteral("Totale_T"))->setText(sostitNull(zoom.SelectedFields(QStringLiteral("importoeuro"))));
+        campo(QStringLiteral("Totale_T"))->setText(LocaleNumber::text(zoom.SelectedFields(QStringLiteral("importoeuro"))));
 
         const qint64 frazione = zoom.SelectedFields(QStringLiteral("frazione")).toLongLong();
         if (frazione == 0)

@@ -76,3 +76,12 @@ KvValue LocaleNumber::wholeOrReal(double number)
         return KvValue(static_cast<qint64>(number));
     return KvValue(number);
 }
+
+QString LocaleNumber::text(const KvValue &value)
+{
+    if (value.variant().typeId() != QMetaType::Double)
+        return value.toString();
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+}

@@ -24,5 +24,9 @@ QString tooLargeRefusal(const QString &text);
 
 // A whole number that fits 64 bits as an integer, any other (or infinity, NaN) as a real.
 KvValue wholeOrReal(double number);
+// A value as code gives it to a box: a real in the user's locale without grouping, which
+// read takes back at its size ("12.375" would read as twelve thousand), anything else as
+// its text.
+QString text(const KvValue &value);
 
 } // namespace LocaleNumber

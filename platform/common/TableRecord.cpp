@@ -10,7 +10,6 @@
 #include "platform/common/ITextBox.h"
 
 #include <QAbstractButton>
-#include <QLocale>
 
 namespace {
 
@@ -23,16 +22,6 @@ TableRecord::NavigatorLink &navigatorLink()
 DatabaseManager &manager()
 {
     return CommonApplication::instance().databaseManager();
-}
-
-// Numbers as the boxes show them: the user's decimal separator, no grouping.
-QString numberText(const KvValue &value)
-{
-    if (value.variant().typeId() != QMetaType::Double)
-        return value.toString();
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
 }
 
 QString bracketed(const QString &name)
@@ -184,7 +173,7 @@ void TableRecord::showValue(const DataField &field) const
         if (control.textBox()->format() == ITextBox::Date)
             control.setText(CommonApplication::instance().utility().DateToDisplay(value.toString()));
         else
-            control.setText(numberText(value));
+            control.setText(LocaleNumber::text(value));
         break;
     case BoundControl::Kind::Button:
         control.button()->setChecked(value.toBool());
@@ -193,7 +182,7 @@ void TableRecord::showValue(const DataField &field) const
         control.lookUp()->setValue(value);
         break;
     case BoundControl::Kind::Widget:
-        control.setText(numberText(value));
+        control.setText(LocaleNumber::text(value));
         break;
     case BoundControl::Kind::None:
         break;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
 
@@ -29,6 +30,16 @@ namespace ProcessFiles {
 QString prefix(const QString &kind)
 {
     return QStringLiteral("%1-%2@%3-").arg(kind).arg(QCoreApplication::applicationPid()).arg(workstation());
+}
+
+std::unique_ptr<QTemporaryDir> officeWork(const QString &kind)
+{
+    auto work = std::make_unique<QTemporaryDir>(QDir::temp().filePath(prefix(kind) + QStringLiteral("XXXXXX")));
+    const QString temporary = work->filePath(QStringLiteral("tmp"));
+    if (!work->isValid() || !QDir().mkpath(temporary))
+        return nullptr;
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    return work;
 }
 
 bool running(qint64 pid)

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QTemporaryDir;
+
 // Work files and folders that belong to one run of a program carry in their name the
 // run's process id and workstation ("lettere-1234@postazione1-a1B2c3"), so that a later
 // start removes those of runs that died and leaves alone those of runs still going and
@@ -15,6 +19,9 @@ QString prefix(const QString &kind);
 // office's own temporary files.
 inline const QString ConverterWork = QStringLiteral("qxprintertopdf");
 inline const QString WriterWork = QStringLiteral("qxwordproc");
+// Makes the work folder of this run of an office helper of that kind and points TMPDIR into
+// it, for the office it starts; null when it cannot be made.
+std::unique_ptr<QTemporaryDir> officeWork(const QString &kind);
 // True while a process of that id runs on this workstation.
 bool running(qint64 pid);
 // Removes from the folder the files and folders named by prefix() for kind whose run is

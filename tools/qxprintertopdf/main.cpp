@@ -156,12 +156,11 @@ int main(int argc, char *argv[])
     // A profile of its own: never handed to a running office, and runs side by side. The
     // folder is named after this run, for the next start to remove it when the run is killed,
     // and the office keeps its own temporary files in it too.
-    QTemporaryDir work(QDir::temp().filePath(ProcessFiles::prefix(ProcessFiles::ConverterWork) + QStringLiteral("XXXXXX")));
-    if (!work.isValid() || !QDir().mkpath(work.filePath(QStringLiteral("tmp"))))
+    const std::unique_ptr<QTemporaryDir> work = ProcessFiles::officeWork(ProcessFiles::ConverterWork);
+    if (!work)
         return fail(QStringLiteral("cartella temporanea non disponibile"));
-    qputenv("TMPDIR", QFile::encodeName(work.filePath(QStringLiteral("tmp"))));
-    const QString profile = QUrl::fromLocalFile(work.filePath(QStringLiteral("profilo"))).toString();
-    const QString outdir = work.filePath(QStringLiteral("pdf"));
+    const QString profile = QUrl::fromLocalFile(work->filePath(QStringLiteral("profilo"))).toString();
+    const QString outdir = work->filePath(QStringLiteral("pdf"));
     QDir().mkpath(outdir);
 
     Process::deferTermination();

@@ -5,8 +5,6 @@
 #include "platform/os/ProcessFiles.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,13 +28,12 @@ int main(int argc, char *argv[])
     // running, which would end this process at once.
     // The folder is named after this run, for the next start to remove it when the run is
     // killed, and the office keeps its own temporary files in it too.
-    QTemporaryDir work(QDir::temp().filePath(ProcessFiles::prefix(ProcessFiles::WriterWork) + QStringLiteral("XXXXXX")));
-    if (!work.isValid() || !QDir().mkpath(work.filePath(QStringLiteral("tmp")))) {
+    const std::unique_ptr<QTemporaryDir> work = ProcessFiles::officeWork(ProcessFiles::WriterWork);
+    if (!work) {
         QTextStream(stderr) << "qxwordproc: cartella temporanea non disponibile" << Qt::endl;
         return 1;
     }
-    qputenv("TMPDIR", QFile::encodeName(work.filePath(QStringLiteral("tmp"))));
-    const QString profile = QUrl::fromLocalFile(work.filePath(QStringLiteral("profilo"))).toString();
+    const QString profile = QUrl::fromLocalFile(work->filePath(QStringLiteral("profilo"))).toString();
     Process::deferTermination();
     Process process;
     if (!process.start(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--writer"),

@@ -4,6 +4,7 @@
 #include "main/reports/Wizard_C.h"
 #include "main/reports/XBRLDocument.h"
 #include "main/reports/sosSegnalazioni_C.h"
+#include "platform/common/LocaleNumber.h"
 #include "platform/common/SettingsCollection.h"
 #include "platform/common/SettingsEnvironment.h"
 #include "platform/common/ZoomWindow.h"
@@ -486,6 +487,25 @@ TEST_F(ReportWizard, AnAmountTypedWithTheCommaKeepsItsMagnitude)
                                            .arg(db().TableName(QStringLiteral("sosSEGNALAZIONE"))),
                                        {KvValue(f->idSegnalazione())});
     EXPECT_EQ(header->field(0).value().toDouble(), 1234567.89);
+}
+
+// A service's amount imported as the operation's keeps its size, whatever its decimals: a
+// number of three decimals is no Italian number with a thousands point.
+TEST_F(ReportWizard, AnAmountImportedFromAServiceKeepsItsMagnitude)
+{
+    const int service = work->addService({{bianchi}}, {{"ImportoEuro", 12.375}});
+    WizSegnalazioneUIF_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    pick(QStringLiteral("idsoggetto"), QString::number(bianchi));
+    f->Importa_B_Click(1);
+    ASSERT_EQ(text(f, "Cognome_T"), "Bianchi");
+    f->Step_LV_ItemClick(WizSegnalazioneUIF_F::Operazione);
+    pick(QStringLiteral("idprestazione"), QString::number(service));
+    f->Importa_B_Click(3);
+    ASSERT_TRUE(listed.contains(QString::number(service))) << listed.join(QLatin1Char(' ')).toStdString();
+    double amount = 0;
+    ASSERT_TRUE(LocaleNumber::read(text(f, "Totale_T"), &amount)) << text(f, "Totale_T").toStdString();
+    EXPECT_NEAR(amount, 12.375, 0.01) << text(f, "Totale_T").toStdString();
 }
 
 // The toolbar's save keeps the form open on its step: what is typed after it is saved too,

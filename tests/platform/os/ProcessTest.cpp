@@ -111,6 +111,11 @@ TEST(Process, AKilledConverterLeavesItsOfficeFilesOnlyInItsOwnFolder)
               true);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), folder.file(QStringLiteral("office:")) + environment.value(QStringLiteral("PATH")));
+    // A temporary folder of the test's own: the start's clean-up of another test, run beside
+    // this one, would remove the killed converter's folder from the system's.
+    const QString temporary = folder.file(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
     QProcess converter;
     converter.setProcessEnvironment(environment);
     writeFile(folder.file(QStringLiteral("lettera.rtf")), "{\\rtf1 lettera}");
@@ -129,14 +134,14 @@ TEST(Process, AKilledConverterLeavesItsOfficeFilesOnlyInItsOwnFolder)
     endProcesses(started);
 
     const QString own = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('@');
-    const QString work = QDir::temp().filePath(ProcessFiles::prefix(ProcessFiles::ConverterWork)
-                                                   .replace(own, QString::number(converterPid) + QLatin1Char('@')));
+    const QString work = QDir(temporary).filePath(ProcessFiles::prefix(ProcessFiles::ConverterWork)
+                                                      .replace(own, QString::number(converterPid) + QLatin1Char('@')));
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.first().startsWith(work)) << "the office's temporary files: " << qPrintable(lines.first());
     EXPECT_EQ(lines.filter(QStringLiteral("-env:UserInstallation=file://") + work).size(), 1) << qPrintable(lines.join(QLatin1Char(' ')));
     ASSERT_TRUE(QFileInfo::exists(lines.first() + QStringLiteral("/lu1a2b3c.tmp")));
-    EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QStringLiteral("lu1a2b3c.tmp"))));
-    EXPECT_GE(ProcessFiles::removeAbandoned(QDir::tempPath(), ProcessFiles::ConverterWork), 1);
+    EXPECT_FALSE(QFileInfo::exists(QDir(temporary).filePath(QStringLiteral("lu1a2b3c.tmp"))));
+    EXPECT_GE(ProcessFiles::removeAbandoned(temporary, ProcessFiles::ConverterWork), 1);
     EXPECT_FALSE(QFileInfo::exists(lines.first()));
 }
 
