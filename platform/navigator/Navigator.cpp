@@ -605,9 +605,14 @@ bool Navigator::closeAll()
         auto *shown = qobject_cast<NavigatorWindow *>(window.data());
         if (!shown || !shown->form() || !m_mdiArea->subWindowList().contains(shown))
             continue;
-        if (shown != m_menuWindow && m_mdiArea->activeSubWindow() != shown) {
-            m_mdiArea->setActiveSubWindow(shown);
-            QApplication::processEvents();
+        if (shown != m_menuWindow) {
+            // Here the front is decided: a window closed before gives it back to no one.
+            m_comingBack = nullptr;
+            if (m_mdiArea->activeSubWindow() != shown) {
+                m_mdiArea->setActiveSubWindow(shown);
+                QApplication::processEvents();
+            }
+            windowActivated(shown);
         }
         if (!closeForm(shown->form())) {
             // The window kept stays in front: nothing closed before it comes back over it.

@@ -1,8 +1,12 @@
+#include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
+#include "platform/data/Command.h"
+#include "platform/data/ConnectionState.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/ConnectionText.h"
 #include "platform/errors/KvError.h"
 #include "tests/support/FirmFiles.h"
+#include "tests/support/InProcesses.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -188,6 +192,74 @@ TEST_F(TransactionTest, SecondConnectionWaitsForTheFirstToCommit)
     committer.join();
     EXPECT_GE(timer.elapsed(), 300);
     EXPECT_EQ(mainOrders(), (Numbers{1, 2}));
+}
+
+// A workstation keeps its statements prepared between runs; whatever it last did with them
+// (a result closed before its last row, a run that failed, a transaction rolled back), it
+// holds no lock: another workstation writes at once, and the first then reads what was written.
+TEST(KeptStatements, HoldNoLockThatAnotherWorkstationWaitsFor)
+{
+    OrderFiles files;
+    DatabaseManager &manager = CommonApplication::instance().databaseManager();
+    files.open(manager);
+    // More orders than a result reads when it opens, so that one closed early stopped midway.
+    manager.mainTransactions().BeginTrans();
+    for (int number = 1; number <= 1500; ++number)
+        manager.mainConnection().Execute(QStringLiteral("INSERT INTO Ordini (Numero, Cliente) VALUES (%1, 'Rossi')").arg(number));
+    manager.mainTransactions().CommitTrans();
+    const int timeout = ConnectionState::busyTimeout();
+    ConnectionState::setBusyTimeout(3000);
+
+    const QStringList outcomes = inProcesses(2, files.mainFile(), files.regarchFile(), [&](int process) -> QString {
+        AdoConnection connection = manager.mainConnection().adoConnection();
+        if (process == 1) {
+            if (!waitInProcesses(QStringLiteral("kept")))
+                return QStringLiteral("the other never ran its statements");
+            QElapsedTimer writing;
+            writing.start();
+            QString outcome = QStringLiteral("written");
+            try {
+                manager.mainTransactions().BeginTrans();
+                manager.mainConnection().Execute(QStringLiteral("UPDATE Ordini SET Cliente = 'Bianchi' WHERE Numero = 1"));
+                manager.mainTransactions().CommitTrans();
+            } catch (const KvError &error) {
+                outcome = error.description();
+            }
+            if (writing.elapsed() > 1000)
+                outcome += QStringLiteral(" after waiting %1 ms").arg(writing.elapsed());
+            reachedInProcesses(QStringLiteral("written"));
+            return outcome;
+        }
+        const QString byNumber = QStringLiteral("SELECT Cliente FROM Ordini WHERE Numero = ?");
+        const auto read = [&](int number) {
+            Command command;
+            command.setActiveConnection(connection);
+            command.setCommandText(byNumber);
+            command.parameters().Append(Command::CreateParameter(QStringLiteral("n"), 0, KvValue(number)));
+            return command.Execute()->field(0).value().toString();
+        };
+        for (int number = 1; number <= 3; ++number)
+            read(number);
+        try {
+            connection.Execute(QStringLiteral("INSERT INTO Ordini (Numero, Cliente) VALUES (1, 'Doppio')"));
+        } catch (const KvError &) {
+        }
+        manager.mainTransactions().BeginTrans();
+        manager.mainConnection().Execute(QStringLiteral("UPDATE Ordini SET Cliente = 'Verdi' WHERE Numero = 2"));
+        manager.mainTransactions().RollbackTrans();
+        const QString all = QStringLiteral("SELECT Numero FROM Ordini ORDER BY Numero");
+        const std::shared_ptr<Recordset> rows = connection.Execute(all);
+        rows->MoveNext();
+        rows->Close();
+        reachedInProcesses(QStringLiteral("kept"));
+        if (!waitInProcesses(QStringLiteral("written")))
+            return QStringLiteral("the other never wrote");
+        return read(1) + QLatin1Char('/') + read(2);
+    });
+    ConnectionState::setBusyTimeout(timeout);
+    manager.Close();
+
+    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("Bianchi/Rossi"), QStringLiteral("written")})) << qPrintable(outcomes.join("|"));
 }
 
 } // namespace

@@ -259,6 +259,44 @@ TEST_F(NavigatorTest, FormThatRefusesToBeAbandonedStaysOpen)
     EXPECT_TRUE(waitFor([&] { return navigator.forms().isEmpty(); }));
 }
 
+// The end of the program asks each changed form with that form in front: a window that
+// closed before it, giving the front back to where it came from, does not bring that one over it.
+TEST_F(NavigatorTest, ClosingAllAsksEachFormWithItInFront)
+{
+    struct AskingForm : TestEntryForm
+    {
+        bool authorizeAbandon() override
+        {
+            QMdiArea *area = Navigator::current()->mdiArea();
+            inFront = Navigator::current()->activeForm() == this
+                      && area->subWindowList(QMdiArea::StackingOrder).last()->isAncestorOf(this);
+            return allowClose;
+        }
+        bool inFront = false;
+    };
+    AskingForm *asking = nullptr;
+    host.forms[QStringLiteral("DOMANDA")] = [&asking] { return asking = new AskingForm; };
+    writeMenuPage("<html><body>Menu</body></html>");
+    navigator.OpenMenuPage(QStringLiteral("Menu01.html"));
+    QWidget *menu = navigator.activeForm();
+    navigator.openForm(QStringLiteral("Domanda"));
+    ASSERT_NE(asking, nullptr);
+    asking->allowClose = false;
+    // Back to the menu page, and from it a form that comes back to it when it closes.
+    for (QMdiSubWindow *sub : navigator.mdiArea()->subWindowList())
+        if (sub->isAncestorOf(menu))
+            navigator.mdiArea()->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    ASSERT_EQ(navigator.activeForm(), menu);
+    navigator.openForm(QStringLiteral("OrdineForm"));
+    ASSERT_EQ(navigator.activeForm(), lastEntry);
+
+    EXPECT_FALSE(navigator.closeAll());
+    EXPECT_TRUE(asking->inFront) << "the form asking is in front while it asks";
+    QApplication::processEvents();
+    EXPECT_EQ(navigator.activeForm(), asking) << "the form that said No stays in front";
+}
+
 TEST_F(NavigatorTest, ToolbarFollowsTheActiveFormAndPressesRunInOrder)
 {
     navigator.openForm(QStringLiteral("OrdineForm"));
