@@ -128,6 +128,36 @@ TEST_F(MainRoad, AClientOpenedForAChangeClosesOnceSaved)
     EXPECT_EQ(nav->navigator.activeForm(), list);
 }
 
+// A box given the focus while another window was active (a message just closed) is
+// entered when the card's window becomes active again: leaving it for another box
+// compares it with its own value, and "Indietro" asks nothing.
+TEST_F(MainRoad, ABoxFocusedWhileAnotherWindowWasActiveLeavesNothingChanged)
+{
+    person();
+    QPointer<AnagraficaPF_f> f = openFromList().second;
+    ASSERT_NE(f, nullptr) << errors().join(QLatin1Char('\n')).toStdString();
+    nav->window.activateWindow();
+    f->QXCognome->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &other; }));
+    f->QXNome->setFocus(Qt::OtherFocusReason);
+    other.close();
+    nav->window.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &nav->window; }));
+    ASSERT_TRUE(f->QXNome->edit()->hasFocus());
+    f->QXCognome->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+
+    const int before = desk->shown().size();
+    nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("indietro"));
+    EXPECT_EQ(desk->shown().size(), before) << "nothing was changed";
+    EXPECT_TRUE(waitFor([&] { return f.isNull() || !nav->navigator.forms().contains(f); }));
+}
+
 // A change typed into a box that still has the focus counts: "Indietro" from the toolbar
 // (which takes no focus) asks before losing it, and No keeps the card open.
 TEST_F(MainRoad, LeavingAClientWithAChangeStillInItsBoxAsksFirst)
