@@ -144,7 +144,10 @@ protected:
     void focusInEvent(QFocusEvent *event) override
     {
         QPlainTextEdit::focusInEvent(event);
-        if (m_box && realFocusChange(event))
+        // The window becoming active gives back the focus the box had; a box that gets it
+        // only now (set while the window was inactive) is entered, or its form would compare
+        // its leaving with another box's starting value.
+        if (m_box && (realFocusChange(event) || !m_box->m_hasFocus))
             m_box->editFocusIn();
     }
 

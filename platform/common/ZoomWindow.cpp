@@ -256,6 +256,9 @@ void ZoomWindow::fitColumns()
     header->setMinimumHeight(height + vertical);
     if (wrapped)
         m_list->resizeRowsToContents();
+    else if (m_rowsWrapped)
+        m_list->verticalHeader()->setDefaultSectionSize(m_list->verticalHeader()->defaultSectionSize());
+    m_rowsWrapped = wrapped;
 }
 
 void ZoomWindow::Show()

@@ -105,6 +105,8 @@ private:
     QTableView *m_list = nullptr;
     RecordsetModel *m_model = nullptr;
     bool m_selected = false;
+    // Rows were sized to wrapped values and must return to one line when the values fit again.
+    bool m_rowsWrapped = false;
     QHash<QString, KvValue> m_selectedRow;
     QList<KvValue> m_selectedColumns;
 };

@@ -379,6 +379,11 @@ void Navigator::openFromMenu(const QString &kind, const QString &target)
         if (auto *window = qobject_cast<NavigatorWindow *>(sub); window && window->menuLink == link && window->form()) {
             if (window->isMinimized())
                 window->showNormal();
+            // Asked for again, a list shows its rows as they are now, not as they were
+            // when it was left open behind the menu page.
+            if (static_cast<Kind>(window->kind()) == Kind::Grid)
+                if (auto *grid = window->form()->findChild<GridBase *>())
+                    guarded(QStringLiteral("Refresh"), [grid] { grid->Refresh(); });
             m_mdiArea->setActiveSubWindow(window);
             return;
         }
@@ -943,6 +948,8 @@ void Navigator::ownAction(const QString &toolbarKey, const QString &buttonKey, b
         else
             typing = nullptr;
         bool saved = false;
+        // Taken before the save: a form may empty itself for a new record once it has saved.
+        const bool wasExisting = entry && entry->baseForm() && entry->baseForm()->mode() == FormBase::Existing;
         const bool called = entry && guarded(QStringLiteral("Save"), [&] { saved = entry->Save(); });
         if (typing && form && windowOf(form) && !QApplication::focusWidget() && typing->isVisible() && typing->isEnabled())
             typing->setFocus(Qt::OtherFocusReason);
@@ -971,7 +978,7 @@ void Navigator::ownAction(const QString &toolbarKey, const QString &buttonKey, b
             // with: its form closes (emptied, it would offer a new record in its place) and its
             // grid shows it stored. A form opened from a menu stays for the next record.
             const bool forAnotherForm = control && dynamic_cast<IFormDataEntry *>(window->openerForm.data());
-            if (base && ((window->openedForChange && base->mode() == FormBase::Existing) || forAnotherForm))
+            if (base && ((window->openedForChange && wasExisting) || forAnotherForm))
                 closeForm(form);
         }
     } else if (is("Applica Filtro") && kind == Kind::Filter) {

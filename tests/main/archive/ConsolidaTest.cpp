@@ -391,3 +391,16 @@ TEST_F(Consolidation, ACheckWithoutAnomaliesSaysSoAndPrintsNothing)
     EXPECT_TRUE(navigator().PrintObject(QStringLiteral("Errori_Prn")).Run());
     EXPECT_EQ(previews, 1);
 }
+
+// The list brought back to the front by its menu entry shows the services as they are now:
+// a service raised over the threshold while the list stayed open behind is listed.
+TEST_F(Consolidation, TheListBroughtBackByItsMenuEntryShowsTheServicesOfNow)
+{
+    const int big = service(bianchi, "Consulenza", 15000);
+    ConsolidaGrid_F *form = openFromMenu();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(listed(form, "IDPrestazione"), ids(QList<int>{big}));
+    const int later = service(verdi, "Perizia", 20000);
+    EXPECT_EQ(openFromMenu(), form) << "the open list is brought back, not opened twice";
+    EXPECT_EQ(listed(form, "IDPrestazione"), ids(QList<int>{big, later}));
+}

@@ -109,6 +109,55 @@ TEST_F(MainRoad, AClientOpenedFromTheListSavesAfterTheListIsClosed)
               QStringLiteral("%1/Via Dora 8").arg(id));
 }
 
+// A client opened from the list for a change is done with once saved: its card closes and
+// the list is in front again. The card empties itself for a new client after any save, and
+// left open it showed an empty card still titled "- Modifica".
+TEST_F(MainRoad, AClientOpenedForAChangeClosesOnceSaved)
+{
+    const int id = person();
+    QPointer<AnagraficaPF_f> f = openFromList().second;
+    ASSERT_NE(f, nullptr) << errors().join(QLatin1Char('\n')).toStdString();
+    auto *list = qobject_cast<SoggettiGrid_F *>(nav->navigator.forms().value(0));
+    tab(f->QXIndirizzoResidenza, QStringLiteral("Via Dora 8"));
+    nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+    EXPECT_TRUE(desk->shown().isEmpty()) << desk->messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT IndirizzoResidenza FROM Soggetto WHERE IDSoggetto=%1").arg(id)), QStringLiteral("Via Dora 8"));
+    EXPECT_TRUE(waitFor([&] { return f.isNull() || !nav->navigator.forms().contains(f); }))
+        << "the card stayed open, titled " << (f ? f->windowTitle().toStdString() : std::string());
+    EXPECT_NE(list, nullptr);
+    EXPECT_EQ(nav->navigator.activeForm(), list);
+}
+
+// A box given the focus while another window was active (a message just closed) is
+// entered when the card's window becomes active again: leaving it for another box
+// compares it with its own value, and "Indietro" asks nothing.
+TEST_F(MainRoad, ABoxFocusedWhileAnotherWindowWasActiveLeavesNothingChanged)
+{
+    person();
+    QPointer<AnagraficaPF_f> f = openFromList().second;
+    ASSERT_NE(f, nullptr) << errors().join(QLatin1Char('\n')).toStdString();
+    nav->window.activateWindow();
+    f->QXCognome->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &other; }));
+    f->QXNome->setFocus(Qt::OtherFocusReason);
+    other.close();
+    nav->window.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &nav->window; }));
+    ASSERT_TRUE(f->QXNome->edit()->hasFocus());
+    f->QXCognome->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+
+    const int before = desk->shown().size();
+    nav->navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("indietro"));
+    EXPECT_EQ(desk->shown().size(), before) << "nothing was changed";
+    EXPECT_TRUE(waitFor([&] { return f.isNull() || !nav->navigator.forms().contains(f); }));
+}
+
 // A change typed into a box that still has the focus counts: "Indietro" from the toolbar
 // (which takes no focus) asks before losing it, and No keeps the card open.
 TEST_F(MainRoad, LeavingAClientWithAChangeStillInItsBoxAsksFirst)

@@ -295,6 +295,25 @@ TEST_F(Box, DateEntryFollowsTheDigitsOverThePlaceholder)
     EXPECT_EQ(box->text(), QString());
 }
 
+// A box given the focus while its window was inactive gets it for real when the window
+// becomes active: it is entered (its form learns its starting value). A box that only
+// had the focus taken away by another window is not entered twice.
+TEST_F(Box, TheFocusFirstGivenByTheWindowBecomingActiveEntersTheBox)
+{
+    const auto activation = [this](QEvent::Type type) {
+        QFocusEvent event(type, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(box->edit(), &event);
+    };
+    activation(QEvent::FocusIn);
+    EXPECT_EQ(events, (QStringList{"EnterFocus", "GotFocus"}));
+    events.clear();
+    activation(QEvent::FocusOut);
+    activation(QEvent::FocusIn);
+    EXPECT_EQ(events, QStringList()) << "the window went and came back: the box never left";
+    leave();
+    EXPECT_EQ(events, (QStringList{"LeaveFocus", "LostFocus"}));
+}
+
 TEST_F(Box, DateKeysMoveSkipAndClearWithoutDeleting)
 {
     dateBox();

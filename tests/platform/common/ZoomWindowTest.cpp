@@ -151,6 +151,34 @@ TEST_F(PickList, ColumnsTakeTheWidthOfTheirValues)
     EXPECT_FALSE(scrolls);
 }
 
+// Rows wrapped while the list was still narrow (before it was laid out, or made narrower by the
+// operator) go back to one line once their values fit again.
+TEST_F(PickList, RowsWhoseValuesFitAreOneLineHigh)
+{
+    QStringList tall;
+    ScriptedZoom zoom([&](ZoomWindow &window) {
+        QTableView *list = window.list();
+        window.resize(160, 420);
+        QCoreApplication::processEvents();
+        window.resize(640, 420);
+        QCoreApplication::processEvents();
+        // The first value is one line at any width.
+        const int line = list->rowHeight(0);
+        for (int row = 1; row < list->model()->rowCount(); ++row)
+            if (list->rowHeight(row) != line)
+                tall << cell(window, row, QStringLiteral("Descrizione"));
+        UserInput::press(window.searchBox(), Qt::Key_Escape);
+    });
+    ZoomWindow window;
+    window.setCaption(QStringLiteral("Prestazione"));
+    window.setSqlText(QStringLiteral("SELECT 'Tenuta della contabilità' AS Descrizione UNION ALL SELECT 'Trasformazione, fusione e "
+                                     "scissione di società' UNION ALL SELECT 'Cessione o conferimento di azienda'"));
+    window.AddColumn(QStringLiteral("Descrizione"), QString(), QString(), KvValue(), ZoomWindow::Description, 3000);
+    window.Show();
+    EXPECT_EQ(zoom.shown, 1);
+    EXPECT_EQ(tall, QStringList());
+}
+
 TEST(PickListHeadings, ColumnNamesReadAsWords)
 {
     const QList<QPair<const char *, const char *>> cases = {
