@@ -17,7 +17,7 @@ class GridFilterModel;
 class Recordset;
 
 // The data grid of the grid forms: a read-only list over a recordset whose rows are
-// read as they are needed, so that a hundred thousand rows open at once. A row's
+// shown as they are needed, so that a hundred thousand rows open at once. A row's
 // bookmark is its 1-based ordinal in the recordset; it holds until the next recordset.
 // Coordinates and widths are twips.
 class DataGrid : public QTableView

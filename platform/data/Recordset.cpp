@@ -12,8 +12,6 @@
 namespace {
 
 const QString kSource = QStringLiteral("Kestrova.SQLite");
-// Rows read at once when a recordset opens: most results end there and release their lock.
-constexpr int kPrefetchRows = 1000;
 
 [[noreturn]] void invalidCall(const QString &message)
 {
@@ -126,8 +124,10 @@ Recordset::Recordset(std::shared_ptr<ConnectionState> connection, sqlite3_stmt *
       m_fields(this)
 {
     readColumns(sql);
-    for (int i = 0; i < kPrefetchRows && fetchRow(); ++i) {
-    }
+    // Every row is read now and the statement reset: a statement left part-way keeps the
+    // files' shared lock across the event loop (a grid of many rows open, say), and then
+    // another workstation can never commit, nor this one begin writing while it waits.
+    fetchAll();
     // An expression column takes its type from the first row's value.
     for (Column &column : m_columns) {
         if (column.declared || m_rows.isEmpty())

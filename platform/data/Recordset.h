@@ -11,8 +11,9 @@
 class ConnectionState;
 struct sqlite3_stmt;
 
-// A scrollable result of one SELECT. Rows are fetched on demand and kept, so that
-// bookmarks and backward moves work without reading a large list twice.
+// A scrollable result of one SELECT. Its rows are all read when it opens and kept, so that
+// bookmarks and backward moves work without reading a large list twice, and no statement
+// keeps the files locked for reading while the recordset stays open.
 class Recordset
 {
 public:

@@ -1,6 +1,7 @@
 #include "tests/main/services/ServicesFixture.h"
 
 #include "main/services/PreElaborazionePrestazioni.h"
+#include "tests/support/InProcesses.h"
 
 #include <QBrush>
 #include <QFileInfo>
@@ -121,6 +122,62 @@ TEST_F(SplitGrid, CollegaLinksTheTickedServicesUnderTheFirstTickedOne)
     for (int id : {seven, ten, other, hidden})
         EXPECT_EQ(mark(id), QString::number(-other) + QStringLiteral("/1")) << id;
     EXPECT_EQ(shownErrors(), QStringList());
+}
+
+// A group is linked to another service while another workstation takes one of its members
+// out: the link takes the group as it is once the other workstation is done. The grid shows
+// more rows than a first read brings, and is opened before the other workstation writes: a
+// grid open on one workstation keeps no read of the files that would stop another's commit.
+TEST_F(SplitGrid, CollegaTakesTheGroupAsStoredUnderTheLock)
+{
+    const int seven = single("Uno");
+    const int ten = single("Due");
+    const int other = single("Tre");
+    const int copied = single("Zeta");
+    setMarks(seven, -ten, 1);
+    setMarks(ten, -ten, 1);
+    setMarks(copied, 0, 1);
+    // 2048 single services fixed by hand, listed after the three.
+    for (int copies = 0; copies < 11; ++copies)
+        execute(QStringLiteral("INSERT INTO Prestazioni (DataRegistrazione, NumeroRegistrazione, Descrizione, DataFinePrestazione, "
+                               "ImportoIndeterminato, IDValute, ImportoEuro, Frazione, ModificatoUtente) SELECT DataRegistrazione, "
+                               "NumeroRegistrazione + (SELECT max(NumeroRegistrazione) FROM Prestazioni), Descrizione, "
+                               "DataFinePrestazione, ImportoIndeterminato, IDValute, ImportoEuro, 0, 1 FROM Prestazioni "
+                               "WHERE Descrizione = 'Zeta'"));
+    execute(QStringLiteral("INSERT INTO DettaglioPrestazioni (IDPrestazione, IDCliente, IDSoggetto, IDTitoloRappresentanza) "
+                           "SELECT P.IDPrestazione, D.IDCliente, D.IDSoggetto, D.IDTitoloRappresentanza FROM Prestazioni AS P, "
+                           "DettaglioPrestazioni AS D WHERE P.Descrizione = 'Zeta' AND P.IDPrestazione <> ? AND D.IDPrestazione = ?"),
+            {copied, copied});
+    const QStringList outcomes = inProcesses(2, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
+                                             [&](int process) -> QString {
+        if (process == 1) {
+            if (!waitInProcesses(QStringLiteral("opened")))
+                return QStringLiteral("the grid was never opened");
+            return holdLockInProcesses(1, [&] { setMarks(ten, 0, 1); });
+        }
+        FrazionateGrid_F *form = openGrid();
+        // Ticked among the rows shown, as the operator does, without reading the rest.
+        auto shown = [&](int id) {
+            const int column = form->baseGrid()->ColumnIndex(QStringLiteral("IDPrestazione"));
+            for (int row = 0; row < grid(form)->model()->rowCount(); ++row)
+                if (grid(form)->column(column).cellValue(grid(form)->RowBookmark(row).toInt()).toInt() == id)
+                    return grid(form)->RowBookmark(row).toInt();
+            return 0;
+        };
+        form->ToggleCheckValue(shown(other));
+        form->ToggleCheckValue(shown(seven));
+        reachedInProcesses(QStringLiteral("opened"));
+        if (!waitInProcesses(QStringLiteral("held")))
+            return QStringLiteral("the lock was never taken");
+        markWaitingInProcesses(*desk, process);
+        press("collega");
+        return shownErrors().join(QStringLiteral(" | "));
+    });
+
+    EXPECT_EQ(outcomes, (QStringList{QString(), QStringLiteral("held")}));
+    EXPECT_EQ(mark(seven), QString::number(-other) + QStringLiteral("/1"));
+    EXPECT_EQ(mark(other), QString::number(-other) + QStringLiteral("/1"));
+    EXPECT_EQ(mark(ten), QStringLiteral("0/1")) << "taken out meanwhile";
 }
 
 TEST_F(SplitGrid, ScollegaAndRipristinaWithTheRemarkOfAGroupLeftBehind)

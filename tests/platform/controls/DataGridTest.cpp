@@ -41,8 +41,9 @@ TEST_F(DataGridTest, LongListOpensAtOnceAndReachesItsEnd)
     grid.show();
     const std::shared_ptr<Recordset> rows = query(QStringLiteral("SELECT id, Nome FROM Righe ORDER BY id"));
     grid.setRecordset(rows);
-    EXPECT_LT(grid.model()->rowCount(), 5000);
-    EXPECT_FALSE(rows->allFetched());
+    // Read whole at once: a statement left part-way keeps the file's shared lock, so that
+    // another workstation could not commit while the grid is open.
+    EXPECT_TRUE(rows->allFetched());
     EXPECT_EQ(grid.bookmark().toInt(), 1);
 
     // Ctrl+End goes to the last row of the whole list.
