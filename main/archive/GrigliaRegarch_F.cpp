@@ -18,7 +18,6 @@ GrigliaRegarch_F::GrigliaRegarch_F(QWidget *parent) : GrigliaPrestazioni_F(paren
 void GrigliaRegarch_F::Init()
 {
     GrigliaPrestazioni_F::Init();
-    setWindowTitle(LblHeaders->text());
     gridGeneric->setFetchRowStyle(true);
     m_colonnaStato = m_base->ColumnIndex(QStringLiteral("IDStato"));
 }

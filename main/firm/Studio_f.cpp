@@ -535,22 +535,25 @@ void Studio_f::sbCreateValidators()
 {
     try {
         m_controls = std::make_unique<FormControlsManager>();
-        const auto add = [this](QXTextBox *box, const QString &name, const QString &script) {
-            m_controls->AddValidator(ModuloMain::fnCampoObbligatorio(BoundControl(box), name, this, script, 1, QString()));
+        // Messages name the caption shown beside the box, not the column.
+        const auto caption = [this](QXTextBox *box) {
+            const QLabel *label = findChild<QLabel *>(QLatin1String("lbl") + box->objectName().mid(2));
+            return label ? label->text() : box->objectName().mid(2);
         };
-        add(QXCodiceFiscale, QStringLiteral("Codice Fiscale"), ModuloMain::fnScriptCodiceFiscale());
-        add(QXNumeroIscrizioneAlbo, QStringLiteral("Numero Iscrizione Albo"), QString());
-        add(QXNome, QStringLiteral("Nome"), QString());
-        add(QXCognome, QStringLiteral("Cognome"), QString());
-        add(QXDataNascita, QStringLiteral("Data Nascita"), QString());
-        add(QXIndirizzoDomicilio, QStringLiteral("Indirizzo Domicilio"), QString());
-        add(QXTelefono, QStringLiteral("Numero di Telefono"), QString());
-        add(QXNumeroFax, QStringLiteral("Numero di Fax"), QString());
-        add(QXIndirizzoPostaElettronica, QStringLiteral("IndirizzoEMail"), QString());
+        const auto add = [&](QXTextBox *box, const QString &script, int type) {
+            auto validator = ModuloMain::fnCampoObbligatorio(BoundControl(box), caption(box), this, script, 1, QString());
+            validator->setValidationType(type);
+            m_controls->AddValidator(validator);
+        };
+        add(QXCodiceFiscale, ModuloMain::fnScriptCodiceFiscale(), Validator::Refusal);
+        for (QXTextBox *box : {QXNumeroIscrizioneAlbo, QXNome, QXCognome, QXDataNascita, QXIndirizzoDomicilio})
+            add(box, QString(), Validator::Refusal);
+        for (QXTextBox *box : {QXTelefono, QXNumeroFax, QXIndirizzoPostaElettronica})
+            add(box, QString(), Validator::Warning);
         m_controls->AddValidator(
             ModuloMain::fnPartitaIVAErrata(BoundControl(QXPartitaIVA), this, 2, QStringLiteral("Partita IVA Errata")));
-        for (const char *name : {"Numero di Telefono", "Numero di Fax", "IndirizzoEMail"})
-            m_controls->validator(QLatin1String(name)).setValidationType(Validator::Warning);
+        // A birth date cannot be after today.
+        m_controls->AddValidator(ModuloMain::fnValidatoreData(BoundControl(QXDataNascita), caption(QXDataNascita), this, false));
     } catch (const KvError &error) {
         report(error, QStringLiteral("sbCreateValidators"));
     }
@@ -643,7 +646,7 @@ int Studio_f::fnRecuperaIdSesso(const QString &codice)
 
 void Studio_f::ricontrollaDatiAnagrafici(bool conSesso)
 {
-    for (const char *name : {"Codice Fiscale", "Nome", "Cognome", "Data Nascita"})
+    for (const char *name : {"Codice Fiscale", "Nome", "Cognome", "Data di nascita"})
         m_controls->validator(QLatin1String(name)).Revalidate(true);
     if (conSesso)
         m_controls->lookUp(QStringLiteral("Sesso")).Revalidate(true);

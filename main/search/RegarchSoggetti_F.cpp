@@ -129,7 +129,6 @@ void RegarchSoggetti_F::Init()
 {
     frmGenericGrid::Init();
     try {
-        setWindowTitle(m_base->gridClass()->formName());
         LblHeaders->setText(QStringLiteral("Consultazione Archivio Soggetti"));
         m_ColonnaStato = m_base->ColumnIndex(QStringLiteral("IDStato"));
     } catch (const KvError &error) {

@@ -1145,6 +1145,10 @@ void Navigator::openGrid(const QString &gridClassName)
         return;
     }
     grid->start();
+    // A grid with no caption of its own takes the words of the menu link that opened it;
+    // the class's name only when there are none.
+    if (form->windowTitle().isEmpty())
+        form->setWindowTitle(menuLinkText(QStringLiteral("grid:") + gridClassName.toLower()));
     if (form->windowTitle().isEmpty())
         form->setWindowTitle(gridClass->formName());
     addWindow(form, Kind::Grid, true);

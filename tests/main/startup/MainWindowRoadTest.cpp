@@ -342,6 +342,14 @@ TEST_F(MainWindowRoad, AClosingWindowGivesTheFrontBackToWhereItCameFromNeverToAH
     }
     EXPECT_TRUE(inFront(hidden));
     EXPECT_TRUE(navigator().shownButtons().contains(QStringLiteral("salva")));
+
+    // A list whose grid has no caption of its own takes the words of the menu link that opened it.
+    press("web_home");
+    ASSERT_TRUE(waitFor([this] { return qobject_cast<frmMenuHtml *>(active()) != nullptr; }));
+    ASSERT_NE(open(QStringLiteral("MenuArchivio.html"), QStringLiteral("#kv:grid:regarch_c")), nullptr);
+    const QString archiveTitle = navigator().mdiArea()->activeSubWindow()->windowTitle();
+    EXPECT_EQ(archiveTitle, QStringLiteral("Consultazione dell'archivio"));
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("[%1]").arg(archiveTitle))) << qPrintable(window.windowTitle());
 }
 
 // A save that succeeded leaves nothing to lose; the program's two ends ask once for each
