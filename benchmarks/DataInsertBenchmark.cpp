@@ -18,6 +18,7 @@
 namespace {
 
 const int kRows = benchSize(100000, 1000);
+const char *kInsert = "INSERT INTO Ordini (Cliente, Importo, Quantita) VALUES (?, ?, ?)";
 const char *kCreate = "CREATE TABLE Ordini (IDOrdine INTEGER PRIMARY KEY AUTOINCREMENT, Cliente VARCHAR(100) COLLATE NOCASE, "
                       "Importo DOUBLE, Quantita INTEGER)";
 
@@ -28,20 +29,26 @@ QString freshFile(QTemporaryDir &dir, const char *name)
     return file;
 }
 
+// A new database file holding the empty table, on the data layer's connection.
+void freshTable(AdoConnection &connection, QTemporaryDir &dir, const char *name)
+{
+    connection.Create(freshFile(dir, name));
+    connection.Execute(QString::fromLatin1(kCreate));
+}
+
 void BM_DataLayerCommand(benchmark::State &state)
 {
     QTemporaryDir dir;
     for (auto _ : state) {
         state.PauseTiming();
         AdoConnection connection;
-        connection.Create(freshFile(dir, "layer.mdb"));
-        connection.Execute(QString::fromLatin1(kCreate));
+        freshTable(connection, dir, "layer.mdb");
         state.ResumeTiming();
 
         connection.BeginTrans();
         Command insert;
         insert.setActiveConnection(connection);
-        insert.setCommandText(QStringLiteral("INSERT INTO Ordini (Cliente, Importo, Quantita) VALUES (?, ?, ?)"));
+        insert.setCommandText(QString::fromLatin1(kInsert));
         insert.parameters().Append(Command::CreateParameter(QStringLiteral("Cliente"), 200, QString()));
         insert.parameters().Append(Command::CreateParameter(QStringLiteral("Importo"), 5, 0.0));
         insert.parameters().Append(Command::CreateParameter(QStringLiteral("Quantita"), 3, 0));
@@ -65,8 +72,7 @@ void BM_DataLayerCommandPerRow(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         AdoConnection connection;
-        connection.Create(freshFile(dir, "perrow.mdb"));
-        connection.Execute(QString::fromLatin1(kCreate));
+        freshTable(connection, dir, "perrow.mdb");
         state.ResumeTiming();
 
         connection.BeginTrans();
@@ -74,7 +80,7 @@ void BM_DataLayerCommandPerRow(benchmark::State &state)
         for (int i = 0; i < kRows; ++i) {
             Command insert;
             insert.setActiveConnection(connection);
-            insert.setCommandText(QStringLiteral("INSERT INTO Ordini (Cliente, Importo, Quantita) VALUES (?, ?, ?)"));
+            insert.setCommandText(QString::fromLatin1(kInsert));
             insert.parameters().Append(Command::CreateParameter(QStringLiteral("Cliente"), 200, customer));
             insert.parameters().Append(Command::CreateParameter(QStringLiteral("Importo"), 5, i * 1.5));
             insert.parameters().Append(Command::CreateParameter(QStringLiteral("Quantita"), 3, i));
@@ -99,7 +105,7 @@ void BM_BareSqlite(benchmark::State &state)
 
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO Ordini (Cliente, Importo, Quantita) VALUES (?, ?, ?)", -1, &stmt, nullptr);
+        sqlite3_prepare_v2(db, kInsert, -1, &stmt, nullptr);
         const QByteArray customer = QStringLiteral("Cliente di prova").toUtf8();
         for (int i = 0; i < kRows; ++i) {
             sqlite3_reset(stmt);
