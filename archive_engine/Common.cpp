@@ -9,6 +9,7 @@
 #include "platform/errors/ErrorReporter.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 
 const QString Common::LibraryName = QStringLiteral("Regarch");
@@ -294,14 +295,45 @@ QString Common::nextNumber()
     return (serie + QStringLiteral("%1").arg(progressivo, 6, 10, QLatin1Char('0'))).toUpper();
 }
 
+namespace {
+
+// A working code that its table does not know, named by its field, its value and the
+// client or service it belongs to.
+QString codiceSconosciuto(const QString &tokenName, const QString &code)
+{
+    static const QHash<QString, QString> campi{
+        {QStringLiteral("CL.lnkTipoDocumento"), QStringLiteral("Tipo documento")},
+        {QStringLiteral("CL.TipoIdentificazione"), QStringLiteral("Tipo identificazione")},
+        {QStringLiteral("CL.Sesso"), QStringLiteral("Sesso")},
+        {QStringLiteral("CL.lnkNaturaGiuridica"), QStringLiteral("Natura giuridica")},
+        {QStringLiteral("idValute"), QStringLiteral("Divisa")},
+    };
+    const QString campo = campi.value(tokenName, tokenName);
+    const QString testo = QStringLiteral("Il campo %1 contiene il codice «%2», che la tabella dei codici non conosce: "
+                                         "sceglierne uno dell'elenco e ripetere l'operazione.")
+                              .arg(campo, code);
+    if (!tokenName.startsWith(QLatin1String("CL.")))
+        return testo + QStringLiteral("\r\nPrestazione n.: ") + Common::value(QStringLiteral("NumeroRegistrazione")).trimmed();
+    const bool persona = Common::Val(Common::value(QStringLiteral("CL.TipoSoggetto"))) == 1;
+    const QString nome = persona ? Common::value(QStringLiteral("CL.Cognome")).trimmed() + QLatin1Char(' ')
+                                       + Common::value(QStringLiteral("CL.Nome")).trimmed()
+                                 : Common::value(QStringLiteral("CL.Denominazione")).trimmed();
+    return testo + QStringLiteral("\r\nSoggetto: ") + nome;
+}
+
+} // namespace
+
 KvValue Common::lookup(const QString &table, const QString &tokenName, const QString &column)
 {
     try {
         QString key = table;
         key.replace(QLatin1String("regarchlck"), QLatin1String("id"));
         key.replace(QLatin1String("lck"), QLatin1String("id"));
-        const QString code = QString::number(Val(value(tokenName)), 'g', 15);
+        const QString working = value(tokenName);
+        const QString code = QString::number(Val(working), 'g', 15);
         auto rows = openArchive(QStringLiteral("SELECT * FROM :otp%1 WHERE %2=%3").arg(table, key, code));
+        if (rows->eof())
+            throw KvError(ErrorNumbers::UserMessage, codiceSconosciuto(tokenName, working.trimmed()));
         return rows->value(column);
     } catch (...) {
         reportCurrent(QStringLiteral(".Common.lookup"));

@@ -24,6 +24,19 @@ RegarchEngine_C::RegarchEngine_C()
     }
 }
 
+namespace {
+
+bool erroriDopo(int primo)
+{
+    ErrorReporter &errors = *Common::context().errors;
+    for (int i = primo + 1; i <= errors.count(); ++i)
+        if (errors.item(i).isError())
+            return true;
+    return false;
+}
+
+} // namespace
+
 void RegarchEngine_C::setFrazionata(bool frazionata)
 {
     m_prestazioni.setFrazionata(frazionata);
@@ -35,6 +48,9 @@ void RegarchEngine_C::scriviRighe(int idRettificato, const QString &dataRettific
     if (!Common::workingSet)
         throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("La prestazione da registrare non è stata letta."));
     Recordset &righe = *Common::workingSet;
+    // Only what this registration found stops it: an entry an earlier call left in the
+    // list, or an earlier service of the same call, is not its own.
+    const int primo = Common::context().errors->count();
     for (; !righe.eof(); righe.MoveNext()) {
         Common::rowRole = Common::ClientRow;
         const int cliente = m_soggetti.inserisci(dataRettifica);
@@ -43,7 +59,7 @@ void RegarchEngine_C::scriviRighe(int idRettificato, const QString &dataRettific
         Common::rowRole = Common::PlainRow;
         const int riga = m_prestazioni.inserisci(idRettificato, dataRettifica);
         m_verifica.verificaPrestazione(riga);
-        if (Common::context().errors->hasErrors())
+        if (erroriDopo(primo))
             throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("L'operazione non è stata eseguita per gli errori segnalati."));
         m_verifica.verificaSoggetto(cliente);
         m_verifica.verificaSoggetto(collegato);

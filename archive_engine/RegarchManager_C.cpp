@@ -70,6 +70,27 @@ QList<GroupRow> groupRows(const QString &sqlTemplate, int idPrestazioneRegarch)
     return rows;
 }
 
+// What stops the other services of a call when one of them is refused: the subjects and
+// services its findings name, and what the operator can do.
+QString bloccoInvio(int first, bool frazionata, qsizetype restanti)
+{
+    QStringList nomi;
+    for (int i = first + 1; i <= reporter().count(); ++i)
+        for (const QString &riga : reporter().item(i).description.split(QStringLiteral("\r\n")))
+            if ((riga.startsWith(QLatin1String("Soggetto: ")) || riga.startsWith(QLatin1String("Prestazione n.: "))) && !nomi.contains(riga))
+                nomi << riga;
+    const QString chi = nomi.isEmpty() ? QString() : QStringLiteral(" (") + nomi.join(QStringLiteral("; ")) + QLatin1Char(')');
+    if (frazionata)
+        return QStringLiteral("Nessuna prestazione del gruppo frazionato è stata registrata: le prestazioni di un gruppo si registrano "
+                              "tutte insieme. Correggere i dati segnalati%1 e consolidare di nuovo il gruppo.")
+            .arg(chi);
+    return QStringLiteral("Nessuna delle prestazioni inviate insieme è stata registrata: una registrazione rifiutata ferma "
+                          "l'intero invio, e le prestazioni che la seguono (%1) non sono state controllate. Correggere i dati "
+                          "segnalati%2, oppure togliere la spunta alla prestazione rifiutata, e consolidare di nuovo.")
+        .arg(restanti)
+        .arg(chi);
+}
+
 } // namespace
 
 bool RegarchManager_C::frame(const QString &suffix, const std::function<void(Call &)> &steps)
@@ -239,8 +260,23 @@ void RegarchManager_C::SalvaRegistrazioni(const QList<int> &IDPrestazioni, bool 
         m_engine.setFrazionata(frazionata);
         beginTrans(call);
         m_vediWarningSingolo = false;
-        for (const int idPrestazione : IDPrestazioni)
-            SalvaRegistrazione(idPrestazione);
+        // The call is one transaction: once a service is refused none is registered, and
+        // the services after it would only be refused for its findings. The operator is
+        // told which registration stops the others and what to do.
+        const int first = reporter().count();
+        const auto rifiutata = [first] {
+            for (int i = first + 1; i <= reporter().count(); ++i)
+                if (reporter().item(i).isError())
+                    return true;
+            return false;
+        };
+        for (qsizetype i = 0; i < IDPrestazioni.size(); ++i) {
+            if (rifiutata()) {
+                reporter().Add(ErrorNumbers::UserMessage, bloccoInvio(first, frazionata, IDPrestazioni.size() - i), Common::LibraryName);
+                break;
+            }
+            SalvaRegistrazione(IDPrestazioni.at(i));
+        }
         askWarnings();
         commitTrans(call);
     });

@@ -2,6 +2,7 @@
 #include "archive_engine/Common.h"
 #include "platform/common/CommonUtility.h"
 #include "platform/common/DatabaseConnection.h"
+#include "platform/common/LocaleNumber.h"
 #include "platform/data/Command.h"
 #include "platform/data/Recordset.h"
 #include "platform/errors/ErrorNumbers.h"
@@ -93,6 +94,19 @@ QString etichetta(const QString &colonna)
         {QStringLiteral("PaeseEstero"), QStringLiteral("Paese estero")},
         {QStringLiteral("Provincia"), QStringLiteral("Provincia di residenza")},
         {QStringLiteral("idProgressivo"), QStringLiteral("Numero registrazione")},
+        {QStringLiteral("Data"), QStringLiteral("Data registrazione")},
+        {QStringLiteral("DataFinePrestazione"), QStringLiteral("Data fine prestazione")},
+        {QStringLiteral("DataRettifica"), QStringLiteral("Data rettifica")},
+        {QStringLiteral("DataNascita"), QStringLiteral("Data di nascita")},
+        {QStringLiteral("DataIdentificazione"), QStringLiteral("Data identificazione")},
+        {QStringLiteral("DataDocumento"), QStringLiteral("Data documento")},
+        {QStringLiteral("Divisa"), QStringLiteral("Divisa")},
+        {QStringLiteral("idCliente"), QStringLiteral("Cliente")},
+        {QStringLiteral("idSoggetto"), QStringLiteral("Soggetto")},
+        {QStringLiteral("idCodice"), QStringLiteral("Codice")},
+        {QStringLiteral("idSesso"), QStringLiteral("Sesso")},
+        {QStringLiteral("idDocumento"), QStringLiteral("Tipo documento")},
+        {QStringLiteral("idIdentificazione"), QStringLiteral("Tipo identificazione")},
         {QStringLiteral("CodiceLegame"), QStringLiteral("Legame")},
         {QStringLiteral("SiglaSoggetto"), QStringLiteral("Sigla")},
         {QStringLiteral("PartitaIva"), QStringLiteral("Partita IVA")},
@@ -117,15 +131,16 @@ QString etichetta(const QString &colonna)
 
 // A date the operator gave, refused when it lies after today or, for a date of the
 // register's own (a rectification or cancellation), before the archive's first year;
-// "" when it passes. A blank or impossible date has its own tests.
-QString dataImpossibile(const KvValue &value, const QString &nome, bool registro = false)
+// "" when it passes. A blank date has its own tests, and so has a registration's or
+// rectification's date that does not exist (esistente false); a subject's has none else.
+QString dataImpossibile(const KvValue &value, const QString &nome, bool registro = false, bool esistente = false)
 {
     if (!filled(value))
         return QString();
     const QString stored = value.toString().trimmed();
     const QDate date = QDate::fromString(stored, QStringLiteral("yyyyMMdd"));
     if (!date.isValid())
-        return QString();
+        return esistente ? QStringLiteral("La %1 %2 non esiste!").arg(nome, display(stored)) : QString();
     if (date > QDate::currentDate())
         return QStringLiteral("La %1 %2 è successiva alla data odierna!").arg(nome, display(stored));
     if (registro && date.year() < Common::AnnoMinimo)
@@ -299,9 +314,9 @@ void Verifica_C::verificaSoggetto(int idSoggetto)
         // The subject's own dates are facts already happened; a cancellation writes none of them.
         QStringList date{dataImpossibile(v("DataRettifica"), nomeDataRettifica(), true)};
         if (Common::operationKind != Common::Cancelling)
-            date << dataImpossibile(v("DataNascita"), QStringLiteral("data di nascita"))
-                 << dataImpossibile(v("DataIdentificazione"), QStringLiteral("data di identificazione"))
-                 << dataImpossibile(v("DataDocumento"), QStringLiteral("data del documento"));
+            date << dataImpossibile(v("DataNascita"), QStringLiteral("data di nascita"), false, true)
+                 << dataImpossibile(v("DataIdentificazione"), QStringLiteral("data di identificazione"), false, true)
+                 << dataImpossibile(v("DataDocumento"), QStringLiteral("data del documento"), false, true);
         for (const QString &rifiuto : date)
             if (!rifiuto.isEmpty())
                 fail(rifiuto);
@@ -348,7 +363,11 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
         if (importo != 0 && blank(v("Divisa")))
             fail(QStringLiteral("Il campo Divisa non può essere vuoto!"));
         if (importo == 0 && filled(v("Divisa")))
-            fail(QStringLiteral("Il campo Divisa deve essere vuoto!"));
+            fail(QStringLiteral("Il campo Divisa deve essere vuoto quando l'importo è 0: indicare il totale dell'operazione, "
+                                "oppure spuntare «Importo non determinabile»."));
+        // The one limit of every amount box: beyond it a double no longer keeps the cents.
+        if (!(std::abs(importo) < LocaleNumber::AmountLimit))
+            fail(QStringLiteral("Il campo Importo supera le 15 cifre intere che un importo può avere!"));
         if (number(v("idCliente")) == 0)
             fail(QStringLiteral("Il campo Cliente non può essere vuoto!"));
         if (soggetto <= 0 && filled(v("idSoggetto")))
@@ -419,9 +438,10 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
         }
 
         // A cancellation reads no working service (it left the working tables when it was
-        // registered): the registration is named by its archive number.
+        // registered), nor does a rectification's copy hold one: the registration is named
+        // by its archive number.
         QString numero;
-        if (Common::operationKind == Common::Cancelling)
+        if (Common::operationKind != Common::Registering)
             numero = v("idProgressivo").toString();
         else if (Common::hasCurrentRow() && Common::workingSet->fields().contains(QStringLiteral("NumeroRegistrazione")))
             numero = Common::value(QStringLiteral("NumeroRegistrazione"));

@@ -142,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"RectificationDateForm", {}, {}, "DataRettifica = '2024'", "La data di rettifica non è formalmente corretta."},
         CheckCase{"Description", {}, {{"Descrizione", "  "}}, nullptr, "Il campo Descrizione non può essere vuoto!"},
         CheckCase{"CurrencyMissing", {}, {{"IDValute", 0}}, nullptr, "Il campo Divisa non può essere vuoto!"},
-        CheckCase{"CurrencyWithoutAmount", {}, {{"ImportoEuro", 0.0}}, nullptr, "Il campo Divisa deve essere vuoto!"},
+        CheckCase{"CurrencyWithoutAmount", {}, {{"ImportoEuro", 0.0}}, nullptr,
+                  "Il campo Divisa deve essere vuoto quando l'importo è 0: indicare il totale dell'operazione, oppure spuntare "
+                  "«Importo non determinabile»."},
         CheckCase{"Client", {{"persons", 0}}, {}, nullptr, "Il campo Cliente non può essere vuoto!"},
         CheckCase{"Subject", {}, {}, "idSoggetto = '-3', CodiceLegame = '1'",
                   "Se nessun soggetto è stato selezionato il campo Soggetto non accetta valori diversi da vuoto!"},
@@ -312,7 +314,7 @@ TEST_F(Checks, ARectificationDateBeforeTheArchiveIsAWarning)
 
     const int later = registerOne({}, {{"DataRegistrazione", "20240325"}});
     const QString prestazione = QStringLiteral("La data immessa è inferiore alla data dell'ultima prestazione inserita nell'Regarch."
-                                               " Ultima prestazione: 25/03/2024!\r\nPrestazione n.: 0");
+                                               " Ultima prestazione: 25/03/2024!\r\nPrestazione n.: 000001");
     const int current = scalar("SELECT MIN(idPrestazione) FROM regarchPrestazioni WHERE idStato = 1").toInt();
     const QStringList before = snapshot();
     ui->answer(2);
@@ -328,7 +330,7 @@ TEST_F(Checks, ARectificationDateBeforeTheArchiveIsAWarning)
     ui->answer(2);
     rectify(current, "20240326");
     expectShown("La data immessa è inferiore alla data dell'ultima variazione inserita nell'Regarch. Ultima variazione: 30/03/2024!"
-                "\r\nPrestazione n.: 0",
+                "\r\nPrestazione n.: 000001",
                 kServiceEntry, ErrorEntry::Warning);
 
     const int client = scalar("SELECT MIN(IDSoggetto) FROM Soggetto").toInt();
@@ -339,7 +341,7 @@ TEST_F(Checks, ARectificationDateBeforeTheArchiveIsAWarning)
     ui->answer(2);
     rectify(current, "20240331");
     expectShown("La data immessa è inferiore alla data dell'ultima variazione inserita in anagrafica. Ultima variazione: 01/04/2024!"
-                "\r\nPrestazione n.: 0",
+                "\r\nPrestazione n.: 000001",
                 kServiceEntry, ErrorEntry::Warning);
 }
 

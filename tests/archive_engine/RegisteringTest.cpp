@@ -470,11 +470,11 @@ TEST_F(Registering, ProcessesRegisteringTheSameServicesAtOnceRegisterEachOnceAnd
                 registered += line.mid(3).toInt();
                 continue;
             }
-            // In a list the services after a refused one are not written either.
+            // In a list the services after a refused one are not sent: the operator is told why.
             const QStringList told = line.split(QStringLiteral(" | "));
             EXPECT_EQ(told.first(), kAlreadyRegistered);
             for (const QString &text : told.mid(1))
-                EXPECT_EQ(text, QStringLiteral("L'operazione non è stata eseguita per gli errori segnalati."));
+                EXPECT_TRUE(text.startsWith(QStringLiteral("Nessuna delle prestazioni inviate insieme è stata registrata"))) << qPrintable(text);
         }
     }
     EXPECT_EQ(registered, kServices);
