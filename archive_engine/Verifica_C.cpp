@@ -401,32 +401,39 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
             add(ServiceEntry, QStringLiteral("Il soggetto con codice ") + v("idSoggetto").toString() + QStringLiteral(" non esiste!"),
                 ErrorEntry::Warning, QStringLiteral("1"));
 
+        // A single archive is chronological: a date before what the archive already holds
+        // would number the registrations out of date order. Each warning names the date, the
+        // registration or subject it comes before, and what the operator can do.
         if (Common::operationKind != Common::Cancelling) {
             const KvValue data = v("Data");
-            const auto earlier = [&data](const std::shared_ptr<Recordset> &latest) {
+            const QString consiglio = QStringLiteral(" Se la data è errata rispondere No e correggerla; se è quella giusta "
+                                                     "rispondere Sì: la registrazione avrà un numero successivo pur avendo una data anteriore.");
+            // The later date of the row read, "" when the registration's date is not before it.
+            const auto later = [&data](const std::shared_ptr<Recordset> &latest) {
                 if (latest->eof() || !data.hasValue())
                     return QString();
                 const KvValue date = latest->field(0).value();
                 return date.hasValue() && data.toString() < date.toString() ? date.toString() : QString();
             };
-            if (!earlier(query(QStringLiteral("SELECT Data FROM :otpregarchPrestazioni ORDER BY Data DESC LIMIT 1"))).isEmpty())
-                add(ErrorNumbers::EngineWarnings,
-                    QStringLiteral("Il campo Data registrazione risulta essere precedente all'ultima registrazione effettuata nell'Regarch!"),
-                    ErrorEntry::Warning);
-            if (!earlier(query(QStringLiteral("SELECT DataRettifica FROM :otpregarchPrestazioni WHERE idProgressivo<>?"
-                                              " ORDER BY DataRettifica DESC LIMIT 1"),
-                               {v("idProgressivo")}))
-                     .isEmpty())
-                add(ErrorNumbers::EngineWarnings,
-                    QStringLiteral("Il campo Data registrazione risulta essere precedente all'ultima rettifica effettuata nell'Regarch!"),
-                    ErrorEntry::Warning);
-            const QString rettifica =
-                earlier(query(QStringLiteral("SELECT DataRettifica FROM :otpregarchSoggetti ORDER BY DataRettifica DESC LIMIT 1")));
-            if (!rettifica.isEmpty())
-                add(ErrorNumbers::EngineWarnings,
-                    QStringLiteral("Il campo Data registrazione risulta essere precedente all'ultima rettifica effettuata nell'Regarch in data ")
-                        + display(rettifica) + QLatin1Char('!'),
-                    ErrorEntry::Warning);
+            const QString mia = display(data.toString());
+            const auto warn = [&](const QString &text) { add(ErrorNumbers::EngineWarnings, text + consiglio, ErrorEntry::Warning); };
+            auto ultima = query(QStringLiteral("SELECT Data, idProgressivo FROM :otpregarchPrestazioni ORDER BY Data DESC, idPrestazione DESC LIMIT 1"));
+            if (const QString dopo = later(ultima); !dopo.isEmpty())
+                warn(QStringLiteral("La data di registrazione %1 è precedente al %2, data della registrazione n. %3 già presente nell'archivio.")
+                         .arg(mia, display(dopo), ultima->field(1).value().toString().trimmed()));
+            auto rettificata = query(QStringLiteral("SELECT DataRettifica, idProgressivo FROM :otpregarchPrestazioni WHERE idProgressivo<>?"
+                                                    " ORDER BY DataRettifica DESC, idPrestazione DESC LIMIT 1"),
+                                     {v("idProgressivo")});
+            if (const QString dopo = later(rettificata); !dopo.isEmpty())
+                warn(QStringLiteral("La data di registrazione %1 è precedente al %2, data della rettifica della registrazione n. %3 "
+                                    "già presente nell'archivio.")
+                         .arg(mia, display(dopo), rettificata->field(1).value().toString().trimmed()));
+            auto variato = query(QStringLiteral("SELECT DataRettifica, Denominazione FROM :otpregarchSoggetti"
+                                                " ORDER BY DataRettifica DESC, idSoggetto DESC LIMIT 1"));
+            if (const QString dopo = later(variato); !dopo.isEmpty())
+                warn(QStringLiteral("La data di registrazione %1 è precedente al %2, data della variazione dei dati del soggetto %3 "
+                                    "già presente nell'archivio.")
+                         .arg(mia, display(dopo), variato->field(1).value().toString().trimmed()));
         }
 
         if (number(cliente) > 0 && cliente.toString() == v("idSoggetto").toString()) {

@@ -116,6 +116,59 @@ QString riepilogo(qint64 dopo, const QSet<qint64> &inviate)
            + QLatin1Char('.');
 }
 
+// The calls of a run, so that the archive numbers follow the registration dates: the ticked
+// single services and groups by date, then id, a group dated by its earliest member and its
+// members in the same order; each run of consecutive single services is one call, each
+// group its own.
+QList<std::pair<QList<int>, bool>> inviiInOrdine(const QList<qint64> &ids, const QHash<qint64, qint64> &frazioni)
+{
+    DatabaseManager &manager = CommonApplication::instance().databaseManager();
+    const QString prestazioni = manager.TableName(QStringLiteral("Prestazioni"));
+    struct Unita
+    {
+        QString data;
+        qint64 id = 0;
+        QList<int> prestazioni;
+        bool gruppo = false;
+    };
+    QList<Unita> unita;
+    QSet<qint64> viste;
+    for (qint64 id : ids) {
+        const qint64 frazione = frazioni.value(id);
+        if (frazione != 0 && viste.contains(frazione))
+            continue;
+        Unita nuova;
+        nuova.gruppo = frazione != 0;
+        const QString sql = nuova.gruppo ? QStringLiteral("SELECT IDPrestazione, DataRegistrazione FROM %1 WHERE Frazione = ?"
+                                                          " ORDER BY DataRegistrazione, IDPrestazione")
+                                         : QStringLiteral("SELECT IDPrestazione, DataRegistrazione FROM %1 WHERE IDPrestazione = ?");
+        for (auto rows = BoundStatement::open(manager.mainConnection(), sql.arg(prestazioni), {nuova.gruppo ? frazione : id}); !rows->eof();
+             rows->MoveNext()) {
+            if (nuova.prestazioni.isEmpty()) {
+                nuova.data = rows->value(QStringLiteral("DataRegistrazione")).toString();
+                nuova.id = rows->value(QStringLiteral("IDPrestazione")).toLongLong();
+            }
+            nuova.prestazioni << rows->value(QStringLiteral("IDPrestazione")).toInt();
+        }
+        if (nuova.gruppo)
+            viste.insert(frazione);
+        // A service another workstation has registered meanwhile is the engine's to tell.
+        if (nuova.prestazioni.isEmpty())
+            nuova.prestazioni << static_cast<int>(id);
+        unita << nuova;
+    }
+    std::stable_sort(unita.begin(), unita.end(),
+                     [](const Unita &a, const Unita &b) { return a.data != b.data ? a.data < b.data : a.id < b.id; });
+    QList<std::pair<QList<int>, bool>> invii;
+    for (const Unita &u : std::as_const(unita)) {
+        if (!u.gruppo && !invii.isEmpty() && !invii.last().second)
+            invii.last().first += u.prestazioni;
+        else
+            invii.append({u.prestazioni, u.gruppo});
+    }
+    return invii;
+}
+
 } // namespace
 
 ConsolidaGrid_F::ConsolidaGrid_F(QWidget *parent) : GrigliaSelezione_F(parent)
@@ -275,29 +328,7 @@ void ConsolidaGrid_F::Consolida()
             return;
 
         // One ticked member sends its whole group, as the working register holds it.
-        DatabaseManager &manager = CommonApplication::instance().databaseManager();
-        const QString prestazioni = manager.TableName(QStringLiteral("Prestazioni"));
-        QList<int> singole;
-        QList<qint64> viste;
-        QList<QList<int>> gruppi;
-        for (qint64 id : ids) {
-            const qint64 frazione = frazioni.value(id);
-            if (frazione == 0) {
-                singole << static_cast<int>(id);
-                continue;
-            }
-            if (viste.contains(frazione))
-                continue;
-            viste << frazione;
-            QList<int> gruppo;
-            for (auto rows = BoundStatement::open(manager.mainConnection(),
-                                                  QStringLiteral("SELECT IDPrestazione FROM %1 WHERE Frazione = ? ORDER BY IDPrestazione")
-                                                      .arg(prestazioni),
-                                                  {frazione});
-                 !rows->eof(); rows->MoveNext())
-                gruppo << rows->value(QStringLiteral("IDPrestazione")).toInt();
-            gruppi << gruppo;
-        }
+        const QList<std::pair<QList<int>, bool>> invii = inviiInOrdine(ids, frazioni);
 
         if (!Utility::VerificaPIN())
             return;
@@ -306,10 +337,6 @@ void ConsolidaGrid_F::Consolida()
         // run from starting while this one goes on.
         const std::unique_ptr<_RegarchManager_C> engine = Regarch::createManager();
         const qint64 ultima = ultimaRigaArchivio();
-        QList<std::pair<QList<int>, bool>> invii;
-        for (const QList<int> &gruppo : std::as_const(gruppi))
-            invii.append({gruppo, true});
-        invii.append({singole, false});
         bool fallito = false;
         {
             Avanzamento avanzamento(static_cast<int>(invii.size()));

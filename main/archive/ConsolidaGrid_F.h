@@ -27,7 +27,8 @@ public:
     // Prints Errori through the print form "Errori_Prn", which says when the list is empty;
     // a print form that cannot be made is reported and passed on.
     static void stampaErrori();
-    // "Consolida": the ticked groups, one engine call each, then the single services.
+    // "Consolida": the ticked groups and single services in date order, each group one engine
+    // call and each run of single services between them one more.
     void Consolida();
 
     static const QString NessunaSelezione;

@@ -5,6 +5,7 @@ namespace {
 
 constexpr int kSubjectEntry = static_cast<int>(0x8004005A);
 constexpr int kServiceEntry = static_cast<int>(0x8004005B);
+const QString kConsiglio = QStringLiteral(" Se la data è errata rispondere No e correggerla; se è quella giusta rispondere Sì: la registrazione avrà un numero successivo pur avendo una data anteriore.");
 
 // A row built to fail one check: from the working data, or stored with other values.
 struct CheckCase
@@ -278,7 +279,8 @@ TEST_F(Checks, ARegistrationDatedBeforeTheArchiveIsAWarning)
     registerOne();
     registerOn("20240310", 1);
     EXPECT_FALSE(manager->lastCallFailed());
-    expectShown("Il campo Data registrazione risulta essere precedente all'ultima registrazione effettuata nell'Regarch!",
+    expectShown(QStringLiteral("La data di registrazione 10/03/2024 è precedente al 15/03/2024, data della registrazione n. 000001 "
+                               "già presente nell'archivio.") + kConsiglio,
                 ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
     EXPECT_EQ(registrations().size(), 2);
 
@@ -288,7 +290,8 @@ TEST_F(Checks, ARegistrationDatedBeforeTheArchiveIsAWarning)
     ui = ScriptedInteraction::install();
     registerOn("20240318", 1);
     ASSERT_EQ(shownEntries().size(), 1);
-    expectShown("Il campo Data registrazione risulta essere precedente all'ultima rettifica effettuata nell'Regarch!",
+    expectShown(QStringLiteral("La data di registrazione 18/03/2024 è precedente al 20/03/2024, data della rettifica della "
+                               "registrazione n. 000001 già presente nell'archivio.") + kConsiglio,
                 ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
 
     // A later change of a subject.
@@ -300,7 +303,8 @@ TEST_F(Checks, ARegistrationDatedBeforeTheArchiveIsAWarning)
     registerOn("20240321", 2);
     EXPECT_TRUE(manager->lastCallFailed());
     ASSERT_EQ(shownEntries().size(), 1);
-    expectShown("Il campo Data registrazione risulta essere precedente all'ultima rettifica effettuata nell'Regarch in data 22/03/2024!",
+    expectShown(QStringLiteral("La data di registrazione 21/03/2024 è precedente al 22/03/2024, data della variazione dei dati del "
+                               "soggetto ROSSI MARIO già presente nell'archivio.") + kConsiglio,
                 ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
 }
 

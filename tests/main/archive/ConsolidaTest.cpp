@@ -226,6 +226,41 @@ TEST_F(Consolidation, ConsolidaRegistersTheGroupsThenTheSingleServicesAndEmpties
     EXPECT_EQ(desk->mousePointer(), Interaction::DefaultPointer);
 }
 
+// The archive numbers follow the dates whatever the grid's order: a single service of 15/12
+// before a pair of 16/12 and 17/12 (entered in the other order), with no warning; each run of
+// single services between the groups is one call.
+TEST_F(Consolidation, SelectAllRegistersInDateOrderWithoutAWarning)
+{
+    const int single = service(bianchi, "Zeta", 15000, {{"DataRegistrazione", "20241215"}});
+    const int person = work->addPerson();
+    const int later = service(person, "Paghe", 100, {{"DataRegistrazione", "20241217"}});
+    const int earlier = service(person, "Paghe", 100, {{"DataRegistrazione", "20241216"}});
+    const int last = service(verdi, "Alfa", 15000, {{"DataRegistrazione", "20241218"}});
+    const int lastToo = service(verdi, "Beta", 15000, {{"DataRegistrazione", "20241218"}});
+    ConsolidaGrid_F *form = openFromMenu();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(listed(form, "IDPrestazione").size(), 5);
+    press("seleziona_on");
+    ASSERT_EQ(form->Selezione().size(), 5);
+    typePin(QStringLiteral("12345"));
+    press("Consolida");
+
+    EXPECT_EQ(shownErrors(), QStringList());
+    for (const auto &shown : desk->shown())
+        EXPECT_FALSE(shown.text.contains(QStringLiteral("precedente"))) << shown.text.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT idProgressivo || ' ' || Data || ' ' || idFrazione || ' ' || Descrizione"
+                                    " FROM regarchPrestazioni ORDER BY idPrestazione")),
+              (QStringList{"000001 20241215 0 ZETA", "000002 20241216 1 PAGHE", "000002 20241217 2 PAGHE", "000003 20241218 0 ALFA",
+                           "000004 20241218 0 BETA"}));
+    EXPECT_EQ(working(), QStringList());
+    EXPECT_EQ(desk->progress().size(), 4) << "three calls: the single, the pair, the two singles after it";
+    Q_UNUSED(single);
+    Q_UNUSED(later);
+    Q_UNUSED(earlier);
+    Q_UNUSED(last);
+    Q_UNUSED(lastToo);
+}
+
 TEST_F(Consolidation, NoTickOrACancelledPinRegisterNothingAndKeepTheTicks)
 {
     const int big = service(bianchi, "Consulenza", 15000);
