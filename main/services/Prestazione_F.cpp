@@ -93,6 +93,22 @@ bool segnalato(const KvError &error)
     return error.number() == ErrorNumbers::AlreadyReported && error.description().isEmpty();
 }
 
+// A working service that is no longer in the working register because another
+// workstation registered it: what it became, "" when it was not registered.
+QString registrataAltrove(const KvValue &idPrestazione)
+{
+    auto rows = BoundStatement::open(manager().regarchConnection(),
+                                     QStringLiteral("SELECT idProgressivo, Data FROM %1 WHERE Multipla = ? ORDER BY idPrestazione LIMIT 1")
+                                         .arg(table(QStringLiteral("regarchPrestazioni"))),
+                                     {idPrestazione});
+    if (rows->eof())
+        return QString();
+    return QStringLiteral("la prestazione non è più nel registro di lavoro: un'altra postazione l'ha registrata nell'archivio unico "
+                          "con il numero %1 del %2. Le modifiche fatte qui non sono state salvate: per correggerla, aprirla "
+                          "dall'archivio unico e rettificarla.")
+        .arg(rows->value(QStringLiteral("idProgressivo")).toString().trimmed(), rows->value(QStringLiteral("Data")).toString().left(4));
+}
+
 } // namespace
 
 Prestazione_F::Prestazione_F(QWidget *parent) : QWidget(parent)
@@ -340,6 +356,8 @@ void Prestazione_F::Init()
         delete m_recPrestazione;
         m_recPrestazione = new TableRecord(this);
         m_recPrestazione->setTableName(QStringLiteral("CachePrestazioni"));
+        m_recPrestazione->setCaption(LblHeaders->text());
+        m_recPrestazione->setRigaScomparsa(registrataAltrove);
         DataFields &fields = m_recPrestazione->fields();
         fields.item(QStringLiteral("DataRegistrazione")).setControl(BoundControl(RegistrazioneDel_T));
         fields.item(QStringLiteral("NumeroRegistrazione")).setControl(BoundControl(Numero_T));
@@ -351,9 +369,11 @@ void Prestazione_F::Init()
         delete m_recDettaglio;
         m_recDettaglio = new TableRecord(this);
         m_recDettaglio->setTableName(QStringLiteral("CacheDettaglioPrestazioni"));
+        m_recDettaglio->setCaption(LblHeaders->text());
         delete m_recTitolo;
         m_recTitolo = new TableRecord(this);
         m_recTitolo->setTableName(QStringLiteral("CacheTitoloRappresentanza"));
+        m_recTitolo->setCaption(LblHeaders->text());
 
         m_righePersone.clear();
         m_righeEliminate.clear();

@@ -10,6 +10,7 @@
 #include "platform/common/ITextBox.h"
 
 #include <QAbstractButton>
+#include <QWidget>
 
 namespace {
 
@@ -29,13 +30,36 @@ QString bracketed(const QString &name)
     return QStringLiteral("[%1]").arg(name);
 }
 
-KvError rigaEliminata()
+} // namespace
+
+KvError TableRecord::rigaEliminata() const
 {
-    return KvError(ErrorNumbers::DatabaseFailure, QStringLiteral("la riga non esiste più: è stata eliminata da un'altra postazione."),
+    const QString altrove = m_rigaScomparsa ? m_rigaScomparsa(m_originalKey) : QString();
+    return KvError(ErrorNumbers::DatabaseFailure,
+                   altrove.isEmpty() ? QStringLiteral("la riga non esiste più: è stata eliminata da un'altra postazione.") : altrove,
                    QStringLiteral("TableRecord.Save"));
 }
 
-} // namespace
+QString TableRecord::caption() const
+{
+    if (!m_caption.isEmpty())
+        return m_caption;
+    // The title of the form of a control: the window it is in, or the form of the
+    // program's window that holds it.
+    for (const DataField &field : m_fields) {
+        const QWidget *form = field.control().widget();
+        while (form && !form->isWindow() && !(form->parentWidget() && form->parentWidget()->inherits("QMdiSubWindow")))
+            form = form->parentWidget();
+        if (!form)
+            continue;
+        QString title = form->windowTitle().trimmed();
+        if (title.isEmpty() && form->parentWidget())
+            title = form->parentWidget()->windowTitle().trimmed();
+        if (!title.isEmpty())
+            return title;
+    }
+    return QStringLiteral("Tabella %1").arg(m_table);
+}
 
 void TableRecord::setNavigatorLink(NavigatorLink link)
 {
@@ -226,7 +250,7 @@ QString TableRecord::literal(const DataField &field, const KvValue &value) const
 bool TableRecord::report(const KvError &error, const QString &procedure)
 {
     ErrorReporter::instance().Report(
-        error.number(), 0, QStringLiteral("Tabella %1: %2").arg(m_table, error.description()),
+        error.number(), 0, QStringLiteral("%1: %2").arg(caption(), error.description()),
         QStringLiteral("TableRecord.") + procedure, ErrorEntry::Failure, true, 0);
     return false;
 }

@@ -41,6 +41,13 @@ public:
     DatabaseConnection &connection() const;
     void setConnection(DatabaseConnection &connection) { m_connection = &connection; }
     DataFields &fields() { return m_fields; }
+    // The name the operator knows the row by, at the head of the record's failures; unset,
+    // the caption of the form of its controls, else the table's name.
+    void setCaption(const QString &caption) { m_caption = caption; }
+    QString caption() const;
+    // What became of a row that is no longer in its table, told in place of "deleted by
+    // another workstation" when it answers a text (another workstation registered it).
+    void setRigaScomparsa(std::function<QString(const KvValue &key)> explain) { m_rigaScomparsa = std::move(explain); }
     // The key column ("" when the table has no single-column primary key).
     const QString &keyName() const { return m_keyName; }
 
@@ -106,8 +113,10 @@ private:
     QString literal(const DataField &field, const KvValue &value) const;
     static bool same(const KvValue &a, const KvValue &b);
     bool report(const KvError &error, const QString &procedure);
+    KvError rigaEliminata() const;
 
-    QString m_tableName, m_sourceTable;
+    QString m_tableName, m_sourceTable, m_caption;
+    std::function<QString(const KvValue &key)> m_rigaScomparsa;
     QString m_table;   // the table the name stands for
     DatabaseConnection *m_connection = nullptr;
     DataFields m_fields;

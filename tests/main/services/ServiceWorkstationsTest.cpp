@@ -1,3 +1,4 @@
+#include "archive_engine/Regarch.h"
 #include "tests/main/services/ServiceFormFixture.h"
 #include "tests/support/InProcesses.h"
 
@@ -63,6 +64,39 @@ TEST_F(Workstations, AServiceNamingAClientDeletedElsewhereIsRefused)
                                      QStringLiteral("deleted")}));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Prestazioni")), QStringLiteral("0"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM DettaglioPrestazioni")), QStringLiteral("0"));
+}
+
+// Another workstation registers a working service while it is open here: the save says it
+// was registered, under which number, and what to do; the archive keeps its registration.
+TEST_F(Workstations, AServiceRegisteredElsewhereWhileOpenSaysItsArchiveNumber)
+{
+    const int id = work->addService({WorkingServices::Person(verdi)});
+    const QStringList outcomes = inProcesses(2, firmFile("001.mdb"), firmFile("Regarch001.mdb"), [this, id](int process) -> QString {
+        if (process == 1) {
+            if (!waitInProcesses(QStringLiteral("aperta")))
+                return QStringLiteral("the service was never opened");
+            auto engine = Regarch::createManager();
+            engine->SalvaRegistrazione(id);
+            reachedInProcesses(QStringLiteral("registrata"));
+            return engine->lastCallFailed() ? QStringLiteral("not registered") : QStringLiteral("registered");
+        }
+        Prestazione_F *f = openExisting(id);
+        if (!f)
+            return QStringLiteral("not opened");
+        tab(f->Causale_T, QStringLiteral("Perizia di stima"));
+        reachedInProcesses(QStringLiteral("aperta"));
+        if (!waitInProcesses(QStringLiteral("registrata")))
+            return QStringLiteral("the service was never registered");
+        return save() ? QStringLiteral("saved") : shownMessages().join(QStringLiteral(" | "));
+    });
+
+    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("Registrazione prestazione: la prestazione non è più nel registro di lavoro: "
+                                                    "un'altra postazione l'ha registrata nell'archivio unico con il numero 000001 "
+                                                    "del 2024. Le modifiche fatte qui non sono state salvate: per correggerla, "
+                                                    "aprirla dall'archivio unico e rettificarla."),
+                                     QStringLiteral("registered")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT Descrizione FROM regarchPrestazioni")), QStringLiteral("CONSULENZA FISCALE"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Prestazioni")), QStringLiteral("0"));
 }
 
 } // namespace

@@ -256,7 +256,7 @@ TEST_F(Plans, APlanOrAStaffMemberDeletedElsewhereWhileTheFormIsOpenGetsNoAttenda
 
     ASSERT_EQ(outcomes.size(), 2);
     EXPECT_EQ(outcomes.at(0).split(QLatin1Char('\n')),
-              (QStringList{QStringLiteral("Tabella Formazione: la riga non esiste più: è stata eliminata da un'altra postazione."),
+              (QStringList{QStringLiteral("Piani di formazione - Modifica: la riga non esiste più: è stata eliminata da un'altra postazione."),
                            QStringLiteral("L'incaricato Verdi Carla non esiste più: è stato eliminato da un'altra postazione.")}));
     EXPECT_EQ(outcomes.at(1), QStringLiteral("deleted"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM formazione")), QStringLiteral("0"));
