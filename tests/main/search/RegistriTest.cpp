@@ -275,17 +275,29 @@ TEST_F(Registri, NoPageBeginsWithAClientLineWithoutItsRegistration)
 // A 70-character name, the longest the archive stores, prints whole in the register by client.
 TEST_F(Registri, TheLongestNameTheArchiveHoldsPrintsWhole)
 {
-    const QString name = QStringLiteral("SOCIETÀ DELL'ARCO DI PERRÈ E NICOLÒ COSTRUZIONI GENERALI APPALTI SRL");
+    // Wide capitals and a word that takes a whole line: the heading of the register by client
+    // cannot hold it on one line.
+    const QString name = QStringLiteral("MWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMW MASSIMILIANO WOLFGANG MARIA");
     const int lunga = work.addCompany({{"Denominazione", name}, {"ComuneResidenza", "Milano"}});
     registra({work.addService({{lunga}}, {{"Descrizione", "Perizia"}, {"ImportoEuro", 1.0}, {"DataRegistrazione", "20250601"}})});
     const QString stored = scalar(QStringLiteral("SELECT Denominazione FROM regarchSoggetti WHERE idCodice = ?"), {QString::number(lunga)});
     ASSERT_GE(stored.size(), 60) << stored.toStdString();
-    for (const char *register_ : {"stampacliente", "stamparegarch", "stampacronologiche"}) {
+    // The column that prints the client's name, in twips from the printable width's left.
+    const std::tuple<const char *, int, int> registers[] = {
+        {"stampacliente", 0, 9000}, {"stamparegarch", 2600, 6200}, {"stampacronologiche", 2600, 6200}};
+    for (const auto &[register_, left, right] : registers) {
         const QString text = stampa(register_);
-        // A name that wraps may be read back interleaved with the columns beside it: every word is there.
-        const QStringList words = text.split(QLatin1Char(' '));
-        for (const QString &word : stored.split(QLatin1Char(' ')))
-            EXPECT_TRUE(words.contains(word)) << register_ << ": «" << word.toStdString() << "» in " << text.toStdString();
+        QString column;
+        for (int page = 0; page < pages.size(); ++page) {
+            std::vector<PdfText::Word> words = PdfText::words(lastFile, page);
+            std::stable_sort(words.begin(), words.end(), [](const PdfText::Word &a, const PdfText::Word &b) {
+                return a.y < b.y - 1 || (std::abs(a.y - b.y) <= 1 && a.x < b.x);
+            });
+            for (const PdfText::Word &word : words)
+                if (word.x >= (850 + left) / 20.0 - 1 && word.x < (850 + right) / 20.0)
+                    column += word.text;
+        }
+        EXPECT_TRUE(column.contains(QString(stored).remove(u' '))) << register_ << ": " << column.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("…"))) << register_;
     }
 }

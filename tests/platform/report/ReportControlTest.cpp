@@ -490,6 +490,20 @@ TEST_F(ReportControlTest, PrintsThePrintersPageRange)
     EXPECT_EQ(printed[1], pdfPages(report)[2]);
 }
 
+
+// A text too long for its field even in the smallest font prints the lines that fit and
+// marks the cut; one that a smaller font holds prints whole.
+TEST_F(ReportControlTest, ATextCutIsMarked)
+{
+    ReportControl report;
+    load(report, QStringLiteral("Troncato"));
+    const QStringList pages = pdfPages(report);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].startsWith(QStringLiteral("Cliente 001 una nota Cliente 001 ha una nota"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].endsWith(QStringLiteral("…"))) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("riga sola")));
+}
+
 } // namespace
 
 // Every report of every layout the program ships passes the checks made at loading.
