@@ -11,14 +11,22 @@
 #include <memory>
 #include <vector>
 
+// A grouping of the records. The records keep the record source's order; a group begins
+// where the expression's value changes. Only a group that names its sort reorders them.
+struct ReportGroup
+{
+    enum Sort { Unsorted, Ascending, Descending };
+    ReportExpression by;
+    Sort sort = Unsorted;
+};
+
 // A report as its layout file describes it. Lengths are twips.
 struct ReportDesign
 {
     QString file;
     QString name;
     QString recordSource;
-    // The records are sorted by these, in order, and a group begins where one changes.
-    std::vector<ReportExpression> groups;
+    std::vector<ReportGroup> groups;
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins = QMarginsF(850, 850, 850, 850);

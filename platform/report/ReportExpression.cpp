@@ -12,7 +12,7 @@
 
 struct ReportExpression::Node
 {
-    enum Kind { Literal, Column, Page, Pages, Negate, Not, Binary, Call, Total };
+    enum Kind { Literal, Column, Page, Pages, Continued, Negate, Not, Binary, Call, Total };
 
     Kind kind = Literal;
     KvValue value;              // Literal
@@ -288,6 +288,8 @@ private:
             node->kind = Node::Page;
         } else if (lower == u"pages") {
             node->kind = Node::Pages;
+        } else if (lower == u"continued") {
+            node->kind = Node::Continued;
         } else {
             node->kind = Node::Column;
             node->name = name;
@@ -571,6 +573,8 @@ KvValue evaluateNode(const Node &node, const ReportScope &scope)
         return KvValue(scope.page);
     case Node::Pages:
         return KvValue(QString(ReportExpression::PagesMarker));
+    case Node::Continued:
+        return KvValue(scope.continued);
     case Node::Negate: {
         const KvValue value = evaluateNode(*node.args[0], scope);
         double number = 0;

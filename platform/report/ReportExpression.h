@@ -13,7 +13,7 @@ struct ReportScope;
 // An expression of a report layout: column names, numbers, "..." texts ("" for a
 // quote), & and + joins (operands written side by side join too), arithmetic,
 // comparisons, And/Or/Not, parentheses, IIf, Format, Trim, UCase, Val, the totals
-// Sum and Count, and Page and Pages.
+// Sum and Count, Page and Pages, and Continued (a repeated group header).
 class ReportExpression
 {
 public:

@@ -6,6 +6,7 @@
 #include "platform/errors/KvError.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -114,7 +115,46 @@ void ReportField::setSubreport(ReportControl *report)
 
 int ReportField::textFlags() const
 {
-    return int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap;
+    // The engine breaks the lines itself (wrap), so that measuring and drawing agree.
+    return int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+}
+
+QStringList ReportField::wrap(const QString &text, const QFont &font, double width)
+{
+    QStringList lines;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString &paragraph : text.split(u'\n')) {
+        if (paragraph.isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(width, 1.0));
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (part.endsWith(u' '))
+                part.chop(1);
+            lines << part;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+double ReportField::linesHeight(const QStringList &lines, const QFont &font)
+{
+    if (lines.isEmpty())
+        return 0;
+    const QFontMetricsF metrics(font);
+    return metrics.boundingRect(QRectF(0, 0, 1e9, 1e9), Qt::AlignLeft | Qt::AlignTop, lines.join(u'\n')).height();
+}
+
+QString ReportField::wrappedText() const
+{
+    return wrap(shownText(), m_font, m_width).join(u'\n');
 }
 
 double ReportField::neededHeight() const
@@ -124,8 +164,7 @@ double ReportField::neededHeight() const
     const QString text = shownText();
     if (text.isEmpty())
         return 0;
-    const QFontMetricsF metrics(m_font);
-    return metrics.boundingRect(QRectF(0, 0, std::max(m_width, 1), 1e9), textFlags(), text).height();
+    return linesHeight(wrap(text, m_font, m_width), m_font);
 }
 
 int ReportField::contentHeight() const

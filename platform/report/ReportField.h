@@ -48,6 +48,13 @@ public:
     void setWidth(double twips);
     int height() const { return m_height; }
     void setHeight(double twips);
+    // A text broken into the lines it takes at a width: at blanks where it can, inside a
+    // word longer than the width where it must.
+    static QStringList wrap(const QString &text, const QFont &font, double width);
+    // The height of lines of a font, as drawn one under the other.
+    static double linesHeight(const QStringList &lines, const QFont &font);
+    // The printed text as its lines at the field's width, joined by line ends.
+    QString wrappedText() const;
     // The height the current value needs at the field's width and font, in whole twips;
     // 0 for an empty text. Lines, boxes, images and sub-reports answer their height.
     int contentHeight() const;

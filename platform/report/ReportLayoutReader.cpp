@@ -106,15 +106,20 @@ void ReportLayoutReader::readReport(ReportDesign &design)
             checkAttributes({});
             design.recordSource = m_xml.readElementText().trimmed();
         } else if (m_xml.name() == u"group") {
-            checkAttributes({QStringLiteral("by")});
-            const QString by = attribute("by");
+            checkAttributes({QStringLiteral("by"), QStringLiteral("sort")});
+            ReportGroup group;
             try {
-                design.groups.push_back(ReportExpression::parse(by));
+                group.by = ReportExpression::parse(attribute("by"));
             } catch (const KvError &error) {
                 fail(error.description());
             }
-            if (design.groups.back().isEmpty())
+            if (group.by.isEmpty())
                 fail(QStringLiteral("il raggruppamento non dice su che cosa («by»)"));
+            const QString sort = attribute("sort", QStringLiteral("none")).toLower();
+            if (sort != u"none" && sort != u"ascending" && sort != u"descending")
+                fail(QStringLiteral("ordinamento «%1» sconosciuto").arg(sort));
+            group.sort = sort == u"ascending" ? ReportGroup::Ascending : sort == u"descending" ? ReportGroup::Descending : ReportGroup::Unsorted;
+            design.groups.push_back(std::move(group));
             m_xml.skipCurrentElement();
         } else if (m_xml.name() == u"section") {
             readSection(design);
@@ -166,7 +171,7 @@ void ReportLayoutReader::readPage(ReportDesign &design)
 void ReportLayoutReader::readSection(ReportDesign &design)
 {
     checkAttributes({QStringLiteral("name"), QStringLiteral("kind"), QStringLiteral("height"), QStringLiteral("visible"),
-                     QStringLiteral("group"), QStringLiteral("newPage")});
+                     QStringLiteral("group"), QStringLiteral("newPage"), QStringLiteral("repeat")});
     const QString kind = attribute("kind").toLower();
     if (!sectionKinds().contains(kind))
         fail(QStringLiteral("tipo di sezione «%1» sconosciuto").arg(kind));
@@ -180,6 +185,9 @@ void ReportLayoutReader::readSection(ReportDesign &design)
     if (newPage != u"none" && newPage != u"before" && newPage != u"after" && newPage != u"both")
         fail(QStringLiteral("valore «%1» di newPage sconosciuto").arg(newPage));
     section->setNewPage(newPage == u"before" || newPage == u"both", newPage == u"after" || newPage == u"both");
+    section->setRepeated(flag("repeat", false));
+    if (section->repeated() && sectionKind != ReportSection::GroupHeader)
+        fail(QStringLiteral("solo un'intestazione di gruppo si ripete sulle pagine («repeat»)"));
     while (m_xml.readNextStartElement()) {
         if (m_xml.name() != u"field")
             fail(QStringLiteral("elemento «%1» sconosciuto in una sezione").arg(m_xml.name()));

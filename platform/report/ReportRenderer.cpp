@@ -5,10 +5,11 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 
+#include <QDateTime>
 #include <QFontMetricsF>
-#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 const QString kSource = QStringLiteral("Kestrova.ReportRenderer");
 constexpr int kFetchRows = 256;
 
-// Empty and Null first, numbers by value, texts without regard to case.
+// Empty and Null first, numbers by value, dates by date, texts without regard to case.
 int compareKeys(const KvValue &left, const KvValue &right)
 {
     if (!left.hasValue() || !right.hasValue())
@@ -24,6 +25,14 @@ int compareKeys(const KvValue &left, const KvValue &right)
     if (left.isNumber() && right.isNumber()) {
         const double a = left.toDouble(), b = right.toDouble();
         return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    const auto isDate = [](const KvValue &value) {
+        const int type = value.variant().metaType().id();
+        return type == QMetaType::QDate || type == QMetaType::QDateTime;
+    };
+    if (isDate(left) && isDate(right)) {
+        const QDateTime a = left.variant().toDateTime(), b = right.variant().toDateTime();
+        return a < b ? -1 : (b < a ? 1 : 0);
     }
     return QString::compare(ReportExpression::textOf(left), ReportExpression::textOf(right), Qt::CaseInsensitive);
 }
@@ -33,35 +42,41 @@ QRectF rowsFrom(double top, double bottom)
     return QRectF(-1e7, top, 2e7, bottom - top);
 }
 
-// The whole lines of a text that fit in a field that does not grow: what is cut off
-// is left out of the page rather than hidden on it.
-QString fittingLines(const QString &text, const QFont &font, const QRectF &rect)
+// A text too long for a field that does not grow: a smaller font where one down to
+// kSmallest of the field's holds it whole, else the lines that fit at that size with
+// the cut marked, never dropped without a sign.
+constexpr double kSmallest = 0.6;
+
+void fitText(ReportItem &item, const QString &text, const QRectF &rect)
 {
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    QString shown;
-    double y = 0;
-    const QStringList paragraphs = text.split(u'\n');
-    for (int p = 0; p < paragraphs.size(); ++p) {
-        QTextLayout layout(paragraphs[p], font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        bool firstLine = true;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(rect.width());
-            if (y > 0 && y + line.height() > rect.height()) {
-                layout.endLayout();
-                return shown;
-            }
-            if (firstLine && p > 0)
-                shown += u'\n';
-            shown += paragraphs[p].mid(line.textStart(), line.textLength());
-            y += line.height();
-            firstLine = false;
+    const int size = item.font.pixelSize();
+    QFont font = item.font;
+    QStringList lines;
+    for (int step = 1; step <= 8; ++step) {
+        font.setPixelSize(std::max(1, int(std::lround(size * (1 - (1 - kSmallest) * step / 8)))));
+        lines = ReportField::wrap(text, font, rect.width());
+        if (ReportField::linesHeight(lines, font) <= rect.height()) {
+            item.font = font;
+            item.text = lines.join(u'\n');
+            return;
         }
-        layout.endLayout();
     }
-    return shown;
+    QStringList shown;
+    for (const QString &line : lines) {
+        if (!shown.isEmpty() && ReportField::linesHeight(shown + QStringList{line}, font) > rect.height())
+            break;
+        shown << line;
+    }
+    const QFontMetricsF metrics(font);
+    QString last = shown.isEmpty() ? QString() : shown.takeLast();
+    const QString mark = QStringLiteral("…");
+    while (!last.isEmpty() && metrics.horizontalAdvance(last + mark) > rect.width())
+        last.chop(1);
+    while (last.endsWith(u' '))
+        last.chop(1);
+    shown << last + mark;
+    item.font = font;
+    item.text = shown.join(u'\n');
 }
 
 void clipTo(ReportItem &item, const QRectF &limit)
@@ -137,14 +152,16 @@ void ReportRenderer::open(const QString &condition)
             }
         }
     }
-    for (ReportExpression &group : m_design.groups) {
-        const QString missing = group.bind(m_scope.columnOf);
+    bool sorted = false;
+    for (ReportGroup &group : m_design.groups) {
+        const QString missing = group.by.bind(m_scope.columnOf);
         if (!missing.isEmpty())
             throw KvError(ErrorNumbers::InvalidCall,
                           QStringLiteral("Il raggruppamento «%1» del report «%2» usa «%3», che non è una colonna "
                                          "dell'origine dei dati.")
-                              .arg(group.text(), m_design.name, missing),
+                              .arg(group.by.text(), m_design.name, missing),
                           kSource);
+        sorted = sorted || group.sort != ReportGroup::Unsorted;
     }
 
     m_grouped = !m_design.groups.empty() && m_rows;
@@ -155,21 +172,26 @@ void ReportRenderer::open(const QString &condition)
         m_keys.resize(count);
         for (int row = 0; row < count; ++row) {
             makeCurrent(row);
-            for (const ReportExpression &group : m_design.groups)
-                m_keys[row].push_back(group.evaluate(m_scope));
+            for (const ReportGroup &group : m_design.groups)
+                m_keys[row].push_back(group.by.evaluate(m_scope));
         }
         m_order.resize(count);
         for (int row = 0; row < count; ++row)
             m_order[row] = row;
-        // Stable, so that the record source's own order holds inside a group.
-        std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
-            for (size_t g = 0; g < m_keys[a].size(); ++g) {
-                const int order = compareKeys(m_keys[a][g], m_keys[b][g]);
-                if (order != 0)
-                    return order < 0;
-            }
-            return false;
-        });
+        // The record source's order holds, except where a group names its sort; stable,
+        // so that it still holds inside each sorted group.
+        if (sorted)
+            std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
+                for (size_t g = 0; g < m_keys[a].size(); ++g) {
+                    const ReportGroup::Sort sort = m_design.groups[g].sort;
+                    if (sort == ReportGroup::Unsorted)
+                        continue;
+                    const int order = compareKeys(m_keys[a][g], m_keys[b][g]);
+                    if (order != 0)
+                        return sort == ReportGroup::Ascending ? order < 0 : order > 0;
+                }
+                return false;
+            });
     }
 }
 
@@ -385,11 +407,11 @@ ReportBand ReportRenderer::layout(ReportSection &section)
             if (slot.text.isEmpty())
                 continue;
             item.kind = ReportItem::Text;
-            item.text = slot.text;
+            item.text = ReportField::wrap(slot.text, field.font(), rect.width()).join(u'\n');
             item.font = field.font();
             item.flags = field.textFlags();
-            if (slot.needed > rect.height()) {
-                item.text = fittingLines(slot.text, item.font, rect);
+            if (slot.needed > rect.height() + 0.5) {
+                fitText(item, slot.text, rect);
                 item.clip = rect;
             }
             break;
@@ -419,6 +441,7 @@ ReportBand ReportRenderer::layout(ReportSection &section)
 std::vector<ReportPage> ReportRenderer::pages()
 {
     walk([this](const ReportSection &section, ReportBand &&band) { placeBody(section, std::move(band)); });
+    placeHeld(nullptr);
     if (!m_pageOpen)
         openPage();
     closePage();
@@ -445,12 +468,45 @@ double ReportRenderer::bodyBottom() const
 
 void ReportRenderer::placeBody(const ReportSection &section, ReportBand &&band)
 {
+    // A group header waits for what follows it, so that it never ends a page alone.
+    if (section.kind() == ReportSection::GroupHeader) {
+        if (!m_held.empty() && m_held.back().section->group() >= section.group())
+            placeHeld(nullptr);
+        m_held.push_back({&section, std::move(band)});
+        return;
+    }
+    placeHeld(&band);
+    const int groups = int(m_design.groups.size());
+    place(section, std::move(band),
+          section.kind() == ReportSection::Detail        ? groups
+          : section.kind() == ReportSection::GroupFooter ? section.group() + 1
+                                                         : 0);
+}
+
+void ReportRenderer::placeHeld(const ReportBand *next)
+{
+    if (m_held.empty())
+        return;
     if (!m_pageOpen)
         openPage();
-    if ((section.newPageBefore() || m_breakPending) && m_pageHasBody) {
-        closePage();
+    double height = next ? next->height : 0;
+    for (const Held &held : m_held)
+        height += held.band.height;
+    const int depth = m_held.front().section->group();
+    if (m_pageHasBody && m_y + height > bodyBottom())
+        newPage(depth);
+    std::vector<Held> held = std::move(m_held);
+    m_held.clear();
+    for (Held &header : held)
+        place(*header.section, std::move(header.band), header.section->group());
+}
+
+void ReportRenderer::place(const ReportSection &section, ReportBand &&band, int depth)
+{
+    if (!m_pageOpen)
         openPage();
-    }
+    if ((section.newPageBefore() || m_breakPending) && m_pageHasBody)
+        newPage(depth);
     m_breakPending = false;
     while (m_y + band.height > bodyBottom()) {
         if (!m_pageHasBody) {
@@ -459,13 +515,36 @@ void ReportRenderer::placeBody(const ReportSection &section, ReportBand &&band)
             put(band, m_y);
             band = std::move(rest);
         }
-        closePage();
-        openPage();
+        newPage(depth);
     }
     put(band, m_y);
     m_y += band.height;
     m_pageHasBody = true;
     m_breakPending = section.newPageAfter();
+}
+
+void ReportRenderer::newPage(int depth)
+{
+    closePage();
+    openPage();
+    // The headers of the groups that run on, marked as continued; they are not the page's
+    // body, so that what follows them is split under them rather than pushed on again.
+    for (int g = 0; g < depth && g < int(m_groupHeaders.size()); ++g) {
+        for (int index : m_groupHeaders[g]) {
+            if (!m_design.sections[index]->repeated())
+                continue;
+            m_scope.continued = true;
+            ++m_scope.serial;
+            std::optional<ReportBand> band = format(index);
+            m_scope.continued = false;
+            ++m_scope.serial;
+            if (band && m_y + band->height <= bodyBottom()) {
+                const double height = band->height;
+                put(*band, m_y);
+                m_y += height;
+            }
+        }
+    }
 }
 
 void ReportRenderer::openPage()

@@ -18,7 +18,8 @@ struct ReportScope;
 
 // Walks a report's records once, raises the section events and lays the occurrences
 // out: onto pages for a report, into one band for a sub-report. Sections are never
-// split between pages, unless one is taller than a whole page.
+// split between pages, unless one is taller than a whole page; a group header is kept
+// with what follows it.
 class ReportRenderer
 {
 public:
@@ -33,6 +34,11 @@ public:
 
 private:
     using Place = std::function<void(const ReportSection &, ReportBand &&)>;
+    struct Held
+    {
+        const ReportSection *section;
+        ReportBand band;
+    };
     struct Total
     {
         int level;   // the group whose start resets it; -1 for the whole report
@@ -49,6 +55,11 @@ private:
     void resetTotals(int level);
 
     void placeBody(const ReportSection &section, ReportBand &&band);
+    // Places the group headers held back, on a new page unless they fit with what follows.
+    void placeHeld(const ReportBand *next);
+    // depth: the groups that run on through this section, whose headers a new page repeats.
+    void place(const ReportSection &section, ReportBand &&band, int depth);
+    void newPage(int depth);
     void openPage();
     void closePage();
     void put(ReportBand &band, double y);
@@ -60,7 +71,7 @@ private:
     ReportScope &m_scope;
     std::shared_ptr<Recordset> m_rows;
     int m_columns = 0;
-    // Grouped reports read every row first and walk them in group order.
+    // Grouped reports read every row first, to compare each row's groups with the last one's.
     bool m_grouped = false;
     std::vector<int> m_order;
     std::vector<std::vector<KvValue>> m_keys;
@@ -68,6 +79,7 @@ private:
     std::vector<int> m_reportHeaders, m_reportFooters, m_pageHeaders, m_pageFooters, m_details;
     std::vector<std::vector<int>> m_groupHeaders, m_groupFooters;
     std::vector<Total> m_totals;
+    std::vector<Held> m_held;
 
     std::vector<ReportPage> m_pages;
     ReportPage m_page;

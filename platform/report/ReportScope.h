@@ -14,6 +14,8 @@ struct ReportScope
     // Changes whenever a record becomes current, so that the fields evaluate again.
     quint64 serial = 0;
     int page = 0;
+    // True while a group header is printed again at the top of a page its group runs on to.
+    bool continued = false;
     bool rendering = false;
     // Position of a column by name, without regard to case; -1 when the source has none.
     std::function<int(const QString &name)> columnOf;

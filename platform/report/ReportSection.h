@@ -27,6 +27,10 @@ public:
     bool newPageBefore() const { return m_newPageBefore; }
     bool newPageAfter() const { return m_newPageAfter; }
     void setNewPage(bool before, bool after);
+    // A group header printed again, with Continued true, at the top of every page that
+    // its group runs on to.
+    bool repeated() const { return m_repeated; }
+    void setRepeated(bool on) { m_repeated = on; }
 
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
     // 0-based; out of range is error 9.
@@ -45,5 +49,6 @@ private:
     bool m_visible = true;
     bool m_newPageBefore = false;
     bool m_newPageAfter = false;
+    bool m_repeated = false;
     std::vector<std::unique_ptr<ReportField>> m_fields;
 };

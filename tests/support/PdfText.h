@@ -19,6 +19,7 @@ struct Word
     QString text;
     double x = 0;
     double y = 0;   // points from the top of the page
+    double width = 0;
 };
 
 inline QString fromUstring(const poppler::ustring &text)
@@ -49,7 +50,7 @@ inline std::vector<Word> words(const QString &file, int page)
         return found;
     std::unique_ptr<poppler::page> content(document->create_page(page));
     for (const poppler::text_box &box : content->text_list())
-        found.push_back({fromUstring(box.text()), box.bbox().x(), box.bbox().y()});
+        found.push_back({fromUstring(box.text()), box.bbox().x(), box.bbox().y(), box.bbox().width()});
     return found;
 }
 

@@ -124,4 +124,36 @@ TEST_F(NonConsolidati, TheServicesWithTheirDatesAndAmounts)
                                                 "Pagina 1 di 1")});
 }
 
+
+// The longest names print whole in their own column: a 70-character company name wraps, a
+// 40-letter surname breaks inside its column rather than running into the tax code's.
+TEST_F(NonConsolidati, LongNamesStayWholeInTheirColumn)
+{
+    const QString longest = QStringLiteral("Società dell'Arco di Perrè e Nicolò Costruzioni Generali Appalti Srl");
+    const QString surname = QStringLiteral("Abcdefghijklmnopqrstuvwxyzabcdefghijklmn Anna");
+    esegui(QStringLiteral("DELETE FROM Soggetto"));
+    cliente(longest.toUtf8().replace("'", "''").constData(), "NULL", 0, "'Via Po 1'", "'Torino'");
+    ASSERT_TRUE(stampa(QStringLiteral("NonConsolidati_Prn"), {{"Tipo", QStringLiteral("Soggetti")}}));
+    cliente(surname.toUtf8().constData(), "NULL", 0, "'Via Po 2'", "'Torino'");
+    esegui(QStringLiteral("DELETE FROM Soggetto WHERE Denominazione LIKE 'Soc%'"));
+    const QString first = lastFile;
+    ASSERT_TRUE(stampa(QStringLiteral("NonConsolidati_Prn"), {{"Tipo", QStringLiteral("Soggetti")}}));
+    const std::pair<QString, QString> printouts[] = {{first, longest}, {lastFile, surname}};
+    for (const auto &[file, name] : printouts) {
+        // The tax code's column begins 4,000 twips into the page's printable width.
+        const double column = (850 + 4000) / 20.0;
+        double heading = 0;
+        QString shown;
+        for (const PdfText::Word &word : PdfText::words(file, 0)) {
+            if (word.text == u"Denominazione")
+                heading = word.y;
+            else if (heading > 0 && word.x < column - 1 && !word.text.startsWith(QStringLiteral("Pagina"))) {
+                shown += word.text;
+                EXPECT_LE(word.x + word.width, column + 0.5) << word.text.toStdString() << " runs into the tax code";
+            }
+        }
+        EXPECT_EQ(shown, QString(name).remove(u' ')) << name.toStdString();
+    }
+}
+
 } // namespace

@@ -31,6 +31,7 @@ protected:
                                              auto *control = qobject_cast<ReportControl *>(report);
                                              control->ExportPdf(file);
                                              pages = PdfText::pages(file);
+                                             lastFile = file;
                                              documentName = control->documentName();
                                          },
                                          {}});
@@ -75,6 +76,7 @@ protected:
 
     NavigatorDesk postazione;
     QStringList pages;   // of the last PDF
+    QString lastFile;
     QString documentName;   // the name its file is saved under
     int printed = 0;
 };

@@ -9,6 +9,7 @@
 #include "tests/support/PdfText.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <QGroupBox>
 
@@ -195,6 +196,110 @@ TEST_F(Registri, AMissingLayoutPrintsNothing)
     EXPECT_FALSE(f.OpenReport());
     ASSERT_EQ(ErrorReporter::instance().entries().size(), 1);
     EXPECT_EQ(ErrorReporter::instance().entries()[0].source, Utility::ProgramName() + QStringLiteral(".Regarch_prn.IFormPrintable_OpenReport"));
+}
+
+
+// The registers print in the order they announce, across years and across a split whose
+// working ids cross 99 to 100, and tell each fraction of a split from the others.
+TEST_F(Registri, ByNumberInNumberThenDateOrderWithTheFractionsTold)
+{
+    registra({work.addService({{rossi}}, {{"Descrizione", "Anno"}, {"ImportoEuro", 10.0}, {"DataRegistrazione", "20250101"}})});
+    // The next working services are 98, 99 and 100.
+    databases().mainConnection().Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = 97 WHERE name = 'Prestazioni'"));
+    QList<int> split;
+    for (int i = 0; i < 3; ++i)
+        split << work.addService({{verdi}}, {{"Descrizione", "Frazionata"}, {"ImportoEuro", 1000.25}, {"DataRegistrazione", "20250107"}});
+    ASSERT_EQ(split.last(), 100);
+    registra(split, true);
+    registra({work.addService({{rossi}}, {{"Descrizione", "Anno"}, {"ImportoEuro", 10.0}, {"DataRegistrazione", "20260101"}})});
+
+    const QString text = stampa("stamparegarch", [](Regarch_prn *f) { f->chkmodificate->setValue(true); });
+    QList<std::pair<int, QString>> rows;
+    static const QRegularExpression row(QStringLiteral("\\b(\\d{6}) (\\d\\d)/(\\d\\d)/(\\d{4})"));
+    for (auto match = row.globalMatch(text); match.hasNext();) {
+        const auto found = match.next();
+        rows.push_back({found.captured(1).toInt(), found.captured(4) + found.captured(3) + found.captured(2)});
+    }
+    ASSERT_GE(rows.size(), 10) << text.toStdString();
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end())) << text.toStdString();
+    EXPECT_EQ(rows.count({1, QStringLiteral("20250101")}) + rows.count({1, QStringLiteral("20260101")}), 2) << text.toStdString();
+
+    // The fractions one after the other, numbered, the registration's total on the last.
+    const qsizetype first = text.indexOf(QStringLiteral("Frazione 1/3"));
+    const qsizetype second = text.indexOf(QStringLiteral("Frazione 2/3"));
+    const qsizetype third = text.indexOf(QStringLiteral("Frazione 3/3 - totale della registrazione: 3.000,75"));
+    EXPECT_GE(first, 0) << text.toStdString();
+    EXPECT_GT(second, first);
+    EXPECT_GT(third, second);
+    EXPECT_FALSE(text.contains(QStringLiteral("Frazione 1/3 - totale")));
+    // The split of the fixture has two fractions.
+    EXPECT_TRUE(text.contains(QStringLiteral("Frazione 2/2 - totale della registrazione: 14.000,00"))) << text.toStdString();
+}
+
+// A register of many pages: every page's first line is a registration's, never a client line
+// without its number; a registration that runs over a page names its number again.
+TEST_F(Registri, NoPageBeginsWithAClientLineWithoutItsRegistration)
+{
+    const int persons[] = {rossi, alfa, verdi, dangelo};
+    for (int i = 0; i < 40; ++i) {
+        QList<WorkingServices::Person> who;
+        for (int p = 0; p <= i % 4; ++p)
+            who << WorkingServices::Person{persons[p]};
+        registra({work.addService(who, {{"Descrizione", "Lunga"}, {"ImportoEuro", 10.0 + i}, {"DataRegistrazione", "20250301"}})});
+    }
+    QList<WorkingServices::Person> many;
+    for (int i = 0; i < 40; ++i)
+        many << WorkingServices::Person{work.addPerson({{"Cognome", "Folla"}, {"Denominazione", QStringLiteral("Folla %1").arg(i)}})};
+    registra({work.addService(many, {{"Descrizione", "Affollata"}, {"ImportoEuro", 99.0}, {"DataRegistrazione", "20250401"}})});
+
+    for (const char *name : {"stamparegarch", "stampacliente"}) {
+        stampa(name, [](Regarch_prn *f) { f->txtanno[0]->setText(QStringLiteral("2025")); });
+        ASSERT_GT(pages.size(), 3) << name;
+        static const QRegularExpression start(QStringLiteral("Importo Stato (\\S+)"));
+        for (int i = 0; i < pages.size(); ++i) {
+            const auto found = start.match(pages[i]);
+            ASSERT_TRUE(found.hasMatch()) << name << " " << i;
+            if (QLatin1String(name) == QLatin1String("stamparegarch"))
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{6}$")).match(found.captured(1)).hasMatch())
+                    << name << " page " << i + 1 << ": " << pages[i].toStdString();
+            else
+                EXPECT_EQ(found.captured(1), QStringLiteral("Cliente:")) << name << " page " << i + 1 << ": " << pages[i].toStdString();
+        }
+        const QString all = pages.join(QLatin1Char(' '));
+        EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Importo Stato \\d{6} \\(segue\\) \\d\\d/\\d\\d/2025 AFFOLLATA"))) ||
+                    all.contains(QRegularExpression(QStringLiteral("Importo Stato Cliente: \\d+ - \\S+ \\S+ \\(segue\\)"))))
+            << name << ": " << all.toStdString();
+    }
+}
+
+// A 70-character name, the longest the archive stores, prints whole in the register by client.
+TEST_F(Registri, TheLongestNameTheArchiveHoldsPrintsWhole)
+{
+    // Wide capitals and a word that takes a whole line: the heading of the register by client
+    // cannot hold it on one line.
+    const QString name = QStringLiteral("MWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMW MASSIMILIANO WOLFGANG MARIA");
+    const int lunga = work.addCompany({{"Denominazione", name}, {"ComuneResidenza", "Milano"}});
+    registra({work.addService({{lunga}}, {{"Descrizione", "Perizia"}, {"ImportoEuro", 1.0}, {"DataRegistrazione", "20250601"}})});
+    const QString stored = scalar(QStringLiteral("SELECT Denominazione FROM regarchSoggetti WHERE idCodice = ?"), {QString::number(lunga)});
+    ASSERT_GE(stored.size(), 60) << stored.toStdString();
+    // The column that prints the client's name, in twips from the printable width's left.
+    const std::tuple<const char *, int, int> registers[] = {
+        {"stampacliente", 0, 9000}, {"stamparegarch", 2600, 6200}, {"stampacronologiche", 2600, 6200}};
+    for (const auto &[register_, left, right] : registers) {
+        const QString text = stampa(register_);
+        QString column;
+        for (int page = 0; page < pages.size(); ++page) {
+            std::vector<PdfText::Word> words = PdfText::words(lastFile, page);
+            std::stable_sort(words.begin(), words.end(), [](const PdfText::Word &a, const PdfText::Word &b) {
+                return a.y < b.y - 1 || (std::abs(a.y - b.y) <= 1 && a.x < b.x);
+            });
+            for (const PdfText::Word &word : words)
+                if (word.x >= (850 + left) / 20.0 - 1 && word.x < (850 + right) / 20.0)
+                    column += word.text;
+        }
+        EXPECT_TRUE(column.contains(QString(stored).remove(u' '))) << register_ << ": " << column.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("…"))) << register_;
+    }
 }
 
 } // namespace

@@ -205,9 +205,10 @@ TEST_F(ReportControlTest, SectionEventsHideFieldsSoThatTheSectionShrinks)
     const QStringList pages = pdfPages(report);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(occurrences(pages[0], QStringLiteral("Nota")), 3);
-    // What a field that does not grow cannot show is left out of the page, not hidden on it.
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("Nota: una nota lunga che va una nota")));
-    EXPECT_EQ(occurrences(pages[0], QStringLiteral("stretta")), 1);
+    // A field that does not grow shows a text too long for it whole, in a smaller font.
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Nota: una nota lunga che va a capo più volte nella sua colonna stretta una nota")))
+        << pages[0].toStdString();
+    EXPECT_EQ(occurrences(pages[0], QStringLiteral("stretta")), 2);
 
     QList<double> tops;
     for (const PdfText::Word &word : PdfText::words(folder.file(QStringLiteral("report.pdf")), 0))
@@ -487,6 +488,20 @@ TEST_F(ReportControlTest, PrintsThePrintersPageRange)
     ASSERT_EQ(printed.size(), 2);
     EXPECT_TRUE(printed[0].endsWith(QStringLiteral("Pagina 2 di %1").arg(count)));
     EXPECT_EQ(printed[1], pdfPages(report)[2]);
+}
+
+
+// A text too long for its field even in the smallest font prints the lines that fit and
+// marks the cut; one that a smaller font holds prints whole.
+TEST_F(ReportControlTest, ATextCutIsMarked)
+{
+    ReportControl report;
+    load(report, QStringLiteral("Troncato"));
+    const QStringList pages = pdfPages(report);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].startsWith(QStringLiteral("Cliente 001 una nota Cliente 001 ha una nota"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].endsWith(QStringLiteral("…"))) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("riga sola")));
 }
 
 } // namespace
