@@ -7,21 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const QString kSuffisso = QStringLiteral(".eliminazione");
-
-struct flock tutto(short type)
-{
-    struct flock lock = {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    return lock;
-}
 
 } // namespace
 
@@ -37,52 +26,17 @@ QString MarcaEliminazione::percorso(const QString &database, const QString &codi
 
 bool MarcaEliminazione::prendi(const QString &database, const QString &codice)
 {
-    rilascia();
-    const QString path = percorso(database, codice);
-    const QByteArray name = QFile::encodeName(path);
-    // A stale mark removed by another start between our open and our lock leaves us
-    // holding a file nobody else sees: the lock counts only on the file under the name.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return false;
-        struct flock lock = tutto(F_WRLCK);
-        if (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-            ::close(fd);
-            return false;
-        }
-        struct stat held = {}, named = {};
-        if (fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
-            && held.st_ino == named.st_ino) {
-            m_fd = fd;
-            m_percorso = path;
-            return true;
-        }
-        ::close(fd);
-    }
-    return false;
+    return m_marca.take(percorso(database, codice));
 }
 
 void MarcaEliminazione::rilascia()
 {
-    if (m_fd < 0)
-        return;
-    // Removed while still locked, so that nobody takes a mark that is going.
-    QFile::remove(m_percorso);
-    ::close(m_fd);
-    m_fd = -1;
-    m_percorso.clear();
+    m_marca.release();
 }
 
 bool MarcaEliminazione::inCorso(const QString &database, const QString &codice)
 {
-    const int fd = ::open(QFile::encodeName(percorso(database, codice)).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock lock = tutto(F_RDLCK);
-    const bool held = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
+    return MarkFile::held(percorso(database, codice));
 }
 
 QStringList MarcaEliminazione::CompletaInterrotte(const QString &database)

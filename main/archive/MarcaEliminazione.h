@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/MarkFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +35,5 @@ public:
     static QStringList CompletaInterrotte(const QString &database);
 
 private:
-    int m_fd = -1;
-    QString m_percorso;
+    MarkFile m_marca;
 };

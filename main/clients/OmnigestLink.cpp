@@ -8,6 +8,7 @@
 #include "platform/common/DatabaseManager.h"
 #include "platform/common/SettingsCollection.h"
 #include "platform/common/SettingsEnvironment.h"
+#include "platform/controls/Interaction.h"
 #include "platform/data/CsvText.h"
 #include "platform/data/Field.h"
 #include "platform/errors/ErrorNumbers.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <unistd.h>
 
 namespace {
 
@@ -132,6 +135,7 @@ int fileDellaProcedura(Recordset &cliente)
 } // namespace
 
 const QString OmnigestLink::FileConsolidati = QStringLiteral("consolidati.csv");
+const QString OmnigestLink::TabellaRicevute = QStringLiteral("RicevuteOmnigest");
 
 int OmnigestLink::posizione(const QList<Colonna> &colonne, const QString &nome)
 {
@@ -437,14 +441,9 @@ void OmnigestLink::Consolida(const QString &data, const QString &descrizione, in
     verificato();
 
     DatabaseManager &manager = databases();
-    QFile file(ricevute);
-    bool nuovo = false;
-    qint64 prima = -1;
     try {
         manager.mainTransactions().BeginTrans();
         manager.regarchTransactions().BeginTrans();
-        // Looked at under the lock: a workstation consolidating meanwhile may have made it.
-        nuovo = !file.exists();
         // Asked again under the write lock: another workstation may have changed or
         // deleted the client since.
         const auto cliente = verificato();
@@ -460,20 +459,13 @@ void OmnigestLink::Consolida(const QString &data, const QString &descrizione, in
         const qint64 idArchivio = link->eof() ? 0 : link->value(QStringLiteral("idSoggettoRegarch")).toLongLong();
         if (idArchivio <= 0)
             messaggio(QStringLiteral("L'archivio non ha registrato il soggetto %1.").arg(nome));
-
-        if (!file.open(QIODevice::Append))
-            messaggio(QStringLiteral("Il file %1 non si può scrivere: %2").arg(ricevute, SystemErrorText::italiano(file.errorString())));
-        prima = file.size();
-        QString line;
-        if (nuovo)
-            line = QStringLiteral("codiceomnigest;Data;Descrizione;idSoggettoRegarch\r\n");
-        line += QStringList{CsvText::field(testo(*cliente, kCodice).trimmed()), giorno, CsvText::field(descrizione), QString::number(idArchivio)}.join(
-                    QLatin1Char(';'))
-                + QStringLiteral("\r\n");
-        const QByteArray bytes = Windows1252::encode(line);
-        if (file.write(bytes) != bytes.size() || !file.flush())
-            messaggio(QStringLiteral("Il file %1 non si può scrivere: %2").arg(ricevute, SystemErrorText::italiano(file.errorString())));
-        file.close();
+        // The receipt is marked pending with the consolidation and written once that is
+        // committed: the file never names a consolidation that was not, and a receipt a
+        // kill kept from the file is written by the next start.
+        const QString riga = QStringList{CsvText::field(testo(*cliente, kCodice).trimmed()), giorno, CsvText::field(descrizione),
+                                         QString::number(idArchivio)}.join(QLatin1Char(';'));
+        BoundStatement::execute(manager.mainConnection(),
+                                QStringLiteral("INSERT INTO %1 (Riga) VALUES (?)").arg(manager.TableName(TabellaRicevute)), {riga});
         manager.mainTransactions().CommitTrans();
         manager.regarchTransactions().CommitTrans();
     } catch (...) {
@@ -481,14 +473,72 @@ void OmnigestLink::Consolida(const QString &data, const QString &descrizione, in
             manager.mainTransactions().RollbackTrans();
         if (manager.regarchTransactions().inTransaction())
             manager.regarchTransactions().RollbackTrans();
-        // The acknowledgement goes with the consolidation, or not at all.
-        if (prima >= 0) {
-            file.close();
-            if (nuovo)
-                QFile::remove(ricevute);
-            else
-                QFile::resize(ricevute, prima);
-        }
+        throw;
+    }
+    // The consolidation stands: a receipt the file does not take now waits for the next start.
+    try {
+        ScriviRicevutePendenti();
+    } catch (const KvError &error) {
+        Interaction::instance().msgBox(QStringLiteral("Il soggetto è stato consolidato, ma la ricevuta per il gestionale integrato "
+                                                      "non è stata scritta: %1").arg(error.description()),
+                                       Interaction::Exclamation);
+    }
+}
+
+void OmnigestLink::ScriviRicevutePendenti()
+{
+    DatabaseManager &manager = databases();
+    const QString tabella = manager.TableName(TabellaRicevute);
+    // A firm whose structure is not aligned yet has consolidated nothing since.
+    const auto tabelle = BoundStatement::open(manager.mainConnection(),
+                                              QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                                              {TabellaRicevute});
+    if (tabelle->eof()
+        || BoundStatement::open(manager.mainConnection(), QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(tabella), {})->eof())
+        return;
+    const QString ricevute = cartella() + FileConsolidati;
+    // One workstation at a time appends, so that the header comes once and no line twice.
+    QLockFile blocco(ricevute + QStringLiteral(".lock"));
+    blocco.setStaleLockTime(10000);
+    if (!blocco.tryLock(15000))
+        messaggio(QStringLiteral("Il file %1 è in uso da un'altra postazione: le ricevute dei consolidamenti saranno "
+                                 "scritte al prossimo avvio.").arg(ricevute));
+    auto pendenti = BoundStatement::open(manager.mainConnection(),
+                                         QStringLiteral("SELECT IDRicevuta, Riga FROM %1 ORDER BY IDRicevuta").arg(tabella), {});
+    QList<qint64> scritte;
+    QStringList righe;
+    for (; !pendenti->eof(); pendenti->MoveNext()) {
+        scritte << pendenti->value(QStringLiteral("IDRicevuta")).toLongLong();
+        righe << pendenti->value(QStringLiteral("Riga")).toString();
+    }
+    pendenti.reset();
+    if (scritte.isEmpty())
+        return;
+    QFile file(ricevute);
+    const bool nuovo = !file.exists();
+    QStringList presenti;
+    if (!nuovo && file.open(QIODevice::ReadOnly)) {
+        // A kill after the line and before its mark was cleared: the line is there already.
+        for (const QString &line : Windows1252::decode(file.readAll()).split(QStringLiteral("\r\n")))
+            presenti << line;
+        file.close();
+    }
+    QString testo = nuovo ? QStringLiteral("codiceomnigest;Data;Descrizione;idSoggettoRegarch\r\n") : QString();
+    for (const QString &riga : std::as_const(righe))
+        if (!presenti.contains(riga))
+            testo += riga + QStringLiteral("\r\n");
+    const QByteArray bytes = Windows1252::encode(testo);
+    if (!file.open(QIODevice::Append) || file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
+        messaggio(QStringLiteral("Il file %1 non si può scrivere: %2. Le ricevute dei consolidamenti saranno scritte al "
+                                 "prossimo avvio.").arg(ricevute, SystemErrorText::italiano(file.errorString())));
+    file.close();
+    manager.mainTransactions().BeginTrans();
+    try {
+        for (const qint64 id : std::as_const(scritte))
+            BoundStatement::execute(manager.mainConnection(), QStringLiteral("DELETE FROM %1 WHERE IDRicevuta = ?").arg(tabella), {id});
+        manager.mainTransactions().CommitTrans();
+    } catch (...) {
+        manager.mainTransactions().RollbackTrans();
         throw;
     }
 }

@@ -30,6 +30,11 @@ public:
     // The file of a procedure and the acknowledgements of the consolidations.
     static QString NomeFile(int procedura);
     static const QString FileConsolidati;
+    // The receipts committed with their consolidation and not yet in the file.
+    static const QString TabellaRicevute;
+    // Appends the pending receipts of the firm to the file, then clears them; the start
+    // runs it for what a program killed in between left. Throws when it cannot.
+    static void ScriviRicevutePendenti();
 
 private:
     struct Colonna

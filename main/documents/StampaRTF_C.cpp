@@ -630,10 +630,14 @@ QString codiceFiscaleDellaRiga(Recordset &rs)
     return code.isNull() ? QString() : ModuloMain::SistemaNomeFile(code.toString().trimmed());
 }
 
-void preparaCartella(const QString &folder)
+// The letters' folder, noted in the printing's work folder: a letter being written when the
+// program was killed leaves its temporary file there, which the next start removes.
+void preparaCartella(const QString &folder, const QString &lavoro)
 {
     if (!QDir().mkpath(folder))
         throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile creare la cartella: ") + folder);
+    if (!ProcessFiles::noteFolder(lavoro, folder))
+        throw KvError(FileSystemObject::PermissionDenied, QStringLiteral("Impossibile scrivere nella cartella di lavoro: ") + lavoro);
 }
 
 } // namespace
@@ -667,7 +671,7 @@ bool StampaRTF_C::Stampa(const QString &nomereport, bool AnteprimaVideo, bool Mo
                 return false;
             }
             // Earlier letters stay: a letter whose name is taken takes the next number.
-            preparaCartella(folder);
+            preparaCartella(folder, lavoro.path());
         }
         const QString model = PercorsoModello(templateName);
         const QString working = lavoro.filePath(templateName);
@@ -734,7 +738,7 @@ bool StampaRTF_C::StampaCartaLibera(const QString &nomereport, bool AnteprimaVid
                 desk.setMousePointer(Interaction::DefaultPointer);
                 return false;
             }
-            preparaCartella(folder);
+            preparaCartella(folder, lavoro.path());
         }
         const QString model = PercorsoModello(templateName);
         const QString working = lavoro.filePath(templateName);

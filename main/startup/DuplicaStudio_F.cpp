@@ -159,24 +159,17 @@ bool DuplicaStudio_F::Save()
     desk.setMousePointer(Interaction::Hourglass);
     setEnabled(false);
     bool done = false;
+    bool tentato = false;
     QString nuovo;
     try {
-        const QString attuale = setting("CodiceStudio");
-        INIWrapper ini;
-        ini.setFilename(elencoStudi());
-        const QStringList prima = ini.ReadSections();
+        const QString origine = databaseDi(setting("CodiceStudio"));
+        // The copy is filled inside the firm's reserved folder and listed only once whole;
+        // a failure of the copy undoes the creation, and the creation has told why.
         FrmLogon logon;
-        nuovo = logon.CreaStudioDaConsole(NomeStudio_T->text().trimmed(), ConfermaPassword_T->text());
-        // Only a firm this call made is filled: the creation has told why there is none.
-        if (!nuovo.isEmpty() && !prima.contains(nuovo, Qt::CaseInsensitive)) {
-            try {
-                copiaArchivi(attuale, nuovo);
-            } catch (const KvError &) {
-                eliminaStudio(nuovo);
-                throw;
-            }
-            done = true;
-        }
+        nuovo = logon.CreaStudioDaConsole(NomeStudio_T->text().trimmed(), ConfermaPassword_T->text(),
+                                          [&origine](const QString &mainFile) { copiaArchivi(origine, mainFile); });
+        done = !nuovo.isEmpty();
+        tentato = true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormDataEntry_Save"));
     }
@@ -186,17 +179,16 @@ bool DuplicaStudio_F::Save()
         desk.msgBox(QStringLiteral("Procedura conclusa con successo!\r\nSi ricorda di riavviare Kestrova per accedere allo "
                                    "studio duplicato."),
                     Interaction::Information);
-    else if (!nuovo.isEmpty())
+    else if (tentato)
         desk.msgBox(QStringLiteral("La duplicazione dello studio non è riuscita: nessuno studio è stato aggiunto."),
                     Interaction::Exclamation);
     return done;
 }
 
-void DuplicaStudio_F::copiaArchivi(const QString &codiceAttuale, const QString &codiceNuovo)
+void DuplicaStudio_F::copiaArchivi(const QString &origine, const QString &mainFile)
 {
-    const QString origine = databaseDi(codiceAttuale);
     AdoConnection destinazione;
-    destinazione.Open(ConnectionText::forFile(databaseDi(codiceNuovo)));
+    destinazione.Open(ConnectionText::forFile(mainFile));
     DatabaseConnection collegamento(destinazione.state(), QStringLiteral("main"));
     BoundStatement::execute(collegamento, QStringLiteral("ATTACH DATABASE ? AS origine"), {origine});
     destinazione.BeginTrans();
@@ -213,16 +205,6 @@ void DuplicaStudio_F::copiaArchivi(const QString &codiceAttuale, const QString &
     }
     destinazione.Execute(QStringLiteral("DETACH DATABASE origine"));
     destinazione.Close();
-}
-
-void DuplicaStudio_F::eliminaStudio(const QString &codice)
-{
-    INIWrapper ini;
-    ini.setFilename(elencoStudi());
-    ini.DeleteSection(codice);
-    const QString cartella = cartellaDatabase() + codice;
-    if (QFileInfo(cartella).isDir())
-        QDir(cartella).removeRecursively();
 }
 
 void DuplicaStudio_F::LoadToolbar()

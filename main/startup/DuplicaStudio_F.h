@@ -42,10 +42,9 @@ public:
     QObject *resizer() override;
 
 private:
-    // Copies the clients and the services in one transaction of the new firm's database.
-    void copiaArchivi(const QString &codiceAttuale, const QString &codiceNuovo);
-    // Takes out of the firm list and off the disk a firm this form has just made.
-    void eliminaStudio(const QString &codice);
+    // Copies the clients and the services of the firm's main database origine in one
+    // transaction of the new firm's database mainFile.
+    static void copiaArchivi(const QString &origine, const QString &mainFile);
     void report(const KvError &error, const QString &procedure) const;
 
     QPointer<FormBase> m_base;

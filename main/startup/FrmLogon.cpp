@@ -6,6 +6,7 @@
 #include "main/controls/Repeater.h"
 #include "main/controls/WebParameters.h"
 #include "main/firm/Studi.h"
+#include "main/startup/MarcaCreazione.h"
 #include "main/startup/Versionatore.h"
 #include "main/users/Operatori.h"
 #include "main/users/SecurityDAT.h"
@@ -29,6 +30,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -658,18 +661,20 @@ bool FrmLogon::CreaStudio()
             m_parametri->Item(QStringLiteral("txtpassword1"))->Value = password;
         }
         creaStudioCompleto(nome, password, codice, cartella);
+        m_marca.reset();
         return true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("CreaStudio"));
-        // Half a firm would block the next code or log into a firm without users.
-        if (!cartella.isEmpty()) {
-            if (!codice.isEmpty())
-                ProfileFile::deleteSection(fileStudi(), codice);
-            if (!QDir(cartella).removeRecursively())
-                report(KvError(ErrorNumbers::UserMessage,
-                               QStringLiteral("Impossibile eliminare la cartella '%1' dello studio non creato.").arg(cartella)),
-                       QStringLiteral("CreaStudio"));
-        }
+        // Half a firm would block the next code or log into a firm without users. The
+        // section is written last: a failure comes before it.
+        if (!cartella.isEmpty() && !QDir(cartella).removeRecursively())
+            report(KvError(ErrorNumbers::UserMessage,
+                           QStringLiteral("Impossibile eliminare la cartella '%1' dello studio non creato.").arg(cartella)),
+                   QStringLiteral("CreaStudio"));
+        // A folder that stays keeps its mark, for the next start to remove it.
+        if (m_marca && !cartella.isEmpty() && QFileInfo::exists(cartella))
+            m_marca->lascia();
+        m_marca.reset();
         return false;
     }
 }
@@ -683,26 +688,7 @@ void FrmLogon::creaStudioCompleto(const QString &nome, const QString &password, 
         throw KvError(ErrorNumbers::UserMessage, QStringLiteral("La cartella degli archivi non è stata indicata."));
     const QString dizionario = kJet + valore(QStringLiteral("FullPathDictionary"));
 
-    // The next code after every section, whatever its edition; the folder made exclusively
-    // reserves it, so that another workstation creating a firm takes the following one.
-    qint64 numero = 0;
-    INIWrapper ini;
-    ini.setFilename(fileStudi());
-    for (const QString &section : ini.ReadSections())
-        numero = std::max(numero, numeroIniziale(section));
-    for (;;) {
-        ++numero;
-        const QString candidate = database + formatoCodice(numero);
-        std::error_code failure;
-        if (std::filesystem::create_directory(QFile::encodeName(candidate).toStdString(), failure)) {
-            codice = formatoCodice(numero);
-            cartella = candidate;
-            break;
-        }
-        if (failure)
-            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile creare la cartella '%1': %2")
-                                                         .arg(candidate, SystemErrorText::italiano(QString::fromStdString(failure.message()))));
-    }
+    riservaCodice(database, codice, cartella);
     const QString separatore = QDir::separator();
     const QString mainFile = cartella + separatore + codice + QStringLiteral(".mdb");
     const QString regarchFile = cartella + separatore + QStringLiteral("Regarch") + codice + QStringLiteral(".mdb");
@@ -737,12 +723,14 @@ void FrmLogon::creaStudioCompleto(const QString &nome, const QString &password, 
     // The section comes last: the firm list names complete firms only.
     const QString path = codice + separatore + codice + QStringLiteral(".mdb");
     const QString pathRegarch = codice + separatore + QStringLiteral("Regarch") + codice + QStringLiteral(".mdb");
-    const std::pair<QString, QString> keys[] = {
-        {QStringLiteral("Nome"), nome}, {QStringLiteral("Path"), path},
-        {QStringLiteral("PathRegarch"), pathRegarch}, {QStringLiteral("Art"), QStringLiteral("501")}};
-    for (const auto &[key, value] : keys)
-        if (!ProfileFile::writeValue(fileStudi(), codice, key, value))
-            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile scrivere lo studio %1 nel file '%2'.").arg(codice, fileStudi()));
+    if (m_riempi)
+        m_riempi(mainFile);
+    // The whole section in one replacement of the list, under its lock.
+    if (!ProfileFile::writeValues(fileStudi(), {{codice, QStringLiteral("Nome"), nome},
+                                                {codice, QStringLiteral("Path"), path},
+                                                {codice, QStringLiteral("PathRegarch"), pathRegarch},
+                                                {codice, QStringLiteral("Art"), QStringLiteral("501")}}))
+        throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile scrivere lo studio %1 nel file '%2'.").arg(codice, fileStudi()));
 
     if (!StudioSelezionato)
         StudioSelezionato = std::make_shared<studio>();
@@ -757,6 +745,43 @@ void FrmLogon::creaStudioCompleto(const QString &nome, const QString &password, 
         OperatoreSelezionato = std::make_shared<Operatore>();
     OperatoreSelezionato->descrizione = kPrimoUtente;
     OperatoreSelezionato->Password = hash;
+}
+
+void FrmLogon::riservaCodice(const QString &database, QString &codice, QString &cartella)
+{
+    // The next code after every section, whatever its edition. The code's creation mark,
+    // then the folder made exclusively, reserve it: another workstation creating a firm
+    // takes the following one, and a start finds and removes what a creation that died left.
+    qint64 numero = 0;
+    INIWrapper ini;
+    ini.setFilename(fileStudi());
+    for (const QString &section : ini.ReadSections())
+        numero = std::max(numero, numeroIniziale(section));
+    const QString operazione = m_riempi ? QStringLiteral("duplicazione") : QStringLiteral("creazione");
+    QStringList detti;
+    for (;;) {
+        ++numero;
+        const QString candidato = formatoCodice(numero);
+        auto marca = std::make_unique<MarcaCreazione>();
+        if (!marca->prendi(database, candidato, operazione, &detti))
+            continue;
+        const QString percorso = database + candidato;
+        std::error_code failure;
+        if (std::filesystem::create_directory(QFile::encodeName(percorso).toStdString(), failure)) {
+            codice = candidato;
+            cartella = percorso;
+            m_marca = std::move(marca);
+            if (!m_marca->cartellaCreata())
+                throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile scrivere il segno di creazione dello studio %1.").arg(codice));
+            break;
+        }
+        marca->rilascia();
+        if (failure)
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile creare la cartella '%1': %2")
+                                                         .arg(percorso, SystemErrorText::italiano(QString::fromStdString(failure.message()))));
+    }
+    if (!detti.isEmpty())
+        Interaction::instance().msgBox(detti.join(QStringLiteral("\r\n\r\n")), Interaction::Exclamation);
 }
 
 void FrmLogon::creaDatabase(const QString &cartella, const QString &nome, const QString &logico)
@@ -779,8 +804,11 @@ void FrmLogon::creaDatabase(const QString &cartella, const QString &nome, const 
                       .arg(logico, HTMLEditor::escaped(log)));
 }
 
-QString FrmLogon::CreaStudioDaConsole(const QString &nome, const QString &pwd)
+QString FrmLogon::CreaStudioDaConsole(const QString &nome, const QString &pwd,
+                                      const std::function<void(const QString &mainFile)> &riempi)
 {
+    m_riempi = riempi;
+    const auto fine = qScopeGuard([this] { m_riempi = {}; });
     try {
         m_parametri = std::make_unique<WebParameters>();
         m_parametri->Add(campoForm(QStringLiteral("txtStudio"), nome) + '&' + campoForm(QStringLiteral("txtPassword1"), pwd) + '&'

@@ -2,8 +2,10 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 
+class MarcaCreazione;
 class Operatore;
 class Operatori;
 class QFrame;
@@ -38,8 +40,12 @@ public:
 
     // Prepares the first page; True when the window may be shown.
     bool Init();
-    // Creates a firm without any page; its code, or "" when the creation failed.
-    QString CreaStudioDaConsole(const QString &nome, const QString &pwd);
+    // Creates a firm without any page; its code, or "" when the creation failed. riempi,
+    // when given, fills the new firm's main database (its path given) before the firm is
+    // listed, so that the firm list never names a firm half filled: a failure it throws
+    // undoes the creation.
+    QString CreaStudioDaConsole(const QString &nome, const QString &pwd,
+                                const std::function<void(const QString &mainFile)> &riempi = {});
     // The first user by name of the current firm; null when it cannot be read.
     std::shared_ptr<Operatore> PrimoOperatore();
 
@@ -89,6 +95,8 @@ private:
     // Creates the firm's folder and everything in it, then its section; throws.
     void creaStudioCompleto(const QString &nome, const QString &password, QString &codice, QString &cartella);
     void creaDatabase(const QString &cartella, const QString &nome, const QString &logico);
+    // Reserves the next free code with its creation mark and makes its folder.
+    void riservaCodice(const QString &database, QString &codice, QString &cartella);
     // Ends the window on a failure.
     void terminaConErrore();
     QString campo(const QString &nome) const;
@@ -110,4 +118,7 @@ private:
     bool m_paginaAttesa = false;
     int m_larghezzaScrollBar = 0;
     QString m_paginaLogin;
+    // Held from the reserved code until the firm is listed or its folder gone.
+    std::unique_ptr<MarcaCreazione> m_marca;
+    std::function<void(const QString &mainFile)> m_riempi;
 };

@@ -84,7 +84,9 @@
 #include "main/reports/sgnEffettuateGrid_F.h"
 #include "main/reports/sgnEffettuate_C.h"
 #include "main/startup/ControlloVersioni.h"
+#include "main/clients/OmnigestLink.h"
 #include "main/startup/FrmLogon.h"
+#include "main/startup/MarcaCreazione.h"
 #include "main/startup/Versionatore.h"
 #include "main/startup/frmMenuHtml.h"
 #include "main/startup/DuplicaStudio_F.h"
@@ -414,11 +416,13 @@ void MDIMain::MDIForm_Load()
         VerificaBlocchiCartella();
         EliminaFileResidui();
         CompletaEliminazioniInterrotte();
+        CompletaCreazioniInterrotte();
         CreaPuntiRipristinoAutomatici();
         Accedi();
         ControlloVersioni::Esegui();
         ApriDatabase();
         VerificaScrittura();
+        ScriviRicevutePendenti();
 
         CreaToolbarMenu();
         CreaToolbarGriglia();
@@ -579,6 +583,23 @@ void MDIMain::CompletaEliminazioniInterrotte()
     const QStringList detti = MarcaEliminazione::CompletaInterrotte(valore("PathDatabase"));
     if (!detti.isEmpty())
         Interaction::instance().msgBox(detti.join(QStringLiteral("\r\n\r\n")), Interaction::Exclamation);
+}
+
+void MDIMain::CompletaCreazioniInterrotte()
+{
+    const QStringList detti = MarcaCreazione::CompletaInterrotte(valore("PathDatabase"));
+    if (!detti.isEmpty())
+        Interaction::instance().msgBox(detti.join(QStringLiteral("\r\n\r\n")), Interaction::Exclamation);
+}
+
+// Receipts of consolidations committed by a run killed before it wrote them.
+void MDIMain::ScriviRicevutePendenti()
+{
+    try {
+        OmnigestLink::ScriviRicevutePendenti();
+    } catch (const KvError &error) {
+        Interaction::instance().msgBox(error.description(), Interaction::Exclamation);
+    }
 }
 
 void MDIMain::ApriDatabase()

@@ -50,6 +50,9 @@ public:
     void EliminaFileResidui();
     // Finishes or undoes the firm deletions that were interrupted, and tells the operator.
     void CompletaEliminazioniInterrotte();
+    // What a firm creation or duplication that died left unlisted goes.
+    void CompletaCreazioniInterrotte();
+    void ScriviRicevutePendenti();
     void ApriDatabase();
     // Warns once when the firm's databases or their folders cannot be written.
     void VerificaScrittura();

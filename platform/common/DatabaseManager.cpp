@@ -93,7 +93,7 @@ bool DatabaseManager::OpenTemp(const QString &name)
             QFile::remove(m_tempFile);
         }
         m_tempFile = QDir(QDir::tempPath()).filePath(
-            QStringLiteral("%1-%2-%3.mdb").arg(name).arg(QCoreApplication::applicationPid())
+            QStringLiteral("%1-%2-%3.mdb").arg(name).arg(ProcessFiles::runId())
                 .arg(QUuid::createUuid().toString(QUuid::Id128).left(8)));
         m_state->attach(m_tempFile, TempSchema, ConnectionState::Attach::Create);
         m_names.clear();
@@ -109,15 +109,15 @@ bool DatabaseManager::OpenTemp(const QString &name)
 
 int DatabaseManager::RemoveAbandonedTemp(const QString &name)
 {
-    // The names OpenTemp gives: name-pid-xxxxxxxx.mdb, and the journal beside it.
-    const QRegularExpression pattern(QStringLiteral("^%1-(\\d+)-[0-9a-f]{8}\\.mdb(-journal)?$")
+    // The names OpenTemp gives: name-pid.start-xxxxxxxx.mdb, and the journal beside it.
+    const QRegularExpression pattern(QStringLiteral("^%1-(\\d+(?:\\.\\d+)?)-[0-9a-f]{8}\\.mdb(-journal)?$")
                                          .arg(QRegularExpression::escape(name)),
                                      QRegularExpression::CaseInsensitiveOption);
     int removed = 0;
     const QDir folder(QDir::tempPath());
     for (const QString &file : folder.entryList(QDir::Files)) {
         const QRegularExpressionMatch match = pattern.match(file);
-        if (match.hasMatch() && !ProcessFiles::running(match.captured(1).toLongLong()) && QFile::remove(folder.filePath(file)))
+        if (match.hasMatch() && !ProcessFiles::runRunning(match.captured(1)) && QFile::remove(folder.filePath(file)))
             ++removed;
     }
     return removed;

@@ -53,6 +53,8 @@ public:
     // 53 when the program is not found, 5 for an empty command line, 70 when it cannot be run.
     int errorNumber() const { return m_errorNumber; }
     int exitCode() const { return m_process.exitCode(); }
+    // CrashExit when the program ended on a signal.
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
 
 private:
     // Lets the guard go without ending the group: the helper ended by itself.

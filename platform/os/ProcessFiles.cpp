@@ -23,13 +23,38 @@ QString workstation()
     return name.isEmpty() ? QStringLiteral("_") : name;
 }
 
+// The moment the process started, in clock ticks after the boot; "" when it is not there.
+QString startOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray text = stat.readAll();
+    // The fields after the name, which may hold blanks: state is the third, start the 22nd.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 19 ? QString::fromLatin1(fields.at(19)) : QString();
+}
+
+const QString kCartelle = QStringLiteral("cartelle-della-sessione.txt");
+
+QRegularExpression patternOf(const QString &kind)
+{
+    return QRegularExpression(QStringLiteral("^%1-(\\d+)(?:\\.(\\d+))?@([^-]+)-").arg(kind));
+}
+
 } // namespace
 
 namespace ProcessFiles {
 
+QString runId()
+{
+    static const QString id = QStringLiteral("%1.%2").arg(QCoreApplication::applicationPid()).arg(startOf(QCoreApplication::applicationPid()));
+    return id;
+}
+
 QString prefix(const QString &kind)
 {
-    return QStringLiteral("%1-%2@%3-").arg(kind).arg(QCoreApplication::applicationPid()).arg(workstation());
+    return QStringLiteral("%1-%2@%3-").arg(kind, runId(), workstation());
 }
 
 std::unique_ptr<QTemporaryDir> officeWork(const QString &kind)
@@ -42,23 +67,56 @@ std::unique_ptr<QTemporaryDir> officeWork(const QString &kind)
     return work;
 }
 
-bool running(qint64 pid)
+bool running(qint64 pid, const QString &start)
 {
     // A process that exists under another user cannot be signalled but runs all the same.
-    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM))
+        return false;
+    // A process that took the id of one that died started later.
+    const QString now = startOf(pid);
+    return start.isEmpty() || now.isEmpty() || now == start;
+}
+
+bool runRunning(const QString &id)
+{
+    const int dot = id.indexOf(QLatin1Char('.'));
+    return running((dot < 0 ? id : id.left(dot)).toLongLong(), dot < 0 ? QString() : id.mid(dot + 1));
+}
+
+bool noteFolder(const QString &workFolder, const QString &folder)
+{
+    QFile note(QDir(workFolder).filePath(kCartelle));
+    const QByteArray line = QFile::encodeName(QDir(folder).absolutePath()) + '\n';
+    return note.open(QIODevice::Append) && note.write(line) == line.size() && note.flush();
 }
 
 int removeAbandoned(const QString &folder, const QString &kind)
 {
-    const QRegularExpression pattern(QStringLiteral("^%1-(\\d+)@([^-]+)-").arg(QRegularExpression::escape(kind)));
+    const QRegularExpression pattern = patternOf(QRegularExpression::escape(kind));
     const QString own = workstation();
     const QDir dir(folder);
     int removed = 0;
     for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = pattern.match(entry.fileName());
-        if (!match.hasMatch() || match.captured(2) != own || running(match.captured(1).toLongLong()))
+        if (!match.hasMatch() || match.captured(3) != own || running(match.captured(1).toLongLong(), match.captured(2)))
             continue;
         if (entry.isDir() && !entry.isSymLink()) {
+            // The files the dead run left in the folders it noted, named as its own.
+            QFile note(QDir(entry.absoluteFilePath()).filePath(kCartelle));
+            if (note.open(QIODevice::ReadOnly)) {
+                const QRegularExpression run(QStringLiteral("^[^-]+-%1(?:\\.%2)?@%3-")
+                                                 .arg(match.captured(1), match.captured(2).isEmpty() ? QStringLiteral("\\d+") : match.captured(2),
+                                                      QRegularExpression::escape(own)));
+                for (const QByteArray &line : note.readAll().split('\n')) {
+                    const QDir other(QFile::decodeName(line));
+                    if (line.isEmpty() || !other.exists())
+                        continue;
+                    for (const QFileInfo &file : other.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+                        if (run.match(file.fileName()).hasMatch() && QFile::remove(file.absoluteFilePath()))
+                            ++removed;
+                }
+                note.close();
+            }
             try {
                 FileSystemObject::DeleteFolder(entry.absoluteFilePath(), folder);
                 ++removed;

@@ -162,21 +162,29 @@ QStringList ProfileFile::sectionNames(const QString &file)
 
 bool ProfileFile::writeValue(const QString &file, const QString &section, const QString &key, const QString &value)
 {
+    return writeValues(file, {{section, key, value}});
+}
+
+bool ProfileFile::writeValues(const QString &file, const QList<Entry> &entries)
+{
     return edit(file, [&](QStringList &lines) {
-        const Range range = findSection(lines, section);
-        if (!range.found()) {
-            lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << key.trimmed() + QLatin1Char('=') + value;
-            return true;
+        for (const Entry &entry : entries) {
+            const Range range = findSection(lines, entry.section);
+            const QString text = entry.key.trimmed() + QLatin1Char('=') + entry.value;
+            if (!range.found()) {
+                lines << QLatin1Char('[') + entry.section.trimmed() + QLatin1Char(']') << text;
+                continue;
+            }
+            const int line = findKey(lines, range, entry.key);
+            if (line >= 0) {
+                QString name;
+                keyLine(lines.at(line), &name);
+                lines[line] = name + QLatin1Char('=') + entry.value;
+            } else {
+                lines.insert(lastFilled(lines, range), text);
+            }
         }
-        const int line = findKey(lines, range, key);
-        if (line >= 0) {
-            QString name;
-            keyLine(lines.at(line), &name);
-            lines[line] = name + QLatin1Char('=') + value;
-        } else {
-            lines.insert(lastFilled(lines, range), key.trimmed() + QLatin1Char('=') + value);
-        }
-        return true;
+        return !entries.isEmpty();
     });
 }
 

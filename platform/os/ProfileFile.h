@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 // Windows profile (INI) files. Section and key names are matched without regard to case
@@ -19,6 +20,15 @@ public:
 
     // Each answers False when the file cannot be written.
     static bool writeValue(const QString &file, const QString &section, const QString &key, const QString &value);
+    struct Entry
+    {
+        QString section;
+        QString key;
+        QString value;
+    };
+    // Every entry in one replacement of the file: a reader, or a program killed meanwhile,
+    // sees all of them or none.
+    static bool writeValues(const QString &file, const QList<Entry> &entries);
     static bool deleteKey(const QString &file, const QString &section, const QString &key);
     // False as well when there is no such section.
     static bool deleteSection(const QString &file, const QString &section,

@@ -1,6 +1,8 @@
 #include "platform/os/SavedFile.h"
+#include "platform/os/ProcessFiles.h"
 #include "platform/os/SystemErrorText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -70,11 +72,13 @@ bool writeNew(const QString &path, const QByteArray &content, bool &taken, QStri
     };
     // Written whole beside its name first (with the permissions of any new file, as the
     // other documents), then given the name only where none is there.
+    // The temporary name is this run's (ProcessFiles), so that a start after a kill knows it.
     const QByteArray to = QFile::encodeName(path);
+    const QByteArray beside = QFile::encodeName(QFileInfo(path).dir().filePath(ProcessFiles::prefix(TemporaryKind)));
     QByteArray from;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        from = to + '.' + QByteArray::number(QRandomGenerator::global()->bounded(1 << 30), 36).right(6);
+        from = beside + QByteArray::number(QRandomGenerator::global()->bounded(1 << 30), 36).right(6);
         fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return failed(errno);

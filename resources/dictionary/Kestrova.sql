@@ -215,6 +215,13 @@ CREATE INDEX idx_Soggetto_PartitaIva ON Soggetto (PartitaIva);
 -- Names, of one kind too: the same-company check and the look-ups of persons or companies by name.
 CREATE INDEX idx_Soggetto_Denominazione ON Soggetto (Denominazione, TipoSoggetto);
 
+-- Receipts of consolidations committed and not yet appended to the integrated software's
+-- consolidati.csv: each line as the file takes it.
+CREATE TABLE RicevuteOmnigest (
+    IDRicevuta INTEGER PRIMARY KEY AUTOINCREMENT,
+    Riga VARCHAR(255)
+);
+
 -- Beneficial owners of a legal person.
 CREATE TABLE TitolariEffettivi (
     idSoggetto INTEGER,                                -- the company

@@ -19,13 +19,14 @@ bool BrowseCallbackProc(const QString &folder, const QString &fileName)
     return FileEsiste(path + fileName);
 }
 
-QString SfogliaCartella(QWidget *, const QString &title, bool appendSeparator, bool requireFile, const QString &fileName)
+QString SfogliaCartella(QWidget *, const QString &title, bool appendSeparator, bool requireFile, const QString &fileName,
+                        const QString &startFolder)
 {
     try {
         std::function<bool(const QString &)> accept;
         if (requireFile)
             accept = [fileName](const QString &folder) { return BrowseCallbackProc(folder, fileName); };
-        QString folder = FileSystemObject::native(Interaction::instance().chooseFolder(title, QString(), accept));
+        QString folder = FileSystemObject::native(Interaction::instance().chooseFolder(title, startFolder, accept));
         if (folder.isEmpty())
             return QString();
         if (appendSeparator && !folder.endsWith(QDir::separator()))

@@ -13,7 +13,7 @@ namespace FileManager {
 // folder that holds fileName (any folder when it is empty). With appendSeparator the
 // path ends with the separator.
 QString SfogliaCartella(QWidget *owner, const QString &title, bool appendSeparator, bool requireFile,
-                        const QString &fileName);
+                        const QString &fileName, const QString &startFolder = QString());
 // The folder dialog's test: may OK be pressed on this folder while fileName is wanted?
 bool BrowseCallbackProc(const QString &folder, const QString &fileName);
 // A file or a folder; a path ending with a separator names neither.

@@ -51,9 +51,10 @@ QString ScriptedInteraction::inputBox(const QString &prompt, const QString &titl
     return next(prompt).toString();
 }
 
-QString ScriptedInteraction::chooseFolder(const QString &title, const QString &, const std::function<bool(const QString &)> &accept)
+QString ScriptedInteraction::chooseFolder(const QString &title, const QString &startFolder,
+                                          const std::function<bool(const QString &)> &accept)
 {
-    record({QStringLiteral("folder"), title, 0, title, {}});
+    record({QStringLiteral("folder"), title, 0, title, {}, startFolder});
     const QString chosen = next(title).toString();
     if (!chosen.isEmpty() && accept && !accept(chosen))
         ADD_FAILURE() << "the folder dialog would not accept " << qPrintable(chosen);

@@ -5,6 +5,7 @@
 #include "platform/os/FileSystemObject.h"
 #include "platform/os/FileVersionInfo.h"
 #include "platform/os/ProfileFile.h"
+#include "platform/os/Windows1252.h"
 #include "shared/system/FileManager.h"
 #include "shared/system/FrmSceltaServer.h"
 #include "shared/system/INIWrapper.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,27 +165,37 @@ void SettaggioPercorsi::LeggiSettaggi()
     }
 }
 
-void SettaggioPercorsi::SalvaSettaggi()
+bool SettaggioPercorsi::SalvaSettaggi()
 {
-    int step = 1;
-    try {
-        INIWrapper ini;
-        ini.setFilename(m_file);
-        auto write = [&](const QString &section, const QString &key, const QString &value) {
-            ini.WriteValue(section, key, value);
-            // A write the file refused is a failure of its own, not a silent loss.
-            if (ini.ReadValue(section, key) != value.trimmed())
-                throw KvError(75, QStringLiteral("Impossibile scrivere il file delle impostazioni ") + m_file,
-                              QStringLiteral("SettaggioPercorsi.SalvaSettaggi"));
-            ++step;
-        };
-        for (int i = 0; i < 5; ++i)
-            write(QStringLiteral("Path"), QString::fromLatin1(Chiavi[i]), m_paths.at(i)->text());
-        write(QStringLiteral("Options"), QStringLiteral("AutoComplete"), ChkAutoComplete->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-        ini.CloseFile();
-    } catch (const std::exception &error) {
-        erroreInterno(QStringLiteral("SalvaSettaggi"), error, step);
-    }
+    // Every key in one replacement of the file: a failure leaves it as it was.
+    QList<ProfileFile::Entry> entries;
+    for (int i = 0; i < 5; ++i)
+        entries.append({QStringLiteral("Path"), QString::fromLatin1(Chiavi[i]), m_paths.at(i)->text()});
+    entries.append({QStringLiteral("Options"), QStringLiteral("AutoComplete"),
+                    ChkAutoComplete->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
+    if (ProfileFile::writeValues(m_file, entries))
+        return true;
+    Interaction::instance().msgBox(QStringLiteral("Impossibile scrivere il file delle impostazioni %1: le impostazioni non sono "
+                                                  "state salvate e il file è rimasto com'era.").arg(m_file),
+                                   static_cast<int>(Interaction::OkOnly) | Interaction::Critical, Prodotto);
+    return false;
+}
+
+QString SettaggioPercorsi::PercorsoNonValido(int index, bool cartella) const
+{
+    const QString text = m_paths.at(index - 1)->text();
+    const QString nome = m_captions.value(index - 1).chopped(1);
+    for (const QChar c : text)
+        if (c.unicode() < 0x20)
+            return QStringLiteral("Il %1 contiene un a capo o un carattere di controllo: indicarlo su una sola riga.").arg(nome.toLower());
+    const QString rifiuto = Windows1252::refusal(
+        text, QStringLiteral("Il %1 contiene caratteri che il file %2 non può conservare")
+                  .arg(nome.toLower(), QFileInfo(m_file).fileName()));
+    if (!rifiuto.isEmpty())
+        return rifiuto;
+    if (cartella && !QFileInfo(text).isDir())
+        return QStringLiteral("Attenzione! La cartella indicata come %1 non esiste: %2").arg(nome.toLower(), text);
+    return QString();
 }
 
 bool SettaggioPercorsi::Verifica()
@@ -198,6 +210,8 @@ bool SettaggioPercorsi::Verifica()
         m_paths[0]->setText(m_paths[0]->text().trimmed());
         if (m_paths[0]->text().isEmpty())
             return refuse(QStringLiteral("Specificare il percorso del dizionario."), Interaction::Exclamation);
+        if (const QString errore = PercorsoNonValido(1, false); !errore.isEmpty())
+            return refuse(errore, Interaction::Critical);
         if (!FileSystemObject::FileExists(m_paths[0]->text()))
             return refuse(QStringLiteral("Attenzione! Il file dictionary.mdb non risulta presente nel percorso indicato."), Interaction::Critical);
         step = 2;
@@ -207,17 +221,24 @@ bool SettaggioPercorsi::Verifica()
             if (m_paths[i]->text().isEmpty())
                 return refuse(empty[i - 1], Interaction::Critical);
             m_paths[i]->setText(cartella(m_paths[i]->text()));
+            if (const QString errore = PercorsoNonValido(i + 1, true); !errore.isEmpty())
+                return refuse(errore, Interaction::Critical);
         }
         m_paths[3]->setText(m_paths[3]->text().trimmed());
         if (m_paths[3]->text().isEmpty())
             return refuse(QStringLiteral("Specificare il percorso dei database sul server."), Interaction::Exclamation);
         m_paths[3]->setText(cartella(m_paths[3]->text()));
+        if (const QString errore = PercorsoNonValido(4, false); !errore.isEmpty())
+            return refuse(errore, Interaction::Critical);
         if (!FileSystemObject::FileExists(m_paths[3]->text() + QStringLiteral("studio.ini")))
             return refuse(QStringLiteral("Attenzione! Il percorso dei database sul server non è corretto."), Interaction::Critical);
         step = 5;
         m_paths[4]->setText(m_paths[4]->text().trimmed());
-        if (!m_paths[4]->text().isEmpty())
+        if (!m_paths[4]->text().isEmpty()) {
             m_paths[4]->setText(cartella(m_paths[4]->text()));
+            if (const QString errore = PercorsoNonValido(5, true); !errore.isEmpty())
+                return refuse(errore, Interaction::Critical);
+        }
         return true;
     } catch (const std::exception &error) {
         erroreInterno(QStringLiteral("Verifica"), error, step);
@@ -233,7 +254,10 @@ void SettaggioPercorsi::SelezionaFolder(int index)
             // A dialog's title is one line.
             prompt += QStringLiteral(" (es. /home/studio/kestrova/dati/)");
         const QString wanted = index == 1 ? QStringLiteral("dictionary.mdb") : QString();
-        QString chosen = FileManager::SfogliaCartella(this, prompt, true, true, wanted);
+        // The dialog opens where the box points: the dictionary's folder, or the folder.
+        const QString box = TxtPath(index)->text().trimmed();
+        const QString start = index == 1 && !box.isEmpty() ? QFileInfo(box).path() : box;
+        QString chosen = FileManager::SfogliaCartella(this, prompt, true, true, wanted, start);
         if (chosen.isEmpty())
             return;
         if (index == 1)
@@ -260,9 +284,9 @@ void SettaggioPercorsi::Lbl_Directory_Click(int index)
 
 void SettaggioPercorsi::CMD_OK_Click()
 {
-    if (!Verifica())
+    // A file that could not be written keeps the window open with what was typed.
+    if (!Verifica() || !SalvaSettaggi())
         return;
-    SalvaSettaggi();
     accept();
 }
 

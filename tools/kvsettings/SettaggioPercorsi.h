@@ -26,7 +26,11 @@ public:
     QCheckBox *autoComplete() const { return ChkAutoComplete; }
 
     void LeggiSettaggi();
-    void SalvaSettaggi();
+    // False, told to the operator, when the file could not be written.
+    bool SalvaSettaggi();
+    // Why the box's path cannot be kept: a control character, a character the file cannot
+    // hold, or (for a folder) no such folder; "" when it can.
+    QString PercorsoNonValido(int index, bool cartella) const;
     // Checks and completes the entries; True when they may be written.
     bool Verifica();
     void SelezionaFolder(int index);

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace KVUpgrade {
@@ -45,6 +46,8 @@ public:
     // The run window's progress list (frmSetup.AggiungiProgress) while it is open.
     std::function<void(const QString &)> AggiungiProgress;
     int contatoreOld = 0;   // the ".OLD" names of the whole run
+    // The ".OLD" copies this run made: only those of earlier runs make way for new ones.
+    QStringList copieOld;
 };
 
 // A line of the run window's progress list.

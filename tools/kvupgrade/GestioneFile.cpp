@@ -7,6 +7,7 @@
 #include "platform/os/KnownFolders.h"
 #include "platform/os/Process.h"
 #include "platform/os/ProgramNames.h"
+#include "platform/os/SavedFile.h"
 #include "platform/os/Windows1252.h"
 #include "tools/kvupgrade/Dichiarazioni.h"
 #include "tools/kvupgrade/GestioneLOG.h"
@@ -18,6 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <cstdio>
+#include <unistd.h>
 
 namespace KVUpgrade::GestioneFile {
 
@@ -85,29 +89,71 @@ void registra(const QString &destination)
     Varie::RegistraOEsegui(destination);
 }
 
-// The ".OLD" name the destination moves to before the copy; the run's counter goes up
-// only while a name is taken.
-void rinominaInOld(const QString &destination)
+// The name of the new file while it is copied beside the one it replaces.
+QString temporaneo(const QString &destination)
 {
-    int &counter = Dichiarazioni::instance().contatoreOld;
+    return destination + QStringLiteral(".KVNEW");
+}
+
+// The ".OLD" copy of the installed file, taken as a second name of it (the file stays
+// under its own name until the new one takes it). Only the last run's copies are kept:
+// those of earlier runs go first. The run's counter goes up only while a name is taken.
+void copiaInOld(const QString &destination)
+{
+    Dichiarazioni &state = Dichiarazioni::instance();
+    const QFileInfo installed(destination);
+    const QRegularExpression old(QStringLiteral("^%1\\.OLD\\d+$").arg(QRegularExpression::escape(installed.fileName())),
+                                 QRegularExpression::CaseInsensitiveOption);
+    for (const QFileInfo &earlier : installed.dir().entryInfoList(QDir::Files | QDir::Hidden))
+        if (old.match(earlier.fileName()).hasMatch() && !state.copieOld.contains(earlier.absoluteFilePath()))
+            QFile::remove(earlier.absoluteFilePath());
+    int &counter = state.contatoreOld;
     while (QFileInfo::exists(destination + QStringLiteral(".OLD") + QString::number(counter))) {
         if (counter >= 100)
             throw KvError(58, QStringLiteral("Il file esiste già: ") + destination + QStringLiteral(".OLD") + QString::number(counter));
         ++counter;
     }
-    if (!QFile::rename(destination, destination + QStringLiteral(".OLD") + QString::number(counter)))
+    const QString name = destination + QStringLiteral(".OLD") + QString::number(counter);
+    if (::link(QFile::encodeName(destination).constData(), QFile::encodeName(name).constData()) != 0
+        && !QFile::copy(destination, name))
         throw KvError(75, QStringLiteral("Errore di accesso al percorso o al file: ") + destination);
+    state.copieOld << QFileInfo(name).absoluteFilePath();
     ScriviLog(QStringLiteral("File destinazione già esistente, rinominato in .old") + QString::number(counter));
 }
 
+// Where a line's file may come from and go: inside the upgrade folder and inside the
+// destination folder of its code, whatever "..", links or absolute names the line holds.
+bool dentro(const QString &path, const QString &folder)
+{
+    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!clean.startsWith(base + QLatin1Char('/')))
+        return false;
+    // What exists of the path, links followed, must stay inside as well.
+    QString existing = clean;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing) && existing != base)
+        existing = QFileInfo(existing).path();
+    const QString real = QFileInfo(existing).canonicalFilePath();
+    const QString realBase = QFileInfo(base).canonicalFilePath();
+    return real.isEmpty() || realBase.isEmpty() || real == realBase || real.startsWith(realBase + QLatin1Char('/'));
+}
+
 // One file of a line: the version rule, the ".OLD" copy of the file it replaces, the copy.
+// The new file is copied whole beside the installed one and then takes its name, so that
+// the installed file is there at every moment, and stays when the copy cannot be made.
 bool copiaSecondoVersione(const QString &source, const QString &destination, bool register_, bool setup,
                           const QString &versionField, bool senzaRegola)
 {
     ScriviLog(QString());
     ScriviLog(QStringLiteral("Copia del file ") + source + QStringLiteral(" -> ") + destination + QStringLiteral("..."));
+    const QString found = ProgramNames::resolve(source);
+    if (found.isEmpty() || !QFileInfo(found).isFile()) {
+        ScriviLog(QStringLiteral("File ") + source + QStringLiteral(" non trovato nella cartella dell'aggiornamento: copia saltata")
+                  + (QFileInfo::exists(destination) ? QStringLiteral(", il file installato resta com'era.") : QStringLiteral(".")));
+        return false;
+    }
     QString old = GetFileVersion(destination);
-    const QString nuova = versionField.isEmpty() ? GetFileVersion(source) : versionField;
+    const QString nuova = versionField.isEmpty() ? GetFileVersion(found) : versionField;
     if (senzaRegola)
         old = nuova;
     if (nuova.compare(old) < 0) {
@@ -117,12 +163,25 @@ bool copiaSecondoVersione(const QString &source, const QString &destination, boo
         ScriviLog(source + QStringLiteral(" non copiato in ") + destination);
         return true;
     }
+    progresso(QStringLiteral("Copia del file ") + destination + QStringLiteral(" in corso..."));
+    const QString beside = temporaneo(destination);
+    QString error;
+    QFile::remove(beside);
+    if (!QFileInfo(destination).absoluteDir().exists() || !SavedFile::copy(found, beside, &error)
+        || !QFile::setPermissions(beside, QFileInfo(found).permissions())) {
+        QFile::remove(beside);
+        ScriviLog(QStringLiteral("Copia non eseguita.") + (error.isEmpty() ? QString() : QLatin1Char(' ') + error));
+        return false;
+    }
     if (QFileInfo::exists(destination))
-        rinominaInOld(destination);
-    if (!CopiaFile(source, destination, register_)) {
+        copiaInOld(destination);
+    if (::rename(QFile::encodeName(beside).constData(), QFile::encodeName(destination).constData()) != 0) {
+        QFile::remove(beside);
         ScriviLog(QStringLiteral("Copia non eseguita."));
         return false;
     }
+    if (register_)
+        registra(destination);
     if (setup && !LanciaSetup(destination))
         return false;
     return true;
@@ -229,6 +288,15 @@ bool AggiornaFile()
             }
             const bool cartella = line.contains(QLatin1Char('\\'));
             const QString destination = where.cartella + nativo(name);
+            if (!dentro(source, state.CartellaAggiornamento) || !dentro(destination, where.cartella)) {
+                ScriviLog(QString());
+                ScriviLog(QStringLiteral("Riga di ") + list + QStringLiteral(" rifiutata: il file ")
+                          + (dentro(source, state.CartellaAggiornamento) ? QStringLiteral("di destinazione esce dalla cartella dell'installazione: ")
+                                                                          : QStringLiteral("esce dalla cartella dell'aggiornamento: "))
+                          + line);
+                riuscita = false;
+                continue;
+            }
             const bool setup = destinationCode == 50;
             if (soloRegistra) {
                 ScriviLog(QString());
@@ -275,8 +343,9 @@ bool CopiaFile(const QString &source, const QString &destination, bool register_
     const QString found = ProgramNames::resolve(source);
     // A missing source, a missing folder or a file that cannot be written: nothing was
     // copied, and the caller is told so.
-    if (found.isEmpty() || QFileInfo(destination).exists() || !QFile::copy(found, destination))
+    if (found.isEmpty() || QFileInfo(destination).exists() || !SavedFile::copy(found, destination))
         return false;
+    QFile::setPermissions(destination, QFileInfo(found).permissions());
     if (register_)
         registra(destination);
     return true;
@@ -354,21 +423,40 @@ bool EseguiProgrammi()
         QStringList words = Process::splitCommandLine(line);
         const QString name = words.takeFirst();
         const QString beside = QFileInfo(name).isRelative() ? ProgramNames::resolve(state.CartellaAggiornamento + nativo(name)) : QString();
-        if (!ShellAndWait(beside.isEmpty() ? name : beside, words, state.CartellaAggiornamento)) {
+        int codice = 0;
+        QString perche;
+        if (!ShellAndWait(beside.isEmpty() ? name : beside, words, state.CartellaAggiornamento, &codice, &perche)) {
             ScriviLog(QStringLiteral("Esecuzione non riuscita: ") + line);
+            ScriviLog(QStringLiteral("Il programma ") + name + QStringLiteral(" ") + perche + QStringLiteral(" (codice ")
+                      + QString::number(codice) + QStringLiteral(")."));
+            progresso(QStringLiteral("Il programma ") + name + QStringLiteral(" non è riuscito (codice ") + QString::number(codice)
+                      + QStringLiteral(")."));
             return false;
         }
     }
     return true;
 }
 
-bool ShellAndWait(const QString &program, const QStringList &arguments, const QString &folder)
+bool ShellAndWait(const QString &program, const QStringList &arguments, const QString &folder, int *code, QString *why)
 {
     Process process;
-    if (!process.start(program, arguments, folder))
+    if (!process.start(program, arguments, folder)) {
+        if (code)
+            *code = process.errorNumber();
+        if (why)
+            *why = QStringLiteral("non si è avviato: ") + SystemErrorText::italiano(process.errorString());
         return false;
+    }
     process.waitForEnd(50, {});
-    return true;
+    // A program that ended on a signal or with a code other than 0 did not do its work.
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return true;
+    if (code)
+        *code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (why)
+        *why = process.exitStatus() == QProcess::NormalExit ? QStringLiteral("è terminato con errore")
+                                                            : QStringLiteral("è terminato in modo anomalo");
+    return false;
 }
 
 bool RunAndWait(const QString &program, const QStringList &arguments, const QString &folder)

@@ -24,8 +24,10 @@ bool CopiaFile(const QString &source, const QString &destination, bool registra)
 bool CreaLinkMenu();
 // "QXEXE.ASC"
 bool EseguiProgrammi();
-// Starts the program with its arguments and waits for its end; False when it did not start.
-bool ShellAndWait(const QString &program, const QStringList &arguments, const QString &folder = QString());
+// Starts the program with its arguments and waits for its end; False when it did not
+// start or did not end with 0, with its code and the reason in the two given.
+bool ShellAndWait(const QString &program, const QStringList &arguments, const QString &folder = QString(), int *code = nullptr,
+                  QString *why = nullptr);
 // The same, keeping the windows alive while it waits; a start that fails throws.
 bool RunAndWait(const QString &program, const QStringList &arguments, const QString &folder = QString());
 // A component setup (code 50), under an administrator's account where rights are missing.

@@ -175,8 +175,9 @@ bool frmSetup::Esegui()
     CopiaCartelle(state.CartellaAggiornamento + QStringLiteral("FoldersToCopy") + QDir::separator(), state.percorsi.MasterClient);
     CopiaCartelle(state.CartellaAggiornamento + QStringLiteral("FoldersToCopyServer") + QDir::separator(),
                   conSeparatore(state.config.DatabasePath));
-    if (FileSystemObject::FileExists(state.CartellaAggiornamento + QStringLiteral("QXEXE.ASC")))
-        GestioneFile::EseguiProgrammi();
+    // A program of the list that failed fails the run.
+    if (FileSystemObject::FileExists(state.CartellaAggiornamento + QStringLiteral("QXEXE.ASC")) && !GestioneFile::EseguiProgrammi())
+        fallito = true;
     if (state.config.IsClient && !fallito && FileSystemObject::FileExists(state.CartellaAggiornamento + QStringLiteral("UpdateVarKV.exe"))) {
         AggiungiProgress(QStringLiteral("Aggiornamento dei database..."));
         fallito = !AggiornaDatabase();

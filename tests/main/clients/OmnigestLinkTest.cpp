@@ -6,6 +6,7 @@
 #include "tests/main/clients/ClientFormFixture.h"
 #include "tests/support/InProcesses.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -398,11 +399,24 @@ TEST_F(OmnigestFiles, ConsolidationWritesTheFirstVersionAndTheAcknowledgement)
     BoundStatement::execute(CommonApplication::instance().databaseManager().regarchConnection(), QStringLiteral("DROP TRIGGER regarch.blocca"), {});
     // Each command starts with an empty error list, as the grid's does.
     ErrorReporter::instance().Clear();
-    ASSERT_TRUE(QDir().mkdir(receipts));
-    EXPECT_EQ(thrown([&] { link.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo"), rossi); }).number(),
-              ErrorNumbers::UserMessage);
-    ASSERT_TRUE(QDir().rmdir(receipts));
     EXPECT_EQ(snapshot(), before);
+
+    // A receipt the file does not take: the consolidation stands, the operator is told, and
+    // the receipt waits, marked, for the next writing.
+    ASSERT_TRUE(QDir().mkdir(receipts));
+    link.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo"), rossi);
+    EXPECT_EQ(column(rossi, "StatoSoggetto"), QStringLiteral("4"));
+    ASSERT_FALSE(desk->shown().isEmpty());
+    EXPECT_TRUE(desk->shown().last().text.startsWith(
+        QStringLiteral("Il soggetto è stato consolidato, ma la ricevuta per il gestionale integrato non è stata scritta: Il file ")))
+        << qPrintable(desk->shown().last().text);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM RicevuteOmnigest")), QStringLiteral("1"));
+    ASSERT_TRUE(QDir().rmdir(receipts));
+    OmnigestLink::ScriviRicevutePendenti();
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM RicevuteOmnigest")), QStringLiteral("0"));
+    EXPECT_EQ(readFile(receipts), QByteArray("codiceomnigest;Data;Descrizione;idSoggettoRegarch\r\nK-1;20240315;Primo;")
+                                      + column(rossi, "idSoggettoRegarch").toLatin1() + "\r\n");
+    ASSERT_TRUE(QFile::remove(receipts));
 
     ErrorReporter::instance().Clear();
     link.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo; \"lotto\""), rossi);

@@ -9,6 +9,7 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/os/LockFileUsers.h"
 #include "platform/os/ProcessFiles.h"
+#include "platform/os/SavedFile.h"
 #include "shared/system/FrmSceltaServer.h"
 #include "shared/system/INIWrapper.h"
 #include "shared/system/Registry.h"
@@ -395,9 +396,11 @@ TEST(Leftovers, WorkFoldersOfGoneRunsOfThisWorkstationOnly)
     if (gone == 0)
         _exit(0);
     waitpid(gone, nullptr, 0);
-    const QString own = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('@');
-    auto ofRun = [&](const QString &kind, pid_t pid) {
-        return ProcessFiles::prefix(kind).replace(own, QString::number(pid) + QLatin1Char('@'));
+    // A run is its pid and the moment it started; without the moment, the pid alone.
+    const QString own = ProcessFiles::runId() + QLatin1Char('@');
+    auto ofRun = [&](const QString &kind, pid_t pid, const QString &start = QStringLiteral("123")) {
+        return ProcessFiles::prefix(kind).replace(own, QString::number(pid) + (start.isEmpty() ? QString() : QLatin1Char('.') + start)
+                                                           + QLatin1Char('@'));
     };
     const QString lettere = StampaRTF_C::CartellaDiLavoro, xbrl = XBRLDocument::CartellaDiLavoro;
     writeFile(outside.file(QStringLiteral("resta.txt")), "x");
@@ -411,7 +414,20 @@ TEST(Leftovers, WorkFoldersOfGoneRunsOfThisWorkstationOnly)
     const QString deadConverter = QDir::temp().filePath(ofRun(ProcessFiles::ConverterWork, gone) + QStringLiteral("m3N4o5"));
     const QString deadWriter = QDir::temp().filePath(ofRun(ProcessFiles::WriterWork, gone) + QStringLiteral("p6Q7r8"));
     // The first process of the machine is always running.
-    const QString liveConverter = QDir::temp().filePath(ofRun(ProcessFiles::ConverterWork, 1) + QStringLiteral("s9T0u1"));
+    const QString liveConverter = QDir::temp().filePath(ofRun(ProcessFiles::ConverterWork, 1, QString()) + QStringLiteral("s9T0u1"));
+    // This very pid, taken again by a process that started later than the run that died.
+    const QString reused = temp.file(ofRun(lettere, static_cast<pid_t>(QCoreApplication::applicationPid()), QStringLiteral("1"))
+                                     + QStringLiteral("v2W3x4"));
+    // A dead printing's letters folder, with the letter it was writing under its temporary name.
+    const QString letters = outside.file(QStringLiteral("Lettere di incarico"));
+    writeFile(letters + QStringLiteral("/Conferimento incarico di Rossi (60).rtf"), "x");
+    const QString half = letters + QLatin1Char('/') + ofRun(SavedFile::TemporaryKind, gone) + QStringLiteral("3eu73w");
+    const QString othersHalf = letters + QLatin1Char('/') + ofRun(SavedFile::TemporaryKind, 1, QString()) + QStringLiteral("3eu73x");
+    writeFile(half, "x");
+    writeFile(othersHalf, "x");
+    writeFile(reused + QStringLiteral("/Lettera.rtf"), "x");
+    QDir().mkpath(deadLetters);
+    ASSERT_TRUE(ProcessFiles::noteFolder(deadLetters, letters));
     for (const QString &folder : {deadLetters, deadReport, deadInSystemTemp, live, elsewhere, foreign})
         writeFile(folder + QStringLiteral("/Lettera.rtf"), "x");
     for (const QString &folder : {deadConverter, deadWriter, liveConverter}) {
@@ -422,7 +438,10 @@ TEST(Leftovers, WorkFoldersOfGoneRunsOfThisWorkstationOnly)
 
     MDIMain window;
     window.EliminaFileResidui();
-    for (const QString &goneFolder : {deadLetters, deadReport, deadInSystemTemp, link, deadConverter, deadWriter})
+    EXPECT_FALSE(QFileInfo::exists(half)) << "a killed printing's letter under its temporary name";
+    EXPECT_TRUE(QFile::remove(othersHalf)) << "a running printing's";
+    EXPECT_TRUE(QFileInfo::exists(letters + QStringLiteral("/Conferimento incarico di Rossi (60).rtf")));
+    for (const QString &goneFolder : {deadLetters, deadReport, deadInSystemTemp, link, deadConverter, deadWriter, reused})
         EXPECT_FALSE(QFileInfo::exists(goneFolder) || QFileInfo(goneFolder).isSymLink()) << qPrintable(goneFolder);
     for (const QString &kept : {live, elsewhere, foreign})
         EXPECT_TRUE(QFileInfo::exists(kept + QStringLiteral("/Lettera.rtf"))) << qPrintable(kept);

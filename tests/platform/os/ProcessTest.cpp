@@ -133,9 +133,8 @@ TEST(Process, AKilledConverterLeavesItsOfficeFilesOnlyInItsOwnFolder)
         EXPECT_TRUE(processEnded(pid));
     endProcesses(started);
 
-    const QString own = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('@');
-    const QString work = QDir(temporary).filePath(ProcessFiles::prefix(ProcessFiles::ConverterWork)
-                                                      .replace(own, QString::number(converterPid) + QLatin1Char('@')));
+    // The converter's run: its pid, then the moment it started.
+    const QString work = QDir(temporary).filePath(QStringLiteral("%1-%2.").arg(ProcessFiles::ConverterWork).arg(converterPid));
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.first().startsWith(work)) << "the office's temporary files: " << qPrintable(lines.first());
     EXPECT_EQ(lines.filter(QStringLiteral("-env:UserInstallation=file://") + work).size(), 1) << qPrintable(lines.join(QLatin1Char(' ')));

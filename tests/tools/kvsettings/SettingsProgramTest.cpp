@@ -8,6 +8,7 @@
 #include "tools/kvsettings/SettaggioPercorsi.h"
 
 #include <QCheckBox>
+#include <QProcess>
 #include <QLineEdit>
 #include <functional>
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ protected:
         writeFile(folder.file(QStringLiteral("dati/dictionary.mdb")), "SQLite");
         writeFile(folder.file(QStringLiteral("server dello studio/STUDIO.INI")), "[Studi]\r\n");
         QDir().mkpath(folder.file(QStringLiteral("Bin")));
+        QDir().mkpath(folder.file(QStringLiteral("report")));
+        QDir().mkpath(folder.file(QStringLiteral("layout")));
     }
     QString bin() const { return folder.file(QStringLiteral("Bin")); }
     QString settings() const { return folder.file(QStringLiteral("Bin/Kestrova.ini")); }
@@ -110,6 +113,70 @@ TEST_F(Workstation, RefusesEntriesWithTheirMessages)
         if (c.box > 2)
             EXPECT_EQ(window.TxtPath(2)->text(), folder.file(QStringLiteral("report/")));
     }
+}
+
+// A path the file cannot hold, or that is no folder, is refused before anything is written;
+// a file that cannot be written keeps the window open. The settings file stays byte for
+// byte as it was.
+TEST_F(Workstation, PathsTheFileCannotKeepLeaveItAsItWas)
+{
+    const QByteArray before = "[Path]\r\nFullPathDictionary=d\r\nPathReports=r/\r\n; una nota\r\nPathDatabase=s/\r\n"
+                              "PathOmnigest=o/\r\n[Options]\r\nAutoComplete=1\r\n";
+    writeFile(settings(), before);
+    QDir().mkpath(folder.file(QStringLiteral("Żółć")));
+    writeFile(folder.file(QStringLiteral("Żółć/studio.ini")), "");
+    struct Case
+    {
+        int box;
+        QString text;
+        QString message;
+    } cases[] = {
+        {4, folder.file(QStringLiteral("Żółć")),
+         QStringLiteral("Il percorso dei database sul server contiene caratteri che il file Kestrova.ini non può conservare")},
+        {4, folder.file(QStringLiteral("server dello studio")) + QStringLiteral("\r\nPathDatabase=/altrove/"),
+         QStringLiteral("Il percorso dei database sul server contiene un a capo o un carattere di controllo: indicarlo su una sola riga.")},
+        {2, folder.file(QStringLiteral("non c'è")), QStringLiteral("Attenzione! La cartella indicata come percorso dei report non esiste: ")},
+        {5, folder.file(QStringLiteral("omnigest")), QStringLiteral("Attenzione! La cartella indicata come percorso di omnigest non esiste: ")},
+    };
+    for (const Case &c : cases) {
+        ui = ScriptedInteraction::install();
+        SettaggioPercorsi window(bin());
+        fill(window);
+        window.TxtPath(c.box)->setText(c.text);
+        window.CMD_OK_Click();
+        ASSERT_EQ(ui->shown().size(), 1) << qPrintable(c.message);
+        EXPECT_TRUE(ui->shown().first().text.startsWith(c.message)) << qPrintable(ui->shown().first().text);
+        EXPECT_EQ(window.result(), 0) << qPrintable(c.message);
+        EXPECT_EQ(readFile(settings()), before) << qPrintable(c.message);
+    }
+
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), bin()}) != 0)
+        GTEST_SKIP() << "chattr cannot make a folder immutable here";
+    ui = ScriptedInteraction::install();
+    SettaggioPercorsi window(bin());
+    fill(window);
+    window.CMD_OK_Click();
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), bin()});
+    ASSERT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(ui->shown().first().text,
+              QStringLiteral("Impossibile scrivere il file delle impostazioni %1: le impostazioni non sono state salvate e il file è "
+                             "rimasto com'era.").arg(settings()));
+    EXPECT_EQ(window.result(), 0);
+    EXPECT_EQ(window.TxtPath(2)->text(), folder.file(QStringLiteral("report/")));
+    EXPECT_EQ(readFile(settings()), before);
+}
+
+// The folder dialog opens where the box points.
+TEST_F(Workstation, TheFolderDialogOpensAtTheBoxsFolder)
+{
+    SettaggioPercorsi window(bin());
+    fill(window);
+    ui->answer(QString());
+    window.Lbl_Directory_Click(2);
+    EXPECT_EQ(ui->shown().last().start, folder.file(QStringLiteral("report")));
+    ui->answer(QString());
+    window.Lbl_Directory_Click(1);
+    EXPECT_EQ(ui->shown().last().start, folder.file(QStringLiteral("dati")));
 }
 
 TEST_F(Workstation, CancelledDialogsChangeNothing)

@@ -3,6 +3,7 @@
 #include "platform/data/ConnectionText.h"
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/FirmFiles.h"
+#include "tests/support/KilledRuns.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WhenShown.h"
 #include "tests/tools/kvupgrade/UpgradeFixtures.h"
@@ -78,16 +79,17 @@ TEST_F(UpgradeRun, CopiesByTheListsAndUpdatesTheDatabases)
     EXPECT_EQ(i.ui->shown().last().text, QStringLiteral("Aggiornamento effettuato con successo."));
     const QString log = i.log();
 
-    // The version rule and the copies of the files replaced.
+    // The version rule and the copies of the files replaced: only this run's are kept.
     EXPECT_EQ(readFile(i.bin + QStringLiteral("nuovo.dll")), readFile(Release7));
-    EXPECT_EQ(readFile(i.bin + QStringLiteral("nuovo.dll.OLD1")), readFile(Release5));
+    EXPECT_EQ(readFile(i.bin + QStringLiteral("nuovo.dll.OLD0")), readFile(Release5));
+    EXPECT_FALSE(QFile::exists(i.bin + QStringLiteral("nuovo.dll.OLD1")));
     EXPECT_EQ(readFile(i.bin + QStringLiteral("vecchio.dll")), readFile(Release7));
     EXPECT_TRUE(log.contains(QStringLiteral("File destinazione già esistente.\r\nVecchia versione = 01.11.00.0007\r\n"
                                             "Versione da aggiornare = 01.11.00.0005\r\n")
                              + i.upgrade + QStringLiteral("vecchio.dll non copiato in ") + i.bin + QStringLiteral("vecchio.dll\r\n")));
     EXPECT_EQ(readFile(i.bin + QStringLiteral("forzato.dll")), readFile(Release5));
-    EXPECT_EQ(readFile(i.bin + QStringLiteral("forzato.dll.OLD1")), readFile(Release7));
-    EXPECT_EQ(log.count(QStringLiteral("File destinazione già esistente, rinominato in .old1")), 2);
+    EXPECT_EQ(readFile(i.bin + QStringLiteral("forzato.dll.OLD0")), readFile(Release7));
+    EXPECT_EQ(log.count(QStringLiteral("File destinazione già esistente, rinominato in .old0")), 2);
     EXPECT_EQ(readFile(i.base + QStringLiteral("reports/Reports/r2.xml")), QByteArray("<r2/>"));
     EXPECT_EQ(readFile(i.base + QStringLiteral("server.txt")), QByteArray("server"));
     EXPECT_TRUE(log.contains(QStringLiteral("Copia di ") + i.upgrade
@@ -126,6 +128,8 @@ TEST_F(UpgradeRun, CopiesByTheListsAndUpdatesTheDatabases)
 }
 
 // A failed step: the message, and the log opened in the desktop's editor as one argument.
+// What is refused or fails leaves the installed file as it was, and the log names the line,
+// or the program and its code.
 TEST(UpgradeRunFailure, ShowsTheLog)
 {
     struct Case
@@ -134,10 +138,17 @@ TEST(UpgradeRunFailure, ShowsTheLog)
         QByteArray list;
         QByteArray result;
         QString logged;
+        QByteArray programs = QByteArray();
     } cases[] = {
-        {"source missing", "manca.dll;0;1\r\n", "1", QStringLiteral("Copia non eseguita.")},
+        {"source missing", "manca.dll;0;1\r\n", "1", QStringLiteral("manca.dll non trovato nella cartella dell'aggiornamento: copia saltata.")},
+        {"source of an installed file missing", "dati.txt;0;1\r\n", "1",
+         QStringLiteral("dati.txt non trovato nella cartella dell'aggiornamento: copia saltata, il file installato resta com'era.")},
+        {"name out of the upgrade folder", "../../evaso.txt;0;1\r\n", "1",
+         QStringLiteral("QXKV.ASC rifiutata: il file esce dalla cartella dell'aggiornamento: ../../evaso.txt;0;1")},
         {"destination folder missing", "Assente\\;5;1\r\n", "1", QStringLiteral("Copia non eseguita.")},
         {"database update failed", "", "0", QStringLiteral("Aggiornamento del database eseguito con errore!")},
+        {"program missing", "", "1", QStringLiteral("Il programma assente.exe non si è avviato"), "assente.exe /x\r\n"},
+        {"program failing", "", "1", QStringLiteral("Il programma fallisce.exe è terminato con errore (codice 3)."), "fallisce.exe\r\n"},
     };
     for (const Case &c : cases) {
         FakeInstallation i;
@@ -146,6 +157,11 @@ TEST(UpgradeRunFailure, ShowsTheLog)
                   "[Default Applications]\ntext/plain=viewer.desktop\ntext/x-log=viewer.desktop\n");
         i.write(QStringLiteral("QXKV.ASC"), c.list);
         i.write(QStringLiteral("Assente/x.txt"), "x");
+        writeFile(i.bin + QStringLiteral("dati.txt"), "installato");
+        writeFile(i.root + QStringLiteral("/evaso.txt"), "fuori");
+        if (!c.programs.isEmpty())
+            i.write(QStringLiteral("QXEXE.ASC"), c.programs);
+        i.write(QStringLiteral("fallisce"), "#!/bin/sh\nexit 3\n", true);
         i.updateProgram(c.result);
         ASSERT_TRUE(i.start()) << c.name;
         KVUpgrade::frmSetup setup;
@@ -155,6 +171,8 @@ TEST(UpgradeRunFailure, ShowsTheLog)
             << c.name;
         EXPECT_TRUE(i.log().contains(c.logged)) << c.name;
         EXPECT_EQ(i.desk.calls(), (i.logFile() + QStringLiteral("|\n")).toUtf8()) << c.name;
+        EXPECT_EQ(readFile(i.bin + QStringLiteral("dati.txt")), QByteArray("installato")) << c.name;
+        EXPECT_FALSE(QFile::exists(i.base + QStringLiteral("evaso.txt"))) << c.name;
         if (!c.list.isEmpty()) {
             // The later steps of a failed copy: no shortcuts, no database update.
             EXPECT_FALSE(i.log().contains(QStringLiteral("---> Create Link To Program Menu <---"))) << c.name;
@@ -311,6 +329,49 @@ TEST(UpgradeRunAs, SetupNotRunFailsTheStep)
     EXPECT_TRUE(log.contains(QStringLiteral("FrmShell.Form_Unload() - L'utente ha abbandonato l'operazione.")));
     EXPECT_TRUE(log.contains(QStringLiteral("Installazione dei componenti non eseguita: ") + i.base + QStringLiteral("TEMP/componenti.exe")));
     EXPECT_FALSE(QFile::exists(i.base + QStringLiteral("TEMP/componenti.exe.txt")));
+}
+
+} // namespace
+
+namespace {
+
+// Runs of the file copy killed at random moments: every installed file is there after
+// each kill, whole, at its old release or at the new one.
+TEST(UpgradeRunKilled, NeverLeavesAnInstalledFileMissing)
+{
+    TempFolder folder;
+    constexpr int files = 20;
+    const QByteArray old(1024 * 1024, 'o'), nuovo(1024 * 1024, 'n');
+    const auto install = [&](const QString &root) {
+        QByteArray list;
+        for (int n = 0; n < files; ++n) {
+            writeFile(root + QStringLiteral("/bin/f%1.dat").arg(n), old);
+            writeFile(root + QStringLiteral("/upgrade/f%1.dat").arg(n), nuovo);
+            list += QStringLiteral("f%1.dat;0;1\r\n").arg(n).toLatin1();
+        }
+        writeFile(root + QStringLiteral("/upgrade/QXKV.ASC"), list);
+        QDir().mkpath(root + QStringLiteral("/log"));
+    };
+    install(folder.path());
+    const int killed = killedRuns(
+        30, 40, folder.path(),
+        [](const QString &root) {
+            Dichiarazioni::reset(root + QStringLiteral("/upgrade"));
+            Dichiarazioni &state = Dichiarazioni::instance();
+            state.CartellaAggiornamento = root + QStringLiteral("/upgrade/");
+            state.percorsi.BinClient = root + QStringLiteral("/bin/");
+            state.percorsi.Log = root + QStringLiteral("/log/");
+            state.config.IsClient = true;
+            KVUpgrade::GestioneFile::AggiornaFile();
+        },
+        [&](int round) {
+            for (int n = 0; n < files; ++n) {
+                const QByteArray now = readFile(folder.path() + QStringLiteral("/bin/f%1.dat").arg(n));
+                EXPECT_TRUE(now == old || now == nuovo) << "round " << round << ", file " << n << ": " << now.size() << " bytes";
+            }
+            install(folder.path());
+        });
+    EXPECT_GE(killed, 10);
 }
 
 } // namespace
