@@ -71,6 +71,9 @@ void Regarch_C::InitMember()
             m_extended->item(QStringLiteral("SortCondition")).setValue(QStringLiteral("Numero ASC, Data ASC"));
             m_extended->item(QStringLiteral("AllowSort")).setValue(true);
             m_extended->item(QStringLiteral("AllowMultipleSort")).setValue(true);
+            if (!m_extended->contains(QStringLiteral("KeyField")))
+                m_extended->Add(QStringLiteral("KeyField"));
+            m_extended->item(QStringLiteral("KeyField")).setValue(QStringLiteral("IDPrestazione"));
         }
     } catch (const KvError &error) {
         report(error, "IGridClass_InitMember");
