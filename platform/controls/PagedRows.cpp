@@ -3,7 +3,6 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -17,35 +16,6 @@ QString quoted(const QString &column)
     return QLatin1Char('[') + column + QLatin1Char(']');
 }
 
-// The top-level comma-separated parts of a text, outside parentheses, brackets and literals.
-QStringList topLevelParts(const QString &text)
-{
-    QStringList parts;
-    int depth = 0;
-    int start = 0;
-    QChar quote;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('['))
-            quote = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-        else if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        else if (c == QLatin1Char(',') && depth == 0) {
-            parts << text.mid(start, i - start);
-            start = i + 1;
-        }
-    }
-    parts << text.mid(start);
-    return parts;
-}
-
 } // namespace
 
 PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order, const QString &unique,
@@ -53,27 +23,22 @@ PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, 
     : m_connection(connection), m_statement(statement), m_values(values), m_order(std::move(order)), m_unique(unique),
       m_pageRows(std::max(1, pageRows)), m_keptPages(std::max(2, keptPages))
 {
+    m_given = m_order;
     const bool listed = std::any_of(m_order.cbegin(), m_order.cend(), [&](const Term &term) {
         return term.column.compare(unique, Qt::CaseInsensitive) == 0;
     });
-    const QVector<Term> given = m_order;
+    // The tie-breaker runs the way the order does, so that one index serves both.
     if (!listed)
-        m_order.append({unique, false});
-    // A page of an order no index serves sorts every row of the statement: it is read whole once.
-    const std::shared_ptr<Recordset> plan =
-        run(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM (%1) ORDER BY %2 LIMIT 1").arg(m_statement, orderClause()), {});
-    for (int row = 0; row < plan->fetchedCount(); ++row)
-        if (plan->valueAt(row, plan->columnCount() - 1).toString().contains(QLatin1String("TEMP B-TREE"), Qt::CaseInsensitive)) {
-            m_pageRows = 0;
-            break;
-        }
-    if (m_pageRows > 0) {
-        readFirst();
-    } else {
-        // Read whole, the rows keep the statement's own order, ties as it leaves them.
-        m_order = given;
-        openWhole();
-    }
+        m_order.append({unique, !m_order.isEmpty() && m_order.first().descending});
+    choosePaging();
+}
+
+PagedRows::PagedRows(const AdoConnection &connection, const Grouped &grouped, const QVector<Term> &keys, const QVector<Term> &order,
+                     const QString &statement, int pageRows, int keptPages)
+    : m_connection(connection), m_statement(statement), m_grouped(true), m_parts(grouped), m_order(keys), m_given(order),
+      m_pageRows(std::max(1, pageRows)), m_keptPages(std::max(2, keptPages))
+{
+    choosePaging();
 }
 
 PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order,
@@ -83,40 +48,40 @@ PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, 
     openWhole();
 }
 
-bool PagedRows::parseOrder(const QString &orderBy, QVector<Term> *terms)
+void PagedRows::choosePaging()
 {
-    static const QRegularExpression plain(
-        QStringLiteral("^(?:(?:\\[[^\\]]+\\]|\\w+)\\.)?(\\[([^\\]]+)\\]|(\\w+))(?:\\s+(ASC|DESC))?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString text = orderBy.trimmed();
-    static const QRegularExpression keyword(QStringLiteral("^ORDER\\s+BY\\s+"), QRegularExpression::CaseInsensitiveOption);
-    text.remove(keyword);
-    terms->clear();
-    if (text.isEmpty())
-        return true;
-    for (const QString &part : topLevelParts(text)) {
-        const QRegularExpressionMatch match = plain.match(part.trimmed());
-        if (!match.hasMatch())
-            return false;
-        const QString column = match.captured(2).isEmpty() ? match.captured(3) : match.captured(2);
-        terms->append({column, match.captured(4).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
+    // A page of an order no index serves sorts or groups every row of the statement: it is read whole once.
+    QList<KvValue> none;
+    const std::shared_ptr<Recordset> plan = run(QStringLiteral("EXPLAIN QUERY PLAN ") + pageSql({}, 1, &none), none);
+    for (int row = 0; row < plan->fetchedCount(); ++row)
+        if (plan->valueAt(row, plan->columnCount() - 1).toString().contains(QLatin1String("TEMP B-TREE"), Qt::CaseInsensitive)) {
+            m_pageRows = 0;
+            break;
+        }
+    if (m_pageRows > 0) {
+        readFirst();
+        return;
     }
-    return true;
+    // Read whole, the rows keep the statement's own order, ties as it leaves them.
+    m_grouped = false;
+    m_order = m_given;
+    openWhole();
 }
 
 std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const QList<KvValue> &values) const
 {
     const QString statement = QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(m_statement, condition);
     const QList<KvValue> all = m_values + values;
-    if (!paged())
-        return std::make_shared<PagedRows>(m_connection, statement, m_order, all);
+    // A grouping statement filtered by its result is read whole, in its grouping's order.
+    if (!paged() || m_grouped)
+        return std::make_shared<PagedRows>(m_connection, statement, m_grouped ? m_given : m_order, all);
     return std::make_shared<PagedRows>(m_connection, statement, m_order, m_unique, m_pageRows, m_keptPages, all);
 }
 
 void PagedRows::openWhole()
 {
     m_pageRows = 0;
-    const QString order = m_order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderClause();
+    const QString order = m_order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderClause(false);
     Page whole;
     whole.rows = run(m_statement + order, {});
     m_pages.insert(0, whole);
@@ -130,16 +95,18 @@ void PagedRows::openWhole()
 void PagedRows::readFirst()
 {
     Page first;
-    first.rows = run(QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT %3").arg(m_statement, orderClause()).arg(m_pageRows), {});
+    QList<KvValue> values;
+    first.rows = run(pageSql({}, m_pageRows, &values), values);
     first.used = ++m_use;
-    for (int i = 0; i < first.rows->columnCount(); ++i)
+    const int columns = first.rows->columnCount() - (m_grouped ? m_order.size() : 0);
+    for (int i = 0; i < columns; ++i)
         m_names << first.rows->fields().item(i).name();
-    for (const Term &term : std::as_const(m_order)) {
-        const int column = columnIndex(term.column);
+    for (int term = 0; term < m_order.size(); ++term) {
+        const int column = m_grouped ? columns + term : columnIndex(m_order.at(term).column);
         if (column < 0)
-            throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Colonna dell'ordine non trovata: ") + term.column,
+            throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Colonna dell'ordine non trovata: ") + m_order.at(term).column,
                           QStringLiteral("Kestrova.PagedRows"));
-        m_orderColumns << column;
+        m_keyColumns << column;
     }
     m_pages.insert(0, first);
     m_boundaries.insert(0, {});
@@ -147,7 +114,7 @@ void PagedRows::readFirst()
     // A first page not full is the whole list.
     m_counted = m_known < m_pageRows;
     if (m_known > 0)
-        keepBoundary(1, orderValues(*first.rows, m_known - 1));
+        m_boundaries.insert(1, keyValues(*first.rows, m_known - 1));
 }
 
 void PagedRows::count()
@@ -188,20 +155,15 @@ Recordset &PagedRows::page(int number)
         return *found->rows;
     }
     Page read;
-    if (findBoundary(number)) {
-        QList<KvValue> values;
-        const QString where = after(m_boundaries.value(number), &values);
-        read.rows = run(QStringLiteral("SELECT * FROM (%1) WHERE %2 ORDER BY %3 LIMIT %4")
-                            .arg(m_statement, where, orderClause())
-                            .arg(m_pageRows),
-                        values);
-    } else {
+    QList<KvValue> values;
+    if (findBoundary(number))
+        read.rows = run(pageSql(m_boundaries.value(number), m_pageRows, &values), values);
+    else
         // The list is shorter than it was counted (rows deleted meanwhile): an empty page.
-        read.rows = run(QStringLiteral("SELECT * FROM (%1) LIMIT 0").arg(m_statement), {});
-    }
+        read.rows = run(pageSql({}, 0, &values), values);
     read.used = ++m_use;
     if (read.rows->fetchedCount() > 0)
-        keepBoundary(number + 1, orderValues(*read.rows, read.rows->fetchedCount() - 1));
+        m_boundaries.insert(number + 1, keyValues(*read.rows, read.rows->fetchedCount() - 1));
     if (m_pages.size() >= m_keptPages) {
         auto oldest = std::min_element(m_pages.begin(), m_pages.end(),
                                        [](const Page &a, const Page &b) { return a.used < b.used; });
@@ -224,28 +186,20 @@ bool PagedRows::findBoundary(int number)
     int inPage = 0;
     while (rowsLeft > 0) {
         QList<KvValue> values;
-        QStringList columns;
-        for (const Term &term : std::as_const(m_order))
-            columns << quoted(term.column);
         const int chunk = std::min(rowsLeft, kWalkRows);
-        const QString where = boundary.isEmpty() ? QString() : QStringLiteral(" WHERE ") + after(boundary, &values);
-        const std::shared_ptr<Recordset> keys = run(QStringLiteral("SELECT %1 FROM (%2)%3 ORDER BY %4 LIMIT %5")
-                                                        .arg(columns.join(QLatin1Char(',')), m_statement, where, orderClause())
-                                                        .arg(chunk),
-                                                    values);
+        const std::shared_ptr<Recordset> keys = run(columnsSql({}, boundary, chunk, &values), values);
         const int got = keys->fetchedCount();
+        if (got == 0)
+            return false;
         for (int row = 0; row < got; ++row) {
             if (++inPage == m_pageRows) {
                 inPage = 0;
-                ++pageOf;
                 QVector<KvValue> here(keys->columnCount());
                 for (int c = 0; c < keys->columnCount(); ++c)
                     here[c] = keys->valueAt(row, c);
-                keepBoundary(pageOf, here);
+                m_boundaries.insert(++pageOf, here);
             }
         }
-        if (got == 0)
-            return false;
         rowsLeft -= got;
         boundary.resize(keys->columnCount());
         for (int c = 0; c < keys->columnCount(); ++c)
@@ -256,9 +210,47 @@ bool PagedRows::findBoundary(int number)
     return m_boundaries.contains(number);
 }
 
-void PagedRows::keepBoundary(int number, const QVector<KvValue> &values)
+QString PagedRows::pageSql(const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const
 {
-    m_boundaries.insert(number, values);
+    const QString seek = boundary.isEmpty() ? QString() : after(boundary, values);
+    if (!m_grouped) {
+        return QStringLiteral("SELECT * FROM (%1)%2 ORDER BY %3 LIMIT %4")
+            .arg(m_statement, seek.isEmpty() ? QString() : QStringLiteral(" WHERE ") + seek, orderClause(false))
+            .arg(limit);
+    }
+    QStringList keys;
+    for (int term = 0; term < m_order.size(); ++term)
+        keys << keyOf(term) + QStringLiteral(" AS ") + keyName(term);
+    QStringList conditions;
+    if (!m_parts.condition.trimmed().isEmpty())
+        conditions << QLatin1Char('(') + m_parts.condition + QLatin1Char(')');
+    if (!seek.isEmpty())
+        conditions << seek;
+    return QStringLiteral("%1, %2 %3%4 %5 ORDER BY %6 LIMIT %7")
+        .arg(m_parts.select, keys.join(QStringLiteral(", ")), m_parts.tables,
+             conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
+             m_parts.groupBy, orderClause(false))
+        .arg(limit);
+}
+
+QString PagedRows::columnsSql(const QStringList &columns, const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const
+{
+    QStringList names;
+    for (const QString &column : columns)
+        names << quoted(column);
+    for (int term = 0; term < m_order.size(); ++term)
+        names << keyName(term);
+    return QStringLiteral("SELECT %1 FROM (%2) ORDER BY %3").arg(names.join(QLatin1Char(',')), pageSql(boundary, limit, values), orderClause(true));
+}
+
+QString PagedRows::keyOf(int term) const
+{
+    return m_grouped ? m_order.at(term).column : quoted(m_order.at(term).column);
+}
+
+QString PagedRows::keyName(int term) const
+{
+    return m_grouped ? QStringLiteral("[kv_key%1]").arg(term) : quoted(m_order.at(term).column);
 }
 
 QString PagedRows::after(const QVector<KvValue> &boundary, QList<KvValue> *values) const
@@ -266,8 +258,8 @@ QString PagedRows::after(const QVector<KvValue> &boundary, QList<KvValue> *value
     const bool ascending = std::none_of(m_order.cbegin(), m_order.cend(), [](const Term &term) { return term.descending; });
     const bool noNull = std::all_of(boundary.cbegin(), boundary.cend(), [](const KvValue &value) { return value.hasValue(); });
     QStringList columns, marks;
-    for (const Term &term : m_order) {
-        columns << quoted(term.column);
+    for (int term = 0; term < m_order.size(); ++term) {
+        columns << keyOf(term);
         marks << QStringLiteral("?");
     }
     if (ascending && noNull) {
@@ -275,47 +267,57 @@ QString PagedRows::after(const QVector<KvValue> &boundary, QList<KvValue> *value
         values->append(QList<KvValue>(boundary.cbegin(), boundary.cend()));
         return QStringLiteral("(%1) > (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     }
-    // Term by term, NULLs sorting first in ascending and last in descending order.
+    // Term by term, NULLs sorting first in ascending and last in descending order; an
+    // ascending first term gives the index where to begin.
     QStringList any;
+    QList<KvValue> all;
     for (int i = 0; i < m_order.size(); ++i) {
-        QStringList all;
+        QStringList terms;
         QList<KvValue> these;
         for (int j = 0; j < i; ++j) {
-            all << columns.at(j) + QStringLiteral(" IS ?");
+            terms << columns.at(j) + QStringLiteral(" IS ?");
             these << boundary.at(j);
         }
         const KvValue &value = boundary.at(i);
         if (!m_order.at(i).descending) {
             if (value.hasValue()) {
-                all << columns.at(i) + QStringLiteral(" > ?");
+                terms << columns.at(i) + QStringLiteral(" > ?");
                 these << value;
             } else {
-                all << columns.at(i) + QStringLiteral(" IS NOT NULL");
+                terms << columns.at(i) + QStringLiteral(" IS NOT NULL");
             }
         } else {
             if (!value.hasValue())
                 continue;
-            all << QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(columns.at(i));
+            terms << QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(columns.at(i));
             these << value;
         }
-        any << QLatin1Char('(') + all.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-        values->append(these);
+        any << QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        all << these;
     }
-    return any.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    if (any.isEmpty())
+        return QStringLiteral("0");
+    QString condition = QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    if (!m_order.first().descending && boundary.first().hasValue()) {
+        condition = columns.first() + QStringLiteral(" >= ? AND ") + condition;
+        all.prepend(boundary.first());
+    }
+    values->append(all);
+    return condition;
 }
 
-QString PagedRows::orderClause() const
+QString PagedRows::orderClause(bool byName) const
 {
     QStringList terms;
-    for (const Term &term : m_order)
-        terms << quoted(term.column) + (term.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    for (int term = 0; term < m_order.size(); ++term)
+        terms << (byName ? keyName(term) : keyOf(term)) + (m_order.at(term).descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     return terms.join(QStringLiteral(", "));
 }
 
-QVector<KvValue> PagedRows::orderValues(Recordset &rows, int row) const
+QVector<KvValue> PagedRows::keyValues(Recordset &rows, int row) const
 {
     QVector<KvValue> values;
-    for (int column : m_orderColumns)
+    for (int column : m_keyColumns)
         values << rows.valueAt(row, column);
     return values;
 }
@@ -333,15 +335,12 @@ std::shared_ptr<Recordset> PagedRows::run(const QString &sql, const QList<KvValu
 
 void PagedRows::walk(const QStringList &columns, const std::function<bool(const QVector<KvValue> &)> &visit)
 {
-    QVector<int> wanted;
-    QStringList names;
-    for (const QString &column : columns)
-        names << quoted(column);
+    QVector<KvValue> values(columns.size());
     if (!paged()) {
         Recordset &rows = *m_pages[0].rows;
+        QVector<int> wanted;
         for (const QString &column : columns)
             wanted << columnIndex(column);
-        QVector<KvValue> values(columns.size());
         for (int row = 0; row < rows.fetchedCount(); ++row) {
             for (int c = 0; c < wanted.size(); ++c)
                 values[c] = wanted.at(c) >= 0 ? rows.valueAt(row, wanted.at(c)) : KvValue();
@@ -350,17 +349,10 @@ void PagedRows::walk(const QStringList &columns, const std::function<bool(const 
         }
         return;
     }
-    for (const Term &term : std::as_const(m_order))
-        names << quoted(term.column);
     QVector<KvValue> boundary;
-    QVector<KvValue> values(columns.size());
     for (;;) {
         QList<KvValue> bound;
-        const QString where = boundary.isEmpty() ? QString() : QStringLiteral(" WHERE ") + after(boundary, &bound);
-        const std::shared_ptr<Recordset> chunk = run(QStringLiteral("SELECT %1 FROM (%2)%3 ORDER BY %4 LIMIT %5")
-                                                         .arg(names.join(QLatin1Char(',')), m_statement, where, orderClause())
-                                                         .arg(kWalkRows),
-                                                     bound);
+        const std::shared_ptr<Recordset> chunk = run(columnsSql(columns, boundary, kWalkRows, &bound), bound);
         const int got = chunk->fetchedCount();
         for (int row = 0; row < got; ++row) {
             for (int c = 0; c < columns.size(); ++c)

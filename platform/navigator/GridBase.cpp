@@ -125,9 +125,14 @@ void GridBase::query(const QString &statement)
         m_rows.reset();
         const AdoConnection connection = CommonApplication::instance().databaseManager().mainConnection().adoConnection();
         GridQuery::Parts parts = GridQuery::split(ran);
-        QVector<PagedRows::Term> order;
+        QVector<PagedRows::Term> order, keys;
+        PagedRows::Grouped grouped;
         const QString key = keyField();
-        if (!key.isEmpty() && parts.rest.isEmpty() && PagedRows::parseOrder(parts.orderBy, &order)) {
+        const bool byKey = !key.isEmpty() && parts.rest.isEmpty() && GridQuery::orderTerms(parts.orderBy, &order);
+        if (byKey && GridQuery::groupedPaging(parts, order, &grouped, &keys)) {
+            parts.orderBy.clear();
+            m_rows = std::make_shared<PagedRows>(connection, grouped, keys, order, GridQuery::join(parts));
+        } else if (byKey && parts.groupBy.isEmpty()) {
             parts.orderBy.clear();
             m_rows = std::make_shared<PagedRows>(connection, GridQuery::join(parts), order, key);
         } else {
