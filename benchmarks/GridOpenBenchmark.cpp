@@ -1,8 +1,10 @@
-// Opening a data grid over 1,000, 10,000 and 100,000 rows: the time from the query
-// to the first page painted. Prints each time and the ratio of the largest to the smallest.
+// Opening a data grid over 1,000, 100,000 and 1,000,000 rows: the time from the query
+// to the first page painted, the grid reading its rows by page in its order by key.
+// Prints each time and the ratios of the larger sizes to the smallest.
 
 #include "benchmarks/BenchmarkSize.h"
 #include "platform/controls/DataGrid.h"
+#include "platform/controls/PagedRows.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/ConnectionText.h"
 
@@ -61,17 +63,18 @@ void BM_GridOpen(benchmark::State &state)
         QApplication::processEvents();
         state.ResumeTiming();
 
-        grid.setRecordset(connection.Execute(QStringLiteral("SELECT * FROM Righe ORDER BY Nome")));
+        grid.setRows(std::make_shared<PagedRows>(connection, QStringLiteral("SELECT * FROM Righe"),
+                                                 QVector<PagedRows::Term>{{QStringLiteral("Nome"), false}}, QStringLiteral("id")));
         grid.repaint();
 
         state.PauseTiming();
-        grid.setRecordset(nullptr);
+        grid.setRows(nullptr);
         state.ResumeTiming();
     }
 }
 
-const int kFewest = benchSize(1000, 100), kMost = benchSize(100000, 1000);
-BENCHMARK(BM_GridOpen)->Arg(kFewest)->Arg(benchSize(10000, 300))->Arg(kMost)->Unit(benchmark::kMillisecond)->MinTime(smallestRun() ? 0.01 : 1.0);
+const int kFewest = benchSize(1000, 100), kMiddle = benchSize(100000, 1000), kMost = benchSize(1000000, 3000);
+BENCHMARK(BM_GridOpen)->Arg(kFewest)->Arg(kMiddle)->Arg(kMost)->Unit(benchmark::kMillisecond)->MinTime(smallestRun() ? 0.01 : 1.0);
 
 // Keeps the mean real time of each size for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -98,11 +101,13 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double smallest = reporter.times[std::to_string(kFewest)];
-    const double largest = reporter.times[std::to_string(kMost)];
     for (const auto &[rows, time] : reporter.times)
         std::printf("first page of %s rows: %.2f ms\n", rows.c_str(), time);
-    if (smallest > 0 && largest > 0)
-        std::printf("%d rows / %d rows: %.2f (target at most 2.00)\n", kMost, kFewest, largest / smallest);
+    for (const int larger : {kMiddle, kMost}) {
+        const double time = reporter.times[std::to_string(larger)];
+        if (smallest > 0 && time > 0)
+            std::printf("%d rows / %d rows: %.2f (target at most 2.00)\n", larger, kFewest, time / smallest);
+    }
     benchmark::Shutdown();
     return 0;
 }

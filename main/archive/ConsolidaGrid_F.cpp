@@ -201,12 +201,13 @@ QList<GrigliaSelezione_F::Pulsante> ConsolidaGrid_F::pulsanti()
 QHash<qint64, qint64> ConsolidaGrid_F::frazioniElencate() const
 {
     QHash<qint64, qint64> frazioni;
-    // The grid's data source holds every row, also those not drawn yet.
-    const std::shared_ptr<Recordset> rows = m_base ? m_base->recordset() : nullptr;
-    if (!rows || !rows->isOpen())
+    // Every row of the grid's statement, also those not read yet.
+    if (!m_base)
         return frazioni;
-    for (rows->MoveFirst(); !rows->eof(); rows->MoveNext())
-        frazioni.insert(rows->value(QStringLiteral("IDPrestazione")).toLongLong(), rows->value(QStringLiteral("Frazione")).toLongLong());
+    m_base->forEachRow({QStringLiteral("IDPrestazione"), QStringLiteral("Frazione")}, [&](const QVector<KvValue> &row) {
+        frazioni.insert(row.at(0).toLongLong(), row.at(1).toLongLong());
+        return true;
+    });
     return frazioni;
 }
 
@@ -219,10 +220,11 @@ void ConsolidaGrid_F::SetCheckValue(int bookmark, bool value)
             return;
         }
         QList<qint64> gruppo;
-        const std::shared_ptr<Recordset> rows = m_base->recordset();
-        for (rows->MoveFirst(); !rows->eof(); rows->MoveNext())
-            if (rows->value(QStringLiteral("Frazione")).toLongLong() == frazione)
-                gruppo << rows->value(QStringLiteral("IDPrestazione")).toLongLong();
+        m_base->forEachRow({QStringLiteral("IDPrestazione"), QStringLiteral("Frazione")}, [&](const QVector<KvValue> &row) {
+            if (row.at(1).toLongLong() == frazione)
+                gruppo << row.at(0).toLongLong();
+            return true;
+        });
         segna(gruppo, value);
     } catch (const KvError &error) {
         report(error, QStringLiteral("SetCheckValue"), true);

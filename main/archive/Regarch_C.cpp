@@ -31,8 +31,10 @@ QString Regarch_C::sqlCommand() const
                + QStringLiteral(" RegarchPRESTAZIONI.DataRettifica as DataR,") + QStringLiteral(" RegarchPRESTAZIONI.idStato, ")
                + QStringLiteral(" RegarchPRESTAZIONI.IDProgressivo as Numero ") + QStringLiteral(" FROM ") + QStringLiteral(" ")
                + CommonApplication::instance().databaseManager().TableName(QStringLiteral("regarchPrestazioni"))
-               + QStringLiteral(" group by RegarchPRESTAZIONI.Data, DataFinePrestazione, RegarchPRESTAZIONI.Descrizione, "
-                                "RegarchPRESTAZIONI.importo, RegarchPRESTAZIONI.DataRettifica, RegarchPRESTAZIONI.IDProgressivo, "
+               // The number and the date first: the grid reads its pages in that order by the index of
+               // these columns, grouping only the rows of each page.
+               + QStringLiteral(" group by RegarchPRESTAZIONI.IDProgressivo, RegarchPRESTAZIONI.Data, DataFinePrestazione, "
+                                "RegarchPRESTAZIONI.Descrizione, RegarchPRESTAZIONI.importo, RegarchPRESTAZIONI.DataRettifica, "
                                 "RegarchPRESTAZIONI.idStato, RegarchPRESTAZIONI.Multipla, RegarchPRESTAZIONI.idRettificato ");
     } catch (const KvError &error) {
         report(error, "IGridClass_SqlCommand");
@@ -71,6 +73,9 @@ void Regarch_C::InitMember()
             m_extended->item(QStringLiteral("SortCondition")).setValue(QStringLiteral("Numero ASC, Data ASC"));
             m_extended->item(QStringLiteral("AllowSort")).setValue(true);
             m_extended->item(QStringLiteral("AllowMultipleSort")).setValue(true);
+            if (!m_extended->contains(QStringLiteral("KeyField")))
+                m_extended->Add(QStringLiteral("KeyField"));
+            m_extended->item(QStringLiteral("KeyField")).setValue(QStringLiteral("IDPrestazione"));
         }
     } catch (const KvError &error) {
         report(error, "IGridClass_InitMember");

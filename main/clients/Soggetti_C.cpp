@@ -147,6 +147,12 @@ void Soggetti_C::InitMember()
         pep.setShowUnlisted(false);
 
         consentiOrdinamento(m_extended.get());
+        // The grid reads its pages by client code.
+        if (m_extended) {
+            if (!m_extended->contains(QStringLiteral("KeyField")))
+                m_extended->Add(QStringLiteral("KeyField"));
+            m_extended->item(QStringLiteral("KeyField")).setValue(QStringLiteral("idsoggetto"));
+        }
     } catch (const KvError &error) {
         report(error, QStringLiteral("IGridClass_InitMember"), true);
     }

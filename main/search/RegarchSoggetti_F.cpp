@@ -234,14 +234,11 @@ void RegarchSoggetti_F::mnuSelezionato_Click()
 void RegarchSoggetti_F::mnuTutti_Click()
 {
     esegui(QStringLiteral("mnuTutti_Click"), [this] {
-        const std::shared_ptr<Recordset> rows = m_base->recordset();
-        if (!rows)
-            return;
-        const int kept = rows->bookmark();
         QStringList ids;
-        for (rows->MoveFirst(); !rows->eof(); rows->MoveNext())
-            ids << rows->value(QStringLiteral("idsoggetto")).toString();
-        rows->setBookmark(kept);
+        m_base->forEachRow({QStringLiteral("idsoggetto")}, [&](const QVector<KvValue> &row) {
+            ids << row.at(0).toString();
+            return true;
+        });
         stampaSchede(ids.join(QLatin1Char(',')));
     });
 }

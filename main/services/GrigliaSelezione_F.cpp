@@ -108,7 +108,7 @@ qint64 GrigliaSelezione_F::idPrestazione(int bookmark) const
 bool GrigliaSelezione_F::Selezionata(int bookmark) const
 {
     const KvValue id = valore(QStringLiteral("IDPrestazione"), bookmark);
-    return id.hasValue() && m_selezione.contains(id.toLongLong());
+    return id.hasValue() && m_segnate.contains(id.toLongLong());
 }
 
 void GrigliaSelezione_F::segna(int bookmark, bool value)
@@ -119,10 +119,12 @@ void GrigliaSelezione_F::segna(int bookmark, bool value)
 void GrigliaSelezione_F::segna(const QList<qint64> &ids, bool value)
 {
     for (qint64 id : ids) {
-        if (value && !m_selezione.contains(id))
+        if (value && !m_segnate.contains(id)) {
+            m_segnate.insert(id);
             m_selezione << id;
-        else if (!value)
+        } else if (!value && m_segnate.remove(id)) {
             m_selezione.removeAll(id);
+        }
     }
     gridGeneric->RefetchCol(0);
 }
@@ -150,6 +152,7 @@ void GrigliaSelezione_F::ToggleCheckValue(int bookmark)
 void GrigliaSelezione_F::AzzeraSelezione()
 {
     m_selezione.clear();
+    m_segnate.clear();
     m_coloriRighe.clear();
 }
 
@@ -158,17 +161,17 @@ void GrigliaSelezione_F::SelezionaTutto()
     Interaction &ui = Interaction::instance();
     try {
         ui.setMousePointer(Interaction::Hourglass);
-        QAbstractItemModel *rows = gridGeneric->model();
-        while (rows->canFetchMore(QModelIndex()))
-            rows->fetchMore(QModelIndex());
-        for (int row = 0; row < rows->rowCount(); ++row) {
-            const KvValue bookmark = gridGeneric->RowBookmark(row);
-            if (!bookmark.hasValue())
-                continue;
-            const qint64 id = idPrestazione(bookmark.toInt());
-            if (!m_selezione.contains(id))
+        // Every row of the statement, read or not, one entry each.
+        m_base->forEachRow({QStringLiteral("IDPrestazione")}, [&](const QVector<KvValue> &row) {
+            if (!row.at(0).hasValue())
+                throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Una riga non ha una prestazione."));
+            const qint64 id = row.at(0).toLongLong();
+            if (!m_segnate.contains(id)) {
+                m_segnate.insert(id);
                 m_selezione << id;
-        }
+            }
+            return true;
+        });
         ui.setMousePointer(Interaction::DefaultPointer);
         // No events run before the requery: a click waiting meanwhile would start an
         // action on rows about to change.
@@ -183,6 +186,7 @@ void GrigliaSelezione_F::SelezionaTutto()
 void GrigliaSelezione_F::DeselezionaTutto()
 {
     m_selezione.clear();
+    m_segnate.clear();
     m_base->Requery(QString());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 struct RowStyle;
 
@@ -64,6 +65,7 @@ private:
     void m_baseGrid_BeforeQueryGrid();
 
     QList<qint64> m_selezione;
+    QSet<qint64> m_segnate;   // the same ids, to find one at once
     QHash<int, quint32> m_coloriRighe;
     int m_colonnaFrazione = 0;
     qint64 m_ultimaFrazione = 0;

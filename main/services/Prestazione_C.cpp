@@ -94,7 +94,8 @@ void Prestazione_C::InitMember()
             const std::pair<const char *, KvValue> proprieta[] = {
                 {"SortCondition", QStringLiteral("Consolidato ASC, datap ASC, numero ASC")},
                 {"AllowSort", true},
-                {"AllowMultipleSort", true}};
+                {"AllowMultipleSort", true},
+                {"KeyField", QStringLiteral("IDPrestazione")}};
             for (const auto &[key, value] : proprieta) {
                 const QString name = QString::fromLatin1(key);
                 if (!m_extended->contains(name))

@@ -97,6 +97,9 @@ ZoomWindow::ZoomWindow(QWidget *parent) : QDialog(parent)
     });
     m_search->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
+    m_fitTimer.setSingleShot(true);
+    m_fitTimer.setInterval(0);
+    connect(&m_fitTimer, &QTimer::timeout, this, &ZoomWindow::fitColumns);
 }
 
 ZoomWindow::~ZoomWindow() = default;
@@ -254,11 +257,29 @@ void ZoomWindow::fitColumns()
         height = std::max(height, metrics.boundingRect(QRect(0, 0, widths[i] - margins[i], 1 << 20), Qt::TextWordWrap, text).height());
     }
     header->setMinimumHeight(height + vertical);
-    if (wrapped)
-        m_list->resizeRowsToContents();
-    else if (m_rowsWrapped)
-        m_list->verticalHeader()->setDefaultSectionSize(m_list->verticalHeader()->defaultSectionSize());
+    fitRows(wrapped);
     m_rowsWrapped = wrapped;
+    m_fittedWidth = room;
+}
+
+// Every row takes the height the tallest of the rows in view needs: a long list is not
+// laid out row by row.
+void ZoomWindow::fitRows(bool wrapped)
+{
+    QHeaderView *rows = m_list->verticalHeader();
+    if (!m_oneLine)
+        m_oneLine = rows->defaultSectionSize();
+    if (!wrapped) {
+        if (m_rowsWrapped)
+            rows->setDefaultSectionSize(m_oneLine);
+        return;
+    }
+    const int shown = std::max(1, m_list->viewport()->height() / std::max(1, m_oneLine));
+    const int first = std::max(0, m_list->rowAt(0));
+    int height = m_oneLine;
+    for (int row = first; row < std::min(m_model->rowCount(), first + shown); ++row)
+        height = std::max(height, static_cast<QAbstractItemView *>(m_list)->sizeHintForRow(row));
+    rows->setDefaultSectionSize(height);
 }
 
 void ZoomWindow::Show()
@@ -277,8 +298,9 @@ void ZoomWindow::Show()
 bool ZoomWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The arrows move through the list while the search box keeps the focus.
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
-        fitColumns();
+    // A new width fits the columns again, once the resizing settles; a new height changes nothing.
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize && m_list->viewport()->width() != m_fittedWidth)
+        m_fitTimer.start();
     if (watched == m_search && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:

@@ -3,6 +3,7 @@
 #include "platform/data/KvValue.h"
 
 #include <QDialog>
+#include <QTimer>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -87,6 +88,7 @@ private:
     void requery();
     void showColumns();
     void fitColumns();
+    void fitRows(bool wrapped);
     int queryColumn(const QString &field) const;
     QStringList searchFields() const;
 
@@ -107,6 +109,9 @@ private:
     bool m_selected = false;
     // Rows were sized to wrapped values and must return to one line when the values fit again.
     bool m_rowsWrapped = false;
+    int m_oneLine = 0;        // a row's height on one line
+    int m_fittedWidth = -1;   // the list's width the columns were fitted to
+    QTimer m_fitTimer;
     QHash<QString, KvValue> m_selectedRow;
     QList<KvValue> m_selectedColumns;
 };

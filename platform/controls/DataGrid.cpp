@@ -4,6 +4,7 @@
 #include "platform/controls/DataGridModel.h"
 #include "platform/controls/FilterHeader.h"
 #include "platform/controls/GridFilterModel.h"
+#include "platform/controls/PagedRows.h"
 #include "platform/controls/Twips.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
@@ -47,6 +48,50 @@ int keyCodeOf(int key)
     case Qt::Key_Delete: return 46;
     default: return 0;
     }
+}
+
+QString likePrefix(const QString &typed)
+{
+    QString escaped = typed;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return escaped + QLatin1Char('%');
+}
+
+// The filter row as a condition on the statement's result: each column's text as the grid
+// shows it begins with the filter, without regard to case.
+QString filterCondition(const QVector<GridColumn> &columns, const QStringList &texts, QList<KvValue> *values)
+{
+    QStringList all;
+    for (int i = 0; i < texts.size() && i < columns.size(); ++i) {
+        const QString typed = texts.at(i).trimmed().isEmpty() ? QString() : texts.at(i);
+        const GridColumn &column = columns.at(i);
+        if (typed.isEmpty() || column.dataField.isEmpty() || column.dataField.contains(QLatin1Char(']')))
+            continue;
+        const QString name = QLatin1Char('[') + column.dataField + QLatin1Char(']');
+        if (!column.valueItems.isEmpty() && column.translate) {
+            // The stored values whose shown text matches.
+            QStringList marks;
+            for (const GridValueItem &item : column.valueItems)
+                if (item.text.startsWith(typed, Qt::CaseInsensitive)) {
+                    marks << QStringLiteral("?");
+                    values->append(KvValue(item.value.trimmed()));
+                }
+            all << (marks.isEmpty() ? QStringLiteral("0") : QStringLiteral("trim(%1) IN (%2)").arg(name, marks.join(QLatin1Char(','))));
+            continue;
+        }
+        QString shown = name;
+        if (column.type == GridColumn::Date)
+            shown = QStringLiteral("(substr(%1,7,2)||'/'||substr(%1,5,2)||'/'||substr(%1,1,4))").arg(name);
+        else if (column.type == GridColumn::Amount)
+            shown = QStringLiteral("replace(printf('%.2f',%1),'.',',')").arg(name);
+        else if (column.type == GridColumn::WholeNumber)
+            shown = QStringLiteral("CAST(round(%1) AS INTEGER)").arg(name);
+        all << shown + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        values->append(KvValue(likePrefix(typed)));
+    }
+    return all.join(QStringLiteral(" AND "));
 }
 
 } // namespace
@@ -102,15 +147,37 @@ void DataGrid::setColumns(const QVector<GridColumn> &columns)
 void DataGrid::setRecordset(std::shared_ptr<Recordset> recordset)
 {
     m_eof = false;
+    m_unfiltered.reset();
     m_model->setRecordset(std::move(recordset));
     applyColumnLayout();
     applyFilter();
+    showFirstRow();
+}
+
+void DataGrid::setRows(std::shared_ptr<PagedRows> rows)
+{
+    m_eof = false;
+    m_unfiltered = std::move(rows);
+    m_model->setRows(m_unfiltered);
+    applyColumnLayout();
+    applyFilter();
+    showFirstRow();
+}
+
+std::shared_ptr<PagedRows> DataGrid::rows() const
+{
+    return m_model->rows();
+}
+
+void DataGrid::showFirstRow()
+{
     if (m_rows->rowCount() > 0)
         moveTo(m_rows->index(0, firstVisibleColumn()));
-    else if (m_model->recordset())
+    else if (m_model->hasRows())
         // No row is current any more: what shows the current row's details empties too
         // (not when the grid lets its rows go as its form closes).
         emit RowColChange(-1, -1);
+    // The rest of the rows (or their count) comes once the first page is shown.
     m_fetchTimer.start();
 }
 
@@ -354,6 +421,24 @@ void DataGrid::applyColumnLayout()
 void DataGrid::applyFilter()
 {
     const QStringList texts = m_header->filterTexts();
+    if (m_unfiltered) {
+        QList<KvValue> values;
+        const QString condition = filterCondition(m_model->columns(), texts, &values);
+        std::shared_ptr<PagedRows> shown = m_unfiltered;
+        try {
+            if (!condition.isEmpty())
+                shown = m_unfiltered->filtered(condition, values);
+        } catch (const KvError &error) {
+            ErrorReporter::instance().Report(error, kSource + QStringLiteral(".Filter"));
+        }
+        if (shown != m_model->rows()) {
+            m_model->setRows(shown);
+            applyColumnLayout();
+            showFirstRow();
+        }
+        m_rows->setFilters({});
+        return;
+    }
     // Filtering needs every row; it is read only once a filter is typed.
     if (std::any_of(texts.begin(), texts.end(), [](const QString &text) { return !text.trimmed().isEmpty(); }))
         m_model->fetchAll();

@@ -14,11 +14,12 @@
 class DataGridModel;
 class FilterHeader;
 class GridFilterModel;
+class PagedRows;
 class Recordset;
 
-// The data grid of the grid forms: a read-only list over a recordset whose rows are
-// shown as they are needed, so that a hundred thousand rows open at once. A row's
-// bookmark is its 1-based ordinal in the recordset; it holds until the next recordset.
+// The data grid of the grid forms: a read-only list over a statement's rows read by page,
+// or over a recordset, shown as they are needed, so that a million rows open at once.
+// A row's bookmark is its 1-based ordinal in the rows; it holds until the next rows.
 // Coordinates and widths are twips.
 class DataGrid : public QTableView
 {
@@ -32,6 +33,11 @@ public:
     // The grid's data source. Moves to the first row.
     void setRecordset(std::shared_ptr<Recordset> recordset);
     std::shared_ptr<Recordset> recordset() const;
+    // The grid's rows read by page from a statement; the filter row becomes a condition of
+    // the statement. Moves to the first row.
+    void setRows(std::shared_ptr<PagedRows> rows);
+    // The rows shown, filtered; null with a recordset.
+    std::shared_ptr<PagedRows> rows() const;
 
     int columnCount() const;
     // Columns(i), 0-based, hidden columns counted.
@@ -100,6 +106,7 @@ private:
     friend class DataGridColumn;
 
     void fitRowsToFont();
+    void showFirstRow();
     void applyColumnLayout();
     void applyFilter();
     void fetchInBackground();
@@ -116,6 +123,7 @@ private:
     GridFilterModel *m_rows;
     FilterHeader *m_header;
     QTimer m_fetchTimer;
+    std::shared_ptr<PagedRows> m_unfiltered;
     int m_marqueeStyle = 2;
     bool m_fetchRowStyle = false;
     bool m_eof = false;

@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr int kKeptRows = 8192;
+
 Qt::Alignment alignmentOf(int code)
 {
     switch (code) {
@@ -69,12 +71,10 @@ void DataGridModel::recordsetReset()
 {
     if (!m_ownColumns) {
         m_columns.clear();
-        if (recordset()) {
-            for (int i = 0; i < recordset()->columnCount(); ++i) {
-                GridColumn column;
-                column.caption = column.dataField = recordset()->fields().item(i).name();
-                m_columns.append(column);
-            }
+        for (const QString &name : columnNames()) {
+            GridColumn column;
+            column.caption = column.dataField = name;
+            m_columns.append(column);
         }
     }
     bindColumns();
@@ -83,6 +83,7 @@ void DataGridModel::recordsetReset()
 
 void DataGridModel::bindColumns()
 {
+    const QStringList names = columnNames();
     m_sources.fill(Unbound, m_columns.size());
     m_unbound.resize(m_columns.size());
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -90,10 +91,8 @@ void DataGridModel::bindColumns()
         if (name.isEmpty())
             continue;
         m_sources[i] = Missing;
-        if (!recordset())
-            continue;
-        for (int field = 0; field < recordset()->columnCount(); ++field) {
-            if (recordset()->fields().item(field).name().compare(name, Qt::CaseInsensitive) == 0) {
+        for (int field = 0; field < names.size(); ++field) {
+            if (names.at(field).compare(name, Qt::CaseInsensitive) == 0) {
                 m_sources[i] = field;
                 break;
             }
@@ -122,6 +121,9 @@ KvValue DataGridModel::cellValue(int row, int column) const
     if (found != values.constEnd())
         return found.value();
     KvValue fetched;
+    // Kept for the rows shown lately only: a long list scrolled through keeps no value of every row.
+    if (values.size() >= kKeptRows)
+        values.clear();
     m_unboundFetch(row + 1, column, fetched);
     values.insert(row, fetched);
     return fetched;
@@ -139,6 +141,8 @@ const RowStyle &DataGridModel::rowStyle(int row) const
     auto found = m_styles.constFind(row);
     if (found == m_styles.constEnd()) {
         RowStyle style;
+        if (m_styles.size() >= kKeptRows)
+            m_styles.clear();
         m_rowStyleFetch(row + 1, style);
         found = m_styles.insert(row, style);
     }

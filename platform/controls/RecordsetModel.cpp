@@ -6,6 +6,7 @@
 void RecordsetModel::setRecordset(std::shared_ptr<Recordset> recordset)
 {
     beginResetModel();
+    m_paged.reset();
     m_recordset = std::move(recordset);
     m_rows = m_recordset ? m_recordset->fetchedCount() : 0;
     m_failed = false;
@@ -13,8 +14,39 @@ void RecordsetModel::setRecordset(std::shared_ptr<Recordset> recordset)
     endResetModel();
 }
 
+void RecordsetModel::setRows(std::shared_ptr<PagedRows> rows)
+{
+    beginResetModel();
+    m_recordset.reset();
+    m_paged = std::move(rows);
+    m_rows = m_paged ? m_paged->knownRows() : 0;
+    m_failed = false;
+    recordsetReset();
+    endResetModel();
+}
+
+QStringList RecordsetModel::columnNames() const
+{
+    if (m_paged)
+        return m_paged->columnNames();
+    QStringList names;
+    for (int i = 0; m_recordset && i < m_recordset->columnCount(); ++i)
+        names << m_recordset->fields().item(i).name();
+    return names;
+}
+
 KvValue RecordsetModel::value(int row, int column) const
 {
+    if (m_paged) {
+        if (row < 0 || row >= m_rows || m_failed)
+            return KvValue();
+        try {
+            return m_paged->value(row, column);
+        } catch (const KvError &error) {
+            const_cast<RecordsetModel *>(this)->readFailed(error);
+            return KvValue();
+        }
+    }
     if (!m_recordset || row < 0 || row >= m_rows || column < 0 || column >= m_recordset->columnCount())
         return KvValue();
     return m_recordset->valueAt(row, column);
@@ -27,7 +59,9 @@ int RecordsetModel::rowCount(const QModelIndex &parent) const
 
 int RecordsetModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_recordset ? 0 : m_recordset->columnCount();
+    if (parent.isValid())
+        return 0;
+    return m_paged ? m_paged->columnCount() : m_recordset ? m_recordset->columnCount() : 0;
 }
 
 QVariant RecordsetModel::data(const QModelIndex &index, int role) const
@@ -46,11 +80,14 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
         return QAbstractTableModel::headerData(section, orientation, role);
     if (section < m_headers.size())
         return m_headers.at(section);
-    return m_recordset && section < m_recordset->columnCount() ? m_recordset->fields().item(section).name() : QVariant();
+    const QStringList names = columnNames();
+    return section < names.size() ? QVariant(names.at(section)) : QVariant();
 }
 
 bool RecordsetModel::canFetchMore(const QModelIndex &parent) const
 {
+    if (m_paged)
+        return !parent.isValid() && !m_failed && (!m_paged->counted() || m_rows < m_paged->knownRows());
     return !parent.isValid() && m_recordset
         && (m_rows < m_recordset->fetchedCount() || (!m_recordset->allFetched() && !m_failed));
 }
@@ -63,6 +100,18 @@ void RecordsetModel::fetchMore(const QModelIndex &parent)
 
 void RecordsetModel::fetchRows(int rows)
 {
+    if (m_paged && rows > 0) {
+        // The count comes after the first page is shown: the scroll bar then covers every row.
+        if (!m_paged->counted() && !m_failed) {
+            try {
+                m_paged->count();
+            } catch (const KvError &error) {
+                readFailed(error);
+            }
+        }
+        showRows(m_paged->knownRows());
+        return;
+    }
     if (!m_recordset || rows <= 0)
         return;
     const int wanted = m_rows + std::min(rows, std::numeric_limits<int>::max() - m_rows);

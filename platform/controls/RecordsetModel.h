@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/PagedRows.h"
 #include "platform/data/Recordset.h"
 #include "platform/errors/KvError.h"
 
@@ -8,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-// A table model over a recordset that reads rows only as the view needs them, so
-// that a list of a hundred thousand rows opens at once.
+// A table model over a recordset, or over the pages of a statement read by key as the
+// view needs them, so that a list of a million rows opens at once.
 class RecordsetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -21,6 +22,11 @@ public:
 
     void setRecordset(std::shared_ptr<Recordset> recordset);
     const std::shared_ptr<Recordset> &recordset() const { return m_recordset; }
+    // The rows of a statement by page; a null drops the rows.
+    void setRows(std::shared_ptr<PagedRows> rows);
+    const std::shared_ptr<PagedRows> &rows() const { return m_paged; }
+    bool hasRows() const { return m_recordset || m_paged; }
+    QStringList columnNames() const;
     void setHeaders(const QStringList &headers) { m_headers = headers; }
     void setDisplayText(DisplayText displayText) { m_displayText = std::move(displayText); }
     // Rows read per fetch.
@@ -49,6 +55,7 @@ private:
     void readFailed(const KvError &error);
 
     std::shared_ptr<Recordset> m_recordset;
+    std::shared_ptr<PagedRows> m_paged;
     QStringList m_headers;
     DisplayText m_displayText;
     int m_rows = 0;

@@ -2,7 +2,7 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DataFields.h"
 #include "platform/controls/DataGrid.h"
-#include "platform/data/Recordset.h"
+#include "platform/controls/PagedRows.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
@@ -28,14 +28,6 @@ int gridAlignment(int fieldAlignment)
     case DataField::Right: return GridColumn::Right;
     default: return GridColumn::Left;
     }
-}
-
-int columnOf(Recordset &rows, const QString &name)
-{
-    for (int i = 0; i < rows.columnCount(); ++i)
-        if (rows.fields().item(i).name().compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
 }
 
 } // namespace
@@ -99,16 +91,56 @@ QString GridBase::sortCondition() const
     return properties->item(QStringLiteral("SortCondition")).value().toString();
 }
 
+QString GridBase::keyField() const
+{
+    const std::shared_ptr<ParameterCollection> properties = m_class->extendedProperties();
+    if (!properties || !properties->contains(QStringLiteral("KeyField")))
+        return QString();
+    return properties->item(QStringLiteral("KeyField")).value().toString().trimmed();
+}
+
+std::shared_ptr<PagedRows> GridBase::rows() const
+{
+    if (DataGrid *grid = controlOf(m_gridForm); grid && grid->rows())
+        return grid->rows();
+    return m_rows;
+}
+
+void GridBase::forEachRow(const QStringList &columns, const std::function<bool(const QVector<KvValue> &)> &visit) const
+{
+    if (const std::shared_ptr<PagedRows> shown = rows())
+        shown->walk(columns, visit);
+}
+
 void GridBase::query(const QString &statement)
 {
     emit BeforeQueryGrid();
+    DataGrid *grid = controlOf(m_gridForm);
     try {
         m_statement = statement;
         const QString ran = m_conditions ? m_conditions(statement) : statement;
-        m_recordset = CommonApplication::instance().databaseManager().mainConnection().OpenRecordset(ran);
+        // A requery never holds two row sets: the old rows go before the new are read.
+        if (grid)
+            grid->setRows(nullptr);
+        m_rows.reset();
+        const AdoConnection connection = CommonApplication::instance().databaseManager().mainConnection().adoConnection();
+        GridQuery::Parts parts = GridQuery::split(ran);
+        QVector<PagedRows::Term> order, keys;
+        PagedRows::Grouped grouped;
+        const QString key = keyField();
+        const bool byKey = !key.isEmpty() && parts.rest.isEmpty() && GridQuery::orderTerms(parts.orderBy, &order);
+        if (byKey && GridQuery::groupedPaging(parts, order, &grouped, &keys)) {
+            parts.orderBy.clear();
+            m_rows = std::make_shared<PagedRows>(connection, grouped, keys, order, GridQuery::join(parts));
+        } else if (byKey && parts.groupBy.isEmpty()) {
+            parts.orderBy.clear();
+            m_rows = std::make_shared<PagedRows>(connection, GridQuery::join(parts), order, key);
+        } else {
+            m_rows = std::make_shared<PagedRows>(connection, ran);
+        }
         m_class->setSqlCommand(ran);
-        if (DataGrid *grid = controlOf(m_gridForm))
-            grid->setRecordset(m_recordset);
+        if (grid)
+            grid->setRows(m_rows);
     } catch (const KvError &error) {
         ErrorReporter::instance().Report(error, kSource + QStringLiteral(".Query"));
     }
@@ -205,22 +237,23 @@ void GridBase::toggleFilterRow()
 bool GridBase::fillFromCurrentRow()
 {
     DataGrid *grid = controlOf(m_gridForm);
-    if (!grid || !m_recordset)
+    const std::shared_ptr<PagedRows> shown = rows();
+    if (!grid || !shown)
         return false;
     const KvValue bookmark = grid->bookmark();
     if (!bookmark.hasValue())
         return false;
     const int row = bookmark.toInt() - 1;
-    if (row < 0 || row >= m_recordset->fetchedCount())
+    if (row < 0 || row >= shown->knownRows())
         return false;
     const std::shared_ptr<ParameterCollection> parameters = m_class->parametersClass();
     if (DataFields *fields = m_class->fieldsClass()) {
         for (DataField &field : *fields) {
             const QString source = field.sourceField().isEmpty() ? field.name() : field.sourceField();
-            const int column = columnOf(*m_recordset, source);
+            const int column = shown->columnIndex(source);
             if (column < 0)
                 continue;
-            const KvValue value = m_recordset->valueAt(row, column);
+            const KvValue value = shown->value(row, column);
             field.setValue(value);
             if (parameters && parameters->contains(field.name()))
                 parameters->item(field.name()).setValue(value);
@@ -335,6 +368,6 @@ void GridBase::runDefaultAction()
 void GridBase::FormClosing()
 {
     if (DataGrid *grid = controlOf(m_gridForm))
-        grid->setRecordset(nullptr);
-    m_recordset.reset();
+        grid->setRows(nullptr);
+    m_rows.reset();
 }

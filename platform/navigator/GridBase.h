@@ -9,7 +9,11 @@
 class IFormGridable;
 class IGridClass;
 class Navigator;
-class Recordset;
+class PagedRows;
+#include "platform/data/KvValue.h"
+
+#include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 // What the navigator hands a grid form: its class, its rows and the actions on them.
@@ -44,8 +48,11 @@ public:
     // grid runs: its requeries, its filter's and its reset's alike.
     void setStatementConditions(std::function<QString(const QString &)> conditions) { m_conditions = std::move(conditions); }
 
-    // The grid's data source: the rows in their present order.
-    std::shared_ptr<Recordset> recordset() const { return m_recordset; }
+    // The grid's rows in their present order, filter row included, read by page.
+    std::shared_ptr<PagedRows> rows() const;
+    // Every row of the grid's statement, read or not, the named columns of each in the
+    // grid's order; visit answers false to stop.
+    void forEachRow(const QStringList &columns, const std::function<bool(const QVector<KvValue> &)> &visit) const;
     QString statement() const { return m_statement; }
     QString filterText() const { return m_filterText; }
 
@@ -67,13 +74,15 @@ signals:
 private:
     void query(const QString &statement);
     QString sortCondition() const;
+    // The class's unique column that breaks ties of the grid's order; "" reads the rows whole.
+    QString keyField() const;
 
     Navigator *m_navigator;
     IGridClass *m_class;
     std::unique_ptr<QObject> m_classObject;
     IFormGridable *m_gridForm;
     QPointer<QWidget> m_form;
-    std::shared_ptr<Recordset> m_recordset;
+    std::shared_ptr<PagedRows> m_rows;   // the statement's rows, before the filter row
     QString m_statement;      // what the grid ran last
     QString m_classCommand;   // the class's own statement
     QString m_command;        // the statement a Requery with text set

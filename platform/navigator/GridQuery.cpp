@@ -1,6 +1,7 @@
 #include "platform/navigator/GridQuery.h"
 
 #include <QList>
+#include <QRegularExpression>
 
 namespace {
 
@@ -142,4 +143,126 @@ QString GridQuery::build(const QString &statement, const QString &filterText, co
     if (!sort.isEmpty())
         parts.orderBy = QStringLiteral("ORDER BY ") + sort;
     return join(parts);
+}
+
+QStringList GridQuery::topLevelParts(const QString &text)
+{
+    QStringList parts;
+    int depth = 0;
+    int start = 0;
+    QChar quote;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('['))
+            quote = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+        else if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (c == QLatin1Char(',') && depth == 0) {
+            parts << text.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    parts << text.mid(start);
+    return parts;
+}
+
+bool GridQuery::orderTerms(const QString &orderBy, QVector<PagedRows::Term> *terms)
+{
+    static const QRegularExpression plain(
+        QStringLiteral("^(?:(?:\\[[^\\]]+\\]|\\w+)\\.)?(\\[([^\\]]+)\\]|(\\w+))(?:\\s+(ASC|DESC))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression keyword(QStringLiteral("^ORDER\\s+BY\\s+"), QRegularExpression::CaseInsensitiveOption);
+    QString text = orderBy.trimmed();
+    text.remove(keyword);
+    terms->clear();
+    if (text.isEmpty())
+        return true;
+    for (const QString &part : topLevelParts(text)) {
+        const QRegularExpressionMatch match = plain.match(part.trimmed());
+        if (!match.hasMatch())
+            return false;
+        const QString column = match.captured(2).isEmpty() ? match.captured(3) : match.captured(2);
+        terms->append({column, match.captured(4).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
+    }
+    return true;
+}
+
+namespace {
+
+// A plain column, maybe qualified ("T.c", "[T].[c]"): its name; "" for anything else.
+QString columnName(const QString &expression)
+{
+    static const QRegularExpression plain(QStringLiteral("^(?:(?:\\[[^\\]]+\\]|\\w+)\\.)?(?:\\[([^\\]]+)\\]|(\\w+))$"));
+    const QRegularExpressionMatch match = plain.match(expression.trimmed());
+    if (!match.hasMatch())
+        return QString();
+    return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+}
+
+} // namespace
+
+bool GridQuery::groupedPaging(const Parts &parts, const QVector<PagedRows::Term> &order, PagedRows::Grouped *grouped,
+                              QVector<PagedRows::Term> *keys)
+{
+    static const QRegularExpression having(QStringLiteral("\\bHAVING\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression selectWord(QStringLiteral("^SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression groupWords(QStringLiteral("^GROUP\\s+BY\\s+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression aliased(QStringLiteral("^(.*?\\S)\\s+(?:AS\\s+)?(?:\\[([^\\]]+)\\]|(\\w+))$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (parts.groupBy.isEmpty() || parts.groupBy.contains(having) || !parts.rest.isEmpty())
+        return false;
+    QString list = parts.select;
+    list.remove(selectWord);
+    if (list.startsWith(QLatin1String("DISTINCT"), Qt::CaseInsensitive))
+        return false;
+    // Each result column's name and the expression it shows.
+    QHash<QString, QString> expressions;
+    for (const QString &item : topLevelParts(list)) {
+        const QString text = item.trimmed();
+        const QRegularExpressionMatch match = aliased.match(text);
+        if (match.hasMatch() && !match.captured(1).endsWith(QLatin1Char('.')))
+            expressions.insert((match.captured(2).isEmpty() ? match.captured(3) : match.captured(2)).toLower(), match.captured(1).trimmed());
+        else if (const QString name = columnName(text); !name.isEmpty())
+            expressions.insert(name.toLower(), text);
+    }
+    QString groupText = parts.groupBy;
+    groupText.remove(groupWords);
+    QStringList terms;
+    for (const QString &term : topLevelParts(groupText)) {
+        if (columnName(term).isEmpty())
+            return false;
+        terms << term.trimmed();
+    }
+    keys->clear();
+    for (const PagedRows::Term &wanted : order) {
+        const QString name = columnName(expressions.value(wanted.column.toLower()));
+        const auto found = std::find_if(terms.begin(), terms.end(),
+                                        [&](const QString &term) { return !name.isEmpty() && columnName(term).compare(name, Qt::CaseInsensitive) == 0; });
+        if (found == terms.end())
+            return false;
+        keys->append({*found, wanted.descending});
+        terms.erase(found);
+    }
+    // The other terms run the way the order does, so that one index serves them all.
+    const bool descending = !order.isEmpty() && order.first().descending;
+    for (const QString &term : std::as_const(terms))
+        keys->append({term, descending});
+    const Marks marks = scan(parts.from);
+    grouped->select = parts.select;
+    grouped->groupBy = parts.groupBy;
+    if (marks.where >= 0) {
+        grouped->tables = parts.from.left(marks.where).trimmed();
+        grouped->condition = parts.from.mid(marks.where + 5).trimmed();
+    } else {
+        grouped->tables = parts.from;
+        grouped->condition.clear();
+    }
+    return true;
 }

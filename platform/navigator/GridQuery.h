@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/controls/PagedRows.h"
+
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 // The statement a grid runs: the class's statement, the filter joined to it and the
 // sort condition, kept as the statement's top-level parts.
@@ -23,4 +27,15 @@ public:
     // and ORDER BY stay); any other filter is a condition on the statement's rows.
     // A sort condition becomes the ORDER BY.
     static QString build(const QString &statement, const QString &filterText, const QString &sortCondition);
+
+    // The top-level comma-separated parts of a text, outside parentheses, brackets and literals.
+    static QStringList topLevelParts(const QString &text);
+    // The terms of an order clause ("ORDER BY a ASC, [b] DESC"); false when one is not a
+    // plain column.
+    static bool orderTerms(const QString &orderBy, QVector<PagedRows::Term> *terms);
+    // How a grouping statement is read by page: by its grouping terms, the grid's order first
+    // (each a column of the select list that the statement groups by), then the others.
+    // False when the order is not so, or the statement has HAVING or DISTINCT.
+    static bool groupedPaging(const Parts &parts, const QVector<PagedRows::Term> &order, PagedRows::Grouped *grouped,
+                              QVector<PagedRows::Term> *keys);
 };

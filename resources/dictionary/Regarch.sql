@@ -152,6 +152,8 @@ CREATE TABLE regarchPrestazioni (
     Multipla INTEGER                                   -- IDPrestazione of the working service
 );
 CREATE INDEX idx_regarchPrestazioni_idProgressivo ON regarchPrestazioni (idProgressivo);
+-- The archive grid: one registration a row, by number and date, a page read from this index alone.
+CREATE INDEX idx_regarchPrestazioni_registrazione ON regarchPrestazioni (idProgressivo, Data, DataFinePrestazione, Descrizione, Importo, DataRettifica, idStato, Multipla, idRettificato);
 CREATE INDEX idx_regarchPrestazioni_Multipla ON regarchPrestazioni (Multipla);
 CREATE INDEX idx_regarchPrestazioni_idCliente ON regarchPrestazioni (idCliente);
 CREATE INDEX idx_regarchPrestazioni_idSoggetto ON regarchPrestazioni (idSoggetto);

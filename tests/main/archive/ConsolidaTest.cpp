@@ -49,9 +49,10 @@ protected:
     static QStringList listed(ConsolidaGrid_F *form, const char *field)
     {
         QStringList values;
-        const std::shared_ptr<Recordset> data = form->baseGrid()->recordset();
-        for (data->MoveFirst(); !data->eof(); data->MoveNext())
-            values << data->value(QString::fromLatin1(field)).toString();
+        form->baseGrid()->forEachRow({QString::fromLatin1(field)}, [&](const QVector<KvValue> &row) {
+            values << row.at(0).toString();
+            return true;
+        });
         return values;
     }
     static int bookmarkOf(ConsolidaGrid_F *form, int id)

@@ -27,9 +27,10 @@ protected:
     QStringList rows(frmModelliGrid *grid) const
     {
         QStringList names;
-        auto rs = grid->baseGrid()->recordset();
-        for (rs->MoveFirst(); !rs->eof(); rs->MoveNext())
-            names << rs->value(QStringLiteral("modello")).toString();
+        grid->baseGrid()->forEachRow({QStringLiteral("modello")}, [&](const QVector<KvValue> &row) {
+            names << row.at(0).toString();
+            return true;
+        });
         return names;
     }
     NavigatorDesk nav;

@@ -1,0 +1,369 @@
+#include "platform/controls/PagedRows.h"
+#include "platform/data/Command.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/KvError.h"
+
+#include <algorithm>
+
+namespace {
+
+// Rows read by one statement when walking the keys: enough to be quick, few enough that
+// the files are not held for long.
+constexpr int kWalkRows = 16384;
+
+QString quoted(const QString &column)
+{
+    return QLatin1Char('[') + column + QLatin1Char(']');
+}
+
+} // namespace
+
+PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order, const QString &unique,
+                     int pageRows, int keptPages, const QList<KvValue> &values)
+    : m_connection(connection), m_statement(statement), m_values(values), m_order(std::move(order)), m_unique(unique),
+      m_pageRows(std::max(1, pageRows)), m_keptPages(std::max(2, keptPages))
+{
+    m_given = m_order;
+    const bool listed = std::any_of(m_order.cbegin(), m_order.cend(), [&](const Term &term) {
+        return term.column.compare(unique, Qt::CaseInsensitive) == 0;
+    });
+    // The tie-breaker runs the way the order does, so that one index serves both.
+    if (!listed)
+        m_order.append({unique, !m_order.isEmpty() && m_order.first().descending});
+    choosePaging();
+}
+
+PagedRows::PagedRows(const AdoConnection &connection, const Grouped &grouped, const QVector<Term> &keys, const QVector<Term> &order,
+                     const QString &statement, int pageRows, int keptPages)
+    : m_connection(connection), m_statement(statement), m_grouped(true), m_parts(grouped), m_order(keys), m_given(order),
+      m_pageRows(std::max(1, pageRows)), m_keptPages(std::max(2, keptPages))
+{
+    choosePaging();
+}
+
+PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order,
+                     const QList<KvValue> &values)
+    : m_connection(connection), m_statement(statement), m_values(values), m_order(std::move(order))
+{
+    openWhole();
+}
+
+void PagedRows::choosePaging()
+{
+    // A page of an order no index serves sorts or groups every row of the statement: it is read whole once.
+    QList<KvValue> none;
+    const std::shared_ptr<Recordset> plan = run(QStringLiteral("EXPLAIN QUERY PLAN ") + pageSql({}, 1, &none), none);
+    for (int row = 0; row < plan->fetchedCount(); ++row)
+        if (plan->valueAt(row, plan->columnCount() - 1).toString().contains(QLatin1String("TEMP B-TREE"), Qt::CaseInsensitive)) {
+            m_pageRows = 0;
+            break;
+        }
+    if (m_pageRows > 0) {
+        readFirst();
+        return;
+    }
+    // Read whole, the rows keep the statement's own order, ties as it leaves them.
+    m_grouped = false;
+    m_order = m_given;
+    openWhole();
+}
+
+std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const QList<KvValue> &values) const
+{
+    const QString statement = QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(m_statement, condition);
+    const QList<KvValue> all = m_values + values;
+    // A grouping statement filtered by its result is read whole, in its grouping's order.
+    if (!paged() || m_grouped)
+        return std::make_shared<PagedRows>(m_connection, statement, m_grouped ? m_given : m_order, all);
+    return std::make_shared<PagedRows>(m_connection, statement, m_order, m_unique, m_pageRows, m_keptPages, all);
+}
+
+void PagedRows::openWhole()
+{
+    m_pageRows = 0;
+    const QString order = m_order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderClause(false);
+    Page whole;
+    whole.rows = run(m_statement + order, {});
+    m_pages.insert(0, whole);
+    m_names.clear();
+    for (int i = 0; i < whole.rows->columnCount(); ++i)
+        m_names << whole.rows->fields().item(i).name();
+    m_known = whole.rows->fetchedCount();
+    m_counted = true;
+}
+
+void PagedRows::readFirst()
+{
+    Page first;
+    QList<KvValue> values;
+    first.rows = run(pageSql({}, m_pageRows, &values), values);
+    first.used = ++m_use;
+    const int columns = first.rows->columnCount() - (m_grouped ? m_order.size() : 0);
+    for (int i = 0; i < columns; ++i)
+        m_names << first.rows->fields().item(i).name();
+    for (int term = 0; term < m_order.size(); ++term) {
+        const int column = m_grouped ? columns + term : columnIndex(m_order.at(term).column);
+        if (column < 0)
+            throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Colonna dell'ordine non trovata: ") + m_order.at(term).column,
+                          QStringLiteral("Kestrova.PagedRows"));
+        m_keyColumns << column;
+    }
+    m_pages.insert(0, first);
+    m_boundaries.insert(0, {});
+    m_known = first.rows->fetchedCount();
+    // A first page not full is the whole list.
+    m_counted = m_known < m_pageRows;
+    if (m_known > 0)
+        m_boundaries.insert(1, keyValues(*first.rows, m_known - 1));
+}
+
+void PagedRows::count()
+{
+    if (m_counted)
+        return;
+    const std::shared_ptr<Recordset> rows = run(QStringLiteral("SELECT count(*) FROM (%1)").arg(m_statement), {});
+    m_known = rows->fetchedCount() > 0 ? rows->valueAt(0, 0).toInt() : 0;
+    m_counted = true;
+}
+
+int PagedRows::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+KvValue PagedRows::value(int row, int column)
+{
+    if (row < 0 || row >= m_known || column < 0 || column >= m_names.size())
+        return KvValue();
+    if (!paged()) {
+        Recordset &rows = *m_pages[0].rows;
+        return row < rows.fetchedCount() ? rows.valueAt(row, column) : KvValue();
+    }
+    Recordset &rows = page(row / m_pageRows);
+    const int inPage = row % m_pageRows;
+    return inPage < rows.fetchedCount() ? rows.valueAt(inPage, column) : KvValue();
+}
+
+Recordset &PagedRows::page(int number)
+{
+    auto found = m_pages.find(number);
+    if (found != m_pages.end()) {
+        found->used = ++m_use;
+        return *found->rows;
+    }
+    Page read;
+    QList<KvValue> values;
+    if (findBoundary(number))
+        read.rows = run(pageSql(m_boundaries.value(number), m_pageRows, &values), values);
+    else
+        // The list is shorter than it was counted (rows deleted meanwhile): an empty page.
+        read.rows = run(pageSql({}, 0, &values), values);
+    read.used = ++m_use;
+    if (read.rows->fetchedCount() > 0)
+        m_boundaries.insert(number + 1, keyValues(*read.rows, read.rows->fetchedCount() - 1));
+    if (m_pages.size() >= m_keptPages) {
+        auto oldest = std::min_element(m_pages.begin(), m_pages.end(),
+                                       [](const Page &a, const Page &b) { return a.used < b.used; });
+        m_pages.erase(oldest);
+    }
+    return *m_pages.insert(number, read)->rows;
+}
+
+bool PagedRows::findBoundary(int number)
+{
+    if (m_boundaries.contains(number))
+        return true;
+    int from = 0;
+    for (auto it = m_boundaries.cbegin(); it != m_boundaries.cend(); ++it)
+        if (it.key() < number && it.key() > from)
+            from = it.key();
+    QVector<KvValue> boundary = m_boundaries.value(from);
+    int rowsLeft = (number - from) * m_pageRows;
+    int pageOf = from;
+    int inPage = 0;
+    while (rowsLeft > 0) {
+        QList<KvValue> values;
+        const int chunk = std::min(rowsLeft, kWalkRows);
+        const std::shared_ptr<Recordset> keys = run(columnsSql({}, boundary, chunk, &values), values);
+        const int got = keys->fetchedCount();
+        if (got == 0)
+            return false;
+        for (int row = 0; row < got; ++row) {
+            if (++inPage == m_pageRows) {
+                inPage = 0;
+                QVector<KvValue> here(keys->columnCount());
+                for (int c = 0; c < keys->columnCount(); ++c)
+                    here[c] = keys->valueAt(row, c);
+                m_boundaries.insert(++pageOf, here);
+            }
+        }
+        rowsLeft -= got;
+        boundary.resize(keys->columnCount());
+        for (int c = 0; c < keys->columnCount(); ++c)
+            boundary[c] = keys->valueAt(got - 1, c);
+        if (got < chunk)
+            break;
+    }
+    return m_boundaries.contains(number);
+}
+
+QString PagedRows::pageSql(const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const
+{
+    const QString seek = boundary.isEmpty() ? QString() : after(boundary, values);
+    if (!m_grouped) {
+        return QStringLiteral("SELECT * FROM (%1)%2 ORDER BY %3 LIMIT %4")
+            .arg(m_statement, seek.isEmpty() ? QString() : QStringLiteral(" WHERE ") + seek, orderClause(false))
+            .arg(limit);
+    }
+    QStringList keys;
+    for (int term = 0; term < m_order.size(); ++term)
+        keys << keyOf(term) + QStringLiteral(" AS ") + keyName(term);
+    QStringList conditions;
+    if (!m_parts.condition.trimmed().isEmpty())
+        conditions << QLatin1Char('(') + m_parts.condition + QLatin1Char(')');
+    if (!seek.isEmpty())
+        conditions << seek;
+    return QStringLiteral("%1, %2 %3%4 %5 ORDER BY %6 LIMIT %7")
+        .arg(m_parts.select, keys.join(QStringLiteral(", ")), m_parts.tables,
+             conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
+             m_parts.groupBy, orderClause(false))
+        .arg(limit);
+}
+
+QString PagedRows::columnsSql(const QStringList &columns, const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const
+{
+    QStringList names;
+    for (const QString &column : columns)
+        names << quoted(column);
+    for (int term = 0; term < m_order.size(); ++term)
+        names << keyName(term);
+    return QStringLiteral("SELECT %1 FROM (%2) ORDER BY %3").arg(names.join(QLatin1Char(',')), pageSql(boundary, limit, values), orderClause(true));
+}
+
+QString PagedRows::keyOf(int term) const
+{
+    return m_grouped ? m_order.at(term).column : quoted(m_order.at(term).column);
+}
+
+QString PagedRows::keyName(int term) const
+{
+    return m_grouped ? QStringLiteral("[kv_key%1]").arg(term) : quoted(m_order.at(term).column);
+}
+
+QString PagedRows::after(const QVector<KvValue> &boundary, QList<KvValue> *values) const
+{
+    const bool ascending = std::none_of(m_order.cbegin(), m_order.cend(), [](const Term &term) { return term.descending; });
+    const bool noNull = std::all_of(boundary.cbegin(), boundary.cend(), [](const KvValue &value) { return value.hasValue(); });
+    QStringList columns, marks;
+    for (int term = 0; term < m_order.size(); ++term) {
+        columns << keyOf(term);
+        marks << QStringLiteral("?");
+    }
+    if (ascending && noNull) {
+        // A row value an index can seek; NULLs sort first, so none comes after these values.
+        values->append(QList<KvValue>(boundary.cbegin(), boundary.cend()));
+        return QStringLiteral("(%1) > (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    }
+    // Term by term, NULLs sorting first in ascending and last in descending order; an
+    // ascending first term gives the index where to begin.
+    QStringList any;
+    QList<KvValue> all;
+    for (int i = 0; i < m_order.size(); ++i) {
+        QStringList terms;
+        QList<KvValue> these;
+        for (int j = 0; j < i; ++j) {
+            terms << columns.at(j) + QStringLiteral(" IS ?");
+            these << boundary.at(j);
+        }
+        const KvValue &value = boundary.at(i);
+        if (!m_order.at(i).descending) {
+            if (value.hasValue()) {
+                terms << columns.at(i) + QStringLiteral(" > ?");
+                these << value;
+            } else {
+                terms << columns.at(i) + QStringLiteral(" IS NOT NULL");
+            }
+        } else {
+            if (!value.hasValue())
+                continue;
+            terms << QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(columns.at(i));
+            these << value;
+        }
+        any << QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        all << these;
+    }
+    if (any.isEmpty())
+        return QStringLiteral("0");
+    QString condition = QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    if (!m_order.first().descending && boundary.first().hasValue()) {
+        condition = columns.first() + QStringLiteral(" >= ? AND ") + condition;
+        all.prepend(boundary.first());
+    }
+    values->append(all);
+    return condition;
+}
+
+QString PagedRows::orderClause(bool byName) const
+{
+    QStringList terms;
+    for (int term = 0; term < m_order.size(); ++term)
+        terms << (byName ? keyName(term) : keyOf(term)) + (m_order.at(term).descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    return terms.join(QStringLiteral(", "));
+}
+
+QVector<KvValue> PagedRows::keyValues(Recordset &rows, int row) const
+{
+    QVector<KvValue> values;
+    for (int column : m_keyColumns)
+        values << rows.valueAt(row, column);
+    return values;
+}
+
+std::shared_ptr<Recordset> PagedRows::run(const QString &sql, const QList<KvValue> &values)
+{
+    Command command;
+    command.setActiveConnection(m_connection);
+    command.setCommandText(sql);
+    // The statement's own values come first: it stands before any condition on its rows.
+    for (const KvValue &value : m_values + values)
+        command.parameters().Append(Command::CreateParameter(QString(), 0, value));
+    return command.Execute();
+}
+
+void PagedRows::walk(const QStringList &columns, const std::function<bool(const QVector<KvValue> &)> &visit)
+{
+    QVector<KvValue> values(columns.size());
+    if (!paged()) {
+        Recordset &rows = *m_pages[0].rows;
+        QVector<int> wanted;
+        for (const QString &column : columns)
+            wanted << columnIndex(column);
+        for (int row = 0; row < rows.fetchedCount(); ++row) {
+            for (int c = 0; c < wanted.size(); ++c)
+                values[c] = wanted.at(c) >= 0 ? rows.valueAt(row, wanted.at(c)) : KvValue();
+            if (!visit(values))
+                return;
+        }
+        return;
+    }
+    QVector<KvValue> boundary;
+    for (;;) {
+        QList<KvValue> bound;
+        const std::shared_ptr<Recordset> chunk = run(columnsSql(columns, boundary, kWalkRows, &bound), bound);
+        const int got = chunk->fetchedCount();
+        for (int row = 0; row < got; ++row) {
+            for (int c = 0; c < columns.size(); ++c)
+                values[c] = chunk->valueAt(row, c);
+            if (!visit(values))
+                return;
+        }
+        if (got < kWalkRows)
+            return;
+        boundary.resize(m_order.size());
+        for (int c = 0; c < m_order.size(); ++c)
+            boundary[c] = chunk->valueAt(got - 1, columns.size() + c);
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/data/AdoConnection.h"
+#include "platform/data/KvValue.h"
+#include "platform/data/Recordset.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+// The rows of a grid's statement read a page at a time as they are shown. Each page is
+// found by key (the statement's order with a unique column last), read in one statement
+// stepped to its end and reset at once, so that no read keeps the files locked across the
+// event loop; only a bounded number of pages is kept. A statement whose order no index
+// serves (each page would sort or group every row) is read whole once instead.
+class PagedRows
+{
+public:
+    struct Term
+    {
+        QString column;   // a column of the statement's result; an expression of its tables when grouped
+        bool descending = false;
+    };
+    // A grouping statement in its parts: its pages are found before grouping, by the
+    // grouping's own terms, so that a page groups only its own rows.
+    struct Grouped
+    {
+        QString select;      // "SELECT ..."
+        QString tables;      // "FROM ..." without WHERE
+        QString condition;   // the WHERE condition, or ""
+        QString groupBy;     // "GROUP BY ..."
+    };
+
+    // statement: the grid's statement without its ORDER BY; order: its terms. The unique
+    // column goes last unless it is there already. values: those of the statement's own
+    // "?" marks. Reads the first page.
+    PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order, const QString &unique,
+              int pageRows = 128, int keptPages = 32, const QList<KvValue> &values = {});
+    // A grouping statement read by its grouping terms (keys: expressions of its tables), the
+    // grid's order (order: columns of its result) first; statement is the same statement
+    // without its order, for its count and its filtered forms.
+    PagedRows(const AdoConnection &connection, const Grouped &grouped, const QVector<Term> &keys, const QVector<Term> &order,
+              const QString &statement, int pageRows = 128, int keptPages = 32);
+    // The whole statement read at once in that order, as a grid without a key reads it.
+    PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order = {},
+              const QList<KvValue> &values = {});
+
+    // The same statement with a further condition on its result's columns (the filter row).
+    std::shared_ptr<PagedRows> filtered(const QString &condition, const QList<KvValue> &values) const;
+
+    bool paged() const { return m_pageRows > 0; }
+    // The rows known: the first page's until counted.
+    int knownRows() const { return m_known; }
+    bool counted() const { return m_counted; }
+    // Reads the number of rows of the statement.
+    void count();
+
+    int columnCount() const { return m_names.size(); }
+    const QStringList &columnNames() const { return m_names; }
+    // 0-based, without regard to case; -1 when none.
+    int columnIndex(const QString &name) const;
+    // A value of a known row, its page read when it is not kept.
+    KvValue value(int row, int column);
+    // Pages kept now.
+    int keptPages() const { return static_cast<int>(m_pages.size()); }
+
+    // Every row of the statement in order, the named columns of each, read by key a
+    // chunk a statement; visit answers false to stop.
+    void walk(const QStringList &columns, const std::function<bool(const QVector<KvValue> &)> &visit);
+
+private:
+    struct Page
+    {
+        std::shared_ptr<Recordset> rows;
+        quint64 used = 0;
+    };
+
+    void choosePaging();
+    void openWhole();
+    void readFirst();
+    Recordset &page(int number);
+    // The order values just before a page, found by walking the keys from the nearest page known.
+    bool findBoundary(int number);
+    // The rows after these order values (none: from the first), in key order, at most limit,
+    // every column of the statement followed by the keys.
+    QString pageSql(const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const;
+    // Named columns of pageSql's rows.
+    QString columnsSql(const QStringList &columns, const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const;
+    // The condition "after these order values" and its values.
+    QString after(const QVector<KvValue> &boundary, QList<KvValue> *values) const;
+    QString keyOf(int term) const;
+    QString keyName(int term) const;
+    QString orderClause(bool byName) const;
+    std::shared_ptr<Recordset> run(const QString &sql, const QList<KvValue> &values);
+    QVector<KvValue> keyValues(Recordset &rows, int row) const;
+
+    AdoConnection m_connection;
+    QString m_statement;
+    QList<KvValue> m_values;
+    bool m_grouped = false;
+    Grouped m_parts;
+    QVector<Term> m_order;
+    QVector<Term> m_given;   // the grid's own order, by result columns
+    QString m_unique;
+    int m_pageRows = 0;   // 0: read whole
+    int m_keptPages = 0;
+    QStringList m_names;
+    QVector<int> m_keyColumns;   // the page's column of each key
+    int m_known = 0;
+    bool m_counted = false;
+    QHash<int, Page> m_pages;
+    QHash<int, QVector<KvValue>> m_boundaries;   // page number -> key values of the row before it
+    quint64 m_use = 0;
+};

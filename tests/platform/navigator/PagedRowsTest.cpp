@@ -1,0 +1,144 @@
+#include "platform/controls/PagedRows.h"
+#include "platform/data/ConnectionText.h"
+#include "platform/navigator/GridQuery.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows of few distinct names, some without one, so that pages begin and end among ties;
+// registrations of one to three rows a version, as the archive keeps them.
+class PagedRowsTest : public ::testing::Test
+{
+protected:
+    static constexpr int kRows = 500;
+
+    void SetUp() override
+    {
+        connection.Create(folder.file(QStringLiteral("pagine.mdb")));
+        connection.Execute(QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY, Nome TEXT COLLATE NOCASE, Gruppo INTEGER)"));
+        connection.Execute(QStringLiteral(
+            "INSERT INTO T (id, Nome, Gruppo) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "SELECT i, CASE i % 7 WHEN 0 THEN NULL WHEN 1 THEN 'b' WHEN 2 THEN 'B' ELSE 'Nome ' || (i % 5) END, i % 3 FROM n")
+                               .arg(kRows));
+        connection.Execute(QStringLiteral("CREATE INDEX T_Nome ON T (Nome)"));
+        connection.Execute(QStringLiteral("CREATE TABLE R (id INTEGER PRIMARY KEY, Num TEXT, Data TEXT, Stato INTEGER)"));
+        connection.Execute(QStringLiteral(
+            "INSERT INTO R (Num, Data, Stato) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "SELECT printf('%06d', i / 3), CASE WHEN i % 11 = 0 THEN NULL ELSE '2024' || printf('%04d', i % 4) END, i % 2 FROM n")
+                               .arg(kRows));
+        connection.Execute(QStringLiteral("CREATE INDEX R_Registrazione ON R (Num, Data, Stato)"));
+    }
+
+    QList<qint64> ids(const QString &sql)
+    {
+        QList<qint64> found;
+        for (auto rows = connection.Execute(sql); !rows->eof(); rows->MoveNext())
+            found << rows->field(0).value().toLongLong();
+        return found;
+    }
+
+    // The first column of every row, read out of order first (the end, then the middle),
+    // as a scroll bar dragged about reads them.
+    static QList<qint64> read(PagedRows &rows)
+    {
+        rows.count();
+        rows.value(rows.knownRows() - 1, 0);
+        rows.value(rows.knownRows() / 2, 0);
+        QList<qint64> found;
+        for (int row = 0; row < rows.knownRows(); ++row)
+            found << rows.value(row, 0).toLongLong();
+        return found;
+    }
+
+    TempFolder folder;
+    AdoConnection connection;
+};
+
+TEST_F(PagedRowsTest, EveryOrderGivesTheRowsOfTheWholeStatementInItsOrder)
+{
+    struct Case { const char *order; bool paged; };
+    const Case cases[] = {
+        {"Nome ASC", true},
+        {"Nome DESC", true},
+        {"id DESC", true},
+        {"[T].[Nome] ASC", true},
+        // No index serves it: each page would sort every row, so it is read whole.
+        {"Gruppo ASC, Nome DESC", false},
+    };
+    for (const Case &c : cases) {
+        QVector<PagedRows::Term> order;
+        ASSERT_TRUE(GridQuery::orderTerms(QStringLiteral("ORDER BY ") + QString::fromLatin1(c.order), &order)) << c.order;
+        PagedRows rows(connection, QStringLiteral("SELECT id, Nome, Gruppo FROM T WHERE id <> 13"), order, QStringLiteral("id"), 7, 3);
+        EXPECT_EQ(rows.paged(), c.paged) << c.order;
+        QString reference = QStringLiteral("SELECT id FROM T WHERE id <> 13 ORDER BY ") + QString::fromLatin1(c.order);
+        if (c.paged)
+            reference += QString::fromLatin1(c.order).contains(QLatin1String("DESC")) ? QStringLiteral(", id DESC") : QStringLiteral(", id");
+        const QList<qint64> expected = ids(reference);
+        if (c.paged)
+            EXPECT_EQ(read(rows), expected) << c.order;
+        else
+            EXPECT_EQ(read(rows).size(), expected.size()) << c.order;
+        EXPECT_LE(rows.keptPages(), 3) << c.order;
+        QList<qint64> walked;
+        rows.walk({QStringLiteral("id")}, [&](const QVector<KvValue> &row) {
+            walked << row.at(0).toLongLong();
+            return true;
+        });
+        EXPECT_EQ(walked, read(rows)) << c.order;
+    }
+}
+
+TEST_F(PagedRowsTest, AFilteredListAndACountAfterTheFirstPage)
+{
+    PagedRows rows(connection, QStringLiteral("SELECT id, Nome FROM T"), {{QStringLiteral("Nome"), false}}, QStringLiteral("id"), 10);
+    EXPECT_EQ(rows.knownRows(), 10);
+    EXPECT_FALSE(rows.counted());
+    rows.count();
+    EXPECT_EQ(rows.knownRows(), kRows);
+
+    const std::shared_ptr<PagedRows> filtered = rows.filtered(QStringLiteral("Nome LIKE ?"), {KvValue(QStringLiteral("b%"))});
+    EXPECT_EQ(read(*filtered), ids(QStringLiteral("SELECT id FROM T WHERE Nome LIKE 'b%' ORDER BY Nome, id")));
+
+    // A list of one page is counted by its read.
+    PagedRows few(connection, QStringLiteral("SELECT id FROM T WHERE id < 5"), {}, QStringLiteral("id"), 10);
+    EXPECT_TRUE(few.counted());
+    EXPECT_EQ(few.knownRows(), 4);
+}
+
+TEST_F(PagedRowsTest, AGroupingStatementIsReadByPageByItsGroupingTerms)
+{
+    const QString statement = QStringLiteral("SELECT max(R.id) AS id, R.Num AS Numero, R.Data, R.Stato FROM R WHERE R.Stato >= 0 OR R.id < 0 "
+                                             "GROUP BY R.Num, R.Data, R.Stato ORDER BY Numero ASC, Data ASC");
+    GridQuery::Parts parts = GridQuery::split(statement);
+    QVector<PagedRows::Term> order, keys;
+    ASSERT_TRUE(GridQuery::orderTerms(parts.orderBy, &order));
+    PagedRows::Grouped grouped;
+    ASSERT_TRUE(GridQuery::groupedPaging(parts, order, &grouped, &keys));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys.at(0).column, QStringLiteral("R.Num"));
+    EXPECT_EQ(keys.at(2).column, QStringLiteral("R.Stato"));
+    EXPECT_EQ(grouped.condition, QStringLiteral("R.Stato >= 0 OR R.id < 0"));
+    parts.orderBy.clear();
+    PagedRows rows(connection, grouped, keys, order, GridQuery::join(parts), 9, 3);
+    EXPECT_TRUE(rows.paged());
+    EXPECT_EQ(rows.columnNames(), (QStringList{"id", "Numero", "Data", "Stato"}));
+    EXPECT_EQ(read(rows), ids(QStringLiteral("SELECT max(id) FROM R GROUP BY Num, Data, Stato ORDER BY Num, Data, Stato")));
+
+    // An order that is not the grouping's is read whole, in that order.
+    ASSERT_TRUE(GridQuery::orderTerms(QStringLiteral("ORDER BY Stato DESC"), &order));
+    ASSERT_TRUE(GridQuery::groupedPaging(parts, order, &grouped, &keys));
+    PagedRows whole(connection, grouped, keys, order, GridQuery::join(parts), 9, 3);
+    EXPECT_FALSE(whole.paged());
+    EXPECT_EQ(whole.knownRows(), ids(QStringLiteral("SELECT max(id) FROM R GROUP BY Num, Data, Stato")).size());
+    EXPECT_EQ(whole.value(0, 3).toInt(), 1);
+
+    // HAVING, or a grouping by an expression, is not read by page.
+    EXPECT_FALSE(GridQuery::groupedPaging(GridQuery::split(QStringLiteral("SELECT Num FROM R GROUP BY Num HAVING count(*) > 1")),
+                                          {}, &grouped, &keys));
+    EXPECT_FALSE(GridQuery::groupedPaging(GridQuery::split(QStringLiteral("SELECT substr(Num, 1, 2) AS n FROM R GROUP BY substr(Num, 1, 2)")),
+                                          {}, &grouped, &keys));
+}
+
+} // namespace
