@@ -1,4 +1,5 @@
 #include "archive_engine/Common.h"
+#include "platform/common/BoundStatement.h"
 #include "platform/common/CommonUtility.h"
 #include "platform/common/DatabaseConnection.h"
 #include "platform/common/DatabaseManager.h"
@@ -158,6 +159,85 @@ QString assemble(const Pieces &pieces)
     return sql;
 }
 
+// A value bound where the text form writes it: a number outside a literal is the number the
+// statement would have read (an integer unless it has a point or an exponent or does not fit),
+// anything else a text.
+KvValue boundValue(const Piece &piece, bool inLiteral)
+{
+    if (inLiteral || piece.kind != Piece::Data || !isNumberText(piece.text))
+        return KvValue(piece.text);
+    const QString number = piece.text.trimmed();
+    if (!number.contains(QLatin1Char('.')) && !number.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        bool whole = false;
+        const qint64 integer = number.toLongLong(&whole);
+        if (whole)
+            return KvValue(integer);
+    }
+    return KvValue(number.toDouble());
+}
+
+// As assemble, with a "?" for each value. A value inside a literal of the template splits the
+// literal, joined again by "||": 'A:xB' becomes 'A' || ? || 'B', and '@:x@' only ?.
+Common::Statement assembleBound(const Pieces &pieces)
+{
+    const QString quote = delimiter();
+    Common::Statement statement;
+    QString &sql = statement.sql;
+    bool inLiteral = false;
+    qsizetype literalStart = -1;   // where the literal being written opened, in sql
+    bool afterValue = false;       // a value inside a literal was the last thing written
+    for (const Piece &piece : pieces) {
+        if (piece.kind == Piece::Template || piece.kind == Piece::Sql) {
+            QString text = piece.text;
+            if (afterValue) {
+                afterValue = false;
+                // The literal ends right after the value, or goes on in a literal of its own.
+                if (text.startsWith(quote) && !text.mid(quote.size()).startsWith(quote)) {
+                    text.remove(0, quote.size());
+                    inLiteral = false;
+                } else {
+                    sql += QStringLiteral(" || ");
+                    literalStart = sql.size();
+                    sql += quote;
+                }
+            }
+            const QStringView view(text);
+            for (qsizetype i = 0; i < view.size(); ++i) {
+                if (!view.mid(i).startsWith(quote))
+                    continue;
+                if (!inLiteral) {
+                    inLiteral = true;
+                    literalStart = sql.size() + i;
+                } else if (view.mid(i + quote.size()).startsWith(quote)) {
+                    i += 2 * quote.size() - 1;   // a doubled delimiter inside the literal
+                } else {
+                    inLiteral = false;
+                }
+                i += quote.size() - 1;
+            }
+            sql += text;
+            continue;
+        }
+        if (!inLiteral) {
+            sql += QLatin1Char('?');
+        } else if (afterValue) {
+            sql += QStringLiteral(" || ?");
+        } else if (literalStart == sql.size() - quote.size()) {
+            sql.chop(quote.size());
+            sql += QLatin1Char('?');
+            afterValue = true;
+        } else {
+            sql += quote + QStringLiteral(" || ?");
+            afterValue = true;
+        }
+        statement.values.append(boundValue(piece, inLiteral));
+    }
+    // A literal the template left open stays open.
+    if (afterValue)
+        sql += QStringLiteral(" || ") + quote;
+    return statement;
+}
+
 bool isName(const QString &name)
 {
     for (const char *part : {".Nome", ".Cognome", ".Denominazione"})
@@ -189,26 +269,45 @@ Common::EngineContext &Common::context()
     return value;
 }
 
+namespace {
+
+// A template's pieces: placeholders first (in their order), then delimiters, tables and value tokens.
+Pieces expand(const QString &sqlTemplate, const Common::Placeholders &placeholders)
+{
+    Pieces pieces{{sqlTemplate, Piece::Template}};
+    for (const Common::Placeholder &placeholder : placeholders) {
+        const Piece::Kind kind = placeholder.kind == Common::Placeholder::Token ? Piece::Template
+                                 : placeholder.kind == Common::Placeholder::Text ? Piece::Text
+                                                                                 : Piece::Data;
+        pieces = replaceInTemplate(pieces, placeholder.name, {placeholder.text, kind});
+    }
+    const QString quote = delimiter();
+    for (Piece &piece : pieces)
+        if (piece.kind == Piece::Template)
+            piece.text.replace(QLatin1Char('@'), quote);
+    pieces = expandTables(pieces);
+    return expandValues(pieces, tokenValue);
+}
+
+} // namespace
+
 QString Common::preProcessSql(const QString &sqlTemplate, const Placeholders &placeholders)
 {
     try {
-        Pieces pieces{{sqlTemplate, Piece::Template}};
-        for (const Placeholder &placeholder : placeholders) {
-            const Piece::Kind kind = placeholder.kind == Placeholder::Token ? Piece::Template
-                                     : placeholder.kind == Placeholder::Text ? Piece::Text
-                                                                             : Piece::Data;
-            pieces = replaceInTemplate(pieces, placeholder.name, {placeholder.text, kind});
-        }
-        const QString quote = delimiter();
-        for (Piece &piece : pieces)
-            if (piece.kind == Piece::Template)
-                piece.text.replace(QLatin1Char('@'), quote);
-        pieces = expandTables(pieces);
-        pieces = expandValues(pieces, tokenValue);
-        return assemble(pieces);
+        return assemble(expand(sqlTemplate, placeholders));
     } catch (...) {
         reportCurrent(QStringLiteral(".Common.preProcessSql"));
         return QString();
+    }
+}
+
+Common::Statement Common::boundSql(const QString &sqlTemplate, const Placeholders &placeholders)
+{
+    try {
+        return assembleBound(expand(sqlTemplate, placeholders));
+    } catch (...) {
+        reportCurrent(QStringLiteral(".Common.preProcessSql"));
+        return {};
     }
 }
 
@@ -428,36 +527,46 @@ bool Common::hasCurrentRow()
 namespace {
 
 // A template that could not be expanded must not run as an empty statement.
-QString expanded(const QString &sqlTemplate, const Common::Placeholders &placeholders)
+Common::Statement expanded(const QString &sqlTemplate, const Common::Placeholders &placeholders)
 {
-    const QString sql = Common::preProcessSql(sqlTemplate, placeholders);
-    if (sql.trimmed().isEmpty())
+    Common::Statement statement = Common::boundSql(sqlTemplate, placeholders);
+    if (statement.sql.trimmed().isEmpty())
         throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("L'istruzione non è stata preparata: ") + sqlTemplate);
-    return sql;
+    return statement;
+}
+
+std::shared_ptr<Recordset> open(DatabaseConnection &connection, const QString &sqlTemplate, const Common::Placeholders &placeholders)
+{
+    const Common::Statement statement = expanded(sqlTemplate, placeholders);
+    return BoundStatement::open(connection, statement.sql, statement.values);
+}
+
+int execute(DatabaseConnection &connection, const QString &sqlTemplate, const Common::Placeholders &placeholders)
+{
+    const Common::Statement statement = expanded(sqlTemplate, placeholders);
+    return BoundStatement::execute(connection, statement.sql, statement.values);
 }
 
 } // namespace
 
 std::shared_ptr<Recordset> Common::openArchive(const QString &sqlTemplate, const Placeholders &placeholders)
 {
-    return context().regarchConnection->OpenRecordset(expanded(sqlTemplate, placeholders), 2, 0, 100, 0, 0, 0);
+    return open(*context().regarchConnection, sqlTemplate, placeholders);
 }
 
 std::shared_ptr<Recordset> Common::openMain(const QString &sqlTemplate, const Placeholders &placeholders)
 {
-    return context().mainConnection->OpenRecordset(expanded(sqlTemplate, placeholders), 2, 0, 100, 0, 0, 0);
+    return open(*context().mainConnection, sqlTemplate, placeholders);
 }
 
 int Common::executeArchive(const QString &sqlTemplate, const Placeholders &placeholders)
 {
-    context().regarchConnection->Execute(expanded(sqlTemplate, placeholders), 6, 0);
-    return context().regarchConnection->recordsAffected();
+    return execute(*context().regarchConnection, sqlTemplate, placeholders);
 }
 
 int Common::executeMain(const QString &sqlTemplate, const Placeholders &placeholders)
 {
-    context().mainConnection->Execute(expanded(sqlTemplate, placeholders), 6, 0);
-    return context().mainConnection->recordsAffected();
+    return execute(*context().mainConnection, sqlTemplate, placeholders);
 }
 
 int Common::identity()

@@ -62,7 +62,19 @@ public:
 
     // The statement of a template: placeholders first (in their order), then tables,
     // delimiters and value tokens. What a value brings in is never scanned again.
-    static QString preProcessSql(const QString &sqlTemplate, const Placeholders &placeholders = {});
+    // Both leave the library for the tests that compare the two forms.
+    __attribute__((visibility("default"))) static QString preProcessSql(const QString &sqlTemplate,
+                                                                        const Placeholders &placeholders = {});
+    // A template's statement with its values bound: where preProcessSql writes a value the
+    // text has a "?", and the value is bound as the type its text would have been, so that the
+    // runs of one template share one prepared statement and give the same results.
+    struct Statement
+    {
+        QString sql;
+        QList<KvValue> values;
+    };
+    __attribute__((visibility("default"))) static Statement boundSql(const QString &sqlTemplate,
+                                                                     const Placeholders &placeholders = {});
     // The value of one token; name receives the name rewritten for the row role.
     static QString value(QString &name);
     static QString value(const QString &name);

@@ -55,7 +55,8 @@ int Prestazioni_C::inserisci(int idRettificato, const QString &dataRettifica)
         // A changed registration keeps the number of the row the change names.
         if (idRettificato != 0) {
             auto named = Common::openArchive(
-                QStringLiteral("SELECT idProgressivo FROM :otpregarchPrestazioni WHERE idPrestazione=%1").arg(idRettificato));
+                QStringLiteral("SELECT idProgressivo FROM :otpregarchPrestazioni WHERE idPrestazione=:idRettificato"),
+                {{QStringLiteral(":idRettificato"), QString::number(idRettificato)}});
             m_idProgressivo = named->field(0).value().toString();
         }
         placeholders.append({QStringLiteral(":pro"), m_idProgressivo});

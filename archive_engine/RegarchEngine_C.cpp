@@ -124,9 +124,9 @@ void RegarchEngine_C::EliminaSoggetto(int idSoggettoRegarch, const QString &data
 {
     try {
         auto soggetto = Common::openMain(
-            QStringLiteral("SELECT idCodice,Denominazione FROM :otpregarchSoggetti WHERE idSoggetto=%1 "
-                           " AND idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)")
-                .arg(idSoggettoRegarch));
+            QStringLiteral("SELECT idCodice,Denominazione FROM :otpregarchSoggetti WHERE idSoggetto=:idSoggettoRegarch "
+                           " AND idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)"),
+            {{QStringLiteral(":idSoggettoRegarch"), QString::number(idSoggettoRegarch)}});
         if (!m_soggetti.SoggettoEliminabile(soggetto->value(QStringLiteral("idCodice")).toString()))
             throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il soggetto ") + soggetto->value(QStringLiteral("Denominazione")).toString()
                                                          + QStringLiteral(" non è eliminabile perchè collegato a prestazioni consolidate!"));

@@ -27,7 +27,7 @@ const char *const kSubjectColumns[] = {
 
 // The service with its persons, their titles, their clients (C) and the persons the
 // clients act for (L).
-QString registrationSet(int idPrestazione)
+QString registrationSet()
 {
     QString sql = QStringLiteral(" SELECT P.IDPrestazione, P.Descrizione, P.idValute, P.ImportoEuro, P.DataRegistrazione,"
                                  " P.DataFinePrestazione, P.NumeroRegistrazione");
@@ -39,8 +39,7 @@ QString registrationSet(int idPrestazione)
                           " LEFT JOIN :otpTitoloRappresentanza T ON T.IDTitoloRappresentanza = D.IDTitoloRappresentanza)"
                           " LEFT JOIN :otpSoggetto C ON D.IDCliente = C.IDSoggetto)"
                           " LEFT JOIN :otpSoggetto L ON D.IDSoggetto = L.IDSoggetto)"
-                          " WHERE P.IDPrestazione = %1 order by IDDettaglioPrestazione")
-               .arg(idPrestazione);
+                          " WHERE P.IDPrestazione = :idPrestazioneAO order by IDDettaglioPrestazione");
     return sql;
 }
 
@@ -176,14 +175,15 @@ bool RegarchManager_C::chiusura(const Call &call, const QString &suffix)
 bool RegarchManager_C::leggiRegistrazioneAO(int idPrestazione, bool copia)
 {
     try {
-        QString sql = registrationSet(idPrestazione);
+        QString sql = registrationSet();
+        const Common::Placeholders servizio{{QStringLiteral(":idPrestazioneAO"), QString::number(idPrestazione)}};
         if (copia) {
             sql.replace(QLatin1String(":otpPrestazioni"), QLatin1String(":otptmpPrestazioni"));
             sql.replace(QLatin1String(":otpDettaglioPrestazioni"), QLatin1String(":otptmpDettaglioPrestazioni"));
             sql.replace(QLatin1String(":otpTitoloRappresentanza"), QLatin1String(":otptmpTitoloRappresentanza"));
-            Common::workingSet = Common::openArchive(sql);
+            Common::workingSet = Common::openArchive(sql, servizio);
         } else {
-            Common::workingSet = Common::openMain(sql);
+            Common::workingSet = Common::openMain(sql, servizio);
         }
         return true;
     } catch (...) {
@@ -195,8 +195,8 @@ bool RegarchManager_C::leggiRegistrazioneAO(int idPrestazione, bool copia)
 QString RegarchManager_C::fuoriVigore(int idPrestazioneRegarch)
 {
     auto riga = Common::openArchive(QStringLiteral("SELECT idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@),"
-                                                   " idStato=@:TSt_Eliminato@ FROM :otpregarchPrestazioni WHERE idPrestazione=%1")
-                                        .arg(idPrestazioneRegarch));
+                                                   " idStato=@:TSt_Eliminato@ FROM :otpregarchPrestazioni WHERE idPrestazione=:idPrestazioneRegarch"),
+                                    {{QStringLiteral(":idPrestazioneRegarch"), QString::number(idPrestazioneRegarch)}});
     // A row that is not there at all is the writer's to refuse.
     if (riga->eof() || riga->field(0).value().toInt() != 0)
         return QString();
@@ -215,8 +215,9 @@ bool RegarchManager_C::inVigore(int idPrestazioneRegarch, const QString &suffix)
 int RegarchManager_C::eliminaRegistrazioneAO(int idPrestazione)
 {
     try {
-        const int deleted = Common::executeMain(QStringLiteral("DELETE FROM :otpPrestazioni WHERE IDPrestazione=%1").arg(idPrestazione));
-        Common::executeMain(QStringLiteral("DELETE FROM :otpDettaglioPrestazioni WHERE IDPrestazione=%1").arg(idPrestazione));
+        const Common::Placeholders servizio{{QStringLiteral(":idPrestazioneAO"), QString::number(idPrestazione)}};
+        const int deleted = Common::executeMain(QStringLiteral("DELETE FROM :otpPrestazioni WHERE IDPrestazione=:idPrestazioneAO"), servizio);
+        Common::executeMain(QStringLiteral("DELETE FROM :otpDettaglioPrestazioni WHERE IDPrestazione=:idPrestazioneAO"), servizio);
         return deleted;
     } catch (...) {
         Common::reportCurrent(QStringLiteral(".RegarchManager_C.eliminaRegistrazioneAO"));
@@ -300,17 +301,18 @@ int RegarchManager_C::RecuperaPrestazione(int idPrestazioneRegarch)
 
         // The copy takes the service's Multipla as its id, so that the rows a rectification
         // writes from it keep the Multipla of the versions before them.
-        const KvValue multipla = Common::openArchive(QStringLiteral("SELECT Multipla FROM :otpregarchPrestazioni WHERE idPrestazione=%1")
-                                                         .arg(idPrestazioneRegarch))
-                                     ->field(0)
-                                     .value();
+        const Common::Placeholder regarch{QStringLiteral(":idPrestazioneRegarch"), QString::number(idPrestazioneRegarch)};
+        const KvValue multipla =
+            Common::openArchive(QStringLiteral("SELECT Multipla FROM :otpregarchPrestazioni WHERE idPrestazione=:idPrestazioneRegarch"),
+                                {regarch})
+                ->field(0)
+                .value();
         if (!multipla.hasValue())
             throw KvError(94, QStringLiteral("Uso non valido di Null"));
         const QString stessaPrestazione =
             QStringLiteral(" WHERE idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)"
                            " AND idProgressivo=(SELECT idProgressivo FROM :otpregarchPrestazioni WHERE idPrestazione=:idPrestazioneRegarch)"
                            " AND Multipla     =(SELECT Multipla      FROM :otpregarchPrestazioni WHERE idPrestazione=:idPrestazioneRegarch)");
-        const Common::Placeholder regarch{QStringLiteral(":idPrestazioneRegarch"), QString::number(idPrestazioneRegarch)};
         Common::executeArchive(
             QStringLiteral("INSERT INTO :otptmpPrestazioni (IDPrestazione,DataRegistrazione,Descrizione,idValute,importoindeterminato,"
                            "ImportoEuro,DataFinePrestazione) SELECT :idPrestazione,Data,Descrizione,iif(importo=0,0,idValute) as idvalute,"
@@ -342,11 +344,11 @@ int RegarchManager_C::RecuperaPrestazione(int idPrestazioneRegarch)
                                    {{QStringLiteral(":Codice"), persona.codice}});
             const int titolo = Common::identity();
             Common::executeArchive(QStringLiteral("INSERT INTO :otptmpDettaglioPrestazioni(idPrestazione,idTitoloRappresentanza,idCliente,idSoggetto)"
-                                                  "VALUES(%1,%2,%3,%4)")
-                                       .arg(idCopia)
-                                       .arg(titolo)
-                                       .arg(QString::number(Common::Val(persona.cliente), 'g', 15),
-                                            QString::number(Common::Val(persona.soggetto), 'g', 15)));
+                                                  "VALUES(:idCopia,:idTitolo,:idClienteCopia,:idSoggettoCopia)"),
+                                   {{QStringLiteral(":idCopia"), QString::number(idCopia)},
+                                    {QStringLiteral(":idTitolo"), QString::number(titolo)},
+                                    {QStringLiteral(":idClienteCopia"), QString::number(Common::Val(persona.cliente), 'g', 15)},
+                                    {QStringLiteral(":idSoggettoCopia"), QString::number(Common::Val(persona.soggetto), 'g', 15)}});
         }
         commitTrans(call);
         copia = idCopia;
@@ -388,7 +390,8 @@ void RegarchManager_C::ModificaFrazionata(int idPrestazioneAO, int idPrestazione
         }
         const QList<GroupRow> gruppo = groupRows(kGroup + QStringLiteral(" ORDER BY idFrazione"), idPrestazioneRegarch);
         const KvValue multipla =
-            Common::openArchive(QStringLiteral("SELECT Multipla FROM :otpregarchPrestazioni where idPrestazione=%1").arg(idPrestazioneRegarch))
+            Common::openArchive(QStringLiteral("SELECT Multipla FROM :otpregarchPrestazioni where idPrestazione=:idPrestazioneRegarch"),
+                                {{QStringLiteral(":idPrestazioneRegarch"), QString::number(idPrestazioneRegarch)}})
                 ->field(0)
                 .value();
         m_vediWarningSingolo = false;
@@ -405,9 +408,9 @@ void RegarchManager_C::ModificaFrazionata(int idPrestazioneAO, int idPrestazione
                                "Importo, TipoRegistrazione, CodiceLegame, Multipla) SELECT Data, DataFinePrestazione, @:DataRettifica@, "
                                "Descrizione, Divisa, idCliente, :idFrazione, idProgressivo, idProfessionista, :idRettificato, idSoggetto, "
                                "@:TSt_VariatoNuovo@, idStudio, Importo, TipoRegistrazione, CodiceLegame, Multipla "
-                               "FROM :otpregarchPrestazioni WHERE idPrestazione=%1")
-                    .arg(riga.idPrestazione),
-                {{QStringLiteral(":DataRettifica"), DataRettifica},
+                               "FROM :otpregarchPrestazioni WHERE idPrestazione=:idRiga"),
+                {{QStringLiteral(":idRiga"), QString::number(riga.idPrestazione)},
+                 {QStringLiteral(":DataRettifica"), DataRettifica},
                  {QStringLiteral(":idFrazione"), QString::number(frazione)},
                  {QStringLiteral(":idRettificato"), QString::number(idPrestazioneRegarch)}});
             ++frazione;
@@ -430,7 +433,8 @@ bool RegarchManager_C::EliminaPrestazione(int idPrestazioneRegarch, const QStrin
     return !frame(QStringLiteral(".RegarchManager_C.EliminaPrestazione"), [&](Call &call) {
         Common::operationKind = Common::Cancelling;
         const KvValue tipo =
-            Common::openMain(QStringLiteral("SELECT TipoRegistrazione FROM :otpregarchPrestazioni WHERE IDPrestazione=%1").arg(idPrestazioneRegarch))
+            Common::openMain(QStringLiteral("SELECT TipoRegistrazione FROM :otpregarchPrestazioni WHERE IDPrestazione=:idPrestazioneRegarch"),
+                             {{QStringLiteral(":idPrestazioneRegarch"), QString::number(idPrestazioneRegarch)}})
                 ->field(0)
                 .value();
         if (tipo.toInt() == 1
@@ -457,7 +461,8 @@ void RegarchManager_C::ModificaSoggetto(int idSoggettoAO, const QString &DataRet
         Common::operationKind = Common::Changing;
         beginOperation(call);
         beginTrans(call);
-        Common::workingSet = Common::openMain(QStringLiteral("SELECT * FROM :otpSoggetto WHERE IDSoggetto=%1").arg(idSoggettoAO));
+        Common::workingSet = Common::openMain(QStringLiteral("SELECT * FROM :otpSoggetto WHERE IDSoggetto=:idSoggettoAO"),
+                                              {{QStringLiteral(":idSoggettoAO"), QString::number(idSoggettoAO)}});
         m_engine.ModificaSoggetto(DataRettifica);
         askWarnings();
         commitTrans(call);
@@ -484,7 +489,8 @@ bool RegarchManager_C::EsisteSoggetto(int idSoggettoAO)
 {
     bool esiste = false;
     reading(QStringLiteral(".RegarchManager_C.EsisteSoggetto"), [&] {
-        Common::workingSet = Common::openMain(QStringLiteral("SELECT * FROM :otpSoggetto WHERE idSoggetto=%1").arg(idSoggettoAO));
+        Common::workingSet = Common::openMain(QStringLiteral("SELECT * FROM :otpSoggetto WHERE idSoggetto=:idSoggettoAO"),
+                                              {{QStringLiteral(":idSoggettoAO"), QString::number(idSoggettoAO)}});
         esiste = m_engine.EsisteSoggetto();
     });
     return esiste;

@@ -89,7 +89,8 @@ int Soggetti_C::inserisci(const QString &dataRettifica)
             // A change of the name, the document kind or the identification kind alone.
             if (stessiDati(nuovo, vecchio)) {
                 Common::executeArchive(
-                    QStringLiteral("UPDATE :otpregarchSoggetti SET idStato=@:TSt_VariatoNuovoRagSoc@ WHERE idSoggetto=%1").arg(nuovo));
+                    QStringLiteral("UPDATE :otpregarchSoggetti SET idStato=@:TSt_VariatoNuovoRagSoc@ WHERE idSoggetto=:idNuovo"),
+                    {{QStringLiteral(":idNuovo"), QString::number(nuovo)}});
                 Common::executeArchive(QStringLiteral("UPDATE :otpregarchPrestazioni SET idStato=@:TSt_VariatoNuovoRagSoc@"
                                                       " WHERE (idCliente=@:codice@ OR idSoggetto=@:codice@)")
                                            + kInForce,
@@ -205,7 +206,8 @@ void Soggetti_C::elimina(int idSoggetto, const QString &dataRettifica)
 void Soggetti_C::aggiornaSoggettoAO(int idSoggetto)
 {
     try {
-        if (Common::executeMain(QStringLiteral("UPDATE :otpSoggetto SET idSoggettoRegarch=%1 WHERE idSoggetto=:CL.idSoggetto").arg(idSoggetto))
+        if (Common::executeMain(QStringLiteral("UPDATE :otpSoggetto SET idSoggettoRegarch=:idVersione WHERE idSoggetto=:CL.idSoggetto"),
+                                {{QStringLiteral(":idVersione"), QString::number(idSoggetto)}})
             == 0)
             throw KvError(ErrorNumbers::UserMessage, kUpdateFailed);
     } catch (...) {
@@ -218,9 +220,8 @@ bool Soggetti_C::stessiDati(int idNuovo, int idVecchio)
     auto rows = Common::openArchive(
         QStringLiteral("SELECT DISTINCT DataIdentificazione, AttivitaLavorativa, PaeseEstero, Comune, Provincia, Indirizzo, Cap, "
                        "CodiceFiscale, DataNascita, ComuneNascita, NumeroDocumento, DataDocumento, AutoritaRilascioDocumento, "
-                       "idSesso FROM :otpregarchSoggetti WHERE idSoggetto in (%1, %2) ")
-            .arg(idNuovo)
-            .arg(idVecchio));
+                       "idSesso FROM :otpregarchSoggetti WHERE idSoggetto in (:idNuovo, :idVecchio) "),
+        {{QStringLiteral(":idNuovo"), QString::number(idNuovo)}, {QStringLiteral(":idVecchio"), QString::number(idVecchio)}});
     return rows->recordCount() == 1;
 }
 

@@ -58,8 +58,8 @@ DatiRappresentante sgnSoggetti_C::RecuperaRappresentante(int idRappresentante)
         auto rows = Common::openMain(
             QStringLiteral(" select CodiceFiscale, Cognome, Nome, ComuneNascita, SiglaProvinciaNascita, DataNascita, Sesso,"
                            " IndirizzoResidenza, ComuneResidenza, PaeseEsteroResidenza, PaeseEsteroNascita, ProvinciaResidenza"
-                           " From :otpsoggetto where idsoggetto = %1")
-                .arg(idRappresentante));
+                           " From :otpsoggetto where idsoggetto = :idRappresentante"),
+            {{QStringLiteral(":idRappresentante"), QString::number(idRappresentante)}});
         if (rows->eof())
             return record;
         const SqlDialect &dialect = *Common::context().dialect;

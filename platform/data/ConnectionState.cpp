@@ -327,19 +327,31 @@ sqlite3_stmt *ConnectionState::acquire(const QString &sql)
     if (!m_db)
         fail(QStringLiteral("La connessione non è aperta."), sql);
     if (const auto kept = m_kept.find(sql); kept != m_kept.end()) {
-        sqlite3_stmt *stmt = kept.value();
+        const Kept free = kept.value();
         m_kept.erase(kept);
         m_keptOrder.removeOne(sql);
-        m_lent.insert(stmt, {sql, m_schema});
-        return stmt;
+        m_lent.insert(free.statement, {sql, m_schema, free.columns});
+        return free.statement;
     }
     sqlite3_stmt *stmt = prepare(sql);
     // A statement that changes the tables or the files is not kept: the next run would fail.
     if (stmt && changesSchema(stmt))
         dropKept();
     else if (stmt)
-        m_lent.insert(stmt, {sql, m_schema});
+        m_lent.insert(stmt, {sql, m_schema, nullptr});
     return stmt;
+}
+
+std::shared_ptr<const ResultColumns> ConnectionState::keptColumns(sqlite3_stmt *statement) const
+{
+    const auto lent = m_lent.constFind(statement);
+    return lent == m_lent.constEnd() ? nullptr : lent.value().columns;
+}
+
+void ConnectionState::keepColumns(sqlite3_stmt *statement, std::shared_ptr<const ResultColumns> columns)
+{
+    if (const auto lent = m_lent.find(statement); lent != m_lent.end())
+        lent.value().columns = std::move(columns);
 }
 
 void ConnectionState::release(sqlite3_stmt *statement)
@@ -361,15 +373,15 @@ void ConnectionState::release(sqlite3_stmt *statement)
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (m_keptOrder.size() >= KeptStatements)
-        sqlite3_finalize(m_kept.take(m_keptOrder.takeFirst()));
-    m_kept.insert(what.sql, statement);
+        sqlite3_finalize(m_kept.take(m_keptOrder.takeFirst()).statement);
+    m_kept.insert(what.sql, {statement, what.columns});
     m_keptOrder.append(what.sql);
 }
 
 void ConnectionState::dropKept()
 {
-    for (sqlite3_stmt *stmt : std::as_const(m_kept))
-        sqlite3_finalize(stmt);
+    for (const Kept &kept : std::as_const(m_kept))
+        sqlite3_finalize(kept.statement);
     m_kept.clear();
     m_keptOrder.clear();
     ++m_schema;

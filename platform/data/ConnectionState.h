@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/DbErrors.h"
+#include "platform/data/ResultColumns.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -70,6 +71,11 @@ public:
     // A statement done with. One that acquire gave is reset, its bindings cleared, and kept for
     // the next run of its text; any other is finalized.
     void release(sqlite3_stmt *statement);
+    // The result columns kept with a statement that acquire gave, as its last run read them;
+    // null when none are kept. Valid while the statement's preparation count is theirs.
+    std::shared_ptr<const ResultColumns> keptColumns(sqlite3_stmt *statement) const;
+    // Keeps the result columns with a statement that acquire gave, for its next run.
+    void keepColumns(sqlite3_stmt *statement, std::shared_ptr<const ResultColumns> columns);
     // Runs a statement that yields no rows; answers the rows changed.
     int exec(const QString &sql);
     // sqlite3_step of a statement of this connection; every statement is stepped here, so
@@ -124,10 +130,16 @@ private:
     {
         QString sql;
         quint64 schema;   // m_schema when it was lent
+        std::shared_ptr<const ResultColumns> columns;
+    };
+    struct Kept
+    {
+        sqlite3_stmt *statement = nullptr;
+        std::shared_ptr<const ResultColumns> columns;
     };
 
     sqlite3 *m_db = nullptr;
-    QHash<QString, sqlite3_stmt *> m_kept;   // free statements by their text
+    QHash<QString, Kept> m_kept;             // free statements by their text
     QList<QString> m_keptOrder;              // their texts, oldest first
     QHash<sqlite3_stmt *, Lent> m_lent;      // statements acquire gave and not yet released
     quint64 m_schema = 0;                    // changes with the files and tables statements see

@@ -120,10 +120,10 @@ void bind(sqlite3_stmt *stmt, int position, const KvValue &value)
 } // namespace SqliteValues
 
 Recordset::Recordset(std::shared_ptr<ConnectionState> connection, sqlite3_stmt *statement, const QString &sql)
-    : m_connection(std::move(connection)), m_statement(statement), m_generation(m_connection->generation()),
+    : m_connection(std::move(connection)), m_statement(statement), m_sql(sql), m_generation(m_connection->generation()),
       m_fields(this)
 {
-    readColumns(sql);
+    describeColumns();
     // Every row is read now and the statement reset: a statement left part-way keeps the
     // files' shared lock across the event loop (a grid of many rows open, say), and then
     // another workstation can never commit, nor this one begin writing while it waits.
@@ -146,14 +146,26 @@ Recordset::~Recordset()
     Close();
 }
 
-void Recordset::readColumns(const QString &sql)
+int ResultColumns::preparationOf(sqlite3_stmt *statement)
 {
+    return sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+}
+
+void Recordset::describeColumns()
+{
+    if (auto kept = m_connection->keptColumns(m_statement);
+        kept && kept->preparation == ResultColumns::preparationOf(m_statement)) {
+        useColumns(std::move(kept));
+        return;
+    }
+    auto described = std::make_shared<ResultColumns>();
+    described->preparation = ResultColumns::preparationOf(m_statement);
     const int count = sqlite3_column_count(m_statement);
-    const QStringList qualified = SqlPreprocessor::qualifiedSelectItems(sql);
+    const QStringList qualified = SqlPreprocessor::qualifiedSelectItems(m_sql);
     QHash<QString, int> seen;
-    m_columns.resize(count);
+    described->columns.resize(count);
     for (int i = 0; i < count; ++i) {
-        Column &column = m_columns[i];
+        Column &column = described->columns[i];
         column.name = QString::fromUtf8(sqlite3_column_name(m_statement, i));
         if (qualified.size() == count)
             column.qualifiedName = qualified.at(i);
@@ -169,9 +181,18 @@ void Recordset::readColumns(const QString &sql)
         seen[column.name.toLower()] += 1;
     }
     // Two columns of the same name are told apart by the qualified form the select list wrote.
-    for (Column &column : m_columns)
+    for (Column &column : described->columns)
         if (seen.value(column.name.toLower()) > 1 && !column.qualifiedName.isEmpty())
             column.name = column.qualifiedName;
+    m_connection->keepColumns(m_statement, described);
+    useColumns(std::move(described));
+}
+
+void Recordset::useColumns(std::shared_ptr<const ResultColumns> described)
+{
+    m_described = std::move(described);
+    m_columns = m_described->columns;
+    const int count = m_columns.size();
     m_fields.m_fields.clear();
     m_fields.m_fields.reserve(count);
     for (int i = 0; i < count; ++i)
@@ -183,6 +204,13 @@ bool Recordset::fetchRow()
     if (m_done || !m_statement)
         return false;
     const int rc = m_connection->step(m_statement);
+    // The first step prepares the statement again when another process changed the tables
+    // since it was prepared or last run: its columns are then read again, before any value.
+    if (!m_stepped) {
+        m_stepped = true;
+        if (m_described->preparation != ResultColumns::preparationOf(m_statement))
+            describeColumns();
+    }
     if (rc == SQLITE_ROW) {
         QVector<KvValue> row(m_columns.size());
         for (int i = 0; i < m_columns.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "platform/data/Field.h"
 #include "platform/data/KvValue.h"
+#include "platform/data/ResultColumns.h"
 
 #include <QHash>
 #include <QString>
@@ -61,15 +62,7 @@ private:
     friend class Field;
     friend class Fields;
 
-    struct Column
-    {
-        QString name;
-        QString qualifiedName;   // "q.c" when the select list wrote it so
-        int type = Field::VarChar;
-        int definedSize = 0;
-        bool declared = false;
-        QString database, table, origin;
-    };
+    using Column = ResultColumns::Column;
     struct Edit
     {
         QHash<int, KvValue> values;
@@ -77,7 +70,10 @@ private:
         QHash<int, bool> chunked;
     };
 
-    void readColumns(const QString &sql);
+    // The columns kept with the statement, or read from it when none are kept or SQLite has
+    // prepared it again since they were read.
+    void describeColumns();
+    void useColumns(std::shared_ptr<const ResultColumns> described);
     bool fetchRow();
     void fetchAll();
     bool hasRow(int position);
@@ -90,6 +86,9 @@ private:
 
     std::shared_ptr<ConnectionState> m_connection;
     sqlite3_stmt *m_statement;
+    QString m_sql;
+    std::shared_ptr<const ResultColumns> m_described;   // as the statement gave them
+    bool m_stepped = false;
     quint64 m_generation;
     bool m_done = false;
     bool m_closed = false;
