@@ -153,6 +153,10 @@ private:
     QString titleFor(QWidget *form, Kind kind) const;
     QString menuLinkText(const QString &link) const;
     void updateMainTitle();
+    void updateMenuBarButtons();
+    bool isOwnTopWindow(const QWidget *widget) const;
+    void keepFocusInFront();
+    void giveFrontBack();
     NavigatorWindow *windowOf(QWidget *form) const;
     void windowActivated(QMdiSubWindow *window);
     void rebuildToolbar();
@@ -163,6 +167,7 @@ private:
     NavigatorWindow *showDataEntry(QObject *object, const QString &caption, int mode, DataFields *fields,
                                    std::shared_ptr<ParameterCollection> parameters);
     bool showPrintPage(QObject *printForm);
+    void nameReport(QObject *report) const;
     void showMenu(const QString &page, bool remember);
     void showCollectedErrors();
     void fillWindowsMenu();

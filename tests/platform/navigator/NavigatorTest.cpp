@@ -5,6 +5,7 @@
 #include "platform/navigator/IFormClass.h"
 #include "platform/navigator/IFormFiltrable.h"
 #include "platform/navigator/IFormPrintable.h"
+#include "platform/report/ReportControl.h"
 #include "platform/navigator/PrintBase.h"
 #include "platform/navigator/MainWindowShell.h"
 #include "platform/navigator/Navigator.h"
@@ -471,6 +472,30 @@ TEST_F(NavigatorTest, PrintFormsPreviewTheirReport)
     page->parameters()->item(QStringLiteral("Anno")).setValue(2025);
     navigator.PressButton(Navigator::PrintToolbar, QStringLiteral("Anteprima"));
     EXPECT_EQ(previewed.size(), 2);
+}
+
+// A report named only by its layout takes the caption of the window it is printed from;
+// one that names its document keeps its name.
+TEST_F(NavigatorTest, APrintoutIsNamedByTheWindowItIsPrintedFrom)
+{
+    struct NamedPrint : TestPrintForm
+    {
+        NamedPrint() : TestPrintForm(true) { setWindowTitle(QStringLiteral("Comunicazioni al ministero")); }
+        QObject *reportObject() override { return &report; }
+        ReportControl report;
+    };
+    QStringList names;
+    navigator.setReportOutput({[&](QObject *report) { names << qobject_cast<ReportControl *>(report)->documentName(); },
+                               [](QObject *) {}});
+    host.classes[QStringLiteral("MEF_PRN")] = [] { return new NamedPrint; };
+    navigator.openClass(QStringLiteral("Mef_prn"));
+    auto *page = dynamic_cast<NamedPrint *>(navigator.activeForm());
+    ASSERT_NE(page, nullptr);
+    page->parameters()->item(QStringLiteral("Anno")).setValue(2025);
+    navigator.PressButton(Navigator::PrintToolbar, QStringLiteral("Anteprima"));
+    page->report.setDocumentName(QStringLiteral("Registro 2025"));
+    navigator.PressButton(Navigator::PrintToolbar, QStringLiteral("Anteprima"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Comunicazioni al ministero"), QStringLiteral("Registro 2025")}));
 }
 
 TEST_F(NavigatorTest, FilterPageRequeriesItsGridAndKeepsItsCriteria)
