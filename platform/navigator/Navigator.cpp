@@ -688,6 +688,7 @@ bool Navigator::closeAll()
 
 void Navigator::windowClosed(NavigatorWindow *window)
 {
+    window->closed = true;
     const QList<GridBase *> grids = window->findChildren<GridBase *>();
     for (GridBase *grid : grids)
         grid->FormClosing();
@@ -715,10 +716,13 @@ void Navigator::windowClosed(NavigatorWindow *window)
         rebuildToolbar();
     }
     // The windows that came from this one come back, in their turn, to where it came from.
-    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+    NavigatorWindow *opened = nullptr;
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
         if (auto *other = qobject_cast<NavigatorWindow *>(sub); other && other != window && other->cameFrom == window) {
             other->cameFrom = window->cameFrom;
             other->cameFromMenu = window->cameFromMenu;
+            if (!other->closed)
+                opened = other;
         }
     // A menu page closes only to give way to another one, which is to be seen.
     if (static_cast<Kind>(window->kind()) == Kind::Menu)
@@ -728,7 +732,8 @@ void Navigator::windowClosed(NavigatorWindow *window)
     // window now in front. Only a window closing in front decides.
     if (!inFront)
         return;
-    QPointer<QMdiSubWindow> next = window->cameFrom.data();
+    // A window opened from this one and still open is the work going on: it comes first.
+    QPointer<QMdiSubWindow> next = opened ? opened : window->cameFrom.data();
     if (!next && window->cameFromMenu)
         next = m_menuWindow.data();
     if (!next) {

@@ -447,6 +447,31 @@ TEST_F(MainWindowRoad, APreviewClosedGivesTheFrontBackToTheWindowItCameFrom)
     EXPECT_EQ(window.windowTitle(), title);
 }
 
+// A list closed while a form opened from it is still open hands the front to that form,
+// never to the menu page over it.
+TEST_F(MainWindowRoad, AListClosedUnderItsFormBringsTheFormToTheFront)
+{
+    load();
+    QPointer<QWidget> list = open(QStringLiteral("MenuPrestazioni.html"), QStringLiteral("#kv:grid:prestazione_C"));
+    ASSERT_NE(list, nullptr);
+    QMdiSubWindow *listWindow = navigator().mdiArea()->activeSubWindow();
+    list->findChild<GridBase *>()->NewRecord();
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<Prestazione_F *>(active()) != nullptr; }));
+    QPointer<QWidget> entry = active();
+    const QStringList entryButtons = navigator().shownButtons();
+    navigator().mdiArea()->setActiveSubWindow(listWindow);
+    ASSERT_TRUE(inFront(list));
+    press("indietro");
+    ASSERT_TRUE(gone(list));
+    EXPECT_TRUE(inFront(entry)) << "in front: " << (active() ? active()->metaObject()->className() : "nothing");
+    EXPECT_EQ(navigator().shownButtons(), entryButtons);
+    // And closing the form then gives the front to the menu page the list came from.
+    desk->answer(Interaction::Yes);
+    press("indietro");
+    ASSERT_TRUE(gone(entry));
+    EXPECT_TRUE(waitFor([this] { return qobject_cast<frmMenuHtml *>(active()) != nullptr; }));
+}
+
 // A save that succeeded leaves nothing to lose; the program's two ends ask once for each
 // changed form, the box being typed in included, and lose nothing declined.
 TEST_F(MainWindowRoad, ASavedFormLeavesWithoutAQuestionAndTheEndsAskOncePerChangedForm)
