@@ -32,6 +32,7 @@
 #include "platform/navigator/ResizeHelper.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -282,6 +283,10 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
         event->ignore();
         return true;
     }
+    if (m_toolbar && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+                      || event->type() == QEvent::MouseButtonDblClick)
+        && watched->parent() == m_toolbar && toolbarJustChanged())
+        return true;
     // Whatever the activation comes back from (a dialog, a preview, another program), the
     // focus it restores is the front window's: with none, the first box of the main window
     // would take it, and bring a window hidden long before to the front.
@@ -928,7 +933,14 @@ void Navigator::rebuildToolbar()
         return;
     m_toolbar->clear();
     const QString shown = currentToolbar();
-    for (const QString &key : shownButtons()) {
+    // A click meant for the buttons that were there lands on the ones that replace them:
+    // for a moment after a change, the mouse on the toolbar does nothing (keys still act).
+    const QStringList keys = shownButtons();
+    if (const QString layout = shown + QLatin1Char('|') + keys.join(QLatin1Char('|')); layout != m_toolbarLayout) {
+        m_toolbarLayout = layout;
+        m_toolbarChanged.start();
+    }
+    for (const QString &key : keys) {
         const auto found = std::find_if(m_buttons.cbegin(), m_buttons.cend(), [&](const Button &button) {
             return sameKey(button.toolbar, shown) && sameKey(button.key, key) && button.shownFor(m_activeForm);
         });
@@ -939,7 +951,14 @@ void Navigator::rebuildToolbar()
         action->setProperty("pictureKey", found->picture);
         action->setEnabled(isButtonEnabled(shown, key));
         connect(action, &QAction::triggered, this, [this, shown, key] { PressButton(shown, key); });
+        if (QWidget *button = m_toolbar->widgetForAction(action))
+            button->installEventFilter(this);
     }
+}
+
+bool Navigator::toolbarJustChanged() const
+{
+    return m_toolbarChanged.isValid() && m_toolbarChanged.elapsed() < ToolbarSettleMs;
 }
 
 void Navigator::PressButton(const QString &toolbarKey, const QString &buttonKey)

@@ -3,6 +3,7 @@
 #include "platform/navigator/ParameterCollection.h"
 #include "platform/navigator/PrintBase.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -92,6 +93,9 @@ public:
     void HideToolbarButton(const QString &toolbarKey, const QString &buttonKey);
     void EnableButton(const QString &toolbarKey, const QString &buttonKey);
     void DisableButton(const QString &toolbarKey, const QString &buttonKey);
+    // How long after the toolbar's buttons change a click on them is not taken.
+    static constexpr int ToolbarSettleMs = 500;
+    bool toolbarJustChanged() const;
     // The buttons shown now, in order (keys).
     QStringList shownButtons() const;
     bool isButtonEnabled(const QString &toolbarKey, const QString &buttonKey) const;
@@ -188,6 +192,8 @@ private:
     QList<Button> m_buttons;
     QSet<QString> m_hidden, m_disabled;  // "toolbar|button"
     QString m_shownToolbar;
+    QString m_toolbarLayout;
+    QElapsedTimer m_toolbarChanged;
     QPointer<QWidget> m_activeForm;
     QPointer<class FormBase> m_drivenBase;   // the form being opened, before its window shows
     QPointer<NavigatorWindow> m_menuWindow;
