@@ -51,6 +51,7 @@ void ModificaEliminaRegarchGrid_F::BtnElimina_Click()
 {
     esegui(QStringLiteral("BtnElimina_Click"), [this] {
         const qint32 id = idCorrente();
+        const QString numero = valore(QStringLiteral("Numero"), rigaCorrente()).toString().trimmed();
         ErrorReporter &errors = ErrorReporter::instance();
         errors.Clear();
         if (!Utility::VerificaPIN()) {
@@ -71,5 +72,6 @@ void ModificaEliminaRegarchGrid_F::BtnElimina_Click()
         // A failed cancellation leaves the row listed, as a declined question does.
         esito(*engine);
         m_base->Refresh();
+        Navigator::current()->showStatus(QStringLiteral("Registrazione %1 annullata.").arg(numero));
     });
 }

@@ -1,4 +1,5 @@
 #include "main/services/FrazionateGrid_F.h"
+#include "platform/navigator/Navigator.h"
 #include "main/services/PreElaborazionePrestazioni.h"
 #include "main/services/PrestazioniLavoro.h"
 #include "platform/common/BoundStatement.h"
@@ -78,8 +79,9 @@ void FrazionateGrid_F::Collega()
         }
         // A ticked member brings its whole group as stored under the write lock, also
         // members not in view: another workstation may have changed the groups meanwhile.
+        QList<qint64> membri;
         scrivi([&] {
-            QList<qint64> membri;
+            membri.clear();
             const QString prestazioni = databases().TableName(QStringLiteral("Prestazioni"));
             for (qint64 id : ids) {
                 auto row = BoundStatement::open(databases().mainConnection(),
@@ -98,6 +100,8 @@ void FrazionateGrid_F::Collega()
             }
             PrestazioniLavoro::Aggiorna(QStringLiteral("Frazione = ?, ModificatoUtente = 1"), {KvValue(-membri.first())}, membri);
         });
+        if (Navigator *navigator = Navigator::current(); navigator && !membri.isEmpty())
+            navigator->showStatus(QStringLiteral("Collegate %1 prestazioni nel gruppo %2.").arg(membri.size()).arg(membri.first()));
     } catch (const KvError &error) {
         report(error, QStringLiteral("Collega"), true);
         throw;

@@ -3,9 +3,13 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,8 +19,11 @@ QString descriptionHtml(QString text)
         text.remove(0, 1);
     // A description may carry a link to a local file, or be a page of its own (a question
     // over a list, its values escaped by whoever wrote it); any other text is shown as it is.
+    // A page is shown at the program's own size, whatever size its fonts ask for.
     if (text.contains(QLatin1String("<a "), Qt::CaseInsensitive) || text.startsWith(QLatin1String("<font "), Qt::CaseInsensitive))
-        return text;
+        return text.replace(QRegularExpression(QStringLiteral("(<font\\b[^>]*?)\\s+size\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"),
+                                               QRegularExpression::CaseInsensitiveOption),
+                            QStringLiteral("\\1"));
     return text.toHtmlEscaped().replace(QLatin1String("\r\n"), QLatin1String("<br>")).replace(QLatin1Char('\n'), QLatin1String("<br>"));
 }
 
@@ -34,8 +41,13 @@ QString ErrorListDialog::toHtml(const QList<ErrorEntry> &entries, ErrorReporter:
                          descriptionHtml(entry.description));
     }
     html += QStringLiteral("</ul>");
-    if (how == ErrorReporter::Presentation::AskContinue)
-        html += QStringLiteral("<p><b>Si desidera continuare?</b></p>");
+    // One question: a description that ends by asking it already is not asked again.
+    const QString question = QStringLiteral("Si desidera continuare?");
+    const bool asked = std::any_of(entries.cbegin(), entries.cend(), [&question](const ErrorEntry &entry) {
+        return QTextDocumentFragment::fromHtml(entry.description).toPlainText().trimmed().endsWith(question);
+    });
+    if (how == ErrorReporter::Presentation::AskContinue && !asked)
+        html += QStringLiteral("<p><b>%1</b></p>").arg(question);
     return html;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/navigator/Navigator.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/TableRecord.h"
+#include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/controls/ResizeControl.h"
 #include "platform/controls/WebBrowser.h"
@@ -31,6 +32,7 @@
 #include "platform/navigator/ResizeHelper.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -281,11 +283,69 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
         event->ignore();
         return true;
     }
+    if (m_toolbar && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+                      || event->type() == QEvent::MouseButtonDblClick)
+        && watched->parent() == m_toolbar && toolbarJustChanged())
+        return true;
+    // Whatever the activation comes back from (a dialog, a preview, another program), the
+    // focus it restores is the front window's: with none, the first box of the main window
+    // would take it, and bring a window hidden long before to the front.
+    if (event->type() == QEvent::WindowActivate && watched == m_mainWindow)
+        keepFocusInFront();
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType())
+        if (auto *widget = static_cast<QWidget *>(watched); isOwnTopWindow(widget)) {
+            if (event->type() == QEvent::Show)
+                keepFocusInFront();
+            else
+                giveFrontBack();
+        }
     // The area's children send events here while the area is destroyed: only the
     // viewport's own pointer is used, never the area.
     if (event->type() == QEvent::Resize && watched == m_viewport && m_menuWindow && !m_menuWindow->isMaximized())
         m_menuWindow->setGeometry(m_viewport->rect());
     return QObject::eventFilter(watched, event);
+}
+
+// A dialog, a preview or a message of the program over its main window.
+bool Navigator::isOwnTopWindow(const QWidget *widget) const
+{
+    if (!m_mainWindow || widget == m_mainWindow || !widget->isWindow() || !m_mainWindow->isVisible())
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    return type == Qt::Dialog || type == Qt::Window || type == Qt::Sheet;
+}
+
+void Navigator::keepFocusInFront()
+{
+    NavigatorWindow *front = windowOf(m_activeForm);
+    if (!front || !m_mainWindow)
+        return;
+    QWidget *focus = m_mainWindow->focusWidget();
+    if (focus && (focus == front || front->isAncestorOf(focus) || !m_mdiArea->isAncestorOf(focus)))
+        return;
+    QWidget *inside = front->widget() ? front->widget()->focusWidget() : nullptr;
+    if (inside && inside->isVisible() && inside->isEnabled())
+        inside->setFocus(Qt::OtherFocusReason);
+    else
+        front->setFocus(Qt::OtherFocusReason);
+}
+
+// Once a window of the program over the main window has closed, the window that was in
+// front comes back, not the one that took the focus on the way.
+void Navigator::giveFrontBack()
+{
+    QPointer<QMdiSubWindow> front = windowOf(m_activeForm);
+    if (!front || m_comingBack)
+        return;
+    m_comingBack = front;
+    QTimer::singleShot(0, m_mdiArea, [this, front] {
+        if (!front || m_comingBack != front)
+            return;
+        m_comingBack = nullptr;
+        if (m_mdiArea->activeSubWindow() != front)
+            m_mdiArea->setActiveSubWindow(front);
+        windowActivated(front);
+    });
 }
 
 void Navigator::setMainWindow(QMainWindow *window, INavigatorHost *host)
@@ -294,6 +354,8 @@ void Navigator::setMainWindow(QMainWindow *window, INavigatorHost *host)
     m_host = host;
     g_current = this;
     window->installEventFilter(this);
+    // The dialogs, previews and messages that open over it.
+    qApp->installEventFilter(this);
     // The area renames the main window after a maximised child even when the menu page
     // lies over it: the name of the window in front is put back.
     m_baseTitle = window->windowTitle();
@@ -631,6 +693,7 @@ bool Navigator::closeAll()
 
 void Navigator::windowClosed(NavigatorWindow *window)
 {
+    window->closed = true;
     const QList<GridBase *> grids = window->findChildren<GridBase *>();
     for (GridBase *grid : grids)
         grid->FormClosing();
@@ -658,10 +721,13 @@ void Navigator::windowClosed(NavigatorWindow *window)
         rebuildToolbar();
     }
     // The windows that came from this one come back, in their turn, to where it came from.
-    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+    NavigatorWindow *opened = nullptr;
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
         if (auto *other = qobject_cast<NavigatorWindow *>(sub); other && other != window && other->cameFrom == window) {
             other->cameFrom = window->cameFrom;
             other->cameFromMenu = window->cameFromMenu;
+            if (!other->closed)
+                opened = other;
         }
     // A menu page closes only to give way to another one, which is to be seen.
     if (static_cast<Kind>(window->kind()) == Kind::Menu)
@@ -671,7 +737,8 @@ void Navigator::windowClosed(NavigatorWindow *window)
     // window now in front. Only a window closing in front decides.
     if (!inFront)
         return;
-    QPointer<QMdiSubWindow> next = window->cameFrom.data();
+    // A window opened from this one and still open is the work going on: it comes first.
+    QPointer<QMdiSubWindow> next = opened ? opened : window->cameFrom.data();
     if (!next && window->cameFromMenu)
         next = m_menuWindow.data();
     if (!next) {
@@ -723,13 +790,23 @@ void Navigator::windowActivated(QMdiSubWindow *sub)
     }
     rebuildToolbar();
     updateMainTitle();
-    // A maximised window's buttons in the menu bar are its own: hidden behind the menu page
-    // or another window, it shows none.
-    if (QMenuBar *bar = m_mainWindow ? m_mainWindow->menuBar() : nullptr)
-        for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
-            if (QWidget *buttons = bar->cornerWidget(corner))
-                buttons->setVisible(window->isMaximized());
+    updateMenuBarButtons();
     showCollectedErrors();
+}
+
+// A maximised window's buttons in the menu bar are its own, shown only while it is the one
+// in front: the area hands the bar to a maximised window behind when the front one is
+// restored, and its close would act on a window the operator does not see.
+void Navigator::updateMenuBarButtons()
+{
+    QMenuBar *bar = m_mainWindow ? m_mainWindow->menuBar() : nullptr;
+    if (!bar || !m_mdiArea)
+        return;
+    const NavigatorWindow *front = windowOf(m_activeForm);
+    const bool shown = front && front == m_mdiArea->activeSubWindow() && front->isMaximized();
+    for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+        if (QWidget *buttons = bar->cornerWidget(corner))
+            buttons->setVisible(shown);
 }
 
 // The main window names the window in front; the menu page is the desk and adds nothing.
@@ -856,7 +933,14 @@ void Navigator::rebuildToolbar()
         return;
     m_toolbar->clear();
     const QString shown = currentToolbar();
-    for (const QString &key : shownButtons()) {
+    // A click meant for the buttons that were there lands on the ones that replace them:
+    // for a moment after a change, the mouse on the toolbar does nothing (keys still act).
+    const QStringList keys = shownButtons();
+    if (const QString layout = shown + QLatin1Char('|') + keys.join(QLatin1Char('|')); layout != m_toolbarLayout) {
+        m_toolbarLayout = layout;
+        m_toolbarChanged.start();
+    }
+    for (const QString &key : keys) {
         const auto found = std::find_if(m_buttons.cbegin(), m_buttons.cend(), [&](const Button &button) {
             return sameKey(button.toolbar, shown) && sameKey(button.key, key) && button.shownFor(m_activeForm);
         });
@@ -867,7 +951,14 @@ void Navigator::rebuildToolbar()
         action->setProperty("pictureKey", found->picture);
         action->setEnabled(isButtonEnabled(shown, key));
         connect(action, &QAction::triggered, this, [this, shown, key] { PressButton(shown, key); });
+        if (QWidget *button = m_toolbar->widgetForAction(action))
+            button->installEventFilter(this);
     }
+}
+
+bool Navigator::toolbarJustChanged() const
+{
+    return m_toolbarChanged.isValid() && m_toolbarChanged.elapsed() < ToolbarSettleMs;
 }
 
 void Navigator::PressButton(const QString &toolbarKey, const QString &buttonKey)
@@ -1003,6 +1094,7 @@ void Navigator::ownAction(const QString &toolbarKey, const QString &buttonKey, b
         bool opened = false;
         if (print && guarded(QStringLiteral("OpenReport"), [&] { opened = print->OpenReport(); }) && opened) {
             QObject *report = print->reportObject();
+            nameReport(report);
             const auto &show = is("stampa") ? m_reportOutput.print : m_reportOutput.preview;
             if (show)
                 show(report);
@@ -1356,11 +1448,27 @@ bool Navigator::runPrintForm(QObject *printForm, bool showPage)
         return showPrintPage(printForm);
     bool opened = false;
     guarded(QStringLiteral("OpenReport"), [&] { opened = print->OpenReport(); });
-    if (opened && m_reportOutput.preview)
+    if (opened && m_reportOutput.preview) {
+        nameReport(print->reportObject());
         m_reportOutput.preview(print->reportObject());
+    }
     delete printForm;
     showCollectedErrors();
     return opened;
+}
+
+// A printout that names itself by its layout alone ("SegnalazioneMEF") takes the caption
+// of the window it is printed from: the preview's title and the PDF's proposed name.
+void Navigator::nameReport(QObject *report) const
+{
+    auto *control = qobject_cast<ReportControl *>(report);
+    NavigatorWindow *window = windowOf(m_activeForm);
+    if (!control || !window || control->documentName() != control->reportName()
+        || static_cast<Kind>(window->kind()) == Kind::Menu)
+        return;
+    const QString caption = window->windowTitle().trimmed();
+    if (!caption.isEmpty())
+        control->setDocumentName(caption);
 }
 
 bool Navigator::showPrintPage(QObject *printForm)

@@ -3,6 +3,7 @@
 #include "platform/navigator/ParameterCollection.h"
 #include "platform/navigator/PrintBase.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -92,6 +93,9 @@ public:
     void HideToolbarButton(const QString &toolbarKey, const QString &buttonKey);
     void EnableButton(const QString &toolbarKey, const QString &buttonKey);
     void DisableButton(const QString &toolbarKey, const QString &buttonKey);
+    // How long after the toolbar's buttons change a click on them is not taken.
+    static constexpr int ToolbarSettleMs = 500;
+    bool toolbarJustChanged() const;
     // The buttons shown now, in order (keys).
     QStringList shownButtons() const;
     bool isButtonEnabled(const QString &toolbarKey, const QString &buttonKey) const;
@@ -153,6 +157,10 @@ private:
     QString titleFor(QWidget *form, Kind kind) const;
     QString menuLinkText(const QString &link) const;
     void updateMainTitle();
+    void updateMenuBarButtons();
+    bool isOwnTopWindow(const QWidget *widget) const;
+    void keepFocusInFront();
+    void giveFrontBack();
     NavigatorWindow *windowOf(QWidget *form) const;
     void windowActivated(QMdiSubWindow *window);
     void rebuildToolbar();
@@ -163,6 +171,7 @@ private:
     NavigatorWindow *showDataEntry(QObject *object, const QString &caption, int mode, DataFields *fields,
                                    std::shared_ptr<ParameterCollection> parameters);
     bool showPrintPage(QObject *printForm);
+    void nameReport(QObject *report) const;
     void showMenu(const QString &page, bool remember);
     void showCollectedErrors();
     void fillWindowsMenu();
@@ -183,6 +192,8 @@ private:
     QList<Button> m_buttons;
     QSet<QString> m_hidden, m_disabled;  // "toolbar|button"
     QString m_shownToolbar;
+    QString m_toolbarLayout;
+    QElapsedTimer m_toolbarChanged;
     QPointer<QWidget> m_activeForm;
     QPointer<class FormBase> m_drivenBase;   // the form being opened, before its window shows
     QPointer<NavigatorWindow> m_menuWindow;

@@ -42,3 +42,11 @@ void NavigatorWindow::closeEvent(QCloseEvent *event)
     m_navigator->windowClosed(this);
     QMdiSubWindow::closeEvent(event);
 }
+
+void NavigatorWindow::changeEvent(QEvent *event)
+{
+    QMdiSubWindow::changeEvent(event);
+    // A restore or a maximise moves the window buttons of the menu bar.
+    if (event->type() == QEvent::WindowStateChange)
+        m_navigator->updateMenuBarButtons();
+}

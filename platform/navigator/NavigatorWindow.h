@@ -42,11 +42,14 @@ public:
     // Set when a window opened from this one closed: the form is refreshed on activation.
     bool refreshPending = false;
     bool saved = false;
+    // Its close was accepted; the area lets it go later.
+    bool closed = false;
     // The menu link that opened it ("grid:soggetti_c"), empty otherwise.
     QString menuLink;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     Navigator *m_navigator;

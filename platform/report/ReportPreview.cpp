@@ -35,7 +35,7 @@ const QString kSaveFolderKey = QStringLiteral("CartellaPDF");
 
 ReportPreview::ReportPreview(ReportControl *report, QWidget *parent) : QDialog(parent), m_report(report)
 {
-    setWindowTitle(QStringLiteral("Anteprima di stampa - %1").arg(report->reportName()));
+    setWindowTitle(QStringLiteral("Anteprima di stampa - %1").arg(report->documentName()));
     m_pageCount = report->PageCount();
 
     auto *first = new QPushButton(QStringLiteral("|<"), this);

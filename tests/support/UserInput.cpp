@@ -41,6 +41,12 @@ void UserInput::click(QWidget *widget)
     mouse(widget, QEvent::MouseButtonRelease, centre);
 }
 
+void UserInput::clickAt(QWidget *widget, const QPoint &position)
+{
+    mouse(widget, QEvent::MouseButtonPress, position);
+    mouse(widget, QEvent::MouseButtonRelease, position);
+}
+
 void UserInput::doubleClick(QAbstractItemView *view, const QModelIndex &index)
 {
     const QPoint centre = view->visualRect(index).center();

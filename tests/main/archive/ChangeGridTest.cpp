@@ -82,6 +82,7 @@ TEST_F(ChangeGrid, AnnullaAsksThePinAndTheDateThenCancels)
     press(form, "BtnElimina");
     EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT idStato || ' ' || DataRettifica FROM regarchPrestazioni WHERE idProgressivo = '000001'")),
               QStringList{"2 20240401"});
+    EXPECT_EQ(navigator().statusText(), QStringLiteral("Registrazione 000001 annullata."));
     EXPECT_EQ(rows(form, {"IDPrestazione"}), QStringList{QStringLiteral("%1|#000000").arg(other)});
     EXPECT_EQ(pinQuestions.size(), 4);
     EXPECT_EQ(unexpectedPins + unexpectedDates, 0);

@@ -1,5 +1,6 @@
 #include "main/reports/XBRLDefinitions.h"
 #include "main/reports/XBRLDocument.h"
+#include "platform/controls/ErrorListDialog.h"
 #include "main/reports/sosVerifica_C.h"
 #include "platform/common/BoundStatement.h"
 #include "platform/components/XmlDocument.h"
@@ -77,6 +78,12 @@ TEST_F(Documento, AnomaliesAskOnceAndAMissingTemplateIsNamed)
         EXPECT_TRUE(question.text.startsWith(QStringLiteral("<font size=\"2\" face=\"Arial, Helvetica, sans-serif\">Sono state riscontrate le seguenti anomalie:<HTML>")));
         EXPECT_TRUE(question.text.contains(QStringLiteral("<li>La descrizione dei MOTIVI DEL SOSPETTO è obbligatoria!</li>")));
         EXPECT_TRUE(question.text.endsWith(QStringLiteral("</HTML>Si desidera continuare?")));
+        // As the operator reads it: one question, in the program's own type size.
+        ErrorEntry asked;
+        asked.description = question.text;
+        const QString shown = ErrorListDialog::toHtml({asked}, ErrorReporter::Presentation::AskContinue);
+        EXPECT_EQ(shown.count(QStringLiteral("Si desidera continuare?")), 1) << qPrintable(shown);
+        EXPECT_FALSE(shown.contains(QStringLiteral("size="), Qt::CaseInsensitive)) << qPrintable(shown);
     }
     EXPECT_EQ(errors(), QStringList());
 

@@ -109,6 +109,7 @@ TEST_F(SplitGrid, CollegaLinksTheTickedServicesUnderTheFirstTickedOne)
     press("collega");
     EXPECT_EQ(mark(ten), QString::number(-ten) + QStringLiteral("/1"));
     EXPECT_EQ(mark(seven), QString::number(-ten) + QStringLiteral("/1"));
+    EXPECT_EQ(nav.navigator.statusText(), QStringLiteral("Collegate 2 prestazioni nel gruppo %1.").arg(ten));
     EXPECT_TRUE(form->Selezione().isEmpty());
     EXPECT_EQ(desk->mousePointer(), Interaction::DefaultPointer);
 

@@ -16,16 +16,20 @@
 #include "tests/main/startup/StartupFixtures.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/UserInput.h"
+#include "tests/support/WhenShown.h"
 #include "tests/support/WindowCheck.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComplex>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +134,27 @@ protected:
     {
         const QList<QMdiSubWindow *> stacked = navigator().mdiArea()->subWindowList(QMdiArea::StackingOrder);
         return stacked.isEmpty() ? nullptr : stacked.last()->widget();
+    }
+    // The window buttons a maximised child puts at the corners of the menu bar.
+    bool menuBarButtonsShown()
+    {
+        for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+            if (QWidget *buttons = window.menuBar()->cornerWidget(corner); buttons && buttons->isVisible())
+                return true;
+        return false;
+    }
+    // A click on the close button among them.
+    void closeByMenuBar()
+    {
+        QWidget *buttons = window.menuBar()->cornerWidget(Qt::TopRightCorner);
+        ASSERT_NE(buttons, nullptr);
+        QStyleOptionComplex option;
+        option.initFrom(buttons);
+        option.subControls = QStyle::SC_All;
+        const QRect close = buttons->style()->subControlRect(QStyle::CC_MdiControls, &option, QStyle::SC_MdiCloseButton, buttons);
+        ASSERT_TRUE(close.isValid());
+        UserInput::clickAt(buttons, close.center());
+        QApplication::processEvents();
     }
     void press(const char *button) { navigator().PressButton(navigator().currentToolbar(), QString::fromLatin1(button)); }
     int questions() const { return int(desk->shown().size()); }
@@ -350,6 +375,101 @@ TEST_F(MainWindowRoad, AClosingWindowGivesTheFrontBackToWhereItCameFromNeverToAH
     const QString archiveTitle = navigator().mdiArea()->activeSubWindow()->windowTitle();
     EXPECT_EQ(archiveTitle, QStringLiteral("Consultazione dell'archivio"));
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("[%1]").arg(archiveTitle))) << qPrintable(window.windowTitle());
+}
+
+// The menu bar's window buttons belong to the window in front, and only while it is
+// maximised: a list maximised behind the menu page is never the one they close.
+TEST_F(MainWindowRoad, TheMenuBarsWindowButtonsServeOnlyAMaximisedWindowInFront)
+{
+    load();
+    QPointer<QWidget> list = open(QStringLiteral("MenuClienti.html"), QStringLiteral("#kv:grid:soggetti_c"));
+    ASSERT_NE(list, nullptr);
+    QMdiSubWindow *listWindow = navigator().mdiArea()->activeSubWindow();
+    ASSERT_TRUE(listWindow->isMaximized());
+    EXPECT_TRUE(menuBarButtonsShown()) << "a maximised list in front has no window buttons";
+    // A click on the menu page: the list goes behind it.
+    press("web_home");
+    ASSERT_TRUE(waitFor([this] { return qobject_cast<frmMenuHtml *>(active()) != nullptr; }));
+    EXPECT_FALSE(menuBarButtonsShown());
+    QPointer<QWidget> firm = open(QStringLiteral("MenuServizio.html"), QStringLiteral("#kv:class:studio_c"));
+    ASSERT_NE(firm, nullptr);
+    QMdiSubWindow *firmWindow = navigator().mdiArea()->activeSubWindow();
+    firmWindow->showMaximized();
+    QApplication::processEvents();
+    EXPECT_TRUE(menuBarButtonsShown());
+    firmWindow->showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(menuBarButtonsShown()) << "after the restore the menu bar keeps a hidden window's buttons";
+    EXPECT_TRUE(inFront(firm));
+    // Whatever buttons the menu bar has, its close acts on the record in front.
+    firmWindow->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(menuBarButtonsShown());
+    desk->answer(Interaction::Yes);
+    closeByMenuBar();
+    EXPECT_TRUE(gone(firm));
+    EXPECT_TRUE(list) << "the menu bar's close closed the hidden client list";
+    EXPECT_TRUE(list && navigator().forms().contains(list));
+}
+
+// Every window the program opens over the main window gives the front back to the window
+// it came from when it closes: a preview closed over an empty card left behind the menu
+// page long before leaves the printout's window in front, with its toolbar.
+TEST_F(MainWindowRoad, APreviewClosedGivesTheFrontBackToTheWindowItCameFrom)
+{
+    load();
+    CommonApplication::instance().databaseManager().mainConnection().Execute(QStringLiteral("UPDATE Studio SET CodiceFiscale = '01234567890'"));
+    QPointer<AnagraficaPG_f> hidden = qobject_cast<AnagraficaPG_f *>(open(QStringLiteral("MenuClienti.html"), QStringLiteral("#kv:form:anagraficapg_f")));
+    ASSERT_NE(hidden, nullptr);
+    press("web_home");
+    ASSERT_TRUE(waitFor([this] { return qobject_cast<frmMenuHtml *>(active()) != nullptr; }));
+    QPointer<QWidget> printout = open(QStringLiteral("MenuArchivio.html"), QStringLiteral("#kv:class:stamparegarch"));
+    ASSERT_NE(printout, nullptr);
+    const QStringList printButtons = navigator().shownButtons();
+    const QString title = window.windowTitle();
+    // As a save that prints does, the box typed in is left before the preview opens.
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QStringList shown;
+    WhenShown<QDialog> closeIt([&](QDialog &dialog) {
+        shown << QString::fromLatin1(dialog.metaObject()->className()) + QLatin1Char(':') + dialog.windowTitle();
+        dialog.reject();
+    });
+    press("Anteprima");
+    waitFor([] { return false; }, 300);
+    // The window manager hands the activation back to the main window.
+    window.activateWindow();
+    waitFor([] { return false; }, 300);
+    ASSERT_TRUE(shown.size() >= 1) << qPrintable(desk->messages().join(u'|'));
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("ReportPreview:"))) << qPrintable(shown.join(u'|'));
+    EXPECT_TRUE(inFront(printout)) << "in front: " << (active() ? active()->metaObject()->className() : "nothing");
+    EXPECT_EQ(navigator().shownButtons(), printButtons);
+    EXPECT_EQ(window.windowTitle(), title);
+}
+
+// A list closed while a form opened from it is still open hands the front to that form,
+// never to the menu page over it.
+TEST_F(MainWindowRoad, AListClosedUnderItsFormBringsTheFormToTheFront)
+{
+    load();
+    QPointer<QWidget> list = open(QStringLiteral("MenuPrestazioni.html"), QStringLiteral("#kv:grid:prestazione_C"));
+    ASSERT_NE(list, nullptr);
+    QMdiSubWindow *listWindow = navigator().mdiArea()->activeSubWindow();
+    list->findChild<GridBase *>()->NewRecord();
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<Prestazione_F *>(active()) != nullptr; }));
+    QPointer<QWidget> entry = active();
+    const QStringList entryButtons = navigator().shownButtons();
+    navigator().mdiArea()->setActiveSubWindow(listWindow);
+    ASSERT_TRUE(inFront(list));
+    press("indietro");
+    ASSERT_TRUE(gone(list));
+    EXPECT_TRUE(inFront(entry)) << "in front: " << (active() ? active()->metaObject()->className() : "nothing");
+    EXPECT_EQ(navigator().shownButtons(), entryButtons);
+    // And closing the form then gives the front to the menu page the list came from.
+    desk->answer(Interaction::Yes);
+    press("indietro");
+    ASSERT_TRUE(gone(entry));
+    EXPECT_TRUE(waitFor([this] { return qobject_cast<frmMenuHtml *>(active()) != nullptr; }));
 }
 
 // A save that succeeded leaves nothing to lose; the program's two ends ask once for each

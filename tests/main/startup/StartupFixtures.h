@@ -73,7 +73,7 @@ inline void installTemplates(const QString &database)
     }
 }
 
-// A workstation on its first start: the build's pages and procedure codes in its program folder and a
+// A workstation on its first start: the build's pages, layouts and procedure codes in its program folder and a
 // settings file naming a new database folder, prepared as an installation prepares it
 // (an empty firm list), which it answers.
 inline QString firstStart(const TestInstallation &installation)
@@ -88,7 +88,7 @@ inline QString firstStart(const TestInstallation &installation)
         }
     }
     writeFile(installation.settingsFile(),
-              ("[Path]\r\nFullPathDictionary=" + dictionaryFile() + "\r\nPathDatabase=" + database
+              ("[Path]\r\nFullPathDictionary=" + dictionaryFile() + "\r\nPathLayouts=" KV_BIN_DIR "/layouts/\r\nPathDatabase=" + database
                + "\r\n[Installation]\r\nClient=1\r\nServer=1\r\n[Options]\r\nAutoComplete=1\r\n")
                   .toUtf8());
     return database;

@@ -5,6 +5,7 @@
 #include "platform/navigator/IFormClass.h"
 #include "platform/navigator/IFormFiltrable.h"
 #include "platform/navigator/IFormPrintable.h"
+#include "platform/report/ReportControl.h"
 #include "platform/navigator/PrintBase.h"
 #include "platform/navigator/MainWindowShell.h"
 #include "platform/navigator/Navigator.h"
@@ -13,7 +14,9 @@
 #include "tests/support/NavigatorFixtures.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserInput.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -471,6 +474,58 @@ TEST_F(NavigatorTest, PrintFormsPreviewTheirReport)
     page->parameters()->item(QStringLiteral("Anno")).setValue(2025);
     navigator.PressButton(Navigator::PrintToolbar, QStringLiteral("Anteprima"));
     EXPECT_EQ(previewed.size(), 2);
+}
+
+// A report named only by its layout takes the caption of the window it is printed from;
+// one that names its document keeps its name.
+TEST_F(NavigatorTest, APrintoutIsNamedByTheWindowItIsPrintedFrom)
+{
+    struct NamedPrint : TestPrintForm
+    {
+        NamedPrint() : TestPrintForm(true) { setWindowTitle(QStringLiteral("Comunicazioni al ministero")); }
+        QObject *reportObject() override { return &report; }
+        ReportControl report;
+    };
+    QStringList names;
+    navigator.setReportOutput({[&](QObject *report) { names << qobject_cast<ReportControl *>(report)->documentName(); },
+                               [](QObject *) {}});
+    host.classes[QStringLiteral("MEF_PRN")] = [] { return new NamedPrint; };
+    navigator.openClass(QStringLiteral("Mef_prn"));
+    auto *page = dynamic_cast<NamedPrint *>(navigator.activeForm());
+    ASSERT_NE(page, nullptr);
+    page->parameters()->item(QStringLiteral("Anno")).setValue(2025);
+    navigator.PressButton(Navigator::PrintToolbar, QStringLiteral("Anteprima"));
+    page->report.setDocumentName(QStringLiteral("Registro 2025"));
+    navigator.PressButton(Navigator::PrintToolbar, QStringLiteral("Anteprima"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Comunicazioni al ministero"), QStringLiteral("Registro 2025")}));
+}
+
+// A click meant for a grid's button must not land on the button of the form that just
+// replaced it: the mouse on a toolbar that has just changed does nothing, a key still acts.
+TEST_F(NavigatorTest, AClickRightAfterTheToolbarChangesIsDropped)
+{
+    TestGridForm *orders = openOrders();
+    ASSERT_NE(orders, nullptr);
+    orders->baseGrid()->NewRecord();
+    auto *entry = qobject_cast<TestEntryForm *>(navigator.activeForm());
+    ASSERT_NE(entry, nullptr);
+    const auto clickSave = [&] {
+        const QList<QAction *> shown = toolbar->actions();
+        const auto save = std::find_if(shown.cbegin(), shown.cend(), [](QAction *action) { return action->objectName() == QLatin1String("salva"); });
+        ASSERT_NE(save, shown.cend());
+        QWidget *button = toolbar->widgetForAction(*save);
+        ASSERT_NE(button, nullptr);
+        UserInput::click(button);
+    };
+    clickSave();
+    EXPECT_FALSE(entry->calls.contains(QStringLiteral("Save"))) << "a click at the toolbar's change saved";
+    navigator.PressButton(Navigator::DataEntryToolbar, QStringLiteral("salva"));
+    EXPECT_EQ(entry->calls.count(QStringLiteral("Save")), 1) << "the key's press was dropped too";
+    entry->calls.clear();
+    waitFor([] { return false; }, Navigator::ToolbarSettleMs + 100);
+    ASSERT_TRUE(navigator.forms().contains(entry));
+    clickSave();
+    EXPECT_EQ(entry->calls.count(QStringLiteral("Save")), 1) << "a click on a settled toolbar did nothing";
 }
 
 TEST_F(NavigatorTest, FilterPageRequeriesItsGridAndKeepsItsCriteria)
