@@ -36,6 +36,23 @@ bool isBreak(QChar c)
     return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
 
+// Every line break a text may carry (CR LF, CR, the line and paragraph separators of a word
+// processor or a web page, next line) as one LF.
+QString withNewlines(const QString &text)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar &c : plain)
+        if (c == QLatin1Char('\r') || isBreak(c) || c == QChar(0x85))
+            c = QLatin1Char('\n');
+    return plain;
+}
+
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
 } // namespace
 
 // The inner edit: hands its keys, focus changes and clicks to the box.
@@ -63,9 +80,7 @@ public:
     }
     void setText(const QString &text)
     {
-        QString plain = text;
-        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        setPlainText(plain);
+        setPlainText(withNewlines(text));
     }
     // Positions in the CR LF text and in the document.
     int toBox(int position) const
@@ -113,8 +128,14 @@ protected:
         const int shift = KeyCodes::shiftState(event->modifiers());
         const bool homeOrEnd = code == 35 || code == 36;
         m_box->editKeyDown(code, shift);
-        const int typed = KeyCodes::typedCharacter(event);
-        if (typed != 0) {
+        int typed = KeyCodes::typedCharacter(event);
+        // A line or paragraph separator or a next line typed is the Enter key.
+        if (typed != 0 && (isBreak(QChar(typed)) || typed == 0x85))
+            typed = 13;
+        if (typed == 0 && typedControl(event)) {
+            m_box->refuse(m_box->refusalOf(event->text()));
+            event->accept();
+        } else if (typed != 0) {
             const int ascii = m_box->editKeyPress(typed);
             if (ascii == 8)
                 QPlainTextEdit::keyPressEvent(event);
@@ -215,8 +236,7 @@ protected:
     {
         if (isReadOnly() || !source->hasText())
             return;
-        QString text = source->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QString text = withNewlines(source->text());
         if (m_box->m_format != ITextBox::Text)
             text = text.trimmed();
         else if (!m_box->m_multiLine && text.contains(QLatin1Char('\n'))) {
@@ -236,8 +256,10 @@ protected:
             pasteDate(text);
             return;
         }
-        if (m_box->m_format == ITextBox::Number && !pasteNumber(text))
+        if (m_box->m_format == ITextBox::Number) {
+            pasteNumber(text);
             return;
+        }
         if (m_box->m_maxLength > 0) {
             const int room = std::max(0, m_box->m_maxLength - freeLength());
             QString kept;
@@ -267,6 +289,16 @@ private:
     {
         // A menu opening or another window taking over is no move to another control.
         return event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+    }
+
+    // A control character sent as a character (a key helper typing a tab), not by an editing
+    // key or a shortcut.
+    static bool typedControl(const QKeyEvent *event)
+    {
+        const QString text = event->text();
+        const bool control = event->modifiers() & Qt::ControlModifier, alt = event->modifiers() & Qt::AltModifier;
+        return text.size() == 1 && isControl(text.at(0)) && text.at(0) != QChar(127) && control == alt
+               && (event->key() == 0 || event->key() == Qt::Key_unknown || event->key() < Qt::Key_Escape);
     }
 
     // Characters the text keeps when the selection is replaced.
@@ -301,38 +333,20 @@ private:
         textCursor().insertText(shown);
     }
 
-    // A number as the Italian operator writes it: grouping points, a decimal comma, as
-    // many decimals as the box keeps. Given back, the pasted text as the box types it
-    // (without grouping): false, refused with a sign.
-    bool pasteNumber(QString &text)
+    // An amount replaces the selection when the whole text then reads as one the box keeps, and
+    // is shown at once as the box shows it; else it is refused whole, with a sign.
+    void pasteNumber(const QString &text)
     {
-        const QString separator = VT::DecimalSeparator;
-        const QString group = QLocale().groupSeparator();
-        QString plain = text;
-        plain.remove(QLatin1Char(' ')).remove(QChar(0xA0));
-        // Grouping counts only where it groups by thousands; "1234.56" is no Italian number.
-        const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+(%2\\d*)?$")
-                                             .arg(QRegularExpression::escape(group), QRegularExpression::escape(separator)));
-        if (grouped.match(plain).hasMatch())
-            plain.remove(group);
-        const QTextCursor cursor = textCursor();
-        QString whole = toPlainText();
-        whole.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), plain);
-        whole.remove(group);
-        const QRegularExpression number(QStringLiteral("^[+-]?\\d*(%1\\d*)?$").arg(QRegularExpression::escape(separator)));
-        if (plain.isEmpty() || plain.contains(group) || !number.match(whole).hasMatch()) {
-            m_box->refuse(QStringLiteral("«%1» non è un numero scritto con la virgola per i decimali (per esempio 1.234,56).").arg(text));
-            return false;
+        QString plain;
+        QString reason = m_box->numberRefusal(m_box->typedWith(text), &plain);
+        if (reason.isEmpty() && plain.isEmpty())
+            reason = QStringLiteral("«%1» non è un numero scritto con la virgola per i decimali (per esempio 1.234,56).").arg(text);
+        if (!reason.isEmpty()) {
+            m_box->refuse(reason + QStringLiteral(" Il valore incollato non è stato preso."));
+            return;
         }
-        const int decimals = whole.contains(separator) ? static_cast<int>(whole.size() - whole.indexOf(separator) - separator.size()) : 0;
-        const int room = m_box->decimalRoom();
-        if (room >= 0 && decimals > room) {
-            m_box->refuse(room == 0 ? QStringLiteral("Il campo non ammette decimali: «%1» non è stato incollato.").arg(text)
-                                    : QStringLiteral("Il campo ammette al massimo %1 decimali: «%2» non è stato incollato.").arg(room).arg(text));
-            return false;
-        }
-        text = plain;
-        return true;
+        m_box->setEditText(m_box->displayForm(plain));
+        moveCursor(QTextCursor::End);
     }
 
     friend class QXTextBox;
@@ -447,7 +461,7 @@ void QXTextBox::setFormat(int format)
 {
     m_format = format;
     setMask(QString());
-    markInvalidDate();
+    markInvalid();
 }
 
 void QXTextBox::setAppearance(int appearance)
@@ -611,6 +625,9 @@ QString QXTextBox::displayForm(const QString &text) const
 
 QString QXTextBox::text() const
 {
+    // What was typed and does not read as an amount stays as typed, for the form to refuse.
+    if (!invalidAmount().isEmpty())
+        return editText();
     QString result = storageForm(m_value);
     if (m_format == ITextBox::Number && result.isEmpty())
         result = QStringLiteral("0");
@@ -629,8 +646,7 @@ void QXTextBox::setText(const QString &text)
 {
     // The box keeps its line breaks as CR LF: a value with others would never equal what
     // it shows.
-    QString value = text;
-    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString value = withNewlines(text);
     if (m_multiLine)
         value.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     else if (value.contains(QLatin1Char('\n')))
@@ -642,13 +658,48 @@ void QXTextBox::setText(const QString &text)
     if (m_format == ITextBox::Number && LocaleNumber::tooLarge(value))
         refuse(LocaleNumber::tooLargeRefusal(value));
     setEditText(displayForm(value));
-    markInvalidDate();
+    markInvalid();
     emit Change();
 }
 
 QString QXTextBox::shownValue() const
 {
-    return m_format == ITextBox::Number ? VT::Ungrouped(editText(), m_mask) : editText();
+    if (m_format != ITextBox::Number)
+        return editText();
+    // What the box showed itself carries its own grouping.
+    if (!m_typedNumber)
+        return VT::Ungrouped(editText(), m_mask);
+    QString plain;
+    const QString typed = m_pointTyped ? editText() : VT::Ungrouped(editText(), m_mask);
+    return numberRefusal(typed, &plain).isEmpty() ? plain : typed;
+}
+
+QString QXTextBox::numberRefusal(const QString &typed, QString *plain) const
+{
+    plain->clear();
+    // Signs and separators alone are no amount yet: an empty box.
+    if (std::all_of(typed.begin(), typed.end(), [](QChar c) { return QStringView(u"+-., ").contains(c); }))
+        return QString();
+    const QString reason = LocaleNumber::readTyped(typed, decimalRoom(), plain);
+    if (!reason.isEmpty())
+        return reason;
+    if (LocaleNumber::tooLarge(*plain))
+        return LocaleNumber::tooLargeRefusal(*plain);
+    const QString shown = displayForm(*plain);
+    if (m_maxLength > 0 && shown.size() > m_maxLength)
+        return QStringLiteral("Il campo ammette al massimo %1 caratteri, punti delle migliaia e decimali compresi: «%2» non vi entra.")
+            .arg(m_maxLength)
+            .arg(shown);
+    return QString();
+}
+
+// Read as it stands, also while the box still has the focus, as an impossible date is.
+QString QXTextBox::invalidAmount() const
+{
+    if (m_format != ITextBox::Number || !m_typedNumber)
+        return QString();
+    QString plain;
+    return numberRefusal(m_pointTyped ? editText() : VT::Ungrouped(editText(), m_mask), &plain);
 }
 
 QString QXTextBox::joinLines(const QString &text)
@@ -667,6 +718,8 @@ QString QXTextBox::editText() const
 
 void QXTextBox::setEditText(const QString &text)
 {
+    m_typedNumber = false;
+    m_pointTyped = false;
     m_edit->setText(text);
 }
 
@@ -701,8 +754,7 @@ int QXTextBox::FilterKey(int keyAscii)
             return 0;
         break;
     case ITextBox::Number:
-        if (!QStringView(u"+-.,0123456789").contains(c))
-            return 0;
+        // Every character: the amount is read whole when the box is left.
         break;
     default:
         return 0;
@@ -741,22 +793,25 @@ int QXTextBox::editKeyPress(int keyAscii)
     keyAscii = FilterKey(keyAscii);
     if (m_format == ITextBox::Date) {
         keyAscii = 0;
-    } else if (m_format == ITextBox::Number) {
-        // The operator never types the grouping, which the box puts in itself: a point
-        // typed where the comma is the decimal separator means the decimals (the
-        // numeric keypad's key), never a factor of a thousand.
-        if (keyAscii == '.' && VT::DecimalSeparator != QLatin1String("."))
-            keyAscii = VT::DecimalSeparator.at(0).unicode();
-        keyAscii = refuseDecimal(keyAscii);
-        VT::NumberKeyPress(m_edit, keyAscii);
     } else if (keyAscii >= 32) {
         if (const QString reason = refusalOf(QString(QChar(keyAscii))); !reason.isEmpty()) {
             refuse(reason);
             keyAscii = 0;
+        } else if (m_format == ITextBox::Number) {
+            keyAscii = numberKey(keyAscii);
         }
     }
     emit KeyPress(keyAscii);
     return keyAscii;
+}
+
+QString QXTextBox::typedWith(const QString &inserted) const
+{
+    const QTextCursor cursor = m_edit->textCursor();
+    const QString shown = editText();
+    // The grouping the box put in itself is no part of what the operator types.
+    const auto own = [this](const QString &part) { return m_pointTyped ? part : VT::Ungrouped(part, m_mask); };
+    return own(shown.left(cursor.selectionStart())) + inserted + own(shown.mid(cursor.selectionEnd()));
 }
 
 int QXTextBox::decimalRoom() const
@@ -766,26 +821,57 @@ int QXTextBox::decimalRoom() const
     return VT::MaskDecimals(m_mask);
 }
 
-// A digit typed after the last of the decimals the pattern keeps would be dropped at
-// once (within them it takes the place of the last one, as the pattern's zeros expect).
-int QXTextBox::refuseDecimal(int keyAscii)
+// An amount is read whole when the box is left: a point typed may group or be the keypad's
+// decimal key, which only what follows it tells. Here a key is refused only when no key typed
+// after it could make the text an amount the box keeps.
+int QXTextBox::numberKey(int keyAscii)
 {
+    const QString &separator = VT::DecimalSeparator;
+    const bool keypad = separator != QLatin1String(".");
+    // In a text that has its decimals, a point is the keypad's decimal key.
+    if (keypad && keyAscii == '.' && editText().contains(separator))
+        keyAscii = separator.at(0).unicode();
+    if (keyAscii == '-' || keyAscii == '+' || QString(QChar(keyAscii)) == separator) {
+        VT::NumberKeyPress(m_edit, keyAscii);
+        if (keyAscii == 0)
+            return 0;
+    }
+    const QString typed = typedWith(QString(QChar(keyAscii)));
+    const auto digits = [](const QString &part) { return std::count_if(part.begin(), part.end(), [](QChar c) { return c.isDigit(); }); };
     const int room = decimalRoom();
-    if (room < 0 || keyAscii < '0' || keyAscii > '9' || selLength() > 0)
-        return keyAscii;
-    const QString shown = editText();
-    const qsizetype separator = shown.indexOf(VT::DecimalSeparator);
-    if (separator < 0 || selStart() < shown.size() || shown.size() - separator - 1 < room)
-        return keyAscii;
-    refuse(room == 0 ? QStringLiteral("Il campo non ammette decimali.")
-                     : QStringLiteral("Il campo ammette al massimo %1 decimali.").arg(room));
-    return 0;
+    QString reason;
+    if (typed.contains(separator)) {
+        const qsizetype decimals = digits(typed.mid(typed.indexOf(separator) + separator.size()));
+        if (room == 0 && decimals > 0)
+            reason = QStringLiteral("Il campo non ammette decimali.");
+        else if (room > 0 && decimals > room)
+            reason = QStringLiteral("Il campo ammette al massimo %1 decimali.").arg(room);
+    } else if (keypad && room >= 0 && typed.contains(QLatin1Char('.'))
+               && digits(typed.mid(typed.lastIndexOf(QLatin1Char('.')) + 1)) > std::max(room, 3)) {
+        reason = room == 0 ? QStringLiteral("Dopo il punto vanno le tre cifre di un migliaio: «%1» non è un importo.").arg(typed)
+                           : QStringLiteral("Dopo il punto vanno al massimo %1 decimali o le tre cifre di un migliaio: «%2» non è "
+                                            "un importo.")
+                                 .arg(room)
+                                 .arg(typed);
+    }
+    if (reason.isEmpty() && LocaleNumber::readTyped(typed, room).isEmpty()) {
+        // An amount already too large or too long to show only grows with the keys after it.
+        QString plain;
+        reason = numberRefusal(typed, &plain);
+    }
+    if (!reason.isEmpty()) {
+        refuse(reason);
+        return 0;
+    }
+    if (keyAscii == '.')
+        m_pointTyped = true;
+    return keyAscii;
 }
 
 QString QXTextBox::refusalOf(const QString &text) const
 {
     for (const QChar c : text) {
-        if (c.unicode() < 0x20 && !(m_format == ITextBox::Text && m_multiLine && c == QLatin1Char('\n')))
+        if (isControl(c) && !(m_format == ITextBox::Text && m_multiLine && c == QLatin1Char('\n')))
             return c == QLatin1Char('\t') ? QStringLiteral("Il testo contiene un carattere di tabulazione, che il campo non ammette: "
                                                           "non è stato inserito.")
                                            : QStringLiteral("Il testo contiene caratteri di controllo, che il campo non ammette: "
@@ -808,8 +894,12 @@ void QXTextBox::refuse(const QString &reason)
 {
     m_lastRefusal = reason;
     QApplication::beep();
-    if (isVisible())
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), reason, this);
+    // Shown once the key, the paste or the move of the focus is over: the focus moving on
+    // would hide it at once.
+    QTimer::singleShot(0, this, [this, reason] {
+        if (isVisible())
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), reason, this);
+    });
     emit Refused(reason);
 }
 
@@ -826,9 +916,11 @@ void QXTextBox::editChanged()
     if (m_lastKey == 9 && !m_hasFocus)
         m_lastKey = 0;
     if (m_lastKey != 0) {
+        // An amount typed stays as typed until the box is left.
+        m_typedNumber = m_format == ITextBox::Number;
         m_value = storageForm(shownValue());
-        if (m_format == ITextBox::Number && !VT::ReformatBusy)
-            VT::NumberReformat(m_edit, m_mask);
+        if (m_invalid)
+            markInvalid();
     } else {
         // Not typed in the box (a mouse paste before any key): undone.
         setEditText(displayForm(m_value));
@@ -843,7 +935,9 @@ void QXTextBox::editFocusIn()
         return;
     m_hasFocus = true;
     applyColor(m_fillColor);
-    setEditText(displayForm(m_value));
+    // An amount left unread stays as typed, to be put right.
+    if (invalidAmount().isEmpty())
+        setEditText(displayForm(m_value));
     m_edit->selectAll();
     emit EnterFocus();
     emit GotFocus();
@@ -863,13 +957,20 @@ void QXTextBox::editFocusOut()
     }
     m_hasFocus = false;
     applyColor(m_backColor);
-    m_value = storageForm(shownValue());
-    setEditText(displayForm(m_value));
-    m_restore = m_value;
+    // What does not read as an amount is never turned into another: it stays as typed, in
+    // red, for the form to refuse, and Esc still brings back the last value.
+    const QString unreadable = invalidAmount();
+    if (unreadable.isEmpty()) {
+        m_value = storageForm(shownValue());
+        setEditText(displayForm(m_value));
+        m_restore = m_value;
+    } else {
+        refuse(unreadable);
+    }
     if (m_format == ITextBox::Date && !VT::IsDate(editText()))
         emit DateError();
-    markInvalidDate();
-    if (m_format == ITextBox::Number && m_value.isEmpty())
+    markInvalid();
+    if (m_format == ITextBox::Number && m_value.isEmpty() && unreadable.isEmpty())
         setText(QStringLiteral("0"));
     emit LeaveFocus();
     emit LostFocus();
@@ -899,7 +1000,7 @@ void QXTextBox::applyColor(quint32 color)
 void QXTextBox::applyTextColor()
 {
     QPalette inner = m_edit->palette();
-    inner.setColor(QPalette::Text, m_invalidDate ? QColor(Qt::red) : OleColor::toColor(isEnabled() ? m_foreColor : GreyText));
+    inner.setColor(QPalette::Text, m_invalid ? QColor(Qt::red) : OleColor::toColor(isEnabled() ? m_foreColor : GreyText));
     m_edit->setPalette(inner);
 }
 
@@ -914,11 +1015,11 @@ QString QXTextBox::invalidDate() const
 }
 
 // What was typed stays in sight, in red, so that the operator sees what the form refuses.
-void QXTextBox::markInvalidDate()
+void QXTextBox::markInvalid()
 {
-    const bool invalid = !invalidDate().isEmpty();
-    if (invalid != m_invalidDate) {
-        m_invalidDate = invalid;
+    const bool invalid = !invalidDate().isEmpty() || !invalidAmount().isEmpty();
+    if (invalid != m_invalid) {
+        m_invalid = invalid;
         applyTextColor();
     }
 }

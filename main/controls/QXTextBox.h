@@ -12,7 +12,8 @@ class QPlainTextEdit;
 // formats (0 integer, 1 text, 2 date, 3 number), a key filter per format, guided date
 // entry over "  /  /    ", a display pattern (Mask) with the storage form derived from
 // it, a focus colour, Esc to put back the last committed value and characters that
-// can never be typed. Text is the value in storage form. Colours are OLE colours.
+// can never be typed. An amount stays as typed while the box has the focus and is read
+// whole when it is left. Text is the value in storage form. Colours are OLE colours.
 class QXTextBox : public QFrame, public ITextBox
 {
     Q_OBJECT
@@ -47,8 +48,9 @@ public:
     // A free text for the caller (the "Tag" property the resize control reads).
     QString tag() const;
     void setTag(const QString &tag);
-    // The value in storage form: a number box gives "0" when empty; a date box gives
-    // "" (raising DateError) when it holds no valid date.
+    // The value in storage form: a number box gives "0" when empty, and what was typed, as
+    // typed, when it does not read as an amount; a date box gives "" (raising DateError)
+    // when it holds no valid date.
     QString text() const override;
     void setText(const QString &text) override;
     // The edit's text exactly as shown.
@@ -92,6 +94,7 @@ public:
 
     QWidget *widget() override { return this; }
     QString invalidDate() const override;
+    QString invalidAmount() const override;
     QPlainTextEdit *edit() const;
 
 signals:
@@ -129,8 +132,13 @@ private:
     QString ConvertValue(const QString &text, const QString &pattern, bool toStorage) const;
     QString storageForm(const QString &text) const;
     QString displayForm(const QString &text) const;
-    // The value of what the edit shows (in a number box, without the grouping it shows).
+    // The value of what the edit shows (in a number box, the amount typed as it reads).
     QString shownValue() const;
+    // Why the box cannot keep an amount typed or pasted (not an amount, too large, too long
+    // to show); "" with its plain text when it can, "" with none for signs alone.
+    QString numberRefusal(const QString &typed, QString *plain) const;
+    // The edit's text with its selection replaced, without the grouping the box put in.
+    QString typedWith(const QString &inserted) const;
     static QString joinLines(const QString &text);
     int FilterKey(int keyAscii);
     void RestoreLastValue();
@@ -139,13 +147,13 @@ private:
     void refuse(const QString &reason);
     // The decimals a number pattern keeps; -1 without a pattern.
     int decimalRoom() const;
-    int refuseDecimal(int keyAscii);
+    int numberKey(int keyAscii);
     void ReadDecimalSeparator();
     QString editText() const;
     void setEditText(const QString &text);
     void applyColor(quint32 color);
     void applyTextColor();
-    void markInvalidDate();
+    void markInvalid();
     void applyBorder();
 
     // What the inner edit reports.
@@ -173,7 +181,9 @@ private:
     int m_alignment = 0;
     int m_bordo = 1;
     bool m_hasFocus = false;
-    bool m_invalidDate = false;   // left holding, as typed, a date that does not exist
+    bool m_invalid = false;   // left holding, as typed, a date that does not exist or no amount
+    bool m_typedNumber = false;   // the edit holds an amount as the operator typed it
+    bool m_pointTyped = false;    // ... with a point of the operator's, not the box's grouping
     bool m_keepFocus = false;
     int m_lastKey = 0;
     bool m_windows1252 = false;

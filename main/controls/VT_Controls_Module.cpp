@@ -225,40 +225,6 @@ void NumberKeyPress(QPlainTextEdit *edit, int &keyAscii)
     }
 }
 
-void NumberReformat(QPlainTextEdit *edit, const QString &mask)
-{
-    ReformatBusy = true;
-    const int d = MaskDecimals(mask);
-    const int c = caret(edit);
-    QString text = edit->toPlainText();
-    const qsizetype first = text.indexOf(DecimalSeparator);
-    if (first >= 0 && d > 0 && text.size() - (first + 1) > d) {
-        text.chop(1);
-        setText(edit, text);
-    }
-    const qsizetype s = text.indexOf(DecimalSeparator) + 1;
-    const qsizetype a = text.size() - (s != 0 ? 1 : 0);
-    // A pattern without decimals keeps a separator just typed in sight: formatting would
-    // take it away, and the digits that follow would multiply the number.
-    const bool separatorLast = d == 0 && s != 0 && s == text.size();
-    if (s == 0 || (text.size() - s >= d && !separatorLast) || caret(edit) < s) {
-        QString number = Ungrouped(text, mask);
-        if (number.startsWith(QLatin1Char('.')))
-            number.remove(0, 1);
-        const QString formatted = FormatNumber(number, mask);
-        if (formatted != edit->toPlainText())
-            setText(edit, formatted);
-    }
-    const QString now = edit->toPlainText();
-    const qsizetype t = now.indexOf(DecimalSeparator) + 1;
-    const qsizetype b = now.size() - (t != 0 ? 1 : 0);
-    if (t == c + 1)
-        setCaret(edit, c);
-    else
-        setCaret(edit, static_cast<int>(std::max<qsizetype>(0, c + b - a)));
-    ReformatBusy = false;
-}
-
 void NumberKeyDown(QPlainTextEdit *edit, int &keyCode)
 {
     if (keyCode == 46 && caret(edit) == edit->toPlainText().indexOf(DecimalSeparator))

@@ -12,9 +12,6 @@ namespace VT_Controls_Module {
 
 // The user's decimal separator, read again whenever a box is created.
 inline QString DecimalSeparator = QStringLiteral(",");
-// Set while NumberReformat puts its text into the edit, so that the box's change
-// handling does not start a second reformat from inside the first.
-inline bool ReformatBusy = false;
 
 // The text of an empty date box.
 inline const QString DatePlaceholder = QStringLiteral("  /  /    ");
@@ -24,7 +21,6 @@ void DateClickCaret(QPlainTextEdit *edit);
 void DateTypeDigit(int keyAscii, QPlainTextEdit *edit);
 void DateClearPart(QPlainTextEdit *edit);
 void NumberKeyPress(QPlainTextEdit *edit, int &keyAscii);
-void NumberReformat(QPlainTextEdit *edit, const QString &mask);
 void NumberKeyDown(QPlainTextEdit *edit, int &keyCode);
 // Characters after the first "." of a pattern.
 int MaskDecimals(const QString &mask);

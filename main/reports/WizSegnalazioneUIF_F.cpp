@@ -195,6 +195,7 @@ void WizSegnalazioneUIF_F::disponi(QFrame *frame, const QList<Campo> &campi, int
         }
         auto *box = new QXTextBox(area);
         box->setObjectName(c.box);
+        box->setAccessibleName(c.caption);   // the name the step's messages give it
         box->setFormat(c.format);
         box->setMaxLength(c.max);
         box->setFixedHeight(Twips::toPixelsY(285));
@@ -1239,6 +1240,12 @@ bool WizSegnalazioneUIF_F::salvaFrame(int n)
         date.setForm(Frame.value(n == Soggetti ? Soggetto : n));
         if (!date.Validate(true))
             throw KvError(ErrorNumbers::AlreadyReported, QString());
+        // An amount is never negative: the report has fields of its own for what a sign would mean.
+        const QList<QXTextBox *> boxes = Frame.value(n) ? Frame.value(n)->findChildren<QXTextBox *>() : QList<QXTextBox *>();
+        for (const QXTextBox *box : boxes)
+            if (box->format() == ITextBox::Number)
+                if (const QString rifiuto = LocaleNumber::amountRefusal(box->text(), box->accessibleName()); !rifiuto.isEmpty())
+                    throw KvError(ErrorNumbers::UserMessage, rifiuto);
         // A reopened report keeps its year: the box is closed then.
         if (n == Segnalazione && campo(QStringLiteral("Anno_T"))->isEnabled()) {
             const QString rifiuto = ModuloMain::fnErroreAnno(campo(QStringLiteral("Anno_T"))->text(), QStringLiteral("Anno"));

@@ -166,6 +166,10 @@ Prestazione_F::Prestazione_F(QWidget *parent) : QWidget(parent)
     Totale_T->setMaxLength(15);
     Totale_T->setAlignment(1);
     Totale_T->setText(QStringLiteral("0"));
+    // The names the save's messages give the boxes.
+    RegistrazioneDel_T->setAccessibleName(QStringLiteral("Registrazione del"));
+    DataFinePrestazione_T->setAccessibleName(QStringLiteral("Data fine prestazione"));
+    Totale_T->setAccessibleName(QStringLiteral("Totale operazione"));
 
     QFrame *Frame1 = makeFormSection(this, QStringLiteral("Frame1"), 2, QStringLiteral("Soggetti coinvolti nella prestazione"),
                                      QRectF(75, 2790, 11040, 3930));
@@ -1074,13 +1078,10 @@ void Prestazione_F::verifica(bool numeroSoltanto)
             throw KvError(ErrorNumbers::UserMessage, rifiuto);
         // The box shows its amount in the locale's notation ("0,00").
         const QString importo = Totale_T->text();
-        if (LocaleNumber::tooLarge(importo))
-            throw KvError(ErrorNumbers::UserMessage,
-                          QStringLiteral("Il campo [Totale operazione] non è valido: %1").arg(LocaleNumber::tooLargeRefusal(importo)));
-        double totale = 0;   // an amount that does not read counts as none
+        if (const QString rifiutoImporto = LocaleNumber::amountRefusal(importo, Totale_T->accessibleName()); !rifiutoImporto.isEmpty())
+            throw KvError(ErrorNumbers::UserMessage, rifiutoImporto);
+        double totale = 0;
         LocaleNumber::read(importo, &totale);
-        if (totale < 0)
-            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il campo [Totale operazione] non può essere negativo!"));
         if (!archivio() && !NonDeterminabile_B->value() && totale == 0)
             throw KvError(ErrorNumbers::UserMessage,
                           QStringLiteral("Il campo [Totale operazione] deve essere valorizzato oppure va spuntato [Importo non determinabile]!."));

@@ -102,16 +102,29 @@ bool FormControlsManager::Validate(bool reportOnly)
         for (QWidget *widget : form->findChildren<QWidget *>()) {
             const auto *box = dynamic_cast<const ITextBox *>(widget);
             const QString typed = box ? box->invalidDate() : QString();
-            if (typed.isEmpty())
+            const QString amount = box ? box->invalidAmount() : QString();
+            if (typed.isEmpty() && amount.isEmpty())
                 continue;
             impossible.insert(box);
+            // The box is named as its validator names it, else by the caption shown beside it.
             QString name;
             for (const auto &candidate : m_validators)
                 if (candidate->control().textBox() == box)
                     name = candidate->name();
-            reportFailure(name.isEmpty() ? QStringLiteral("La data «%1» non è valida.").arg(typed)
-                                         : QStringLiteral("La data «%1» del campo %2 non è valida.").arg(typed, name),
-                          Validator::Refusal, sourceOf(form, name.isEmpty() ? widget->objectName() : name));
+            const QString caption = widget->accessibleName();
+            QString message;
+            if (!amount.isEmpty())
+                message = QStringLiteral("Il campo [%1] non è valido: %2").arg(name.isEmpty() ? caption : name, amount);
+            else if (!name.isEmpty())
+                message = QStringLiteral("La data «%1» del campo %2 non è valida.").arg(typed, name);
+            else if (!caption.isEmpty())
+                message = QStringLiteral("La data [%1] «%2» non è valida.").arg(caption, typed);
+            else
+                message = QStringLiteral("La data «%1» non è valida.").arg(typed);
+            if (name.isEmpty() && caption.isEmpty() && !amount.isEmpty())
+                message = amount;
+            reportFailure(message, Validator::Refusal,
+                          sourceOf(form, !name.isEmpty() ? name : !caption.isEmpty() ? caption : widget->objectName()));
             refused = m_datesRefused = true;
         }
     for (const auto &candidate : m_validators) {

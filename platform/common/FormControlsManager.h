@@ -36,9 +36,10 @@ public:
     // only, the operator is asked whether to go on unless reportOnly is set; a No is
     // recorded as an abandonment, so that the save it stops is not shown as failed.
     bool Validate(bool reportOnly = false);
-    // Whether the last Validate refused a date box holding a date that does not exist
-    // (every date box of the form is checked so; a form that only reports its other
-    // checks still stops on these).
+    // Whether the last Validate refused a date box holding a date that does not exist, or an
+    // amount box holding what does not read as an amount (every such box of the form is
+    // checked so, named by its validator or by its accessible name, the caption beside it; a
+    // form that only reports its other checks still stops on these).
     bool datesRefused() const { return m_datesRefused; }
 
 private:

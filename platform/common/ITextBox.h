@@ -25,4 +25,7 @@ public:
     // In a date box left holding a date that does not exist, that date as typed (a form
     // refuses to save it); empty otherwise.
     virtual QString invalidDate() const { return QString(); }
+    // In an amount box, why what the operator typed is no amount it can keep (a form refuses
+    // to save it); empty otherwise.
+    virtual QString invalidAmount() const { return QString(); }
 };

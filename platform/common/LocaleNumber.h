@@ -22,6 +22,17 @@ bool tooLarge(const QString &text);
 // Why the text is too large for an amount; "" when it is not.
 QString tooLargeRefusal(const QString &text);
 
+// An amount as the operator types or pastes it, read whole: the locale's grouping where it
+// groups by thousands, its decimal separator, and where that is a comma the keypad's point as
+// the decimal key ("1234.56", "12.5"); a point followed by three digits groups ("1.234") while
+// an amount has at most two decimals. decimals is the most the amount has (-1: any). "" when it
+// reads, with its plain text in the locale without grouping ("-1234,56") when asked; else why
+// not, in the operator's words.
+QString readTyped(const QString &text, int decimals, QString *plain = nullptr);
+// Why an amount as a box gives it cannot be saved in the field of that caption: no number,
+// beyond fifteen whole digits, negative; "" when it can.
+QString amountRefusal(const QString &text, const QString &caption);
+
 // A whole number that fits 64 bits as an integer, any other (or infinity, NaN) as a real.
 KvValue wholeOrReal(double number);
 // A value as code gives it to a box: a real in the user's locale without grouping, which

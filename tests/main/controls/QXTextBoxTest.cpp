@@ -362,24 +362,113 @@ TEST_F(Box, DateKeysMoveSkipAndClearWithoutDeleting)
     EXPECT_EQ(box->text(), QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
 }
 
-TEST_F(Box, NumberEntryReformatsAndKeepsTheCaretAmongTheDigits)
+// An amount stays as typed while the box has the focus and is shown in the mask once it is
+// left; it reads as it will be kept all the while.
+TEST_F(Box, AnAmountTypedStaysAsTypedUntilTheBoxIsLeft)
 {
     numberBox(QStringLiteral("#,##0.00"));
     enter();
     type(QStringLiteral("1234"));
-    EXPECT_EQ(shown(), QStringLiteral("1.234,00"));
-    EXPECT_EQ(box->selStart(), 5);
+    EXPECT_EQ(shown(), QStringLiteral("1234"));
     EXPECT_EQ(box->text(), QStringLiteral("1234,00"));
     type(QStringLiteral(","));
-    EXPECT_EQ(box->selStart(), 6) << "a second separator only moves the caret";
+    box->setSelStart(2);
+    type(QStringLiteral(","));
+    EXPECT_EQ(box->selStart(), 5) << "a second separator only moves the caret";
     type(QStringLiteral("5"));
-    EXPECT_EQ(shown(), QStringLiteral("1.234,50"));
-    EXPECT_EQ(box->selStart(), 7);
-    box->setSelStart(5);
+    EXPECT_EQ(shown(), QStringLiteral("1234,5"));
+    box->setSelStart(4);
     press(Qt::Key_Delete);
-    EXPECT_EQ(shown(), QStringLiteral("1.234,50")) << "the separator cannot be deleted forwards";
+    EXPECT_EQ(shown(), QStringLiteral("1234,5")) << "the separator cannot be deleted forwards";
     leave();
+    EXPECT_EQ(shown(), QStringLiteral("1.234,50"));
     EXPECT_EQ(box->text(), QStringLiteral("1234,50"));
+
+    // Back in the box, its own grouping is no part of what is typed: a digit taken out of
+    // the thousands leaves the number the operator sees.
+    enter();
+    box->setSelStart(5);
+    press(Qt::Key_Backspace);
+    leave();
+    EXPECT_EQ(shown(), QStringLiteral("123,50"));
+}
+
+// An amount typed key by key is read whole when the box is left, as the operator writes it:
+// the thousands point, the decimal comma, or the keypad's point as the decimal key. A key
+// no later key could make right is refused where it is typed; a text that does not read as
+// an amount is never turned into another one: it stays as typed, in red, for the form to
+// refuse, and Esc brings back the last value.
+TEST_F(Box, AnAmountIsReadWholeWhenTheBoxIsLeftOrRefusedWithAWord)
+{
+    const struct
+    {
+        const char *mask;
+        const char *keys;
+        const char *shown;   // once left
+        const char *read;
+        bool refusedKey;
+        bool unreadable = false;
+    } cases[] = {
+        {"#,##0.00", "1.234,56", "1.234,56", "1234,56", false},
+        {"#,##0.00", "1.234", "1.234,00", "1234,00", false},
+        {"#,##0.00", "1.234.567", "1.234.567,00", "1234567,00", false},
+        {"#,##0.00", "1234.56", "1.234,56", "1234,56", false},
+        {"#,##0.00", "12.5", "12,50", "12,50", false},
+        {"#,##0.00", "1234,56", "1.234,56", "1234,56", false},
+        {"#,##0.00", "-0,01", "-0,01", "-0,01", false},
+        {"#,##0.00", "-999999999,99", "-999.999.999,99", "-999999999,99", false},
+        // Decimals full: the digit is refused, none is put in place of another.
+        {"#,##0.00", "1,234", "1,23", "1,23", true},
+        {"#,##0.00", "1234.567", "1234.567", "1234.567", false, true},
+        {"#,##0.00", "1.2345", "1.234,00", "1234,00", true},
+        // Fifteen characters, grouping and decimals included: the tenth whole digit does not fit.
+        {"#,##0.00", "999999999999999", "999.999.999,00", "999999999,00", true},
+        {"#,##0.00", "1e300", "1e300", "1e300", false, true},
+        {"#,##0.00", "12..5", "12..5", "12..5", false, true},
+        {"#,##0.00", "-", "0,00", "0,00", false},
+        {"#,##0", "1.234", "1.234", "1234", false},
+        {"#,##0", "1234,5", "1.234", "1234", true},
+        {"#,##0", "12.5", "12.5", "12.5", false, true},
+    };
+    for (const auto &c : cases) {
+        const QString keys = QString::fromUtf8(c.keys);
+        SCOPED_TRACE(keys.toStdString());
+        box->setFormat(ITextBox::Number);
+        box->setMask(QString::fromUtf8(c.mask));
+        box->setMaxLength(15);
+        box->setText(QStringLiteral("7"));
+        const QString before = box->text();
+        QStringList refusals;
+        const auto connection = QObject::connect(box, &QXTextBox::Refused, [&refusals](const QString &reason) { refusals << reason; });
+        enter();
+        for (const QChar k : keys)
+            QTest::keyClick(box->edit(), k.toLatin1());
+        EXPECT_EQ(!refusals.isEmpty(), c.refusedKey) << refusals.join(QLatin1Char(' ')).toStdString();
+        refusals.clear();
+        leave();
+        EXPECT_EQ(shown(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.read));
+        EXPECT_EQ(!box->invalidAmount().isEmpty(), c.unreadable) << box->invalidAmount().toStdString();
+        EXPECT_EQ(refusals.size(), c.unreadable ? 1 : 0) << "leaving says why";
+        if (c.unreadable) {
+            enter();
+            EXPECT_EQ(shown(), QString::fromUtf8(c.shown)) << "kept to be put right";
+            press(Qt::Key_Escape);
+            leave();
+            EXPECT_EQ(box->text(), before);
+        }
+        QObject::disconnect(connection);
+    }
+    box->setMask(QStringLiteral("#,##0.00"));
+    box->setText(QString());
+    enter();
+    QTest::keyClicks(box->edit(), QStringLiteral("999999999999999"));
+    EXPECT_EQ(box->lastRefusal(), QStringLiteral("Il campo ammette al massimo 15 caratteri, punti delle migliaia e decimali "
+                                                 "compresi: «9.999.999.999,00» non vi entra."));
+    box->edit()->selectAll();
+    QTest::keyClicks(box->edit(), QStringLiteral("1e300"));
+    leave();
+    EXPECT_EQ(box->lastRefusal(), QStringLiteral("«1e300» non è un numero scritto con la virgola per i decimali (per esempio 1.234,56)."));
 }
 
 TEST_F(Box, SignsTurnTheNumberWithoutMovingTheCaret)
@@ -441,7 +530,6 @@ TEST_F(Box, TextBoxFiltersTheTypedCharacters)
         const char *result;
     } filters[] = {
         {ITextBox::Integer, "+-12a,3", "+-123"},
-        {ITextBox::Number, "1a.2", "1,2"},   // a point typed is the decimal comma
         {9, "123", ""},
     };
     for (const auto &f : filters) {
@@ -472,17 +560,17 @@ TEST_F(Box, WhatIsTypedOrPastedIsKeptAsItReadsOrRefusedVisibly)
         bool refused;
         bool memo = false;
     } cases[] = {
-        // Amounts: the decimal comma, the point as grouping on paste, decimals kept.
-        {ITextBox::Number, "#,##0.00", 15, false, Keys, "1234,56", "1.234,56", "1234,56", false},
-        {ITextBox::Number, "#,##0.00", 15, false, Keys, "1234.56", "1.234,56", "1234,56", false},
-        {ITextBox::Number, "#,##0.00", 15, false, Keys, "1234,567", "1.234,56", "1234,56", true},
-        {ITextBox::Number, "#,##0", 15, false, Keys, "1234,56", "1.234,", "1234", true},
+        // Amounts pasted read as typed ones, and show in the mask at once; what the box cannot
+        // keep is refused whole, the old value kept.
         {ITextBox::Number, "#,##0.00", 15, false, Paste, "1.234,56", "1.234,56", "1234,56", false},
-        {ITextBox::Number, "#,##0.00", 15, false, Paste, " 1234,5\n", "1234,5", "1234,50", false},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, " 1234,5\n", "1.234,50", "1234,50", false},
         {ITextBox::Number, "#,##0.00", 15, false, Paste, "1.234.567,89", "1.234.567,89", "1234567,89", false},
-        {ITextBox::Number, "#,##0.00", 15, false, Paste, "1234.56", "", "0,00", true},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, "1234.56", "1.234,56", "1234,56", false},
         {ITextBox::Number, "#,##0.00", 15, false, Paste, "12,345", "", "0,00", true},
         {ITextBox::Number, "#,##0.00", 15, false, Paste, "dodici", "", "0,00", true},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, "1e300", "", "0,00", true},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, "99999999999999999999", "", "0,00", true},
+        {ITextBox::Number, "#,##0.00", 15, false, Paste, "9999999999", "", "0,00", true},
         // Digits beyond the room.
         {ITextBox::Integer, "", 3, false, Keys, "12345", "123", "123", true},
         {ITextBox::Integer, "", 3, false, Paste, "12345", "", "", true},
@@ -492,7 +580,7 @@ TEST_F(Box, WhatIsTypedOrPastedIsKeptAsItReadsOrRefusedVisibly)
         {ITextBox::Date, "dd/mm/yyyy", 10, false, Paste, "25121990", "25/12/1990", "25121990", false},
         {ITextBox::Date, "dd/mm/yyyy", 10, false, Paste, "Natale", "  /  /    ", "", true},
         // Control characters: never typed, never pasted; a memo keeps its line breaks.
-        {ITextBox::Text, "", 0, false, Keys, "Via\x01Roma\x0B", "ViaRoma", "ViaRoma", false},
+        {ITextBox::Text, "", 0, false, Keys, "Via\x01Roma\x0B", "ViaRoma", "ViaRoma", true},
         {ITextBox::Text, "", 0, false, Paste, "Via\tRoma 1", "", "", true},
         {ITextBox::Text, "", 0, false, Paste, "Rossi\x01\x0B", "", "", true},
         {ITextBox::Text, "", 0, false, Paste, "riga uno\r\nriga due", "riga uno\r\nriga due", "riga uno\r\nriga due", false, true},
@@ -564,13 +652,26 @@ TEST_F(Box, AssignedOrPastedValuesKeepTheirSizeAndOneLineBoxesHoldNoBreak)
         {ITextBox::Number, false, "", Code, "1E308", "1E308", "1E308", true},
         {ITextBox::Number, false, "", Code, "-500", "-500,00", "-500,00", false},
         {ITextBox::Number, false, "15000", Paste, "-500", "-500,00", "-500,00", false},
-        {ITextBox::Number, false, "15000", Keys, "-500", "-500,00", "-500,00", false},
+        {ITextBox::Number, false, "15000", Keys, "-500", "-500", "-500,00", false},
         {ITextBox::Number, false, "15000", Keys, ",5", ",5", "0,50", false},
         {ITextBox::Text, false, "", Code, "Perizia\r\ndi stima", "Perizia di stima", "Perizia di stima", false},
         {ITextBox::Text, false, "Rossi", Paste, "Bianchi\r\n", "Bianchi", "Bianchi", false},
         {ITextBox::Text, false, "", Paste, "Perizia\r\ndi stima", "Perizia di stima", "Perizia di stima", true},
         {ITextBox::Text, true, "", Code, "Via Roma 1\r\nMilano", "Via Roma 1\r\nMilano", "Via Roma 1\r\nMilano", false},
         {ITextBox::Text, true, "", Paste, "Via Roma 1\r\nMilano", "Via Roma 1\r\nMilano", "Via Roma 1\r\nMilano", false},
+        // The line and paragraph separators of a word processor or a web page, and next line,
+        // are line breaks too: joined in a one-line box, kept in a memo.
+        {ITextBox::Text, false, "", Code, "Perizia\u2028di stima", "Perizia di stima", "Perizia di stima", false},
+        {ITextBox::Text, false, "", Paste, "Rossi\u2029Bianchi", "Rossi Bianchi", "Rossi Bianchi", true},
+        {ITextBox::Text, false, "", Paste, "Perizia\u2028", "Perizia", "Perizia", false},
+        {ITextBox::Text, false, "", Code, "Via Roma\u0085Milano", "Via Roma Milano", "Via Roma Milano", false},
+        {ITextBox::Text, true, "", Paste, "riga uno\u2028riga due", "riga uno\r\nriga due", "riga uno\r\nriga due", false},
+        {ITextBox::Text, true, "", Code, "riga uno\u0085riga due", "riga uno\r\nriga due", "riga uno\r\nriga due", false},
+        {ITextBox::Text, false, "", Keys, "a\u2028b", "ab", "ab", false},
+        // A control character sent as a character (a key helper typing a tab) is refused
+        // where it is typed.
+        {ITextBox::Text, false, "Rossi", Keys, "\t", "Rossi", "Rossi", true},
+        {ITextBox::Text, false, "", Keys, "Via\u0085Roma\u009B", "ViaRoma", "ViaRoma", true},
     };
     for (const auto &c : cases) {
         const QString input = QString::fromUtf8(c.input);

@@ -471,7 +471,7 @@ TEST_F(ReportWizard, AnAmountTypedWithTheCommaKeepsItsMagnitude)
     amount->edit()->setFocus();
     amount->edit()->selectAll();
     QTest::keyClicks(amount->edit(), QStringLiteral("1234,56"));
-    EXPECT_EQ(amount->textMaskered(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(amount->text(), QStringLiteral("1234,56"));
     f->Step_LV_ItemClick(WizSegnalazioneUIF_F::Segnalazione);
     QXTextBox *total = f->campo(QStringLiteral("Importo_T"));
     total->edit()->setFocus();
@@ -487,6 +487,105 @@ TEST_F(ReportWizard, AnAmountTypedWithTheCommaKeepsItsMagnitude)
                                            .arg(db().TableName(QStringLiteral("sosSEGNALAZIONE"))),
                                        {KvValue(f->idSegnalazione())});
     EXPECT_EQ(header->field(0).value().toDouble(), 1234567.89);
+}
+
+// The operation's amount and the report's total typed key by key are stored as the operator
+// wrote them, or the step's save says why not; neither is ever negative.
+TEST_F(ReportWizard, AmountsTypedKeyByKeyAreStoredAsTheyReadOrRefused)
+{
+    const struct
+    {
+        const char *keys;
+        double stored;
+        const char *message;   // "%1" the caption
+        bool told = false;   // the box said why, at a key or when left
+    } cases[] = {
+        {"1.234,56", 1234.56, ""},
+        {"1.234", 1234, ""},
+        {"12.5", 12.5, ""},
+        {"-5", 0, "Il campo [%1] non può essere negativo!"},
+        {"1e300", 0, "Il campo [%1] non è valido: «1e300» non è un numero scritto con la virgola per i decimali (per esempio 1.234,56).",
+         true},
+        {"999999999999999", 999999999, "", true},
+    };
+    const struct
+    {
+        int step;
+        const char *box, *caption, *table, *column;
+    } doors[] = {
+        {WizSegnalazioneUIF_F::Operazione, "Totale_T", "Importo", "sosOPERAZIONE", "IMPORTO_OPERAZ"},
+        {WizSegnalazioneUIF_F::Segnalazione, "Importo_T", "Importo operazioni sospette", "sosSEGNALAZIONE", "IMPORTO_TOT_OP_SOSP"},
+    };
+    for (const auto &door : doors)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(door.box) + " " + c.keys);
+            WizSegnalazioneUIF_F *f = openNew();
+            ASSERT_NE(f, nullptr);
+            primary(f);
+            f->Step_LV_ItemClick(door.step);
+            QXTextBox *amount = f->campo(QString::fromLatin1(door.box));
+            QStringList refusals;
+            QObject::connect(amount, &QXTextBox::Refused, f, [&refusals](const QString &reason) { refusals << reason; });
+            keys(amount, QString::fromLatin1(c.keys));
+            EXPECT_EQ(!refusals.isEmpty(), c.told) << refusals.join(QLatin1Char(' ')).toStdString();
+            ErrorReporter::instance().Clear();
+            const QString message = *c.message ? QString::fromUtf8(c.message).arg(QLatin1String(door.caption)) : QString();
+            if (message.isEmpty())
+                desk->answer(Interaction::Yes);   // the report is incomplete
+            const bool saved = save();
+            EXPECT_EQ(saved, message.isEmpty()) << shownMessages();
+            if (saved) {
+                auto row = BoundStatement::open(db().regarchConnection(),
+                                                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                    .arg(QLatin1String(door.column), db().TableName(QLatin1String(door.table)),
+                                                         QLatin1String(door.step == WizSegnalazioneUIF_F::Segnalazione ? "ID" : "id_sosSegnalazione")),
+                                                {KvValue(f->idSegnalazione())});
+                ASSERT_FALSE(row->eof());
+                EXPECT_EQ(row->field(0).value().toDouble(), c.stored);
+            } else {
+                EXPECT_TRUE(shownMessages().contains(message)) << shownMessages();
+                if (door.step == WizSegnalazioneUIF_F::Operazione)
+                    EXPECT_EQ(rows(door.table, QStringLiteral("ID"), f->idSegnalazione()), QStringList()) << "nothing written";
+            }
+            navigator().closeAll();
+            ErrorReporter::instance().Clear();
+        }
+}
+
+// A paste the box will not take keeps the old value and says why.
+TEST_F(ReportWizard, APasteTheBoxWillNotTakeSaysWhy)
+{
+    WizSegnalazioneUIF_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    primary(f);
+    f->Step_LV_ItemClick(WizSegnalazioneUIF_F::Operazione);
+    const struct
+    {
+        const char *box;
+        QString pasted, reason;
+    } cases[] = {
+        {"Totale_T", QStringLiteral("1e300"),
+         QStringLiteral("«1e300» non è un numero scritto con la virgola per i decimali (per esempio 1.234,56). Il valore incollato non "
+                        "è stato preso.")},
+        {"Totale_T", QString(20, QLatin1Char('9')),
+         QStringLiteral("«99999999999999999999» è fuori dall'intervallo ammesso: un importo ha al massimo 15 cifre intere. Il valore "
+                        "incollato non è stato preso.")},
+        {"DataContabile_T", QStringLiteral("00/00/0000"), QStringLiteral("«00/00/0000» non è una data.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        QXTextBox *box = f->campo(QString::fromLatin1(c.box));
+        QStringList refusals;
+        const auto connection = QObject::connect(box, &QXTextBox::Refused, [&refusals](const QString &reason) { refusals << reason; });
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box->edit(), &in);
+        const QString kept = box->textMaskered();
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(box->edit(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->textMaskered(), kept);
+        EXPECT_EQ(refusals, QStringList{c.reason});
+        QObject::disconnect(connection);
+    }
 }
 
 // A service's amount imported as the operation's keeps its size, whatever its decimals: a
@@ -595,8 +694,8 @@ TEST_F(ReportWizard, AnImpossibleDateOrYearIsRefusedAtTheStepsSave)
         QString typed, message;
     };
     const QList<Case> cases = {
-        {WizSegnalazioneUIF_F::Soggetto, "DataNascita_T", QStringLiteral("31021980"), QStringLiteral("La data «31/02/1980» non è valida.")},
-        {WizSegnalazioneUIF_F::Operazione, "DataContabile_T", QStringLiteral("30022024"), QStringLiteral("La data «30/02/2024» non è valida.")},
+        {WizSegnalazioneUIF_F::Soggetto, "DataNascita_T", QStringLiteral("31021980"), QStringLiteral("La data [Data di nascita] «31/02/1980» non è valida.")},
+        {WizSegnalazioneUIF_F::Operazione, "DataContabile_T", QStringLiteral("30022024"), QStringLiteral("La data [Data contabile] «30/02/2024» non è valida.")},
         {WizSegnalazioneUIF_F::Segnalazione, "Anno_T", QStringLiteral("209"), anno.arg(corrente).arg(QStringLiteral("209"))},
         {WizSegnalazioneUIF_F::Segnalazione, "Anno_T", QStringLiteral("-1"), anno.arg(corrente).arg(QStringLiteral("-1"))},
         {WizSegnalazioneUIF_F::Segnalazione, "Anno_T", QString::number(corrente + 1), anno.arg(corrente).arg(corrente + 1)},

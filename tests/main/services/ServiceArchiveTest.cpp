@@ -64,7 +64,7 @@ TEST_F(Archive, AnImpossibleEndDateLeavesTheArchivesEndDateAsItWas)
     ASSERT_NE(f, nullptr);
     tab(f->DataFinePrestazione_T, QStringLiteral("31022024"));
     EXPECT_FALSE(save());
-    EXPECT_EQ(shownMessages().last(), QStringLiteral("La data «31/02/2024» non è valida."));
+    EXPECT_EQ(shownMessages().last(), QStringLiteral("La data [Data fine prestazione] «31/02/2024» non è valida."));
     EXPECT_TRUE(pinQuestions.isEmpty());
     EXPECT_TRUE(dateQuestions.isEmpty());
     EXPECT_EQ(column(QStringLiteral("SELECT idPrestazione || '|' || idStato || '|' || DataFinePrestazione FROM regarchPrestazioni")), before);

@@ -22,7 +22,13 @@ TEST_F(Errors, TheChecksOfANewServiceStopItBeforeAnyWrite)
          QStringLiteral("Questo numero di registrazione è già stato usato!\r\nVerrà proposto il primo disponibile.")},
         {"empty number", [](Prestazione_F *f) { tab(f->Numero_T, QString()); }, QStringLiteral("Il campo [Numero] deve essere valorizzato!")},
         {"impossible date", [](Prestazione_F *f) { tab(f->RegistrazioneDel_T, QStringLiteral("31022024")); },
-         QStringLiteral("La data «31/02/2024» non è valida.")},
+         QStringLiteral("La data [Registrazione del] «31/02/2024» non è valida.")},
+        {"date typed with its slashes",
+         [](Prestazione_F *f) {
+             f->RegistrazioneDel_T->setText(QString());
+             keys(f->RegistrazioneDel_T, QStringLiteral("1/1/24"));
+         },
+         QStringLiteral("La data [Registrazione del] «11/  /    » non è valida.")},
         {"negative number", [](Prestazione_F *f) { tab(f->Numero_T, QStringLiteral("-5")); },
          QStringLiteral("Il campo [Numero] deve essere un numero intero da 1 a 2147483647: «-5» non lo è.")},
         {"number 0", [](Prestazione_F *f) { tab(f->Numero_T, QStringLiteral("0")); },
@@ -86,6 +92,72 @@ TEST_F(Errors, TheChecksOfANewServiceStopItBeforeAnyWrite)
         navigator().closeForm(f);
         EXPECT_EQ(desk->pendingAnswers(), 0);
     }
+}
+
+// The total typed key by key is stored as the operator wrote it, or the save says why not:
+// the thousands point, the keypad's point as the decimal key, a minus kept before a zero.
+TEST_F(Errors, ATotalTypedKeyByKeyIsStoredAsItReadsOrRefused)
+{
+    const struct
+    {
+        const char *keys;
+        const char *stored;   // or the save's message
+        const char *message;
+        bool told = false;   // the box said why, at a key or when left
+    } cases[] = {
+        {"1.234,56", "1234.56", ""},
+        {"1.234", "1234", ""},
+        {"1.234.567", "1234567", ""},
+        {"1234.56", "1234.56", ""},
+        {"12.5", "12.5", ""},
+        {"-0,01", "", "Il campo [Totale operazione] non può essere negativo!"},
+        {"1e300", "",
+         "Il campo [Totale operazione] non è valido: «1e300» non è un numero scritto con la virgola per i decimali (per esempio "
+         "1.234,56).",
+         true},
+        {"999999999999999", "999999999", "", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keys);
+        execute(QStringLiteral("DELETE FROM Prestazioni"));
+        Prestazione_F *f = openNew();
+        ASSERT_NE(f, nullptr);
+        tab(f->RegistrazioneDel_T, QStringLiteral("15032024"));
+        tab(f->Causale_T, QStringLiteral("Perizia"));
+        addPerson(f, QStringLiteral("Verdi Anna"));
+        QStringList refusals;
+        QObject::connect(f->Totale_T, &QXTextBox::Refused, f, [&refusals](const QString &reason) { refusals << reason; });
+        keys(f->Totale_T, QString::fromLatin1(c.keys));
+        EXPECT_EQ(!refusals.isEmpty(), c.told) << refusals.join(QLatin1Char(' ')).toStdString();
+        const bool saved = save();
+        EXPECT_EQ(saved, QByteArray(c.message).isEmpty()) << shownMessages();
+        if (saved)
+            EXPECT_EQ(value(QStringLiteral("SELECT ImportoEuro FROM Prestazioni")), QString::fromLatin1(c.stored));
+        else
+            EXPECT_EQ(shownMessages().last(), QString::fromUtf8(c.message));
+        if (!saved) {
+            desk->answer(Interaction::Yes);
+            navigator().closeForm(f);
+        }
+    }
+}
+
+// A description copied from a word processor keeps one line: its line separator is a blank.
+TEST_F(Errors, ALineSeparatorPastedIntoTheDescriptionIsABlank)
+{
+    Prestazione_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    tab(f->RegistrazioneDel_T, QStringLiteral("15032024"));
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(f->Causale_T->edit(), &in);
+    QApplication::clipboard()->setText(QStringLiteral("Perizia\u2028di stima"));
+    QTest::keyClick(f->Causale_T->edit(), Qt::Key_V, Qt::ControlModifier);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(f->Causale_T->edit(), &out);
+    tab(f->Totale_T, QStringLiteral("200"));
+    addPerson(f, QStringLiteral("Verdi Anna"));
+    ASSERT_TRUE(save()) << shownMessages();
+    EXPECT_EQ(value(QStringLiteral("SELECT Descrizione FROM Prestazioni")), QStringLiteral("Perizia di stima"));
 }
 
 // Numbers an older version let through lead to no proposal below 1.

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTreeWidget>
 #include <QVariantMap>
 #include <memory>
@@ -176,6 +177,16 @@ protected:
             box->setText(QString());
         else
             UserInput::type(box->edit(), text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box->edit(), &out);
+    }
+    // The same with the keys a keyboard sends (QTest's), each raising what it raises.
+    static void keys(QXTextBox *box, const QString &text)
+    {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box->edit(), &in);
+        box->edit()->selectAll();
+        QTest::keyClicks(box->edit(), text);
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(box->edit(), &out);
     }
