@@ -403,8 +403,8 @@ QStringList OmnigestLink::rifiutiRiga(const Archivio &archivio, const Riga &riga
             rifiuta(QStringLiteral("CodiceFiscale"), QStringLiteral("lo stesso codice fiscale è già alla riga %1 del file.").arg(stessa.value()));
         } else {
             auto altro = BoundStatement::open(databases().mainConnection(),
-                                              QStringLiteral("SELECT Denominazione FROM %1 WHERE upper(trim(CodiceFiscale)) = ? LIMIT 1").arg(soggetto()),
-                                              {codiceFiscale.toUpper()});
+                                              QStringLiteral("SELECT Denominazione FROM %1 WHERE CodiceFiscale = ? LIMIT 1").arg(soggetto()),
+                                              {codiceFiscale});
             if (!altro->eof())
                 rifiuta(QStringLiteral("CodiceFiscale"), QStringLiteral("in anagrafica c'è già il soggetto %1 con lo stesso codice fiscale.")
                                                              .arg(altro->value(QStringLiteral("Denominazione")).toString().trimmed()));
