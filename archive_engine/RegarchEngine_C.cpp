@@ -24,19 +24,6 @@ RegarchEngine_C::RegarchEngine_C()
     }
 }
 
-namespace {
-
-bool erroriDopo(int primo)
-{
-    ErrorReporter &errors = *Common::context().errors;
-    for (int i = primo + 1; i <= errors.count(); ++i)
-        if (errors.item(i).isError())
-            return true;
-    return false;
-}
-
-} // namespace
-
 void RegarchEngine_C::setFrazionata(bool frazionata)
 {
     m_prestazioni.setFrazionata(frazionata);
@@ -59,7 +46,7 @@ void RegarchEngine_C::scriviRighe(int idRettificato, const QString &dataRettific
         Common::rowRole = Common::PlainRow;
         const int riga = m_prestazioni.inserisci(idRettificato, dataRettifica);
         m_verifica.verificaPrestazione(riga);
-        if (erroriDopo(primo))
+        if (Verifica_C::erroriDopo(primo))
             throw KvError(ErrorNumbers::AlreadyReported, QStringLiteral("L'operazione non è stata eseguita per gli errori segnalati."));
         m_verifica.verificaSoggetto(cliente);
         m_verifica.verificaSoggetto(collegato);

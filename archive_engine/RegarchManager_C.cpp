@@ -265,14 +265,8 @@ void RegarchManager_C::SalvaRegistrazioni(const QList<int> &IDPrestazioni, bool 
         // the services after it would only be refused for its findings. The operator is
         // told which registration stops the others and what to do.
         const int first = reporter().count();
-        const auto rifiutata = [first] {
-            for (int i = first + 1; i <= reporter().count(); ++i)
-                if (reporter().item(i).isError())
-                    return true;
-            return false;
-        };
         for (qsizetype i = 0; i < IDPrestazioni.size(); ++i) {
-            if (rifiutata()) {
+            if (Verifica_C::erroriDopo(first)) {
                 reporter().Add(ErrorNumbers::UserMessage, bloccoInvio(first, frazionata, IDPrestazioni.size() - i), Common::LibraryName);
                 break;
             }

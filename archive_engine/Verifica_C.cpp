@@ -131,8 +131,9 @@ QString etichetta(const QString &colonna)
 
 // A date the operator gave, refused when it lies after today or, for a date of the
 // register's own (a rectification or cancellation), before the archive's first year;
-// "" when it passes. A blank date has its own tests, and so has a registration's or
-// rectification's date that does not exist (esistente false); a subject's has none else.
+// "" when it passes. A blank date has its own tests, and so has a registration's or a
+// rectification's date that does not exist; a subject's date has none, and with esistente
+// one that does not exist is refused here.
 QString dataImpossibile(const KvValue &value, const QString &nome, bool registro = false, bool esistente = false)
 {
     if (!filled(value))
@@ -456,6 +457,14 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
     } catch (...) {
         Common::reportCurrent(QStringLiteral(".Verifica_C.verificaPrestazione"));
     }
+}
+
+bool Verifica_C::erroriDopo(int primo)
+{
+    for (int i = primo + 1; i <= reporter().count(); ++i)
+        if (reporter().item(i).isError())
+            return true;
+    return false;
 }
 
 bool Verifica_C::vediWarning()

@@ -21,6 +21,9 @@ public:
     void verificaEstensione(int idSoggettoRegarch);
     // Shows what the checks found; true when the operation may be committed.
     bool vediWarning();
+    // True when an error was collected after the first entries of the list: what an
+    // operation found itself, not what an earlier one left.
+    static bool erroriDopo(int primo);
 
 private:
     void verificaDataRettifica(int numero);

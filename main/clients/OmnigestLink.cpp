@@ -2,6 +2,8 @@
 #include "platform/os/SystemErrorText.h"
 #include "archive_engine/Regarch.h"
 #include "main/common/AnomalieSoggetto.h"
+#include "main/common/FieldValidators.h"
+#include "main/common/TaxCode.h"
 #include "main/controls/Avanzamento.h"
 #include "platform/common/BoundStatement.h"
 #include "platform/common/CommonApplication.h"
@@ -179,17 +181,22 @@ const OmnigestLink::Archivio &OmnigestLink::archivio(int procedura)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         messaggio(QStringLiteral("Il file %1 non si può leggere: %2").arg(path, SystemErrorText::italiano(file.errorString())));
+    const auto errore = [&](int line, const QString &what) {
+        messaggio(QStringLiteral("File %1, riga %2: %3").arg(path).arg(line).arg(what));
+    };
     int aperta = 0;
-    const QList<CsvText::Record> records = CsvText::parse(Windows1252::decode(file.readAll()), &aperta);
+    bool invalido = false;
+    const QString testoFile = Windows1252::decodeFile(file.readAll(), &invalido);
+    if (invalido)
+        errore(1, QStringLiteral("il file è segnato come testo UTF-8 ma non è un testo UTF-8 valido: salvarlo di nuovo come CSV "
+                                 "in Windows-1252."));
+    const QList<CsvText::Record> records = CsvText::parse(testoFile, &aperta);
     if (aperta)
         messaggio(QStringLiteral("Il file %1 non è completo: un valore tra virgolette aperto alla riga %2 non è chiuso.").arg(path).arg(aperta));
     Archivio letto;
     letto.file = path;
     letto.modificato = info.lastModified();
     letto.dimensione = info.size();
-    const auto errore = [&](int line, const QString &what) {
-        messaggio(QStringLiteral("File %1, riga %2: %3").arg(path).arg(line).arg(what));
-    };
     if (records.isEmpty())
         errore(1, QStringLiteral("manca l'intestazione delle colonne."));
     const QStringList header = records.first().fields;
@@ -311,7 +318,7 @@ int OmnigestLink::registraStato(Recordset &cliente, bool diverso)
     return stato;
 }
 
-int OmnigestLink::importaRiga(const Archivio &archivio, const Riga &riga)
+int OmnigestLink::clienteNoto(const Archivio &archivio, const Riga &riga)
 {
     DatabaseConnection &main = databases().mainConnection();
     auto known = BoundStatement::open(main, QStringLiteral("SELECT IDSoggetto FROM %1 WHERE codiceomnigest = ? ORDER BY IDSoggetto LIMIT 1").arg(soggetto()),
@@ -320,8 +327,7 @@ int OmnigestLink::importaRiga(const Archivio &archivio, const Riga &riga)
         return static_cast<int>(known->value(QStringLiteral("IDSoggetto")).toLongLong());
 
     // A client entered by hand before the import: same kind and tax code, no code yet.
-    const int posizioneCodice = posizione(archivio.colonne, QStringLiteral("CodiceFiscale"));
-    const QString codiceFiscale = posizioneCodice < 0 ? QString() : riga.valori.at(posizioneCodice).toString().trimmed();
+    const QString codiceFiscale = valore(archivio, riga, QStringLiteral("CodiceFiscale")).toString().trimmed();
     if (!codiceFiscale.isEmpty()) {
         auto same = BoundStatement::open(main,
                                          QStringLiteral("SELECT IDSoggetto FROM %1 WHERE CodiceFiscale = ? AND +TipoSoggetto = ? AND "
@@ -336,7 +342,85 @@ int OmnigestLink::importaRiga(const Archivio &archivio, const Riga &riga)
             return id;
         }
     }
+    return 0;
+}
 
+KvValue OmnigestLink::valore(const Archivio &archivio, const Riga &riga, const QString &nome)
+{
+    const int at = posizione(archivio.colonne, nome);
+    return at < 0 ? KvValue::null() : riga.valori.at(at);
+}
+
+QStringList OmnigestLink::rifiutiRiga(const Archivio &archivio, const Riga &riga, QHash<QString, int> &codiciFiscali, QStringList &avvisi)
+{
+    QStringList rifiuti;
+    const auto dove = [&](const QString &colonna, const KvValue &value) {
+        return QStringLiteral("File %1, riga %2, colonna %3, valore «%4»: ").arg(archivio.file).arg(riga.linea).arg(colonna, value.toString());
+    };
+    const auto rifiuta = [&](const QString &colonna, const QString &perche) {
+        rifiuti << dove(colonna, valore(archivio, riga, colonna)) + perche;
+    };
+    // The dates of facts already happened, as the card takes them: existing, not after today.
+    static const struct
+    {
+        const char *colonna;
+        const char *campo;
+    } date[] = {{"DataNascita", "Data di nascita"},
+                {"DataIdentificazione", "Data identificazione"},
+                {"DataRilascio", "Data di rilascio"},
+                {"DataCostituzione", "Data costituzione"}};
+    for (const auto &d : date) {
+        const QString colonna = QString::fromLatin1(d.colonna);
+        const QString testo = valore(archivio, riga, colonna).toString().trimmed();
+        if (testo.isEmpty())
+            continue;
+        const QDate data = QDate::fromString(testo, QStringLiteral("yyyyMMdd"));
+        if (testo.size() != 8 || !data.isValid()) {
+            rifiuta(colonna, QStringLiteral("non è una data esistente, scritta aaaammgg."));
+            continue;
+        }
+        if (const QString rifiuto = ModuloMain::fnErroreData(data.toString(QStringLiteral("dd/MM/yyyy")), QString::fromUtf8(d.campo), false);
+            !rifiuto.isEmpty())
+            rifiuta(colonna, rifiuto);
+    }
+    const QString codiceFiscale = valore(archivio, riga, QStringLiteral("CodiceFiscale")).toString().trimmed();
+    if (riga.tipo == 1) {
+        if (codiceFiscale.isEmpty())
+            rifiuta(QStringLiteral("CodiceFiscale"), QStringLiteral("manca il codice fiscale, che la scheda di una persona fisica richiede."));
+        const KvValue sesso = valore(archivio, riga, QStringLiteral("Sesso"));
+        if (!vuoto(sesso) && sesso.toLongLong() != 0 && sesso.toLongLong() != 1 && sesso.toLongLong() != 2)
+            rifiuta(QStringLiteral("Sesso"), QStringLiteral("il sesso è 1 (maschile) o 2 (femminile)."));
+        // A wrong check character is the operator's to judge, as on the card.
+        if (!codiceFiscale.isEmpty()) {
+            const qint16 atteso = ModuloCommon::fnVerificaCodiceFiscale(codiceFiscale.toUpper());
+            if (atteso != 0)
+                avvisi << dove(QStringLiteral("CodiceFiscale"), codiceFiscale)
+                              + (codiceFiscale.size() == 16 ? QStringLiteral("il carattere di controllo dovrebbe essere «%1».").arg(QChar(atteso))
+                                                            : QStringLiteral("un codice fiscale ha 16 caratteri."));
+        }
+    }
+    // One tax code is one client, whatever its kind or state, as on the card.
+    if (!codiceFiscale.isEmpty()) {
+        const auto stessa = codiciFiscali.constFind(codiceFiscale.toUpper());
+        if (stessa != codiciFiscali.constEnd()) {
+            rifiuta(QStringLiteral("CodiceFiscale"), QStringLiteral("lo stesso codice fiscale è già alla riga %1 del file.").arg(stessa.value()));
+        } else {
+            auto altro = BoundStatement::open(databases().mainConnection(),
+                                              QStringLiteral("SELECT Denominazione FROM %1 WHERE CodiceFiscale = ? LIMIT 1").arg(soggetto()),
+                                              {codiceFiscale});
+            if (!altro->eof())
+                rifiuta(QStringLiteral("CodiceFiscale"), QStringLiteral("in anagrafica c'è già il soggetto %1 con lo stesso codice fiscale.")
+                                                             .arg(altro->value(QStringLiteral("Denominazione")).toString().trimmed()));
+        }
+    }
+    if (rifiuti.isEmpty() && !codiceFiscale.isEmpty())
+        codiciFiscali.insert(codiceFiscale.toUpper(), riga.linea);
+    return rifiuti;
+}
+
+int OmnigestLink::inserisci(const Archivio &archivio, const Riga &riga)
+{
+    DatabaseConnection &main = databases().mainConnection();
     QStringList columns{kCodice, QStringLiteral("Provenienza"), kTipo, QStringLiteral("idSoggettoRegarch")};
     QList<KvValue> values{riga.codice, m_procedura, riga.tipo, 0};
     for (int c = 0; c < archivio.colonne.size(); ++c) {
@@ -363,11 +447,25 @@ void OmnigestLink::Importa()
     const Archivio &letto = archivio(m_procedura);
     TransactionManager &transactions = databases().mainTransactions();
     transactions.BeginTrans();
+    QStringList avvisi;
     try {
         Avanzamento avanzamento(QStringLiteral("Importazione dei clienti del gestionale in corso..."), static_cast<int>(letto.righe.size()));
         int fatti = 0;
+        // The new clients must pass what the card asks: one refused row refuses the file,
+        // every refused row named.
+        QStringList rifiuti;
+        QHash<QString, int> codiciFiscali;
         for (const Riga &riga : letto.righe) {
-            const int id = importaRiga(letto, riga);
+            int id = clienteNoto(letto, riga);
+            if (id == 0) {
+                const QStringList rifiuto = rifiutiRiga(letto, riga, codiciFiscali, avvisi);
+                rifiuti += rifiuto;
+                if (!rifiuto.isEmpty()) {
+                    avanzamento.setValore(++fatti);
+                    continue;
+                }
+                id = inserisci(letto, riga);
+            }
             auto cliente = leggiCliente(id);
             // A client of another procedure is compared with its own file.
             if (fileDellaProcedura(*cliente) == m_procedura)
@@ -376,12 +474,22 @@ void OmnigestLink::Importa()
                 Sincronizza(id);
             avanzamento.setValore(++fatti);
         }
+        if (!rifiuti.isEmpty())
+            messaggio(QStringLiteral("Il file %1 non è stato importato: nessun cliente è stato registrato. Correggere nel gestionale "
+                                     "integrato i dati indicati e importare di nuovo.\r\n")
+                          .arg(letto.file)
+                      + rifiuti.join(QStringLiteral("\r\n")));
         transactions.CommitTrans();
     } catch (...) {
         if (transactions.inTransaction())
             transactions.RollbackTrans();
         throw;
     }
+    if (!avvisi.isEmpty())
+        Interaction::instance().msgBox(QStringLiteral("Importazione completata. Il codice fiscale di questi clienti potrebbe essere "
+                                                      "errato: verificarlo nella scheda del cliente.\r\n")
+                                           + avvisi.join(QStringLiteral("\r\n")),
+                                       Interaction::Exclamation);
 }
 
 void OmnigestLink::ImpostaProcedura(int procedura)

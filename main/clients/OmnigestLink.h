@@ -69,7 +69,15 @@ private:
     static std::shared_ptr<Differences> differenze(const Archivio &archivio, const Riga &riga, Recordset &cliente);
     // Applies the state rule and records the state; a binned client keeps its state.
     int registraStato(Recordset &cliente, bool diverso);
-    int importaRiga(const Archivio &archivio, const Riga &riga);
+    // The stored client a row stands for (by its code, or a codeless one of its kind and tax
+    // code, which gets the code); 0 for a new one.
+    int clienteNoto(const Archivio &archivio, const Riga &riga);
+    // The card's refusals of a new client's row, each naming file, line, column and value;
+    // warnings the operator may pass go to avvisi. codiciFiscali holds the tax codes of
+    // the rows taken so far, with their lines.
+    static QStringList rifiutiRiga(const Archivio &archivio, const Riga &riga, QHash<QString, int> &codiciFiscali, QStringList &avvisi);
+    static KvValue valore(const Archivio &archivio, const Riga &riga, const QString &nome);
+    int inserisci(const Archivio &archivio, const Riga &riga);
 
     int m_procedura = 0;
     std::map<int, Archivio> m_archivi;

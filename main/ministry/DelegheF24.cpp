@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -73,16 +72,12 @@ bool codiceFiscaleValido(const QString &code)
     return societa.match(code).hasMatch() && ModuloCommon::fnVerificaPartitaIVA(code) == 0;
 }
 
-// The file is Windows-1252; a spreadsheet may save it as UTF-8 with a byte-order mark, whose
-// bytes would otherwise stand, unseen, before the first column's name.
+// The file is Windows-1252, or UTF-8 with a byte-order mark as a spreadsheet may save it.
 QString testo(const QString &path, const QByteArray &bytes)
 {
-    static const QByteArray bom("\xEF\xBB\xBF");
-    if (!bytes.startsWith(bom))
-        return Windows1252::decode(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes.mid(bom.size()));
-    if (utf8.hasError())
+    bool invalido = false;
+    const QString text = Windows1252::decodeFile(bytes, &invalido);
+    if (invalido)
         rifiuta(path, 1, QStringLiteral("il file è segnato come testo UTF-8 ma non è un testo UTF-8 valido: salvarlo di nuovo "
                                         "come CSV in Windows-1252."));
     return text;

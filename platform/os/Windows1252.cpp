@@ -1,6 +1,7 @@
 #include "platform/os/Windows1252.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
 namespace {
 
@@ -85,6 +86,18 @@ QByteArray encode(const QString &text)
             ++i;
     }
     return bytes;
+}
+
+QString decodeFile(const QByteArray &bytes, bool *invalidUtf8)
+{
+    *invalidUtf8 = false;
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (!bytes.startsWith(bom))
+        return decode(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes.mid(bom.size()));
+    *invalidUtf8 = utf8.hasError();
+    return text;
 }
 
 } // namespace Windows1252

@@ -10,6 +10,10 @@
 namespace Windows1252 {
 
 QString decode(const QByteArray &bytes);
+// A file of the code page that a spreadsheet may have saved as UTF-8 with a byte-order mark:
+// such a file is read as UTF-8, without its mark (whose bytes would otherwise stand, unseen,
+// before the first column's name). invalidUtf8 tells a marked file that is no valid UTF-8.
+QString decodeFile(const QByteArray &bytes, bool *invalidUtf8);
 // A character outside the code page becomes "?".
 QByteArray encode(const QString &text);
 // The characters of the text that the code page cannot hold, each once, in the order met;

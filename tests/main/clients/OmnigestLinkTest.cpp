@@ -1,5 +1,6 @@
 #include "main/clients/OmnigestLink.h"
 #include "main/common/TaxCode.h"
+#include "platform/controls/Interaction.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 #include "platform/os/Windows1252.h"
@@ -212,6 +213,75 @@ TEST_F(OmnigestFiles, AFileThatIsNoFileOfOursIsRefusedWithWhereAndNothingIsImpor
     write(OmnigestLink::NomeFile(2), {header, fileRow("Q1", kRossi).replace(";Via Po 3;", ";\"Via Po; 3 \"\"bis\"\"\";")});
     link.Importa();
     EXPECT_EQ(column(idOf(QStringLiteral("Q1")), "IndirizzoResidenza"), QStringLiteral("Via Po; 3 \"bis\""));
+}
+
+// What the client card refuses the import refuses too: the file whole, in its one
+// transaction, naming each refused row by file, line, column and value. A wrong check
+// character is only a warning, as on the card: the client is imported and the operator told.
+TEST_F(OmnigestFiles, RowsTheCardRefusesRefuseTheFileNamingEachRow)
+{
+    // A client of the register with a code of its own.
+    write(OmnigestLink::NomeFile(2), {QString::fromUtf8(kHeader), fileRow("B1", "BNCLCU75B02L219X")});
+    link.ImpostaProcedura(2);
+    link.Importa();
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyyMMdd"));
+    const QString row = fileRow("R", kRossi);
+    const auto with = [&](const char *code, const QString &from, const QString &to) {
+        return QString(row).replace(QStringLiteral("R;1;"), QString::fromLatin1(code) + QStringLiteral(";1;")).replace(from, to);
+    };
+    const struct
+    {
+        QString line;
+        QString message;   // what follows the file's name
+    } cases[] = {
+        {with("C1", ";20240110;", ";20240231;"), ", riga 3, colonna DataIdentificazione, valore «20240231»: non è una data esistente"},
+        {with("C2", ";20240110;", ";" + tomorrow + ";"),
+         ", riga 4, colonna DataIdentificazione, valore «" + tomorrow + "»: La data [Data identificazione]"},
+        {with("C3", ";20240110;", ";99991231;"),
+         ", riga 5, colonna DataIdentificazione, valore «99991231»: La data [Data identificazione] «31/12/9999» non può essere successiva a oggi."},
+        {with("C4", ";19800101;", ";99991231;"), ", riga 6, colonna DataNascita, valore «99991231»: La data [Data di nascita]"},
+        {with("C5", ";20200505", ";99991231"), ", riga 7, colonna DataRilascio, valore «99991231»: La data [Data di rilascio]"},
+        {with("C6", kRossi, ""), ", riga 8, colonna CodiceFiscale, valore «»: manca il codice fiscale"},
+        {with("C7", ";Mario;1;", ";Mario;7;"), ", riga 9, colonna Sesso, valore «7»: il sesso è 1 (maschile) o 2 (femminile)."},
+        {with("C8", kRossi, "BNCLCU75B02L219X"), ", riga 10, colonna CodiceFiscale, valore «BNCLCU75B02L219X»: in anagrafica c'è già il soggetto"},
+        {with("C9", ";Mario;", ";Marco;"), ", riga 11, colonna CodiceFiscale, valore «RSSMRA80A01H501U»: lo stesso codice fiscale è già alla riga 2 del file."},
+    };
+    QStringList lines{QString::fromUtf8(kHeader), with("C0", QString(), QString())};
+    for (const auto &c : cases)
+        lines << c.line;
+    write(OmnigestLink::NomeFile(2), lines);
+    const QStringList before = snapshot();
+    const KvError error = thrown([&] { link.Importa(); });
+    EXPECT_EQ(error.number(), ErrorNumbers::UserMessage);
+    const QString file = exchange.file(OmnigestLink::NomeFile(2));
+    EXPECT_TRUE(error.description().startsWith(QStringLiteral("Il file %1 non è stato importato").arg(file))) << qPrintable(error.description());
+    for (const auto &c : cases)
+        EXPECT_TRUE(error.description().contains(QStringLiteral("File ") + file + c.message)) << qPrintable(c.message) << "\n" << qPrintable(error.description());
+    EXPECT_EQ(snapshot(), before);
+
+    // A check character that is not the right one: imported, and said at the end.
+    const qsizetype shown = desk->shown().size();
+    desk->answer(Interaction::Ok);
+    write(OmnigestLink::NomeFile(2), {QString::fromUtf8(kHeader), with("W1", kRossi, QStringLiteral("RSSMRA80A01H501X"))});
+    link.Importa();
+    EXPECT_EQ(column(idOf(QStringLiteral("W1")), "CodiceFiscale"), QStringLiteral("RSSMRA80A01H501X"));
+    ASSERT_EQ(desk->shown().size(), shown + 1);
+    EXPECT_TRUE(desk->shown().last().text.contains(QStringLiteral("File %1, riga 2, colonna CodiceFiscale, valore «RSSMRA80A01H501X»: "
+                                                                  "il carattere di controllo dovrebbe essere «U».")
+                                                       .arg(file)))
+        << qPrintable(desk->shown().last().text);
+}
+
+// A file saved as UTF-8 with its mark is read as UTF-8, its first column's name whole.
+TEST_F(OmnigestFiles, AFileWithAUtf8MarkIsRead)
+{
+    QFile file(exchange.file(OmnigestLink::NomeFile(2)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("\xEF\xBB\xBF" + (QString::fromUtf8(kHeader) + QStringLiteral("\r\n") + fileRow("U1", kRossi, QStringLiteral("Agliè"))).toUtf8());
+    file.close();
+    link.ImpostaProcedura(2);
+    link.Importa();
+    EXPECT_EQ(column(idOf(QStringLiteral("U1")), "ComuneResidenza"), QStringLiteral("Agliè"));
 }
 
 // Bytes that would reach the register damaged or cut: the row is refused where it stands.
