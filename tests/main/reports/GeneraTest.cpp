@@ -254,7 +254,7 @@ TEST_F(Genera, TheStylesheetOfTwoThousandOperationsIsAppliedInTime)
 }
 
 // The whole generation of a report of 2,000 operations, with the real converter, ends
-// with its printed form (the old stylesheet never finished it).
+// with its printed form (the old stylesheet never finished it), printed in parts.
 TEST_F(Genera, AReportOfTwoThousandOperationsIsPrintedWhole)
 {
     const qint64 id = reportWithOperations(2000, QStringLiteral("14"));
@@ -268,6 +268,18 @@ TEST_F(Genera, AReportOfTwoThousandOperationsIsPrintedWhole)
     ASSERT_GT(pages.size(), 100);
     const QString last = pages.mid(pages.size() - 5).join(QLatin1Char(' '));
     EXPECT_TRUE(last.contains(QStringLiteral("Operazione 2000 - soggetto 1"))) << last.right(2000).toStdString();
+    // Printed in parts, it holds every operation once, in order, and the report's data once.
+    const QString all = pages.join(QLatin1Char(' ')) + QLatin1Char(' ');
+    qsizetype previous = -1;
+    for (int operation = 1; operation <= 2000; ++operation) {
+        const QString heading = QStringLiteral("Operazione n. %1 ").arg(operation);
+        const qsizetype at = all.indexOf(heading);
+        ASSERT_GT(at, previous) << operation;
+        ASSERT_EQ(all.indexOf(heading, at + 1), -1) << operation;
+        previous = at;
+    }
+    EXPECT_EQ(all.count(QStringLiteral("Dati della segnalazione")), 1);
+    EXPECT_EQ(all.count(QStringLiteral("Legami tra operazioni e soggetti")), 1);
 }
 
 // No heading ends a page alone: reports of growing size, with the real converter, put
