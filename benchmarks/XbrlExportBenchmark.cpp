@@ -1,5 +1,5 @@
 // The whole generation of a suspicious-transaction report, as the print grid runs it, for
-// reports of 20, 200 and 2,000 operations: the loading (renumbering, check, tokens), then the
+// reports of 200, 2,000 and 20,000 operations: the loading (renumbering, check, tokens), then the
 // XBRL instance, the stylesheet, the page and the PDF made by the real printer-to-PDF program.
 // Prints the time per operation of each part and the ratios between the sizes: neither part
 // may grow faster than the report.
@@ -68,7 +68,7 @@ qint64 report(int number, int operations)
         + QStringLiteral(" (id_sosSegnalazione, PROG_OPERAZIONE, NUMERO_OPERAZ, TIPO_OPERAZIONE, DATA_CONT_OPERAZ, "
                          "IMPORTO_OPERAZ, COMUNE_ESEC, bonifico_causale) SELECT ")
         + id
-        + QStringLiteral(", i, printf('N%04d', i), 'B' || (i % 7), printf('2025%02d%02d', 1 + i % 12, 1 + i % 28), "
+        + QStringLiteral(", i, printf('%05d', i), 'B' || (i % 7), printf('2025%02d%02d', 1 + i % 12, 1 + i % 28), "
                          "i * 100.25, printf('%05d', 10000 + i), 'Causale ' || i FROM n"));
     run(numbers + QStringLiteral("INSERT INTO ") + table("sosOPERAZIONE_SOGGETTO")
         + QStringLiteral(" (id_sosSegnalazione, PROG_OPERAZIONE, PROG_SOGGETTO, TIPO_LEGAME_OPER_SOGG, DESCRIZIONE) SELECT ") + id
@@ -153,7 +153,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the firm could not be opened\n");
         return 1;
     }
-    const int sizes[] = {benchSize(20, 2), benchSize(200, 5), benchSize(2000, 20)};
+    const int sizes[] = {benchSize(200, 2), benchSize(2000, 5), benchSize(20000, 20)};
     Timing perOperation[3];
     for (int i = 0; i < 3; ++i) {
         const std::optional<Timing> timing = generation(report(i + 1, sizes[i]));

@@ -107,7 +107,11 @@ void ComunicazioniMef_Prn::VSR_OnFormat(int section)
     allegati.setTop(c + v + 60 + labelallegati.contentHeight());
     allegati.setHeight(allegati.contentHeight());
     const int a = arrotonda(allegati.contentHeight() + 60);
-    lineao1.setHeight(h + lineao1.contentHeight() + v + a + 650);
+    // The registrations' heading grows with their list and pushes the blocks below it: the
+    // frame holds it too.
+    ReportField &labelprestazione = campo("labelprestazione");
+    const int registrazioni = std::max(0, labelprestazione.contentHeight() - labelprestazione.height());
+    lineao1.setHeight(h + lineao1.contentHeight() + v + a + 650 + registrazioni);
     riquadroc.setHeight(lineao1.contentHeight() + 265);
     // The section holds the grown frame.
     sezione.setHeight(std::max(sezione.height(), riquadroc.top() + riquadroc.height() + 120));

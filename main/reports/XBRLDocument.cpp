@@ -35,6 +35,9 @@ const QString kModule = QStringLiteral("XBRLDocument");
 const QString kCartella = QStringLiteral("TASSONOMIA_SOS_20110316");
 const QString kIstanza = QStringLiteral("ISTANZAXBRL.xbrl");
 const QString kFoglio = QStringLiteral("fincatura.xsl");
+// What the printed form takes for each block of the report (a subject, an operation, a link,
+// a note), with a margin over what it takes here: 3.3 ms.
+constexpr int kMsPerBlock = 5;
 bool g_generating = false;
 
 void collect(const KvError &error, const QString &procedure, const QString &module = kModule)
@@ -493,6 +496,26 @@ void XBRLDocument::Genera(int flags)
     struct Release { ~Release() { g_generating = false; } } release;
     Interaction &ui = Interaction::instance();
     try {
+        // The printed form is made by a helper program that the workstation's wait limit ends:
+        // a report that may take longer is told before anything starts.
+        int blocks = 0;
+        for (int type : {5, 6, 7, 9, 10, 11, 13})
+            blocks += stream(type).Count();
+        const qint64 expected = qint64(blocks) * kMsPerBlock;
+        const int limit = Utility::LimiteAttesaProgrammi();
+        if (expected > qint64(limit) * 1000
+            && ui.msgBox(QStringLiteral("La segnalazione contiene %1 operazioni: la stampa in PDF può richiedere %2, più "
+                                        "del tempo di attesa che questa postazione concede ai programmi (%3 secondi), allo scadere "
+                                        "del quale la stampa viene interrotta senza PDF. Il tempo si imposta con l'opzione "
+                                        "LimiteAttesaProgrammi della sezione [Options] del file di impostazioni della postazione."
+                                        "\r\n\r\nSi desidera procedere comunque?")
+                             .arg(Operazioni().Count())
+                             .arg((expected + 59999) / 60000 == 1 ? QStringLiteral("circa un minuto")
+                                                                  : QStringLiteral("circa %1 minuti").arg((expected + 59999) / 60000))
+                             .arg(limit),
+                         Interaction::YesNo | Interaction::Exclamation | Interaction::DefaultButton2)
+                   != Interaction::Yes)
+            return;
         const QString prog = m_segnalazione.RawProperties(QStringLiteral("IDSOS_PROG"));
         // The number names folders that are emptied: digits only.
         if (!QRegularExpression(QStringLiteral("^[0-9]+$")).match(prog).hasMatch())

@@ -4,6 +4,8 @@
 // rtf: the office suite converts the document. web: the XML document is turned into a page
 // by the stylesheet its xml-stylesheet instruction names, beside it, and the page is printed.
 // The office suite ends with this program, however this program is ended.
+#include "platform/components/PdfMerge.h"
+#include "platform/errors/KvError.h"
 #include "platform/os/Process.h"
 #include "platform/os/ProcessFiles.h"
 
@@ -18,10 +20,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTextStream>
 #include <QUrl>
 
+#include <libxml/HTMLtree.h>
 #include <libxml/parser.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
@@ -49,13 +51,14 @@ int fail(const QString &message)
     return 1;
 }
 
-// The page of an XML document through the stylesheet that it names (a file beside it).
-bool transform(const QString &file, QByteArray &page, QString &error)
+// The page of an XML document through the stylesheet that it names (a file beside it),
+// as the HTML document the stylesheet makes; null after a failure, told in error.
+xmlDocPtr transform(const QString &file, QString &error)
 {
-    xmlDocPtr document = xmlReadFile(QFile::encodeName(file).constData(), nullptr, XML_PARSE_NONET);
+    xmlDocPtr document = xmlReadFile(QFile::encodeName(file).constData(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
     if (!document) {
         error = QStringLiteral("documento XML non leggibile: ") + file;
-        return false;
+        return nullptr;
     }
     QString href = QStringLiteral("fincatura.xsl");
     for (xmlNodePtr node = document->children; node; node = node->next) {
@@ -74,23 +77,109 @@ bool transform(const QString &file, QByteArray &page, QString &error)
     if (!sheet) {
         xmlFreeDoc(document);
         error = QStringLiteral("foglio di stile non leggibile: ") + sheetPath;
-        return false;
+        return nullptr;
     }
     xmlDocPtr result = xsltApplyStylesheet(sheet, document, nullptr);
-    xmlChar *text = nullptr;
-    int size = 0;
-    if (result)
-        xsltSaveResultToString(&text, &size, result, sheet);
-    if (text)
-        page = QByteArray(reinterpret_cast<const char *>(text), size);
-    xmlFree(text);
-    if (result)
-        xmlFreeDoc(result);
     xsltFreeStylesheet(sheet);
     xmlFreeDoc(document);
-    if (page.isEmpty())
+    if (!result || !xmlDocGetRootElement(result)) {
+        if (result)
+            xmlFreeDoc(result);
         error = QStringLiteral("trasformazione non riuscita: ") + file;
-    return !page.isEmpty();
+        return nullptr;
+    }
+    return result;
+}
+
+xmlNodePtr childElement(xmlNodePtr parent, const char *name)
+{
+    for (xmlNodePtr node = parent ? parent->children : nullptr; node; node = node->next)
+        if (node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar *>(name)) == 0)
+            return node;
+    return nullptr;
+}
+
+QByteArray dump(xmlDocPtr document, xmlNodePtr node)
+{
+    xmlBufferPtr buffer = xmlBufferCreate();
+    htmlNodeDump(buffer, document, node);
+    const QByteArray text(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
+    return text;
+}
+
+// The page in parts of at most kBlocks blocks each: the browser's printing of one page
+// grows faster than the page (a report of thousands of operations took minutes and
+// gigabytes), of many small pages with it. A block is an element of the body, or of an
+// anchor of the body (a section of the report holds a block for each of its items); each
+// part is a whole page, head and all, an anchor it cuts opened again in the next part.
+constexpr int kBlocks = 1000;
+
+QList<QByteArray> parts(xmlDocPtr page)
+{
+    struct Block
+    {
+        xmlNodePtr node;
+        xmlNodePtr anchor;   // the body's anchor that holds it, or null
+    };
+    xmlNodePtr html = xmlDocGetRootElement(page);
+    xmlNodePtr body = childElement(html, "body");
+    std::vector<Block> blocks;
+    std::vector<xmlNodePtr> children;
+    int count = 0;
+    for (xmlNodePtr node = body ? body->children : nullptr; node; node = node->next) {
+        children.push_back(node);
+        if (node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar *>("a")) == 0) {
+            for (xmlNodePtr inner = node->children; inner; inner = inner->next) {
+                blocks.push_back({inner, node});
+                count += inner->type == XML_ELEMENT_NODE;
+            }
+        } else {
+            blocks.push_back({node, nullptr});
+            count += node->type == XML_ELEMENT_NODE;
+        }
+    }
+    if (!body || count <= kBlocks)
+        return {dump(page, html)};
+
+    for (xmlNodePtr node : children)
+        xmlUnlinkNode(node);
+    // The page without its body's content, cut where each part's content goes.
+    const QByteArray shell = dump(page, html);
+    const qsizetype cut = shell.lastIndexOf("</body>");
+    const QByteArray before = shell.left(cut), after = shell.mid(cut);
+    const auto openTag = [page](xmlNodePtr anchor) {
+        xmlNodePtr empty = xmlCopyNode(anchor, 2);
+        const QByteArray tag = dump(page, empty);
+        xmlFreeNode(empty);
+        return tag.left(tag.lastIndexOf("</a>"));
+    };
+    QList<QByteArray> result;
+    QByteArray current;
+    xmlNodePtr open = nullptr;
+    int inPart = 0;
+    for (const Block &block : blocks) {
+        const bool element = block.node->type == XML_ELEMENT_NODE;
+        if (element && inPart == kBlocks) {
+            result << before + current + (open ? QByteArray("</a>") : QByteArray()) + after;
+            current.clear();
+            open = nullptr;
+            inPart = 0;
+        }
+        if (block.anchor != open) {
+            if (open)
+                current += "</a>";
+            if (block.anchor)
+                current += openTag(block.anchor);
+            open = block.anchor;
+        }
+        current += dump(page, block.node);
+        inPart += element;
+    }
+    result << before + current + (open ? QByteArray("</a>") : QByteArray()) + after;
+    for (xmlNodePtr node : children)
+        xmlFreeNode(node);
+    return result;
 }
 
 int printWeb(int argc, char *argv[], const QString &file, const QString &output)
@@ -101,34 +190,63 @@ int printWeb(int argc, char *argv[], const QString &file, const QString &output)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication application(argc, argv);
-    QByteArray html;
     QString error;
-    if (!transform(file, html, error))
+    xmlDocPtr page = transform(file, error);
+    if (!page)
         return fail(error);
+    const QList<QByteArray> pages = parts(page);
+    xmlFreeDoc(page);
+    // The parts beside the document: a page given as content is limited to 2 MB, and its
+    // links and pictures are relative to the document.
+    QTemporaryDir work(QFileInfo(file).absoluteDir().filePath(QStringLiteral("pagine_XXXXXX")));
+    if (!work.isValid())
+        return fail(QStringLiteral("cartella temporanea non disponibile accanto a ") + file);
+    QStringList pdfs;
+    for (int i = 0; i < pages.size(); ++i) {
+        QFile part(work.filePath(QStringLiteral("pagina%1.htm").arg(i + 1, 5, 10, QLatin1Char('0'))));
+        if (!part.open(QIODevice::WriteOnly) || part.write(pages[i]) != pages[i].size() || !part.flush())
+            return fail(QStringLiteral("impossibile scrivere la pagina: ") + part.fileName());
+        pdfs << (pages.size() == 1 ? output : work.filePath(QStringLiteral("pagina%1.pdf").arg(i + 1, 5, 10, QLatin1Char('0'))));
+    }
     QFile::remove(output);
-    QWebEnginePage page;
-    int code = 1;
-    QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool ok) {
+
+    QWebEnginePage view;
+    int next = 0;
+    int code = 0;
+    const auto load = [&] { view.load(QUrl::fromLocalFile(work.filePath(QStringLiteral("pagina%1.htm").arg(next + 1, 5, 10, QLatin1Char('0'))))); };
+    QObject::connect(&view, &QWebEnginePage::loadFinished, [&](bool ok) {
         if (!ok) {
-            fail(QStringLiteral("pagina non caricata: ") + file);
-            application.exit(1);
+            code = fail(QStringLiteral("pagina non caricata: ") + file);
+            application.exit(code);
             return;
         }
-        page.printToPdf(output, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15)));
+        view.printToPdf(pdfs[next], QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15)));
     });
-    QObject::connect(&page, &QWebEnginePage::pdfPrintingFinished, [&](const QString &, bool ok) {
-        code = ok && QFileInfo(output).isFile() ? 0 : fail(QStringLiteral("impossibile scrivere: ") + output);
-        application.exit(code);
+    QObject::connect(&view, &QWebEnginePage::pdfPrintingFinished, [&](const QString &, bool ok) {
+        if (!ok || !QFileInfo(pdfs[next]).isFile()) {
+            code = fail(QStringLiteral("impossibile scrivere: ") + pdfs[next]);
+            application.exit(code);
+            return;
+        }
+        if (++next < pdfs.size())
+            load();
+        else
+            application.exit(0);
     });
-    // From a file beside the document: a page given as content is limited to 2 MB, and the
-    // page of a large report is far more.
-    QTemporaryFile pageFile(QFileInfo(file).absoluteDir().filePath(QStringLiteral("pagina_XXXXXX.htm")));
-    if (!pageFile.open() || pageFile.write(html) != html.size() || !pageFile.flush())
-        return fail(QStringLiteral("impossibile scrivere la pagina: ") + pageFile.fileName());
-    pageFile.close();
-    page.load(QUrl::fromLocalFile(pageFile.fileName()));
+    load();
     application.exec();
-    return code;
+    if (code != 0 || pdfs.size() == 1)
+        return code;
+    PdfMerge merge;
+    for (const QString &pdf : pdfs)
+        merge.AddFile(QStringLiteral("pagine"), pdf);
+    try {
+        merge.Merge(QStringLiteral("pagine"), output);
+    } catch (const KvError &failure) {
+        QFile::remove(output);
+        return fail(failure.description());
+    }
+    return 0;
 }
 
 } // namespace

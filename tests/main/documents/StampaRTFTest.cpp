@@ -72,6 +72,18 @@ TEST_F(StampaRTFTest, LettersOnDiskCarryTheRegisterData)
          QStringLiteral("Dichiarazioni sul titolare effettivo"), QStringLiteral("Dichiarazione del cliente Neri"),
          {QStringLiteral("COGNOME E NOME: BRUNI PAOLO"), QStringLiteral("COGNOME E NOME: GIALLI SARA"),
           QStringLiteral("LUOGO E DATA DI NASCITA: TORINO (TO) 15/01/1980"), QStringLiteral("rappresentante legale della Alfa")}},
+        // The declarant for himself (template 07), and the representative of a company whose
+        // owner cannot be determined (template 08): the declarant's own data, no owner list.
+        {"TITOLARE_EFFETTIVO", {{"CodiceCliente", persona}, {"CodiceTitolare", QString()}, {"TipoTitolare", 1}, {"RappresentanteLegale", QString()}},
+         QStringLiteral("Dichiarazioni sul titolare effettivo"), QStringLiteral("Dichiarazione del cliente Verdi"),
+         {QStringLiteral("Il sottoscritto VERDI LUIGI, codice fiscale VRDLGU80A01H501Z, "),
+          QStringLiteral("di essere il titolare effettivo e di agire per conto proprio.")}},
+        {"TITOLARE_EFFETTIVO",
+         {{"CodiceCliente", rappresentante}, {"CodiceTitolare", QString()}, {"TipoTitolare", 2},
+          {"RappresentanteLegale", QStringLiteral("in qualit\u00e0 di rappresentante legale della Alfa S.r.l., ")}},
+         QStringLiteral("Dichiarazioni sul titolare effettivo"), QStringLiteral("Dichiarazione del cliente Neri"),
+         {QStringLiteral("Il sottoscritto NERI CARLA, codice fiscale "), QStringLiteral("rappresentante legale della Alfa S.r.l., "),
+          QStringLiteral("di non essere in grado di determinare l'effettivo titolare.")}},
         {"AUTOCERTIFICAZIONE_ART30", {{"idsoggetto", persona}, {"Denominazione", QStringLiteral("Verdi Luigi")}},
          QStringLiteral("Autocertificazioni Art30"), QStringLiteral("Autocertificazione Art30 di Verdi Luigi"),
          {QStringLiteral("ROSSI MARIO"), QStringLiteral("VERDI LUIGI"), QStringLiteral("ROMA 15/01/1980"), QStringLiteral("Italiana"),
@@ -92,6 +104,9 @@ TEST_F(StampaRTFTest, LettersOnDiskCarryTheRegisterData)
                                               QStringLiteral("Formazione del 12-03-2024 di Bianchi Anna"),
                                               {QStringLiteral("BIANCHI ANNA"), QStringLiteral("Antiriciclaggio \\{base\\}"),
                                                QStringLiteral("12/03/2024"), QStringLiteral("segnalazioni: SI")}}}) {
+        // Two declarations of one declarant have one name: each is read back on its own.
+        if (QLatin1String(c.kind) == QLatin1String("TITOLARE_EFFETTIVO"))
+            QDir(QDir(output.path()).filePath(c.folder)).removeRecursively();
         chooseOutput();
         stampa(c.kind, c.params, false);
         const QString text = letter(c.folder, c.name);

@@ -78,4 +78,26 @@ TEST_F(Printout, ABadIdOrDatePrintsNothing)
     }
 }
 
+
+// The registrations a communication names: those of two years that share a number are told
+// apart by their year, and a long list prints whole.
+TEST_F(Printout, TheRegistrationsAreNamedWithTheirYear)
+{
+    const int persona = work.addPerson();
+    const int prima = registra({{persona}}, {{"DataRegistrazione", "20241010"}});
+    const int seconda = registra({{persona}}, {{"DataRegistrazione", "20250110"}});
+    const qint64 id = communication(QStringLiteral("20250201"), QStringLiteral("CONSULENZA"));
+    for (int prestazione : {prima, seconda})
+        execute(QStringLiteral("INSERT INTO mefPrestazioniSegnalate (idComunicazione, idPrestazione) VALUES (?, ?)"), {id, prestazione});
+    ASSERT_TRUE(print(id, QStringLiteral("20250201"))) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(registrazioni nr. 000001/2024, 000001/2025):"))) << text.toStdString();
+
+    for (int i = 0; i < 30; ++i)
+        execute(QStringLiteral("INSERT INTO mefPrestazioniSegnalate (idComunicazione, idPrestazione) VALUES (?, ?)"),
+                {id, registra({{persona}}, {{"DataRegistrazione", "20250111"}})});
+    ASSERT_TRUE(print(id, QStringLiteral("20250201")));
+    EXPECT_TRUE(text.contains(QStringLiteral("000031/2025):"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("…")));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "main/reports/XBRLDocument.h"
 #include "platform/components/XmlDocument.h"
 #include "platform/data/Field.h"
+#include "shared/system/INIWrapper.h"
 #include "tests/main/reports/SosFixture.h"
 #include "tests/support/OwnViewer.h"
 #include "tests/support/PdfText.h"
@@ -254,7 +255,7 @@ TEST_F(Genera, TheStylesheetOfTwoThousandOperationsIsAppliedInTime)
 }
 
 // The whole generation of a report of 2,000 operations, with the real converter, ends
-// with its printed form (the old stylesheet never finished it).
+// with its printed form (the old stylesheet never finished it), printed in parts.
 TEST_F(Genera, AReportOfTwoThousandOperationsIsPrintedWhole)
 {
     const qint64 id = reportWithOperations(2000, QStringLiteral("14"));
@@ -268,6 +269,18 @@ TEST_F(Genera, AReportOfTwoThousandOperationsIsPrintedWhole)
     ASSERT_GT(pages.size(), 100);
     const QString last = pages.mid(pages.size() - 5).join(QLatin1Char(' '));
     EXPECT_TRUE(last.contains(QStringLiteral("Operazione 2000 - soggetto 1"))) << last.right(2000).toStdString();
+    // Printed in parts, it holds every operation once, in order, and the report's data once.
+    const QString all = pages.join(QLatin1Char(' ')) + QLatin1Char(' ');
+    qsizetype previous = -1;
+    for (int operation = 1; operation <= 2000; ++operation) {
+        const QString heading = QStringLiteral("Operazione n. %1 ").arg(operation);
+        const qsizetype at = all.indexOf(heading);
+        ASSERT_GT(at, previous) << operation;
+        ASSERT_EQ(all.indexOf(heading, at + 1), -1) << operation;
+        previous = at;
+    }
+    EXPECT_EQ(all.count(QStringLiteral("Dati della segnalazione")), 1);
+    EXPECT_EQ(all.count(QStringLiteral("Legami tra operazioni e soggetti")), 1);
 }
 
 // No heading ends a page alone: reports of growing size, with the real converter, put
@@ -449,6 +462,36 @@ TEST_F(Genera, ValidationAnswersFromTheProcessorsFiles)
     }
     qunsetenv("ESITO");
     CommonApplication::instance().environment().setProgramFolder(QStringLiteral(KV_BIN_DIR));
+}
+
+
+// A report whose printed form may take longer than the workstation lets a helper run is told
+// before anything starts: declined, nothing is written; accepted, it is generated as ever.
+TEST_F(Genera, AReportLongerThanTheWaitLimitIsToldBeforeItStarts)
+{
+    stubPrinter();
+    INIWrapper ini;
+    ini.setFilename(folder.settingsFile());
+    ini.WriteValue(QStringLiteral("Options"), QStringLiteral("LimiteAttesaProgrammi"), QStringLiteral("1"));
+    const qint64 id = reportWithOperations(300, QStringLiteral("15"));
+    auto document = loaded(id);
+    desk->answer(Interaction::No);
+    document->Genera(0x17);
+    ASSERT_FALSE(desk->shown().isEmpty());
+    EXPECT_TRUE(desk->shown().last().text.startsWith(QStringLiteral("La segnalazione contiene 300 operazioni: la stampa in PDF può "
+                                                                 "richiedere circa un minuto, più del tempo di attesa che questa "
+                                                                 "postazione concede ai programmi (1 secondi)")))
+        << desk->shown().last().text.toStdString();
+    EXPECT_EQ(shownErrors(), QStringList());
+    EXPECT_TRUE(document->TempFolder().isEmpty() || !QFileInfo::exists(document->TempFolder() + QStringLiteral("/ISTANZAXBRL.xbrl")));
+
+    ini.WriteValue(QStringLiteral("Options"), QStringLiteral("LimiteAttesaProgrammi"), QStringLiteral("300"));
+    const qsizetype before = desk->shown().size();
+    document->Genera(0x17);
+    EXPECT_EQ(shownErrors(), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(document->TempFolder() + QStringLiteral("/ISTANZAXBRL.xbrl")));
+    for (qsizetype i = before; i < desk->shown().size(); ++i)
+        EXPECT_FALSE(desk->shown()[i].text.startsWith(QStringLiteral("La segnalazione contiene"))) << "within the limit nothing is asked";
 }
 
 } // namespace
