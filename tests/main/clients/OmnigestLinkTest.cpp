@@ -419,6 +419,15 @@ TEST_F(OmnigestFiles, ConsolidationWritesTheFirstVersionAndTheAcknowledgement)
                                       + column(rossi, "idSoggettoRegarch").toLatin1() + "\r\n");
     ASSERT_TRUE(QFile::remove(receipts));
 
+    // A firm whose structure was not aligned to this version is told so, and nothing changes.
+    const QStringList aligned = snapshot();
+    execute(QStringLiteral("ALTER TABLE RicevuteOmnigest RENAME TO RicevuteAltrove"));
+    EXPECT_EQ(thrown([&] { link.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo"), rossi); }).description(),
+              QStringLiteral("Il database dello studio non ha ancora la struttura di questa versione del programma (manca la tabella "
+                             "RicevuteOmnigest): eseguire l'aggiornamento dei database prima di consolidare."));
+    execute(QStringLiteral("ALTER TABLE RicevuteAltrove RENAME TO RicevuteOmnigest"));
+    EXPECT_EQ(snapshot(), aligned);
+
     ErrorReporter::instance().Clear();
     link.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo; \"lotto\""), rossi);
     const int archive = column(rossi, "idSoggettoRegarch").toInt();
