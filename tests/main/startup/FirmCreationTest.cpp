@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -291,6 +292,25 @@ TEST_F(FirmCreation, TheStartRemovesOnlyWhatAKilledCreationMade)
                                   QStringLiteral("La creazione dello studio 004 era stata interrotta prima che lo studio fosse "
                                                  "aggiunto all'elenco: la cartella incompleta %1 è stata eliminata e nessuno studio "
                                                  "è stato aggiunto.").arg(folder.file(QStringLiteral("004")))}));
+}
+
+} // namespace
+
+namespace {
+
+// A database folder where nothing can be written: the creation says so and ends.
+TEST_F(FirmCreation, AFolderThatCannotBeWrittenIsToldAndTheCreationEnds)
+{
+    writeList("[001]\r\nNome=A\r\n");
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder.path()}) != 0)
+        GTEST_SKIP() << "chattr cannot make a folder immutable here";
+    const QString code = create(QStringLiteral("Nuovo"));
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder.path()});
+    EXPECT_EQ(code, QString());
+    EXPECT_TRUE(descriptions().contains(QStringLiteral("Impossibile scrivere il segno di creazione dello studio 002 nella cartella "
+                                                       "degli archivi '%1'.").arg(folder.path())))
+        << qPrintable(descriptions().join(QLatin1Char('\n')));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("002"))));
 }
 
 } // namespace
