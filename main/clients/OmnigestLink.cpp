@@ -137,6 +137,20 @@ int fileDellaProcedura(Recordset &cliente)
 } // namespace
 
 const QString OmnigestLink::FileConsolidati = QStringLiteral("consolidati.csv");
+
+namespace {
+
+// The table of pending receipts reaches a firm with the alignment of its structure.
+bool tabellaRicevute()
+{
+    return !BoundStatement::open(databases().mainConnection(),
+                                 QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                                 {OmnigestLink::TabellaRicevute})
+                ->eof();
+}
+
+} // namespace
+
 const QString OmnigestLink::TabellaRicevute = QStringLiteral("RicevuteOmnigest");
 
 int OmnigestLink::posizione(const QList<Colonna> &colonne, const QString &nome)
@@ -530,7 +544,11 @@ void OmnigestLink::Consolida(const QString &data, const QString &descrizione, in
             descrizione, QStringLiteral("La descrizione contiene caratteri che il file delle ricevute non può conservare"));
         !rifiuto.isEmpty())
         messaggio(rifiuto);
-    const QString ricevute = cartella() + FileConsolidati;
+    // The exchange folder must be there before anything is consolidated.
+    cartella();
+    if (!tabellaRicevute())
+        messaggio(QStringLiteral("Il database dello studio non ha ancora la struttura di questa versione del programma (manca la "
+                                 "tabella %1): eseguire l'aggiornamento dei database prima di consolidare.").arg(TabellaRicevute));
     // The client must match the integrated software's data and be complete; its state is
     // recorded by the comparison.
     const auto verificato = [&] {
@@ -598,10 +616,7 @@ void OmnigestLink::ScriviRicevutePendenti()
     DatabaseManager &manager = databases();
     const QString tabella = manager.TableName(TabellaRicevute);
     // A firm whose structure is not aligned yet has consolidated nothing since.
-    const auto tabelle = BoundStatement::open(manager.mainConnection(),
-                                              QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                                              {TabellaRicevute});
-    if (tabelle->eof()
+    if (!tabellaRicevute()
         || BoundStatement::open(manager.mainConnection(), QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(tabella), {})->eof())
         return;
     const QString ricevute = cartella() + FileConsolidati;

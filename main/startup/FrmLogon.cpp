@@ -763,8 +763,12 @@ void FrmLogon::riservaCodice(const QString &database, QString &codice, QString &
         ++numero;
         const QString candidato = formatoCodice(numero);
         auto marca = std::make_unique<MarcaCreazione>();
-        if (!marca->prendi(database, candidato, operazione, &detti))
-            continue;
+        if (!marca->prendi(database, candidato, operazione, &detti)) {
+            if (marca->occupata())
+                continue;
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile scrivere il segno di creazione dello studio %1 "
+                                                                    "nella cartella degli archivi '%2'.").arg(candidato, database));
+        }
         const QString percorso = database + candidato;
         std::error_code failure;
         if (std::filesystem::create_directory(QFile::encodeName(percorso).toStdString(), failure)) {
@@ -772,7 +776,8 @@ void FrmLogon::riservaCodice(const QString &database, QString &codice, QString &
             cartella = percorso;
             m_marca = std::move(marca);
             if (!m_marca->cartellaCreata())
-                throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile scrivere il segno di creazione dello studio %1.").arg(codice));
+                throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Impossibile scrivere il segno di creazione dello studio %1 "
+                                                                        "nella cartella degli archivi '%2'.").arg(codice, database));
             break;
         }
         marca->rilascia();

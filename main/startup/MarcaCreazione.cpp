@@ -1,6 +1,7 @@
 #include "main/startup/MarcaCreazione.h"
 #include "platform/errors/KvError.h"
 #include "platform/os/FileSystemObject.h"
+#include "platform/os/LockedFile.h"
 #include "shared/system/INIWrapper.h"
 
 #include <QDir>
@@ -89,6 +90,8 @@ QStringList MarcaCreazione::CompletaInterrotte(const QString &database)
     const QDir cartella(database);
     if (database.isEmpty() || !cartella.exists())
         return detti;
+    // The list's lock of a program killed while it replaced the list.
+    LockedFile::removeStale(cartella.filePath(QStringLiteral("studio.ini")));
     static const QRegularExpression nome(QStringLiteral("^([0-9]{3,})\\.creazione\\.lck$"));
     for (const QFileInfo &voce : cartella.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = nome.match(voce.fileName());

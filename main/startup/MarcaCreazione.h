@@ -17,6 +17,8 @@ public:
     // left by a creation that died is dealt with first, as at start; what the operator is
     // to hear of it goes to detti.
     bool prendi(const QString &database, const QString &codice, const QString &operazione, QStringList *detti = nullptr);
+    // After a prendi that failed: True when another program is creating that code.
+    bool occupata() const { return m_marca.busy(); }
     // Records that the folder of the code was made by this creation.
     bool cartellaCreata();
     // The firm is listed, or its folder gone: the mark goes.

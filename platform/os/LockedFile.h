@@ -13,5 +13,8 @@ namespace LockedFile {
 // change receives the current content (empty for a missing file) and answers whether it
 // changed it. False when the lock cannot be had or the file cannot be written.
 bool rewrite(const QString &path, const std::function<bool(QByteArray &content)> &change);
+// Removes the lock file a program that died during a rewrite left, when it is plainly stale
+// (its program gone on this workstation, or older than any rewrite); one in use stays.
+void removeStale(const QString &path);
 
 } // namespace LockedFile

@@ -26,6 +26,7 @@ MarkFile::~MarkFile()
 bool MarkFile::take(const QString &path)
 {
     release();
+    m_busy = false;
     const QByteArray name = QFile::encodeName(path);
     // A stale mark removed by another program between our open and our lock leaves us
     // holding a file nobody else sees: the lock counts only on the file under the name.
@@ -40,6 +41,7 @@ bool MarkFile::take(const QString &path)
             continue;
         struct flock lock = whole(F_WRLCK);
         if (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+            m_busy = errno == EAGAIN || errno == EACCES;
             ::close(fd);
             return false;
         }

@@ -15,8 +15,9 @@ public:
     MarkFile &operator=(const MarkFile &) = delete;
     ~MarkFile();
 
-    // False when another program holds the mark or it cannot be made.
+    // False when another program holds the mark (busy) or it cannot be made.
     bool take(const QString &path);
+    bool busy() const { return m_busy; }
     // True when the mark taken was already there: a program that died left it.
     bool wasLeft() const { return m_left; }
     // What the mark holds; write replaces it whole and answers whether it was written.
@@ -33,5 +34,6 @@ public:
 private:
     int m_fd = -1;
     bool m_left = false;
+    bool m_busy = false;
     QString m_path;
 };

@@ -201,19 +201,22 @@ void ManageSettings::load()
     INIWrapper ini;
     ini.setFilename(settingsFolder + SettingsFile);
     conservaSeIlleggibile(ProfileFile::resolve(ini.filename()));
-    if (ini.ReadSection(QStringLiteral("Path")).isEmpty()) {
-        ini.WriteValue(QStringLiteral("Path"), QStringLiteral("PathReports"), baseFolder + QStringLiteral("reports") + QDir::separator());
-        ini.WriteValue(QStringLiteral("Path"), QStringLiteral("PathLayouts"), baseFolder + QStringLiteral("layouts") + QDir::separator());
-        ini.WriteValue(QStringLiteral("Path"), QStringLiteral("FullPathDictionary"), programFolder + QStringLiteral("dictionary.mdb"));
-        ini.WriteValue(QStringLiteral("Path"), QStringLiteral("PathDatabase"), QString());
-        ini.WriteValue(QStringLiteral("Path"), QStringLiteral("PathOmnigest"), QString());
-    }
-    if (ini.ReadSection(QStringLiteral("Installation")).isEmpty()) {
-        ini.WriteValue(QStringLiteral("Installation"), QStringLiteral("Client"), QStringLiteral("1"));
-        ini.WriteValue(QStringLiteral("Installation"), QStringLiteral("Server"), QStringLiteral("0"));
-    }
+    // The sections a new file lacks, in one replacement of the file: a program killed
+    // meanwhile leaves all of them or none, never a [Path] without the dictionary.
+    QList<ProfileFile::Entry> missing;
+    if (ini.ReadSection(QStringLiteral("Path")).isEmpty())
+        missing << ProfileFile::Entry{QStringLiteral("Path"), QStringLiteral("PathReports"), baseFolder + QStringLiteral("reports") + QDir::separator()}
+                << ProfileFile::Entry{QStringLiteral("Path"), QStringLiteral("PathLayouts"), baseFolder + QStringLiteral("layouts") + QDir::separator()}
+                << ProfileFile::Entry{QStringLiteral("Path"), QStringLiteral("FullPathDictionary"), programFolder + QStringLiteral("dictionary.mdb")}
+                << ProfileFile::Entry{QStringLiteral("Path"), QStringLiteral("PathDatabase"), QString()}
+                << ProfileFile::Entry{QStringLiteral("Path"), QStringLiteral("PathOmnigest"), QString()};
+    if (ini.ReadSection(QStringLiteral("Installation")).isEmpty())
+        missing << ProfileFile::Entry{QStringLiteral("Installation"), QStringLiteral("Client"), QStringLiteral("1")}
+                << ProfileFile::Entry{QStringLiteral("Installation"), QStringLiteral("Server"), QStringLiteral("0")};
     if (ini.ReadSection(QStringLiteral("Options")).isEmpty())
-        ini.WriteValue(QStringLiteral("Options"), QStringLiteral("AutoComplete"), QStringLiteral("1"));
+        missing << ProfileFile::Entry{QStringLiteral("Options"), QStringLiteral("AutoComplete"), QStringLiteral("1")};
+    if (!missing.isEmpty())
+        ProfileFile::writeValues(ini.filename(), missing);
 
     auto set = [&](const char *name, const KvValue &value) { settings.item(QString::fromLatin1(name)).setValue(value); };
     auto read = [&](const char *section, const char *key) {

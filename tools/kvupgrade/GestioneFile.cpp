@@ -95,6 +95,30 @@ QString temporaneo(const QString &destination)
     return destination + QStringLiteral(".KVNEW");
 }
 
+// The whole file under the name given, written in place: the name is itself the temporary
+// one, which a run killed meanwhile leaves for the next run to write again.
+bool copiaIntera(const QString &from, const QString &to, QString *error)
+{
+    QFile source(from), target(to);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = SystemErrorText::italiano(source.errorString());
+        return false;
+    }
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = SystemErrorText::italiano(target.errorString());
+        return false;
+    }
+    char buffer[65536];
+    qint64 read = 0;
+    while ((read = source.read(buffer, sizeof buffer)) > 0)
+        if (target.write(buffer, read) != read)
+            break;
+    if (read == 0 && target.flush() && ::fsync(target.handle()) == 0)
+        return true;
+    *error = SystemErrorText::italiano(read < 0 ? source.errorString() : target.errorString());
+    return false;
+}
+
 // The ".OLD" copy of the installed file, taken as a second name of it (the file stays
 // under its own name until the new one takes it). Only the last run's copies are kept:
 // those of earlier runs go first. The run's counter goes up only while a name is taken.
@@ -166,8 +190,7 @@ bool copiaSecondoVersione(const QString &source, const QString &destination, boo
     progresso(QStringLiteral("Copia del file ") + destination + QStringLiteral(" in corso..."));
     const QString beside = temporaneo(destination);
     QString error;
-    QFile::remove(beside);
-    if (!QFileInfo(destination).absoluteDir().exists() || !SavedFile::copy(found, beside, &error)
+    if (!QFileInfo(destination).absoluteDir().exists() || !copiaIntera(found, beside, &error)
         || !QFile::setPermissions(beside, QFileInfo(found).permissions())) {
         QFile::remove(beside);
         ScriviLog(QStringLiteral("Copia non eseguita.") + (error.isEmpty() ? QString() : QLatin1Char(' ') + error));

@@ -6,6 +6,7 @@
 #include "platform/os/Windows1252.h"
 #include "tests/main/clients/ClientFormFixture.h"
 #include "tests/support/InProcesses.h"
+#include "tests/support/KilledRuns.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -488,6 +489,15 @@ TEST_F(OmnigestFiles, ConsolidationWritesTheFirstVersionAndTheAcknowledgement)
                                       + column(rossi, "idSoggettoRegarch").toLatin1() + "\r\n");
     ASSERT_TRUE(QFile::remove(receipts));
 
+    // A firm whose structure was not aligned to this version is told so, and nothing changes.
+    const QStringList aligned = snapshot();
+    execute(QStringLiteral("ALTER TABLE RicevuteOmnigest RENAME TO RicevuteAltrove"));
+    EXPECT_EQ(thrown([&] { link.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo"), rossi); }).description(),
+              QStringLiteral("Il database dello studio non ha ancora la struttura di questa versione del programma (manca la tabella "
+                             "RicevuteOmnigest): eseguire l'aggiornamento dei database prima di consolidare."));
+    execute(QStringLiteral("ALTER TABLE RicevuteAltrove RENAME TO RicevuteOmnigest"));
+    EXPECT_EQ(snapshot(), aligned);
+
     ErrorReporter::instance().Clear();
     link.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo; \"lotto\""), rossi);
     const int archive = column(rossi, "idSoggettoRegarch").toInt();
@@ -507,6 +517,58 @@ TEST_F(OmnigestFiles, ConsolidationWritesTheFirstVersionAndTheAcknowledgement)
     EXPECT_EQ(link.DescrizioneConsolidamento(rossi), QStringLiteral("Cliente K-1 del gestionale integrato"));
     execute(QStringLiteral("UPDATE Soggetto SET codiceomnigest = '%1' WHERE IDSoggetto = %2").arg(QString(45, QLatin1Char('X'))).arg(alfa));
     EXPECT_EQ(link.DescrizioneConsolidamento(alfa).size(), 50);
+}
+
+// Consolidations killed at random moments, each followed by a start: the receipts file
+// names only committed consolidations, and after the start every one of them, once.
+TEST_F(OmnigestFiles, KilledConsolidationsNeverLeaveAReceiptWithoutItsCommit)
+{
+    const QString root = folder.path();
+    const QString shared = folder.file(QStringLiteral("scambio/"));
+    QDir().mkpath(shared);
+    folder.set(QStringLiteral("PathOmnigest"), shared);
+    const QStringList surnames = QStringLiteral("Rossi Bianchi Verdi Neri Gialli Bruni Conti Greco Ferrari Romano Colombo Ricci "
+                                                "Marino Galli Costa Fontana Moretti Barbieri Lombardi Testa Caruso Mariani Rinaldi "
+                                                "Ferri Fabbri Villa Serra Monti Parisi Longo")
+                                     .split(QLatin1Char(' '));
+    QStringList rows{QString::fromUtf8(kHeader)};
+    for (int i = 0; i < surnames.size(); ++i)
+        rows << fileRow(QStringLiteral("K-%1").arg(i), taxCode(surnames.at(i).toLatin1().constData(), "Mario", "19800101"),
+                        QStringLiteral("Torino"), surnames.at(i));
+    writeFile(shared + OmnigestLink::NomeFile(6), Windows1252::encode(rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    link.ImpostaProcedura(6);
+    link.Importa();
+    ASSERT_EQ(value(QStringLiteral("SELECT count(*) FROM Soggetto WHERE StatoSoggetto = 2")), QString::number(surnames.size()));
+    const QString receipts = shared + OmnigestLink::FileConsolidati;
+    const int killed = killedRuns(
+        25, 400, root,
+        [&](const QString &parent) {
+            DatabaseManager &manager = CommonApplication::instance().databaseManager();
+            manager.Close();
+            ASSERT_TRUE(manager.OpenMain({QStringLiteral("Kestrova"), 1, QString(), parent + QStringLiteral("001/001.mdb")}));
+            ASSERT_TRUE(manager.OpenRegarch({QStringLiteral("Regarch"), 1, QString(), parent + QStringLiteral("001/Regarch001.mdb")}));
+            folder.set(QStringLiteral("PathOmnigest"), parent + QStringLiteral("scambio/"));
+            OmnigestLink own;
+            for (const QString &id : value(QStringLiteral("SELECT group_concat(IDSoggetto) FROM Soggetto WHERE StatoSoggetto = 2"))
+                                         .split(QLatin1Char(','), Qt::SkipEmptyParts))
+                own.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo"), id.toInt());
+            manager.Close();
+        },
+        [&](int round) {
+            OmnigestLink::ScriviRicevutePendenti();
+            QStringList named = Windows1252::decode(readFile(receipts)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            if (!named.isEmpty())
+                named.removeFirst();
+            for (QString &line : named)
+                line = line.section(QLatin1Char(';'), 0, 0);
+            // Each round takes up the clients the one before left.
+            const QString consolidated = value(QStringLiteral("SELECT group_concat(codiceomnigest) FROM (SELECT codiceomnigest FROM "
+                                                              "Soggetto WHERE StatoSoggetto = 4 ORDER BY IDSoggetto)"));
+            EXPECT_EQ(named.join(QLatin1Char(',')), consolidated) << "round " << round;
+            EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM RicevuteOmnigest")), QStringLiteral("0")) << "round " << round;
+        });
+    EXPECT_GE(killed, 6);
+    EXPECT_GE(value(QStringLiteral("SELECT count(*) FROM Soggetto WHERE StatoSoggetto = 4")).toInt(), 6);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/navigator/ParameterCollection.h"
 #include "platform/os/ProcessFiles.h"
 #include "tests/main/documents/LetterFirm.h"
+#include "tests/support/KilledRuns.h"
 #include "tests/support/OwnViewer.h"
 #include "tests/support/PdfText.h"
 
@@ -541,4 +542,27 @@ TEST_F(StampaRTFTest, ALetterNotFinishedLeavesTheEarlierOneWhole)
                                      {"TipoSoggetto", QStringLiteral("Persona Fisica")}, {"ElencoAttività", QString()}}, false);
     EXPECT_TRUE(letter(sub, QStringLiteral("Conferimento incarico di Verdi Luigi (2)")).contains(QString(8000, QLatin1Char('f'))));
     EXPECT_EQ(letter(sub, QStringLiteral("Conferimento incarico di Verdi Luigi")), QStringLiteral("vecchia"));
+}
+
+// Printings killed at random moments, each followed by the start's clean-up: the letters
+// folder keeps only whole letters, never the temporary file of one being written.
+TEST_F(StampaRTFTest, AKilledPrintingLeavesNoTemporaryFileAfterTheStart)
+{
+    for (int n = 0; n < 60; ++n)
+        exec("INSERT INTO incaricato (Cognome, Nome, CodiceFiscale, Sede, Ruolo, AddettoSOS) VALUES ('Rossi', 'Luca', 'CF', 'Milano', 'Segreteria', 1)");
+    const QString sub = QStringLiteral("Lettere di incarico dei responsabili");
+    const int killed = killedRuns(
+        10, 500, output.path(),
+        [&](const QString &parent) {
+            desk->answer(parent);
+            stampa("INCARICO_RESPONSABILE", {{"DaDenominazione", QString(28, QLatin1Char(' '))}, {"ADenominazione", QStringLiteral("Rossi")}},
+                   false);
+        },
+        [&](int round) {
+            ProcessFiles::removeAbandoned(QDir::tempPath(), StampaRTF_C::CartellaDiLavoro);
+            for (const QString &file : files(sub))
+                EXPECT_TRUE(file.endsWith(QStringLiteral(".rtf"))) << "round " << round << ": " << qPrintable(file);
+        });
+    EXPECT_GE(killed, 6);
+    EXPECT_GE(files(sub).size(), 60);
 }

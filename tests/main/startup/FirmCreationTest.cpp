@@ -1,5 +1,6 @@
 #include "main/firm/studio.h"
 #include "main/startup/FrmLogon.h"
+#include "main/startup/MarcaCreazione.h"
 #include "main/users/Operatore.h"
 #include "main/users/SecurityDAT.h"
 #include "platform/common/CommonApplication.h"
@@ -15,10 +16,13 @@
 #include "tests/shared/system/SystemFixtures.h"
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/FirmFiles.h"
+#include "tests/support/FirmList.h"
+#include "tests/support/KilledRuns.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -227,6 +231,86 @@ TEST_F(FirmCreation, TheFirstUserIsReadFromTheFirmsResolvedDatabase)
     folder.set(QStringLiteral("PathDBStudioMdb"), elsewhere.file(QStringLiteral("manca.mdb")));
     EXPECT_FALSE(logon.PrimoOperatore());
     EXPECT_EQ(ErrorReporter::instance().entries().last().source, Utility::ProgramName() + QStringLiteral(".FrmLogon.LeggiElencoOperatori"));
+}
+
+} // namespace
+
+namespace {
+
+// Creations killed at random moments, each followed by a start: the list names only whole
+// firms, and the start removes the folder of a firm never listed, telling the operator.
+TEST_F(FirmCreation, KilledCreationsLeaveOnlyWholeFirmsAfterTheStart)
+{
+    writeList("[001]\r\nNome=Primo\r\nPath=001\\001.mdb\r\nPathRegarch=001\\Regarch001.mdb\r\nArt=501\r\n");
+    writeFile(folder.file(QStringLiteral("001/001.mdb")), "x");
+    writeFile(folder.file(QStringLiteral("001/Regarch001.mdb")), "x");
+    int told = 0;
+    const int killed = killedRuns(
+        25, 350, folder.path(),
+        [&](const QString &database) {
+            folder.set(QStringLiteral("PathDatabase"), database);
+            create(QStringLiteral("Nuovo"));
+        },
+        [&](int round) {
+            const QStringList detti = MarcaCreazione::CompletaInterrotte(folder.path());
+            for (const QString &detto : detti)
+                told += detto.contains(QStringLiteral("è stata eliminata e nessuno studio è stato aggiunto.")) ? 1 : 0;
+            EXPECT_EQ(firmListFaults(folder.path()), QStringList()) << "round " << round;
+        });
+    EXPECT_GE(killed, 10);
+    EXPECT_GE(told, 1) << "no kill fell before the firm was listed";
+    // After the kills, a creation takes the next code as ever.
+    const QStringList listed = ProfileFile::sectionNames(folder.studioIni());
+    const QString next = QStringLiteral("%1").arg(listed.last().toInt() + 1, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(create(QStringLiteral("Dopo")), next);
+    EXPECT_EQ(firmListFaults(folder.path()), QStringList());
+}
+
+// A mark whose creation died beside an unlisted folder it made goes at start with the
+// folder; a folder the creation did not make stays unless empty; a listed firm stays whole.
+TEST_F(FirmCreation, TheStartRemovesOnlyWhatAKilledCreationMade)
+{
+    writeList("[001]\r\nNome=A\r\nPath=001\\001.mdb\r\nPathRegarch=001\\Regarch001.mdb\r\nArt=501\r\n");
+    writeFile(folder.file(QStringLiteral("001/001.mdb")), "x");
+    writeFile(folder.file(QStringLiteral("002/002.mdb")), "x");
+    writeFile(folder.file(QStringLiteral("003/dati.txt")), "dell'operatore");
+    QDir().mkpath(folder.file(QStringLiteral("004")));
+    writeFile(MarcaCreazione::percorso(folder.path(), QStringLiteral("001")), "creazione\ncartella creata\n");
+    writeFile(MarcaCreazione::percorso(folder.path(), QStringLiteral("002")), "duplicazione\ncartella creata\n");
+    writeFile(MarcaCreazione::percorso(folder.path(), QStringLiteral("003")), "creazione\n");
+    writeFile(MarcaCreazione::percorso(folder.path(), QStringLiteral("004")), "creazione\n");
+    const QStringList detti = MarcaCreazione::CompletaInterrotte(folder.path());
+    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("001/001.mdb"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("002"))));
+    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("003/dati.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("004"))));
+    for (const char *code : {"001", "002", "003", "004"})
+        EXPECT_FALSE(QFileInfo::exists(MarcaCreazione::percorso(folder.path(), QString::fromLatin1(code)))) << code;
+    EXPECT_EQ(detti, (QStringList{QStringLiteral("La duplicazione dello studio 002 era stata interrotta prima che lo studio fosse "
+                                                 "aggiunto all'elenco: la cartella incompleta %1 è stata eliminata e nessuno studio "
+                                                 "è stato aggiunto.").arg(folder.file(QStringLiteral("002"))),
+                                  QStringLiteral("La creazione dello studio 004 era stata interrotta prima che lo studio fosse "
+                                                 "aggiunto all'elenco: la cartella incompleta %1 è stata eliminata e nessuno studio "
+                                                 "è stato aggiunto.").arg(folder.file(QStringLiteral("004")))}));
+}
+
+} // namespace
+
+namespace {
+
+// A database folder where nothing can be written: the creation says so and ends.
+TEST_F(FirmCreation, AFolderThatCannotBeWrittenIsToldAndTheCreationEnds)
+{
+    writeList("[001]\r\nNome=A\r\n");
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder.path()}) != 0)
+        GTEST_SKIP() << "chattr cannot make a folder immutable here";
+    const QString code = create(QStringLiteral("Nuovo"));
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder.path()});
+    EXPECT_EQ(code, QString());
+    EXPECT_TRUE(descriptions().contains(QStringLiteral("Impossibile scrivere il segno di creazione dello studio 002 nella cartella "
+                                                       "degli archivi '%1'.").arg(folder.path())))
+        << qPrintable(descriptions().join(QLatin1Char('\n')));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("002"))));
 }
 
 } // namespace

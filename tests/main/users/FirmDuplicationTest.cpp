@@ -1,11 +1,14 @@
 #include "main/controls/QXTextBox.h"
 #include "main/startup/DuplicaStudio_F.h"
+#include "main/startup/MarcaCreazione.h"
 #include "platform/common/BoundStatement.h"
 #include "platform/components/PasswordHash.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/ConnectionText.h"
 #include "shared/system/INIWrapper.h"
 #include "tests/main/users/UsersFixtures.h"
+#include "tests/support/FirmList.h"
+#include "tests/support/KilledRuns.h"
 
 #include <QFileInfo>
 
@@ -133,6 +136,35 @@ TEST_F(FirmDuplication, ACopyThatFailsHalfWayLeavesNoNewFirm)
     EXPECT_EQ(desk->messages().last(), QStringLiteral("La duplicazione dello studio non è riuscita: nessuno studio è stato aggiunto."));
     EXPECT_EQ(sections(), QStringList{QStringLiteral("001")});
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("002"))));
+}
+
+} // namespace
+
+namespace {
+
+// Duplications killed at random moments, each followed by a start: the firm list names
+// only whole copies, with the clients and the services, and no folder stays unlisted.
+TEST_F(FirmDuplication, KilledDuplicationsLeaveOnlyWholeCopiesAfterTheStart)
+{
+    const QString database = folder.path();
+    const int killed = killedRuns(
+        15, 400, database,
+        [&](const QString &parent) {
+            // This process's own firm 001 stands for the one logged in; the copy goes to the
+            // folder of the test's first run, and is of that folder's firm 001.
+            folder.set(QStringLiteral("PathDatabase"), parent);
+            duplicate(QStringLiteral("Studio Copia"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        },
+        [&](int round) {
+            MarcaCreazione::CompletaInterrotte(database);
+            EXPECT_EQ(firmListFaults(database), QStringList()) << "round " << round;
+            for (const QString &code : sections())
+                if (code != QLatin1String("001"))
+                    EXPECT_EQ(rows(mainFile(code), QStringLiteral("SELECT count(*) FROM Soggetto UNION ALL SELECT count(*) FROM Prestazioni")),
+                              (QStringList{QStringLiteral("3"), QStringLiteral("1")}))
+                        << "round " << round << ", firm " << qPrintable(code);
+        });
+    EXPECT_GE(killed, 6);
 }
 
 } // namespace

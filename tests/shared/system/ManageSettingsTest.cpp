@@ -4,6 +4,8 @@
 #include "shared/system/ManageSettings.h"
 #include "shared/system/Registry.h"
 #include "tests/shared/system/SystemFixtures.h"
+#include "platform/os/ProfileFile.h"
+#include "tests/support/KilledRuns.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +162,34 @@ TEST_F(Installation, FailuresAreKeptUntilTheStartUpShowsThem)
     EXPECT_TRUE(desk->shown().first().text.contains(base + QStringLiteral("Temp")));
     manager.ShowLoadErrors();
     EXPECT_EQ(desk->shown().size(), 1) << "shown once";
+}
+
+} // namespace
+
+namespace {
+
+// First runs killed at random moments: the settings file they begin is there whole, with
+// every default key, or not at all, so that the next run writes the defaults again.
+TEST_F(Installation, AFirstRunKilledLeavesTheDefaultsWholeOrNone)
+{
+    const int killed = killedRuns(
+        15, 300, bin,
+        [](const QString &program) {
+            for (;;) {
+                QFile::remove(program + QStringLiteral("Kestrova.ini"));
+                ManageSettings first(program);
+                first.Init();
+                first.LoadSettings();
+            }
+        },
+        [&](int round) {
+            if (!QFileInfo::exists(ini()))
+                return;
+            EXPECT_EQ(ProfileFile::keyNames(ini(), QStringLiteral("Path")).size(), 5) << "round " << round;
+            EXPECT_EQ(ProfileFile::keyNames(ini(), QStringLiteral("Installation")).size(), 2) << "round " << round;
+            EXPECT_EQ(ProfileFile::keyNames(ini(), QStringLiteral("Options")).size(), 1) << "round " << round;
+        });
+    EXPECT_EQ(killed, 15);
 }
 
 } // namespace

@@ -145,6 +145,8 @@ TEST(UpgradeRunFailure, ShowsTheLog)
          QStringLiteral("dati.txt non trovato nella cartella dell'aggiornamento: copia saltata, il file installato resta com'era.")},
         {"name out of the upgrade folder", "../../evaso.txt;0;1\r\n", "1",
          QStringLiteral("QXKV.ASC rifiutata: il file esce dalla cartella dell'aggiornamento: ../../evaso.txt;0;1")},
+        {"destination out of the installation", "fuori/x.txt;0;1\r\n", "1",
+         QStringLiteral("QXKV.ASC rifiutata: il file di destinazione esce dalla cartella dell'installazione: fuori/x.txt;0;1")},
         {"destination folder missing", "Assente\\;5;1\r\n", "1", QStringLiteral("Copia non eseguita.")},
         {"database update failed", "", "0", QStringLiteral("Aggiornamento del database eseguito con errore!")},
         {"program missing", "", "1", QStringLiteral("Il programma assente.exe non si è avviato"), "assente.exe /x\r\n"},
@@ -159,6 +161,10 @@ TEST(UpgradeRunFailure, ShowsTheLog)
         i.write(QStringLiteral("Assente/x.txt"), "x");
         writeFile(i.bin + QStringLiteral("dati.txt"), "installato");
         writeFile(i.root + QStringLiteral("/evaso.txt"), "fuori");
+        // A folder of the installation that is a link to elsewhere.
+        QDir().mkpath(i.root + QStringLiteral("/altrove"));
+        QFile::link(i.root + QStringLiteral("/altrove"), i.bin + QStringLiteral("fuori"));
+        i.write(QStringLiteral("fuori/x.txt"), "x");
         if (!c.programs.isEmpty())
             i.write(QStringLiteral("QXEXE.ASC"), c.programs);
         i.write(QStringLiteral("fallisce"), "#!/bin/sh\nexit 3\n", true);
@@ -173,6 +179,7 @@ TEST(UpgradeRunFailure, ShowsTheLog)
         EXPECT_EQ(i.desk.calls(), (i.logFile() + QStringLiteral("|\n")).toUtf8()) << c.name;
         EXPECT_EQ(readFile(i.bin + QStringLiteral("dati.txt")), QByteArray("installato")) << c.name;
         EXPECT_FALSE(QFile::exists(i.base + QStringLiteral("evaso.txt"))) << c.name;
+        EXPECT_FALSE(QFile::exists(i.root + QStringLiteral("/altrove/x.txt"))) << c.name;
         if (!c.list.isEmpty()) {
             // The later steps of a failed copy: no shortcuts, no database update.
             EXPECT_FALSE(i.log().contains(QStringLiteral("---> Create Link To Program Menu <---"))) << c.name;

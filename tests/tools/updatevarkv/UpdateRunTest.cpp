@@ -506,7 +506,8 @@ TEST_F(UpdateRun, AlignmentLogsAreNotLeftBehindAndRunLogsAreBounded)
         _exit(0);
     waitpid(gone, nullptr, 0);
     const QString own = ProcessFiles::prefix(DatabaseCreator::AlignmentLogKind);
-    const QString pid = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('@');
+    // Names of other runs, by their pid alone.
+    const QString pid = ProcessFiles::runId() + QLatin1Char('@');
     const QDir temp = QDir::temp();
     const QString dead = temp.filePath(QString(own).replace(pid, QString::number(gone) + QLatin1Char('@')) + QStringLiteral("001_Kestrova.log"));
     // The first process of the machine is always running.
