@@ -1,7 +1,16 @@
 #include "tests/main/clients/ClientsFixtures.h"
 
 #include "platform/controls/DataGridColumn.h"
+#include "platform/controls/PagedRows.h"
+#include "platform/data/ConnectionText.h"
+#include "tests/support/InProcesses.h"
 #include "tests/support/UserInput.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QThread>
 
 #include <QFileInfo>
 #include <QLabel>
@@ -188,6 +197,63 @@ TEST_F(ClientGrid, TheNoticeButtonAndThePrintMenuAskForTheirPrintsByName)
                                           "Filtro=%1,%2").arg(first).arg(second),
                            QStringLiteral("NonConsolidati_Prn Tipo=SoggettiFiltrati TestoFiltro=Filtro attivo: Codice = '%1', "
                                           "Denominazione = 'rossi' Filtro=%1").arg(second)}));
+}
+
+// A long client list is read by page while the operator scrolls it about; meanwhile another
+// workstation writes and commits, again and again, at once: no page read leaves the files
+// read-locked across the event loop.
+TEST_F(ClientGrid, AListReadByPageWhileScrolledKeepsNoLockFromAnotherWorkstationsCommits)
+{
+    execute(QStringLiteral("INSERT INTO Soggetto (TipoSoggetto, StatoSoggetto, Denominazione) WITH RECURSIVE n(i) AS "
+                           "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) SELECT 1, 0, 'Cliente ' || i FROM n"));
+    const QStringList outcomes = inProcesses(2, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")), [&](int process) -> QString {
+        const QString written = QDir(inProcessesFolder()).filePath(QStringLiteral("written"));
+        if (process == 1) {
+            if (!waitInProcesses(QStringLiteral("reading")))
+                return QStringLiteral("the list was never opened");
+            // A connection of its own to the files the processes share.
+            AdoConnection other;
+            other.Open(ConnectionText::forFile(databases().mainConnection().filePath()));
+            qint64 longest = 0;
+            for (int commit = 0; commit < 20; ++commit) {
+                QElapsedTimer timer;
+                timer.start();
+                try {
+                    other.BeginTrans();
+                    other.Execute(QStringLiteral("INSERT INTO Soggetto (TipoSoggetto, StatoSoggetto, Denominazione) VALUES (1, 0, 'Altra')"));
+                    other.CommitTrans();
+                } catch (const KvError &error) {
+                    reachedInProcesses(QStringLiteral("written"));
+                    return error.description();
+                }
+                longest = std::max(longest, timer.elapsed());
+                QThread::msleep(20);
+            }
+            reachedInProcesses(QStringLiteral("written"));
+            return longest < 5000 ? QStringLiteral("committed") : QStringLiteral("waited %1 ms").arg(longest);
+        }
+        SoggettiGrid_F *list = openList();
+        if (!list)
+            return QStringLiteral("no list");
+        DataGrid *grid = list->findChild<DataGrid *>(QStringLiteral("gridGeneric"));
+        list->show();
+        QApplication::processEvents();
+        if (!grid->rows() || !grid->rows()->paged())
+            return QStringLiteral("not read by page");
+        reachedInProcesses(QStringLiteral("reading"));
+        // Pages are read as the view scrolls, with the event loop running between them.
+        QScrollBar *bar = grid->verticalScrollBar();
+        QElapsedTimer waiting;
+        waiting.start();
+        for (int step = 0; !QFile::exists(written) && !waiting.hasExpired(60000); ++step) {
+            bar->setValue((step * 397) % std::max(1, bar->maximum() + 1));
+            grid->repaint();
+            QApplication::processEvents();
+            QThread::msleep(2);
+        }
+        return grid->rows()->keptPages() > 2 ? QString() : QStringLiteral("no pages read");
+    });
+    EXPECT_EQ(outcomes, (QStringList{QString(), QStringLiteral("committed")}));
 }
 
 } // namespace
