@@ -189,7 +189,7 @@ KvValue boundValue(const QString &text, Piece::Kind kind, bool inLiteral)
 // depends on the template alone, never on the values.
 struct Compiled
 {
-    struct Slot
+    struct Read
     {
         int placeholder;
         QString token;
@@ -197,7 +197,7 @@ struct Compiled
         bool inLiteral;
     };
     QString sql;
-    QList<Slot> reads;
+    QList<Read> reads;
     QList<std::pair<QString, QString>> tables;   // each name written, with the name it stood for
 };
 
@@ -278,7 +278,6 @@ bool isName(const QString &name)
 
 const char *const kStates[] = {"TSt_Nuovo", "TSt_VariatoNuovo", "TSt_Eliminato", "TSt_VariatoVecchio",
                                "TSt_VariatoNuovoRagSoc"};
-
 
 } // namespace
 
@@ -366,9 +365,9 @@ Common::Statement Common::boundSql(const QString &sqlTemplate, const Placeholder
         Statement statement{compiled.sql, {}};
         statement.values.reserve(compiled.reads.size());
         // In the order of the text, as the values written into it were read.
-        for (const Compiled::Slot &slot : compiled.reads) {
-            const QString text = slot.placeholder >= 0 ? placeholders.at(slot.placeholder).text : value(slot.token);
-            statement.values.append(boundValue(text, slot.kind, slot.inLiteral));
+        for (const Compiled::Read &read : compiled.reads) {
+            const QString text = read.placeholder >= 0 ? placeholders.at(read.placeholder).text : value(read.token);
+            statement.values.append(boundValue(text, read.kind, read.inLiteral));
         }
         return statement;
     } catch (...) {
