@@ -29,6 +29,8 @@ struct Piece
     enum Kind { Template, Sql, Data, Text };
     QString text;
     Kind kind = Template;
+    int placeholder = -1;   // the value of this placeholder of the call
+    QString token;          // the value of this token of the working set
 };
 using Pieces = QList<Piece>;
 
@@ -69,7 +71,8 @@ QString tableName(const QString &name)
     }
 }
 
-Pieces expandTables(Pieces pieces)
+// tables receives each name written with the name it stands for.
+Pieces expandTables(Pieces pieces, QList<std::pair<QString, QString>> *tables)
 {
     static const QString marker = QStringLiteral(":otp");
     for (;;) {
@@ -84,7 +87,10 @@ Pieces expandTables(Pieces pieces)
         }
         if (token.isEmpty())
             return pieces;
-        pieces = replaceInTemplate(pieces, token, {tableName(token.mid(marker.size()).trimmed()), Piece::Sql});
+        const QString name = token.mid(marker.size()).trimmed();
+        const QString table = tableName(name);
+        tables->append({name, table});
+        pieces = replaceInTemplate(pieces, token, {table, Piece::Sql});
     }
 }
 
@@ -93,7 +99,9 @@ bool endsToken(QChar c, const QString &delimiter)
     return c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char(')') || delimiter.contains(c);
 }
 
-Pieces expandValues(const Pieces &pieces, QString (*tokenValue)(QString &, bool *))
+// The tokens' values are read now when evaluate is true; otherwise each token but the blanks
+// of ":spc" stays a piece that names it, read at every run.
+Pieces expandValues(const Pieces &pieces, bool evaluate)
 {
     const QString quote = delimiter();
     Pieces result;
@@ -112,10 +120,12 @@ Pieces expandValues(const Pieces &pieces, QString (*tokenValue)(QString &, bool 
                 ++end;
             if (i > done)
                 result.append({text.mid(done, i - done), Piece::Template});
-            QString name = text.mid(i + 1, end - i - 1);
-            bool sql = false;
-            const QString value = tokenValue(name, &sql);
-            result.append({value, sql ? Piece::Sql : Piece::Data});
+            const QString name = text.mid(i + 1, end - i - 1);
+            // ":spc" is statement text (a literal of blanks), not data.
+            if (name.startsWith(QLatin1String("spc")))
+                result.append({Common::value(name), Piece::Sql});
+            else
+                result.append({evaluate ? Common::value(name) : QString(), Piece::Data, -1, name});
             done = end;
             i = end - 1;
         }
@@ -162,11 +172,11 @@ QString assemble(const Pieces &pieces)
 // A value bound where the text form writes it: a number outside a literal is the number the
 // statement would have read (an integer unless it has a point or an exponent or does not fit),
 // anything else a text.
-KvValue boundValue(const Piece &piece, bool inLiteral)
+KvValue boundValue(const QString &text, Piece::Kind kind, bool inLiteral)
 {
-    if (inLiteral || piece.kind != Piece::Data || !isNumberText(piece.text))
-        return KvValue(piece.text);
-    const QString number = piece.text.trimmed();
+    if (inLiteral || kind != Piece::Data || !isNumberText(text))
+        return KvValue(text);
+    const QString number = text.trimmed();
     if (!number.contains(QLatin1Char('.')) && !number.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
         bool whole = false;
         const qint64 integer = number.toLongLong(&whole);
@@ -176,13 +186,29 @@ KvValue boundValue(const Piece &piece, bool inLiteral)
     return KvValue(number.toDouble());
 }
 
+// A template made into its statement text, with the values it takes at each run: the text
+// depends on the template alone, never on the values.
+struct Compiled
+{
+    struct Read
+    {
+        int placeholder;
+        QString token;
+        Piece::Kind kind;
+        bool inLiteral;
+    };
+    QString sql;
+    QList<Read> reads;
+    QList<std::pair<QString, QString>> tables;   // each name written, with the name it stood for
+};
+
 // As assemble, with a "?" for each value. A value inside a literal of the template splits the
 // literal, joined again by "||": 'A:xB' becomes 'A' || ? || 'B', and '@:x@' only ?.
-Common::Statement assembleBound(const Pieces &pieces)
+Compiled assembleBound(const Pieces &pieces)
 {
     const QString quote = delimiter();
-    Common::Statement statement;
-    QString &sql = statement.sql;
+    Compiled compiled;
+    QString &sql = compiled.sql;
     bool inLiteral = false;
     qsizetype literalStart = -1;   // where the literal being written opened, in sql
     bool afterValue = false;       // a value inside a literal was the last thing written
@@ -230,12 +256,12 @@ Common::Statement assembleBound(const Pieces &pieces)
             sql += quote + QStringLiteral(" || ?");
             afterValue = true;
         }
-        statement.values.append(boundValue(piece, inLiteral));
+        compiled.reads.append({piece.placeholder, piece.token, piece.kind, inLiteral});
     }
     // A literal the template left open stays open.
     if (afterValue)
         sql += QStringLiteral(" || ") + quote;
-    return statement;
+    return compiled;
 }
 
 bool isName(const QString &name)
@@ -254,13 +280,6 @@ bool isName(const QString &name)
 const char *const kStates[] = {"TSt_Nuovo", "TSt_VariatoNuovo", "TSt_Eliminato", "TSt_VariatoVecchio",
                                "TSt_VariatoNuovoRagSoc"};
 
-// The value of a token; sql tells that the text is statement text (":spc"), not data.
-QString tokenValue(QString &name, bool *sql)
-{
-    *sql = name.startsWith(QLatin1String("spc"));
-    return Common::value(name);
-}
-
 } // namespace
 
 Common::EngineContext &Common::context()
@@ -271,22 +290,60 @@ Common::EngineContext &Common::context()
 
 namespace {
 
-// A template's pieces: placeholders first (in their order), then delimiters, tables and value tokens.
-Pieces expand(const QString &sqlTemplate, const Common::Placeholders &placeholders)
+// A template's pieces: placeholders first (in their order), then delimiters, tables and value
+// tokens, read now when evaluate is true.
+Pieces expand(const QString &sqlTemplate, const Common::Placeholders &placeholders, bool evaluate,
+              QList<std::pair<QString, QString>> *tables)
 {
     Pieces pieces{{sqlTemplate, Piece::Template}};
-    for (const Common::Placeholder &placeholder : placeholders) {
+    for (int i = 0; i < placeholders.size(); ++i) {
+        const Common::Placeholder &placeholder = placeholders.at(i);
         const Piece::Kind kind = placeholder.kind == Common::Placeholder::Token ? Piece::Template
                                  : placeholder.kind == Common::Placeholder::Text ? Piece::Text
                                                                                  : Piece::Data;
-        pieces = replaceInTemplate(pieces, placeholder.name, {placeholder.text, kind});
+        pieces = replaceInTemplate(pieces, placeholder.name, {placeholder.text, kind, kind == Piece::Template ? -1 : i});
     }
     const QString quote = delimiter();
     for (Piece &piece : pieces)
         if (piece.kind == Piece::Template)
             piece.text.replace(QLatin1Char('@'), quote);
-    pieces = expandTables(pieces);
-    return expandValues(pieces, tokenValue);
+    pieces = expandTables(pieces, tables);
+    return expandValues(pieces, evaluate);
+}
+
+// What makes two calls give the same statement text: the template, and the names and kinds
+// of the placeholders (a token placeholder's text is template text).
+QString compiledKey(const QString &sqlTemplate, const Common::Placeholders &placeholders)
+{
+    QString key = sqlTemplate;
+    for (const Common::Placeholder &placeholder : placeholders) {
+        key += QChar(0x1F) + placeholder.name + QChar(0x1E) + QString::number(placeholder.kind);
+        if (placeholder.kind == Common::Placeholder::Token)
+            key += QChar(0x1E) + placeholder.text;
+    }
+    return key;
+}
+
+// The templates made into statements so far, while the tables they name stand for the same ones.
+// A copy: reading a value may run a statement of its own (":pro") and change the list.
+Compiled compiledFor(const QString &sqlTemplate, const Common::Placeholders &placeholders)
+{
+    static QHash<QString, Compiled> compiled;
+    const QString key = compiledKey(sqlTemplate, placeholders);
+    if (const auto found = compiled.constFind(key); found != compiled.constEnd()) {
+        bool same = true;
+        for (const auto &[name, table] : found->tables)
+            same = same && tableName(name) == table;
+        if (same)
+            return *found;
+    }
+    // Templates with values written into their text by the caller never come back.
+    if (compiled.size() >= 512)
+        compiled.clear();
+    QList<std::pair<QString, QString>> tables;
+    Compiled made = assembleBound(expand(sqlTemplate, placeholders, false, &tables));
+    made.tables = std::move(tables);
+    return *compiled.insert(key, std::move(made));
 }
 
 } // namespace
@@ -294,7 +351,8 @@ Pieces expand(const QString &sqlTemplate, const Common::Placeholders &placeholde
 QString Common::preProcessSql(const QString &sqlTemplate, const Placeholders &placeholders)
 {
     try {
-        return assemble(expand(sqlTemplate, placeholders));
+        QList<std::pair<QString, QString>> tables;
+        return assemble(expand(sqlTemplate, placeholders, true, &tables));
     } catch (...) {
         reportCurrent(QStringLiteral(".Common.preProcessSql"));
         return QString();
@@ -304,7 +362,15 @@ QString Common::preProcessSql(const QString &sqlTemplate, const Placeholders &pl
 Common::Statement Common::boundSql(const QString &sqlTemplate, const Placeholders &placeholders)
 {
     try {
-        return assembleBound(expand(sqlTemplate, placeholders));
+        const Compiled compiled = compiledFor(sqlTemplate, placeholders);
+        Statement statement{compiled.sql, {}};
+        statement.values.reserve(compiled.reads.size());
+        // In the order of the text, as the values written into it were read.
+        for (const Compiled::Read &read : compiled.reads) {
+            const QString text = read.placeholder >= 0 ? placeholders.at(read.placeholder).text : value(read.token);
+            statement.values.append(boundValue(text, read.kind, read.inLiteral));
+        }
+        return statement;
     } catch (...) {
         reportCurrent(QStringLiteral(".Common.preProcessSql"));
         return {};

@@ -1,7 +1,8 @@
 // Registering services one by one through the archive engine, into an empty archive and into
 // one that holds 100,000 registrations, against writing the same rows with bare SQLite
 // statements (one transaction per registration in every case, as the engine commits each).
-// Prints the cost per registration and the ratios.
+// Prints the cost per registration and the ratios; the engine's processor time is to stay
+// within 1.3 times the bare statements'.
 
 #include "benchmarks/BenchmarkSize.h"
 #include "archive_engine/Regarch.h"
@@ -244,7 +245,7 @@ int main(int argc, char **argv)
     std::printf("engine, archive of %d:        %9.1f / %8.1f\n", kArchived, full.wall, full.cpu);
     std::printf("bare statements:                  %9.1f / %8.1f\n", bare.wall, bare.cpu);
     std::printf("full / empty archive:             %9.2f / %8.2f   (target at most 1.5)\n", full.wall / empty.wall, full.cpu / empty.cpu);
-    std::printf("engine / bare, empty archive:     %9.2f / %8.2f   (target at most 50)\n", empty.wall / bare.wall, empty.cpu / bare.cpu);
-    std::printf("engine / bare, full archive:      %9.2f / %8.2f   (target at most 50)\n", full.wall / bare.wall, full.cpu / bare.cpu);
+    std::printf("engine / bare, empty archive:     %9.2f / %8.2f   (target at most 50 / 1.30)\n", empty.wall / bare.wall, empty.cpu / bare.cpu);
+    std::printf("engine / bare, full archive:      %9.2f / %8.2f   (target at most 50 / 1.30)\n", full.wall / bare.wall, full.cpu / bare.cpu);
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "platform/report/ReportControl.h"
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/FirmDatabase.h"
+#include "tests/support/FirmFiles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -191,7 +192,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", qPrintable(entry.description));
         return 2;
     });
-    const QString layouts = QStringLiteral(KV_BIN_DIR "/layouts/");
+    const QString layouts = programFolder() + QStringLiteral("/layouts/");
     const int smallSize = benchSize(1000, 100), largeSize = benchSize(100000, 1000);
     const Figures small = measure(smallSize, layouts);
     const Figures large = measure(largeSize, layouts);

@@ -109,7 +109,7 @@ int main(int argc, char **argv)
         return 2;
     });
     SettingsCollection settings;
-    settings.Add(QStringLiteral("PathLayouts"), Setting::LayoutPath).setValue(QStringLiteral(KV_BIN_DIR "/layouts/"));
+    settings.Add(QStringLiteral("PathLayouts"), Setting::LayoutPath).setValue(programFolder() + QStringLiteral("/layouts/"));
     CommonApplication::instance().environment().setSettings(&settings);
     CommonApplication::instance().environment().ReadFolders();
 

@@ -1,5 +1,6 @@
 // The services: the automatic grouping of 1,000 and of 20,000 small services (the cost
-// per service of the larger against the smaller), and the first page of the services
+// per service of the larger against the smaller, and the grouping before a query when nothing
+// changed since the last one), and the first page of the services
 // list over 100,000 archive rows against bare SQLite running the same statement.
 
 #include "benchmarks/BenchmarkSize.h"
@@ -53,8 +54,15 @@ void fillServices(int count)
     databases().mainTransactions().CommitTrans();
 }
 
-// Best of a few runs, in microseconds per service, on a firm of its own.
-double grouping(int count, int runs)
+struct Grouping
+{
+    double perService = -1;   // microseconds, best of the runs
+    double unchanged = -1;    // milliseconds of the grouping before a query when nothing changed
+};
+
+// Best of a few runs, in microseconds per service, on a firm of its own; then the grouping
+// before a query with nothing changed since.
+Grouping grouping(int count, int runs)
 {
     const FirmDatabase firm;
     fillServices(count);
@@ -67,7 +75,10 @@ double grouping(int count, int runs)
         if (best < 0 || us < best)
             best = us;
     }
-    return best;
+    QElapsedTimer timer;
+    timer.start();
+    ModuloMain::PreElaborazioneSeModificate();
+    return {best, timer.nsecsElapsed() / 1e6};
 }
 
 // The archive's rows in force: one registration per row.
@@ -129,11 +140,14 @@ int main(int argc, char **argv)
     });
 
     const int smallSize = benchSize(1000, 50), largeSize = benchSize(20000, 500);
-    const double small = grouping(smallSize, benchSize(5, 1));
-    const double large = grouping(largeSize, benchSize(3, 1));
+    const double small = grouping(smallSize, benchSize(5, 1)).perService;
+    const Grouping largeGrouping = grouping(largeSize, benchSize(3, 1));
+    const double large = largeGrouping.perService;
     std::printf("grouping of %d small services: %.2f us per service\n", smallSize, small);
     std::printf("grouping of %d small services: %.2f us per service\n", largeSize, large);
     std::printf("%d / %d, time per service: %.2f (target at most 1.50)\n", largeSize, smallSize, large / small);
+    std::printf("grouping before a query with nothing changed, %d services: %.2f ms, no write lock (target at most 1.00 ms)\n",
+                largeSize, largeGrouping.unchanged);
 
     const FirmDatabase firm;
     const QString folder = QFileInfo(firm.mainFile()).path();

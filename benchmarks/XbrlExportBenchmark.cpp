@@ -101,7 +101,7 @@ std::optional<Timing> generation(qint64 id)
     QElapsedTimer watch;
     watch.start();
     XBRLDocument document;
-    document.TemplatesPath = QStringLiteral(KV_BIN_DIR "/layouts/TASSONOMIA_SOS_20110316");
+    document.TemplatesPath = programFolder() + QStringLiteral("/layouts/TASSONOMIA_SOS_20110316");
     if (!document.LoadFromDB(id))
         return std::nullopt;
     timing.load = watch.nsecsElapsed() / 1e6;
@@ -142,7 +142,7 @@ int main(int argc, char **argv)
     }
     folder.set(QStringLiteral("CodiceStudio"), QStringLiteral("001"));
     folder.set(QStringLiteral("Operatore"), QStringLiteral("Professionista"));
-    folder.settings().Add(QStringLiteral("PathLayouts"), Setting::LayoutPath).setValue(QStringLiteral(KV_BIN_DIR "/layouts/"));
+    folder.settings().Add(QStringLiteral("PathLayouts"), Setting::LayoutPath).setValue(programFolder() + QStringLiteral("/layouts/"));
     folder.settings().Add(QStringLiteral("PathTemp"), Setting::TempPath).setValue(temp.path() + QStringLiteral("/"));
     CommonApplication::instance().environment().ReadFolders();
     databases().setDictionaryPath(dictionaryFile());

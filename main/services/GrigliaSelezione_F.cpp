@@ -262,7 +262,7 @@ void GrigliaSelezione_F::m_baseGrid_BeforeQueryGrid()
         tick.setPresentation(GridColumn::CheckBox);
         tick.setWidth(500);
     }
-    esegui(QStringLiteral("m_baseGrid_BeforeQueryGrid"), [] { ModuloMain::PreElaborazionePrestazioni(); });
+    esegui(QStringLiteral("m_baseGrid_BeforeQueryGrid"), [] { ModuloMain::PreElaborazioneSeModificate(); });
 }
 
 void GrigliaSelezione_F::Timer1_Timer(int bookmark)

@@ -6,6 +6,7 @@
 #include "platform/common/DatabaseManager.h"
 #include "platform/controls/Interaction.h"
 #include "platform/data/Recordset.h"
+#include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 
 namespace {
@@ -20,6 +21,19 @@ DatabaseManager &databases()
 QString tabella(const char *name)
 {
     return databases().TableName(QString::fromLatin1(name));
+}
+
+// The counter of the changes of the working services; empty for a firm's database that the
+// structure's alignment has not yet brought it to, where every query groups.
+QString contatore()
+{
+    try {
+        return tabella("ContatorePrestazioni");
+    } catch (const KvError &error) {
+        if (error.number() != ErrorNumbers::InvalidCall)
+            throw;
+        return QString();
+    }
 }
 
 // One of the two selections of the candidates: the person is the client when no one
@@ -112,6 +126,11 @@ bool PreElaborazionePrestazioni()
             run << id;
         }
         updatecid(run, firstId);
+        // The changes counted so far, this grouping's own among them, are grouped.
+        if (const QString counter = contatore(); !counter.isEmpty()
+            && BoundStatement::execute(manager.mainConnection(), QStringLiteral("UPDATE %1 SET Raggruppamento = Modifiche").arg(counter), {}) == 0)
+            BoundStatement::execute(manager.mainConnection(),
+                                    QStringLiteral("INSERT INTO %1 (IDContatore, Modifiche, Raggruppamento) VALUES (1, 0, 0)").arg(counter), {});
         manager.mainTransactions().CommitTrans();
         return true;
     } catch (const KvError &error) {
@@ -120,6 +139,18 @@ bool PreElaborazionePrestazioni()
         ModuleErrors::collect(error, kModulo, QStringLiteral("PreElaborazionePrestazioni"));
         throw;
     }
+}
+
+bool PreElaborazioneSeModificate()
+{
+    const QString counter = contatore();
+    if (!counter.isEmpty()) {
+        auto rows = BoundStatement::open(databases().mainConnection(),
+                                         QStringLiteral("SELECT Modifiche = Raggruppamento AS Raggruppate FROM %1").arg(counter), {});
+        if (!rows->eof() && rows->value(QStringLiteral("Raggruppate")).toBool())
+            return true;
+    }
+    return PreElaborazionePrestazioni();
 }
 
 } // namespace ModuloMain

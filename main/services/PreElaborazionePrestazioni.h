@@ -13,6 +13,10 @@ inline constexpr double SogliaFrazionate = 15000;
 // Rebuilds every automatic group, in one write transaction: a failure changes nothing,
 // is collected and passed on. The hourglass shows meanwhile.
 bool PreElaborazionePrestazioni();
+// The grouping before a grid's query: it runs only when a working service or its persons
+// changed since the last grouping (ContatorePrestazioni), so that the marks are always those
+// a grouping would give now, without taking the write lock at every query.
+bool PreElaborazioneSeModificate();
 // Marks the run's services as one group with minus firstId; fewer than two do nothing.
 void updatecid(const QList<qint64> &ids, qint64 firstId);
 // Hand-fixed services whose mark names a service that is no longer among them take

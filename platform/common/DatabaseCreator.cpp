@@ -187,6 +187,11 @@ QStringList DatabaseCreator::qualified(const TableDefinition &definition, const 
     static const QRegularExpression indexHead(
         QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\[[^\\]]+\\]|\"[^\"]+\"|`[^`]+`|[\\w.]+)\\s+ON\\s+(?:\\[[^\\]]+\\]|\"[^\"]+\"|`[^`]+`|[\\w.]+)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    // A trigger of the table: its name, its event, and the table it is on.
+    static const QRegularExpression triggerHead(
+        QStringLiteral("^\\s*CREATE\\s+TRIGGER\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\[[^\\]]+\\]|\"[^\"]+\"|`[^`]+`|[\\w.]+)(\\s.*?\\sON)\\s+(?:\\[[^\\]]+\\]|\"[^\"]+\"|`[^`]+`|[\\w.]+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption
+            | QRegularExpression::DotMatchesEverythingOption);
     QStringList statements;
     QString ddl = definition.ddl;
     const QRegularExpressionMatch head = tableHead.match(ddl);
@@ -197,6 +202,11 @@ QStringList DatabaseCreator::qualified(const TableDefinition &definition, const 
     if (newName.compare(definition.name, Qt::CaseInsensitive) != 0)
         return statements;
     for (const QString &index : definition.indexes) {
+        if (const QRegularExpressionMatch trigger = triggerHead.match(index); trigger.hasMatch()) {
+            statements << QStringLiteral("CREATE TRIGGER %1.%2%3 %4").arg(schema, trigger.captured(1), trigger.captured(2), bracket(newName))
+                              + index.mid(trigger.capturedEnd());
+            continue;
+        }
         const QRegularExpressionMatch m = indexHead.match(index);
         if (!m.hasMatch())
             throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Definizione non valida di un indice di ") + definition.name,
@@ -289,6 +299,7 @@ bool DatabaseCreator::AlignDatabase(const DatabaseInfo &database, const QString 
             views.append({rows->value(QStringLiteral("name")).toString(), rows->value(QStringLiteral("body")).toString()});
         const QSet<QString> existingTables = objectsOf(target, QStringLiteral("table"));
         const QSet<QString> existingIndexes = objectsOf(target, QStringLiteral("index"));
+        const QSet<QString> existingTriggers = objectsOf(target, QStringLiteral("trigger"));
 
         target.BeginTrans();
         // The views go first: a view of the old structure would stop a column being added.
@@ -315,14 +326,16 @@ bool DatabaseCreator::AlignDatabase(const DatabaseInfo &database, const QString 
                 ++columnsAdded;
                 log(QStringLiteral("Colonna %1.%2 aggiunta").arg(table.name, name));
             }
-            static const QRegularExpression indexName(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+main\\.(\\S+)\\s+ON"),
-                                                      QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression objectName(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(INDEX|TRIGGER)\\s+main\\.(\\S+)\\s"),
+                                                       QRegularExpression::CaseInsensitiveOption);
             for (const QString &index : statements.mid(1)) {
-                const QString name = unquoted(indexName.match(index).captured(1));
-                if (existingIndexes.contains(name.toLower()))
+                const QRegularExpressionMatch m = objectName.match(index);
+                const bool trigger = m.captured(1).compare(QLatin1String("TRIGGER"), Qt::CaseInsensitive) == 0;
+                const QString name = unquoted(m.captured(2));
+                if ((trigger ? existingTriggers : existingIndexes).contains(name.toLower()))
                     continue;
                 target.Execute(index);
-                log(QStringLiteral("Indice %1 creato").arg(name));
+                log((trigger ? QStringLiteral("Trigger %1 creato") : QStringLiteral("Indice %1 creato")).arg(name));
             }
         }
         for (const auto &[name, body] : views) {

@@ -15,7 +15,7 @@ public:
     {
         QString name;
         QString ddl;          // CREATE TABLE text
-        QStringList indexes;  // CREATE INDEX texts
+        QStringList indexes;  // CREATE INDEX and CREATE TRIGGER texts
         bool seeded = false;
     };
 

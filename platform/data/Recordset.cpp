@@ -18,7 +18,7 @@ const QString kSource = QStringLiteral("Kestrova.SQLite");
     throw KvError(ErrorNumbers::InvalidCall, message, kSource);
 }
 
-int typeFromDeclared(const QString &declared, int *size)
+int typeFromDeclaredText(const QString &declared, int *size)
 {
     static const QRegularExpression lengthPattern(QStringLiteral("\\(\\s*(\\d+)"));
     const QString decl = declared.trimmed().toUpper();
@@ -61,6 +61,22 @@ int typeFromDeclared(const QString &declared, int *size)
         return Field::Date;
     }
     return Field::VarChar;
+}
+
+// The few declared types of a database, each read once: a statement of many columns is
+// described at every preparation.
+int typeFromDeclared(const char *declared, int *size)
+{
+    thread_local QHash<QByteArray, std::pair<int, int>> known;
+    const QByteArray key(declared);
+    auto found = known.constFind(key);
+    if (found == known.constEnd()) {
+        int definedSize = 0;
+        const int type = typeFromDeclaredText(QString::fromUtf8(key), &definedSize);
+        found = known.insert(key, {type, definedSize});
+    }
+    *size = found->second;
+    return found->first;
 }
 
 QString bracket(const QString &name)
@@ -171,7 +187,7 @@ void Recordset::describeColumns()
             column.qualifiedName = qualified.at(i);
         const char *decl = sqlite3_column_decltype(m_statement, i);
         column.declared = decl != nullptr;
-        column.type = decl ? typeFromDeclared(QString::fromUtf8(decl), &column.definedSize) : Field::VarChar;
+        column.type = decl ? typeFromDeclared(decl, &column.definedSize) : Field::VarChar;
         if (const char *db = sqlite3_column_database_name(m_statement, i))
             column.database = QString::fromUtf8(db);
         if (const char *table = sqlite3_column_table_name(m_statement, i))

@@ -266,6 +266,21 @@ CREATE INDEX idx_DettaglioPrestazioni_IDPrestazione ON DettaglioPrestazioni (IDP
 CREATE INDEX idx_DettaglioPrestazioni_IDCliente ON DettaglioPrestazioni (IDCliente);
 CREATE INDEX idx_DettaglioPrestazioni_IDSoggetto ON DettaglioPrestazioni (IDSoggetto);
 
+-- The changes of the working services and their persons, counted by every writer in its own
+-- transaction, and the count the last automatic grouping saw: the grouping runs again only
+-- when they differ. One row, written by the first grouping.
+CREATE TABLE ContatorePrestazioni (
+    IDContatore INTEGER PRIMARY KEY,
+    Modifiche INTEGER NOT NULL DEFAULT 0,
+    Raggruppamento INTEGER NOT NULL DEFAULT -1
+);
+CREATE TRIGGER trg_Prestazioni_Inserimento AFTER INSERT ON Prestazioni BEGIN UPDATE ContatorePrestazioni SET Modifiche = Modifiche + 1; END;
+CREATE TRIGGER trg_Prestazioni_Modifica AFTER UPDATE ON Prestazioni BEGIN UPDATE ContatorePrestazioni SET Modifiche = Modifiche + 1; END;
+CREATE TRIGGER trg_Prestazioni_Eliminazione AFTER DELETE ON Prestazioni BEGIN UPDATE ContatorePrestazioni SET Modifiche = Modifiche + 1; END;
+CREATE TRIGGER trg_DettaglioPrestazioni_Inserimento AFTER INSERT ON DettaglioPrestazioni BEGIN UPDATE ContatorePrestazioni SET Modifiche = Modifiche + 1; END;
+CREATE TRIGGER trg_DettaglioPrestazioni_Modifica AFTER UPDATE ON DettaglioPrestazioni BEGIN UPDATE ContatorePrestazioni SET Modifiche = Modifiche + 1; END;
+CREATE TRIGGER trg_DettaglioPrestazioni_Eliminazione AFTER DELETE ON DettaglioPrestazioni BEGIN UPDATE ContatorePrestazioni SET Modifiche = Modifiche + 1; END;
+
 -- F24 payment delegations handed over by the integrated software.
 CREATE TABLE F24 (
     idF24 INTEGER PRIMARY KEY AUTOINCREMENT,

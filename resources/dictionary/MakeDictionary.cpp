@@ -112,7 +112,7 @@ private:
             Command indexes;
             indexes.setActiveConnection(m_scratch);
             indexes.setCommandText(QStringLiteral(
-                "SELECT sql FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL AND tbl_name = ? ORDER BY rowid"));
+                "SELECT sql FROM sqlite_schema WHERE type IN ('index', 'trigger') AND sql IS NOT NULL AND tbl_name = ? ORDER BY rowid"));
             indexes.parameters().Append(Command::CreateParameter(QStringLiteral("t"), 200, name));
             QStringList indexDdl;
             for (auto rows = indexes.Execute(); !rows->eof(); rows->MoveNext())

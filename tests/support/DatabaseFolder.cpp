@@ -24,17 +24,17 @@ DatabaseFolder::DatabaseFolder()
     // and the word processor and printer-to-PDF program beside the programs.
     const QString models = m_path + QStringLiteral("ModelliRTF");
     QDir().mkpath(models + QStringLiteral("/Originali"));
-    const QDir shipped(QStringLiteral(KV_BIN_DIR "/templates"));
+    const QDir shipped(programFolder() + QStringLiteral("/templates"));
     for (const QString &name : shipped.entryList({QStringLiteral("*.rtf")}, QDir::Files)) {
         QFile::copy(shipped.filePath(name), models + QDir::separator() + name);
         QFile::copy(shipped.filePath(name), models + QStringLiteral("/Originali/") + name);
     }
     set(QStringLiteral("PathModelli"), models);
     set(QStringLiteral("PathModelliOriginali"), models + QStringLiteral("/Originali"));
-    set(QStringLiteral("PathOrvaldaCommon"), QStringLiteral(KV_BIN_DIR "/"));
+    set(QStringLiteral("PathOrvaldaCommon"), programFolder() + QLatin1Char('/'));
 
     environment.setSettings(&m_settings);
-    environment.setProgramFolder(QStringLiteral(KV_BIN_DIR));
+    environment.setProgramFolder(programFolder());
     environment.setDictionaryPath(dictionaryFile());
 }
 

@@ -2,12 +2,21 @@
 #include "platform/data/AdoConnection.h"
 #include "platform/data/ConnectionText.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+QString programFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
 
 QString dictionaryFile()
 {
-    return QDir(QStringLiteral(KV_BIN_DIR)).filePath(QStringLiteral("dictionary.mdb"));
+    return QDir(programFolder()).filePath(QStringLiteral("dictionary.mdb"));
 }
 
 OrderFiles::OrderFiles()

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+// The folder of the running program: the build's programs, dictionary, templates and tools lie
+// beside every test and benchmark, also in a copy of the folder.
+QString programFolder();
 // The generated data dictionary of the build.
 QString dictionaryFile();
 

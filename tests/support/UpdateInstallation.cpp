@@ -26,7 +26,7 @@ UpdateInstallation::UpdateInstallation(const QString &databaseFolder)
       m_previousSystem(RegistryStore::systemFile()), m_previousUser(RegistryStore::userFile())
 {
     QDir().mkpath(bin());
-    const QString program = QStringLiteral(KV_BIN_DIR) + QStringLiteral("/UpdateVarKV");
+    const QString program = programFolder() + QStringLiteral("/UpdateVarKV");
     copyProgram(program, bin() + QStringLiteral("UpdateVarKV"));
     copyProgram(program, bin() + QStringLiteral("Kestrova"));
     writeFile(bin() + QStringLiteral("Kestrova.ini"), "[Path]\r\nPathDatabase=" + databaseFolder.toUtf8() + "\r\n");

@@ -181,6 +181,50 @@ TEST_F(SplitGrid, CollegaTakesTheGroupAsStoredUnderTheLock)
     EXPECT_EQ(mark(ten), QStringLiteral("0/1")) << "taken out meanwhile";
 }
 
+// The grouping before a query runs only after a change of the services: with nothing changed
+// the grid requeries while another workstation holds the write lock, without waiting for it;
+// a service that other workstation adds meanwhile is grouped at the next query.
+TEST_F(SplitGrid, TheQueryGroupsAgainOnlyAfterAChangeOfTheServicesAndWaitsForNoLockOtherwise)
+{
+    const int anna = work.addPerson({{"Denominazione", "Anna"}});
+    const int first = service(anna, {{"Descrizione", "Paghe"}, {"ImportoEuro", 100.0}, {"DataRegistrazione", "20240301"}});
+    const int alone = single("Visura");
+    const QStringList outcomes = inProcesses(2, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
+                                             [&](int process) -> QString {
+        if (process == 1) {
+            if (!waitInProcesses(QStringLiteral("opened")))
+                return QStringLiteral("the grid was never opened");
+            TransactionManager &transactions = databases().mainTransactions();
+            transactions.BeginTrans();
+            reachedInProcesses(QStringLiteral("held"));
+            const bool refreshed = waitInProcesses(QStringLiteral("refreshed"));
+            service(anna, {{"Descrizione", "Paghe"}, {"ImportoEuro", 200.0}, {"DataRegistrazione", "20240302"}});
+            transactions.CommitTrans();
+            reachedInProcesses(QStringLiteral("changed"));
+            return refreshed ? QStringLiteral("held") : QStringLiteral("the grid never requeried");
+        }
+        FrazionateGrid_F *form = openGrid();
+        reachedInProcesses(QStringLiteral("opened"));
+        if (!waitInProcesses(QStringLiteral("held")))
+            return QStringLiteral("the lock was never taken");
+        markWaitingInProcesses(*desk, process);
+        form->Refresh();
+        const bool waited = QFile::exists(QDir(inProcessesFolder()).filePath(QStringLiteral("waiting0")));
+        const QString rows = column(form, "IDPrestazione").join(QLatin1Char(','));
+        reachedInProcesses(QStringLiteral("refreshed"));
+        if (!waitInProcesses(QStringLiteral("changed")))
+            return QStringLiteral("the other workstation never wrote");
+        form->Refresh();
+        return (waited ? QStringLiteral("waited ") : QString()) + rows + QLatin1Char('|') + column(form, "IDPrestazione").join(QLatin1Char(','))
+               + shownErrors().join(QStringLiteral(" | "));
+    });
+    const int added = scalar(QStringLiteral("SELECT max(IDPrestazione) FROM Prestazioni")).toInt();
+    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("%1,%2|%3,%4,%2").arg(first).arg(alone).arg(first).arg(added), QStringLiteral("held")}));
+    EXPECT_EQ(mark(first), QString::number(-first) + QStringLiteral("/0"));
+    EXPECT_EQ(mark(added), QString::number(-first) + QStringLiteral("/0"));
+    EXPECT_EQ(mark(alone), QStringLiteral("0/0"));
+}
+
 TEST_F(SplitGrid, ScollegaAndRipristinaWithTheRemarkOfAGroupLeftBehind)
 {
     const int anna = work.addPerson();

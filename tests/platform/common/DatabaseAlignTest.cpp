@@ -58,6 +58,40 @@ protected:
     TempFolder folder;
 };
 
+// A firm made before the counter of the service changes gets the counter and the triggers
+// that count, once and again without a failure; every writer of the services then counts.
+TEST_F(AlignedFirm, BringsTheTriggersOfATableAndTheirCounterToAnOlderFirm)
+{
+    AdoConnection connection;
+    connection.Open(ConnectionText::forFile(mainFile()));
+    for (auto rows = connection.Execute(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'trigger'")); !rows->eof(); rows->MoveNext())
+        connection.Execute(QStringLiteral("DROP TRIGGER [%1]").arg(rows->value(QStringLiteral("name")).toString()));
+    connection.Execute(QStringLiteral("DROP TABLE ContatorePrestazioni"));
+    connection.Close();
+    const QString triggers = QStringLiteral("SELECT group_concat(name, ',') AS v FROM (SELECT name FROM sqlite_schema WHERE type = 'trigger' ORDER BY name)");
+    EXPECT_EQ(scalar(mainFile(), triggers), QString());
+
+    for (int round = 0; round < 2; ++round) {
+        DatabaseCreator creator;
+        creator.setDictionaryPath(dictionaryFile());
+        int tables = -1, columns = -1, views = -1;
+        ASSERT_TRUE(creator.AlignDatabase({QStringLiteral("001"), 1, QString(), mainFile()}, QStringLiteral("Kestrova"), tables, columns, views))
+            << qPrintable(Windows1252::decode(readFile(creator.logFile())));
+        EXPECT_EQ(tables, round == 0 ? 1 : 0);
+    }
+    EXPECT_EQ(scalar(mainFile(), triggers),
+              QStringLiteral("trg_DettaglioPrestazioni_Eliminazione,trg_DettaglioPrestazioni_Inserimento,trg_DettaglioPrestazioni_Modifica,"
+                             "trg_Prestazioni_Eliminazione,trg_Prestazioni_Inserimento,trg_Prestazioni_Modifica"));
+    connection.Open(ConnectionText::forFile(mainFile()));
+    connection.Execute(QStringLiteral("INSERT INTO ContatorePrestazioni (IDContatore, Modifiche, Raggruppamento) VALUES (1, 0, 0)"));
+    connection.Execute(QStringLiteral("INSERT INTO Prestazioni (Descrizione, ImportoEuro) VALUES ('Paghe', 10)"));
+    connection.Execute(QStringLiteral("INSERT INTO DettaglioPrestazioni (IDPrestazione, IDCliente) VALUES (last_insert_rowid(), 1)"));
+    connection.Execute(QStringLiteral("UPDATE Prestazioni SET ImportoEuro = 20"));
+    connection.Execute(QStringLiteral("DELETE FROM DettaglioPrestazioni"));
+    connection.Close();
+    EXPECT_EQ(scalar(mainFile(), QStringLiteral("SELECT Modifiche AS v FROM ContatorePrestazioni")), QStringLiteral("4"));
+}
+
 TEST_F(AlignedFirm, MakesWhatIsMissingAndLeavesTheRest)
 {
     AdoConnection connection;
