@@ -48,6 +48,8 @@ public:
     std::shared_ptr<Recordset> recordset() const { return m_recordset; }
     QString statement() const { return m_statement; }
     QString filterText() const { return m_filterText; }
+    // Whether rows are held back: a filter page's condition or a text of the filter row.
+    bool filtered() const;
 
     // Used by the navigator.
     void start();
@@ -63,6 +65,10 @@ public:
 
 signals:
     void BeforeQueryGrid();
+
+signals:
+    // A filter was applied or dropped.
+    void filterStateChanged();
 
 private:
     void query(const QString &statement);
