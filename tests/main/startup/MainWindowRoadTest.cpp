@@ -472,6 +472,24 @@ TEST_F(MainWindowRoad, AListClosedUnderItsFormBringsTheFormToTheFront)
     EXPECT_TRUE(waitFor([this] { return qobject_cast<frmMenuHtml *>(active()) != nullptr; }));
 }
 
+// The operator reads the menu's words and the forms' captions, never a class's name: a list
+// is not named as the form it opens.
+TEST_F(MainWindowRoad, WindowsAreNamedWithTheProgramsOwnWords)
+{
+    load();
+    QStringList titles;
+    for (const auto &[page, link] : {std::pair{"MenuLettere.html", "#kv:grid:modificamodelli_c"},
+                                     {"MenuPrestazioni.html", "#kv:grid:prestazione_C"},
+                                     {"MenuPrestazioni.html", "#kv:form:prestazione_f"}}) {
+        ASSERT_NE(open(QString::fromLatin1(page), QString::fromLatin1(link)), nullptr) << link;
+        titles << navigator().mdiArea()->activeSubWindow()->windowTitle();
+    }
+    EXPECT_EQ(titles, (QStringList{"Modifica modelli di base", "Elenco prestazioni", "Registrazione prestazione"}));
+    for (const QString &title : windowsMenuItems())
+        EXPECT_FALSE(title.contains(u'_') || title.contains(QStringLiteral("Grid")) || title.startsWith(QStringLiteral("frm")))
+            << qPrintable(title);
+}
+
 // A save that succeeded leaves nothing to lose; the program's two ends ask once for each
 // changed form, the box being typed in included, and lose nothing declined.
 TEST_F(MainWindowRoad, ASavedFormLeavesWithoutAQuestionAndTheEndsAskOncePerChangedForm)
