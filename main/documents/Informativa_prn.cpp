@@ -20,8 +20,8 @@
 #include <QLocale>
 
 const QString Informativa_prn::TestoPredefinito = QStringLiteral(
-    "I dati verranno trattati al fine di adempiere agli obblighi previsti dal Decreto del Ministero dell'Economia e delle "
-    "Finanze n. 231/2007 in materia di riciclaggio dei proventi di attività illecite.");
+    "I dati verranno trattati al fine di adempiere agli obblighi previsti dal Decreto Legislativo 21 novembre 2007, n. 231 "
+    "in materia di riciclaggio dei proventi di attività illecite.");
 
 namespace {
 

@@ -663,6 +663,9 @@ void WizSegnalazioneUIF_F::Init()
         for (const Zoom &z : zooms)
             aggiungiZoom(z.kind, z.label, campo(QString::fromLatin1(z.box)), z.text, z.locked);
         TipoSegnalazione_T_Change();
+        for (QXTextBox *box : std::as_const(m_campi))
+            connect(box, &QXTextBox::Change, this, [this] { m_modifiche.bDatiModificati = true; });
+        m_modifiche.sbAzzeraModifiche();
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormDataEntry_Init"), true);
     }
@@ -755,6 +758,8 @@ void WizSegnalazioneUIF_F::wiz_ApriPagina(int &Azione, int &Indice)
             selezionaStep(Indice);
             m_progSoggettoS = 0;
             leggiFrame(Indice);
+            // What the step shows now is what is stored.
+            m_modifiche.sbAzzeraModifiche();
         }
     } catch (const KvError &error) {
         report(error, QStringLiteral("wiz_ApriPagina"), false);
@@ -869,6 +874,7 @@ bool WizSegnalazioneUIF_F::Save()
                 m_progSoggettoS = static_cast<int>(val(campo(QStringLiteral("Progressivo_T1"))->text()));
             leggiFrame(n);
         }
+        m_modifiche.sbAzzeraModifiche();
         sosVerifica_C verifica;
         verifica.VerificaSegnalazione(m_idSegnalazione);
         if (!verifica.EsisteAnomalie())

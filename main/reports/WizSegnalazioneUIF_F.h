@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/common/ChangeTracking.h"
 #include "platform/navigator/FormBase.h"
 #include "platform/navigator/IFormDataEntry.h"
 #include "platform/navigator/IRequestAbandon.h"
@@ -54,7 +55,8 @@ public:
     void Init() override;
     void setBaseForm(FormBase *baseForm) override { m_base = baseForm; }
     FormBase *baseForm() override { return m_base; }
-    bool authorizeAbandon() override { return true; }
+    // A step typed in and not yet saved asks first, as every data-entry form does.
+    bool authorizeAbandon() override { return m_modifiche.fnAutorizzaAbbandono(); }
     // Each activation of the window starts both sequences again.
     void LoadToolbar() override;
     void setResize(ResizeHelper *resize) override { m_resize = resize; }
@@ -68,6 +70,7 @@ public:
     Wizard_C &wizard() { return *wiz; }
     Wizard_C &pagineSoggetto() { return *fld; }
     QXTextBox *campo(const QString &name) const;
+    ChangeTracking &modifiche() { return m_modifiche; }
 
     // The operator's actions.
     void Step_LV_ItemClick(int position);
@@ -167,6 +170,8 @@ private:
 
     // Controls, by their design names: "Frame1", "Soggetto2", "zoom_L48", "Note_T0".
     QHash<QString, QXTextBox *> m_campi;
+    // What was typed in the step shown since it was read or saved.
+    ChangeTracking m_modifiche;
     QHash<QString, QLabel *> m_etichette;
     QHash<int, QFrame *> Frame;
     QHash<int, QFrame *> SoggettoF;

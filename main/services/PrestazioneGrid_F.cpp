@@ -38,6 +38,8 @@ void stampa(const QString &name, const QString &parameter, const KvValue &value)
 
 } // namespace
 
+const QString PrestazioneGrid_F::Titolo = QStringLiteral("Elenco prestazioni");
+
 PrestazioneGrid_F::PrestazioneGrid_F(QWidget *parent) : GrigliaPrestazioni_F(parent)
 {
     setObjectName(QStringLiteral("PrestazioneGrid_F"));
@@ -49,7 +51,7 @@ PrestazioneGrid_F::PrestazioneGrid_F(QWidget *parent) : GrigliaPrestazioni_F(par
     Stampa_M1 = Stampe_M->addAction(QStringLiteral("Stampa non consolidate"), this, [this] { Stampa_M_Click(1); });
     Stampa_M1->setObjectName(QStringLiteral("Stampa_M1"));
     LblHeaders->setText(QStringLiteral("Registrazione prestazione"));
-    setWindowTitle(LblHeaders->text());
+    setWindowTitle(Titolo);
 }
 
 QString PrestazioneGrid_F::AvvisoFrazionata()
@@ -71,7 +73,8 @@ void PrestazioneGrid_F::Init()
 {
     try {
         frmGenericGrid::Init();
-        setWindowTitle(LblHeaders->text());
+        // The list is named as the menu names it, not as the service form it opens.
+        setWindowTitle(Titolo);
     } catch (const KvError &error) {
         report(error, QStringLiteral("IFormGridable_Init"), true);
         throw;

@@ -11,6 +11,8 @@ class PrestazioneGrid_F : public GrigliaPrestazioni_F
 {
     Q_OBJECT
 public:
+    // The window's title.
+    static const QString Titolo;
     explicit PrestazioneGrid_F(QWidget *parent = nullptr);
 
     void Init() override;

@@ -3,12 +3,20 @@
 #include "platform/controls/LockWaitDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLocale>
+#include <QScreen>
+#include <QIdentityProxyModel>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +25,67 @@ namespace {
 QString titleOr(const QString &title)
 {
     return title.isEmpty() ? Interaction::programTitle() : title;
+}
+
+// The list of a file dialog writes its dates in the machine's language and names a folder
+// with a word the installed translation lacks: here they are the program's Italian.
+class FileListWords : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role == Qt::DisplayRole && files) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == 3)
+                return QLocale().toString(files->lastModified(source), QStringLiteral("dd/MM/yyyy HH:mm"));
+            if (index.column() == 2 && files->isDir(source))
+                return QStringLiteral("Cartella");
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// The deepest folder of a path that exists: the dialog opens where the box points, or as
+// near to it as the disk allows.
+QString existingFolder(const QString &path)
+{
+    QFileInfo info(QDir::fromNativeSeparators(path));
+    if (path.trimmed().isEmpty())
+        return QDir::homePath();
+    if (info.isDir())
+        return info.absoluteFilePath();
+    for (QString folder = info.absolutePath();; folder = QFileInfo(folder).absolutePath()) {
+        if (QFileInfo(folder).isDir())
+            return folder;
+        if (QDir(folder).isRoot())
+            return QDir::homePath();
+    }
+}
+
+// Qt's own dialog, in Italian and as large as its columns need, opened in the folder of
+// start (a folder, or a file whose name it proposes).
+void prepare(QFileDialog &dialog, const QString &start)
+{
+    dialog.setObjectName(QStringLiteral("FinestraFile"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setViewMode(QFileDialog::Detail);
+    const QString folder = existingFolder(start);
+    dialog.setDirectory(folder);
+    const QFileInfo proposed(QDir::fromNativeSeparators(start));
+    if (!start.trimmed().isEmpty() && !proposed.isDir() && proposed.absolutePath() == folder)
+        dialog.selectFile(proposed.fileName());
+    dialog.setProxyModel(new FileListWords(&dialog));
+    if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    const QRect screen = dialog.screen() ? dialog.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    dialog.resize(std::min(960, screen.width() * 9 / 10), std::min(600, screen.height() * 9 / 10));
 }
 
 } // namespace
@@ -73,9 +142,10 @@ QString QtInteraction::inputBox(const QString &prompt, const QString &title, con
 QString QtInteraction::chooseFolder(const QString &title, const QString &startFolder,
                                     const std::function<bool(const QString &)> &accept)
 {
-    QFileDialog dialog(QApplication::activeWindow(), titleOr(title), startFolder);
+    QFileDialog dialog(QApplication::activeWindow(), titleOr(title));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    prepare(dialog, startFolder);
     if (accept) {
         // OK is enabled only while the folder under the cursor passes the test.
         QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, [&dialog, &accept](const QString &path) {
@@ -97,12 +167,20 @@ QString QtInteraction::chooseFolder(const QString &title, const QString &startFo
 
 QString QtInteraction::chooseOpenFile(const QString &title, const QString &startFolder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), titleOr(title), startFolder, filter);
+    QFileDialog dialog(QApplication::activeWindow(), titleOr(title), QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    prepare(dialog, startFolder);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString QtInteraction::chooseSaveFile(const QString &title, const QString &startFolder, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), titleOr(title), startFolder, filter);
+    QFileDialog dialog(QApplication::activeWindow(), titleOr(title), QString(), filter);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    prepare(dialog, startFolder);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 int QtInteraction::showErrors(const QList<ErrorEntry> &entries, ErrorReporter::Presentation how, const QString &title)

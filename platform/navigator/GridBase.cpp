@@ -2,7 +2,9 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DataFields.h"
 #include "platform/controls/DataGrid.h"
+#include "platform/controls/FilterHeader.h"
 #include "platform/controls/PagedRows.h"
+#include "platform/data/Recordset.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMetaMethod>
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +80,8 @@ void GridBase::start()
         }
         grid->setColumns(columns);
         connect(grid, &DataGrid::DefaultAction, this, &GridBase::runDefaultAction, Qt::UniqueConnection);
+        if (auto *header = qobject_cast<FilterHeader *>(grid->horizontalHeader()))
+            connect(header, &FilterHeader::filterChanged, this, &GridBase::filterStateChanged, Qt::UniqueConnection);
         connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this](int section) { sortByColumn(section, QApplication::keyboardModifiers() & Qt::ShiftModifier); });
     }
@@ -215,12 +220,26 @@ void GridBase::Reset()
     if (DataGrid *grid = controlOf(m_gridForm))
         grid->setFilterBar(false);
     query(GridQuery::build(m_command, QString(), sortCondition()));
+    emit filterStateChanged();
 }
 
 void GridBase::applyFilter(const QString &filterText)
 {
     m_filterText = filterText;
     query(GridQuery::build(m_command, m_filterText, sortCondition()));
+    emit filterStateChanged();
+}
+
+bool GridBase::filtered() const
+{
+    if (!m_filterText.trimmed().isEmpty())
+        return true;
+    const DataGrid *grid = controlOf(m_gridForm);
+    const auto *header = grid ? qobject_cast<const FilterHeader *>(grid->horizontalHeader()) : nullptr;
+    if (!header || !grid->filterBar())
+        return false;
+    const QStringList texts = header->filterTexts();
+    return std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) { return !text.trimmed().isEmpty(); });
 }
 
 void GridBase::clearFilter()
@@ -232,6 +251,7 @@ void GridBase::toggleFilterRow()
 {
     if (DataGrid *grid = controlOf(m_gridForm))
         grid->setFilterBar(!grid->filterBar());
+    emit filterStateChanged();
 }
 
 bool GridBase::fillFromCurrentRow()

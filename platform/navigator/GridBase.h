@@ -55,6 +55,8 @@ public:
     void forEachRow(const QStringList &columns, const std::function<bool(const QVector<KvValue> &)> &visit) const;
     QString statement() const { return m_statement; }
     QString filterText() const { return m_filterText; }
+    // Whether rows are held back: a filter page's condition or a text of the filter row.
+    bool filtered() const;
 
     // Used by the navigator.
     void start();
@@ -70,6 +72,10 @@ public:
 
 signals:
     void BeforeQueryGrid();
+
+signals:
+    // A filter was applied or dropped.
+    void filterStateChanged();
 
 private:
     void query(const QString &statement);

@@ -719,6 +719,7 @@ void Navigator::windowClosed(NavigatorWindow *window)
         m_activeForm = nullptr;
         m_shownToolbar.clear();
         rebuildToolbar();
+        updateFilterNote();
     }
     // The windows that came from this one come back, in their turn, to where it came from.
     NavigatorWindow *opened = nullptr;
@@ -791,7 +792,31 @@ void Navigator::windowActivated(QMdiSubWindow *sub)
     rebuildToolbar();
     updateMainTitle();
     updateMenuBarButtons();
+    updateFilterNote();
     showCollectedErrors();
+}
+
+// A list that holds rows back says so, and how to see them all, for as long as it is in front.
+void Navigator::updateFilterNote()
+{
+    QStatusBar *bar = m_statusBar ? m_statusBar : m_mainWindow ? m_mainWindow->statusBar() : nullptr;
+    if (!bar)
+        return;
+    if (!m_filterNote) {
+        m_filterNote = new QLabel(bar);
+        m_filterNote->setObjectName(QStringLiteral("FiltroAttivo"));
+        bar->addPermanentWidget(m_filterNote);
+    }
+    NavigatorWindow *window = windowOf(m_activeForm);
+    GridBase *grid = window && static_cast<Kind>(window->kind()) == Kind::Grid ? window->findChild<GridBase *>() : nullptr;
+    if (!grid || !grid->filtered()) {
+        m_filterNote->hide();
+        return;
+    }
+    const bool button = shownButtons().contains(QStringLiteral("Annulla Filtro"), Qt::CaseInsensitive);
+    m_filterNote->setText(button ? QStringLiteral("Elenco filtrato: «Annulla Filtro» mostra tutte le righe.")
+                                 : QStringLiteral("Elenco filtrato: svuotare le caselle del filtro per vedere tutte le righe."));
+    m_filterNote->show();
 }
 
 // A maximised window's buttons in the menu bar are its own, shown only while it is the one
@@ -1229,6 +1254,7 @@ void Navigator::openGrid(const QString &gridClassName)
     }
     auto *grid = new GridBase(this, gridClass, object, gridForm, form);
     grid->setParent(form);
+    connect(grid, &GridBase::filterStateChanged, this, &Navigator::updateFilterNote);
     gridForm->setBaseGrid(grid);
     handOverHelpers(form);
     if (!guarded(QStringLiteral("Init"), [gridForm] { gridForm->Init(); })) {

@@ -21,6 +21,7 @@ class IGridClass;
 class INavigatorHost;
 class NavigatorWindow;
 class QIcon;
+class QLabel;
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
@@ -158,6 +159,7 @@ private:
     QString menuLinkText(const QString &link) const;
     void updateMainTitle();
     void updateMenuBarButtons();
+    void updateFilterNote();
     bool isOwnTopWindow(const QWidget *widget) const;
     void keepFocusInFront();
     void giveFrontBack();
@@ -186,6 +188,7 @@ private:
     QPointer<class QMenu> m_windowsMenu;
     QToolBar *m_toolbar = nullptr;
     QStatusBar *m_statusBar = nullptr;
+    QPointer<QLabel> m_filterNote;
     QString m_htmlFolder;
     ReportOutput m_reportOutput;
     QHash<QString, QString> m_caches;   // lower-case cache name -> table

@@ -109,7 +109,9 @@ TEST_F(Printouts, PrivacyNotice)
     ASSERT_TRUE(form.OpenReport());
     QStringList pages = pdf(form.VSR);
     ASSERT_EQ(pages.size(), 1) << qPrintable(errors().join('|'));
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("in materia di riciclaggio dei proventi di attività illecite."))) << qPrintable(pages[0]);
+    // The law by its name: a legislative decree, not a ministry's.
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("previsti dal Decreto Legislativo 21 novembre 2007, n. 231 in materia di riciclaggio dei proventi di attività illecite.")))
+        << qPrintable(pages[0]);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Milano lì 26/12/2026")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Gentile cliente: Verdi Luigi")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Sedi del trattamento: Via Larga 5")));
@@ -129,7 +131,7 @@ TEST_F(Printouts, PrivacyNotice)
     answerDate(QStringLiteral("27/12/2026"));
     ASSERT_TRUE(form.OpenReport());
     pages = pdf(form.VSR);
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("Decreto del Ministero dell'Economia")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Decreto Legislativo 21 novembre 2007, n. 231"))) << qPrintable(pages[0]);
     EXPECT_TRUE(errors().join('|').contains(QStringLiteral("Impossibile scrivere il file del testo dell'informativa")));
     Q_UNUSED(ini);
 }

@@ -53,6 +53,10 @@ protected:
     void TearDown() override
     {
         ZoomWindow::setRunner({});
+        // What a test typed and left unsaved goes without the question.
+        for (QWidget *form : navigator().forms())
+            if (auto *wizard = qobject_cast<WizSegnalazioneUIF_F *>(form))
+                wizard->modifiche().bDatiModificati = false;
         ServiceForm::TearDown();
     }
 
@@ -727,7 +731,10 @@ TEST_F(ReportWizard, AnImpossibleDateOrYearIsRefusedAtTheStepsSave)
         EXPECT_EQ(c.step == WizSegnalazioneUIF_F::Segnalazione ? box->text() : box->invalidDate(),
                   c.step == WizSegnalazioneUIF_F::Segnalazione ? c.typed : c.message.section(QStringLiteral("«"), 1).section(QStringLiteral("»"), 0, 0))
             << "the input is kept";
+        // The refused input is not saved: the close asks before it is lost.
+        desk->answer(Interaction::Yes);
         navigator().closeAll();
+        EXPECT_EQ(desk->pendingAnswers(), 0) << "the refused input went without a question";
         ErrorReporter::instance().Clear();
         db().regarchConnection().Execute(QStringLiteral("DELETE FROM %1").arg(db().TableName(QStringLiteral("sosSEGNALAZIONE"))));
     }

@@ -3,6 +3,7 @@
 #include "main/controls/QXTextBox.h"
 #include "main/documents/ValutazioneRischio_f.h"
 #include "main/firm/Studio_f.h"
+#include "main/reports/WizSegnalazioneUIF_F.h"
 #include "main/services/Prestazione_F.h"
 #include "platform/common/FormControlsManager.h"
 #include "platform/common/LookUp.h"
@@ -470,6 +471,59 @@ TEST_F(MainWindowRoad, AListClosedUnderItsFormBringsTheFormToTheFront)
     press("indietro");
     ASSERT_TRUE(gone(entry));
     EXPECT_TRUE(waitFor([this] { return qobject_cast<frmMenuHtml *>(active()) != nullptr; }));
+}
+
+// The operator reads the menu's words and the forms' captions, never a class's name: a list
+// is not named as the form it opens.
+TEST_F(MainWindowRoad, WindowsAreNamedWithTheProgramsOwnWords)
+{
+    load();
+    QStringList titles;
+    for (const auto &[page, link] : {std::pair{"MenuLettere.html", "#kv:grid:modificamodelli_c"},
+                                     {"MenuPrestazioni.html", "#kv:grid:prestazione_C"},
+                                     {"MenuPrestazioni.html", "#kv:form:prestazione_f"}}) {
+        ASSERT_NE(open(QString::fromLatin1(page), QString::fromLatin1(link)), nullptr) << link;
+        titles << navigator().mdiArea()->activeSubWindow()->windowTitle();
+    }
+    EXPECT_EQ(titles, (QStringList{"Modifica modelli di base", "Elenco prestazioni", "Registrazione prestazione"}));
+    for (const QString &title : windowsMenuItems())
+        EXPECT_FALSE(title.contains(u'_') || title.contains(QStringLiteral("Grid")) || title.startsWith(QStringLiteral("frm")))
+            << qPrintable(title);
+}
+
+// The report wizard with a tax code typed and not saved asks at the program's close, as
+// every data-entry form does; No keeps it, with what was typed.
+TEST_F(MainWindowRoad, TheReportWizardAsksAtTheCloseWhenAStepIsTypedAndNotSaved)
+{
+    load();
+    QPointer<WizSegnalazioneUIF_F> wizard =
+        qobject_cast<WizSegnalazioneUIF_F *>(open(QStringLiteral("MenuSegnalazioni.html"), QStringLiteral("#kv:form:WizSegnalazioneUIF_F")));
+    ASSERT_NE(wizard, nullptr) << qPrintable(desk->messages().join(u'|'));
+    QXTextBox *taxCode = wizard->campo(QStringLiteral("CodiceFiscale_T"));
+    ASSERT_NE(taxCode, nullptr);
+    taxCode->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    UserInput::type(taxCode->edit(), QStringLiteral("RSSMRA80A01H501U"));
+    int before = questions();
+    desk->answer(Interaction::No);
+    window.close();
+    QApplication::processEvents();
+    ASSERT_EQ(questions(), before + 1) << "the wizard closed without a question";
+    EXPECT_TRUE(desk->shown().last().text.startsWith(QStringLiteral("Proseguendo con l'operazione andranno perdute le modifiche apportate.")));
+    ASSERT_TRUE(wizard);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(taxCode->text(), QStringLiteral("RSSMRA80A01H501U"));
+    // Nothing typed: the wizard goes without a question.
+    QPointer<WizSegnalazioneUIF_F> empty = wizard;
+    desk->answer(Interaction::Yes);
+    navigator().closeForm(wizard);
+    ASSERT_TRUE(gone(empty));
+    QPointer<QWidget> again = open(QStringLiteral("MenuSegnalazioni.html"), QStringLiteral("#kv:form:WizSegnalazioneUIF_F"));
+    ASSERT_NE(again, nullptr);
+    before = questions();
+    navigator().closeForm(again);
+    EXPECT_EQ(questions(), before) << qPrintable(desk->messages().join(u'|'));
+    EXPECT_TRUE(gone(again));
 }
 
 // A save that succeeded leaves nothing to lose; the program's two ends ask once for each

@@ -6,6 +6,7 @@
 #include "platform/navigator/IFormFiltrable.h"
 #include "platform/navigator/IFormPrintable.h"
 #include "platform/report/ReportControl.h"
+#include "platform/controls/FilterHeader.h"
 #include "platform/navigator/PrintBase.h"
 #include "platform/navigator/MainWindowShell.h"
 #include "platform/navigator/Navigator.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
@@ -548,6 +550,12 @@ TEST_F(NavigatorTest, FilterPageRequeriesItsGridAndKeepsItsCriteria)
         << "a False from SaveCacheFilter does not stop the filter";
     EXPECT_EQ(grid->recordCount(), 2);
     EXPECT_TRUE(waitFor([&] { return !navigator.forms().contains(filter); }));
+    // The list says it holds rows back, and how to see them all, while it is in front.
+    auto *note = window.statusBar()->findChild<QLabel *>(QStringLiteral("FiltroAttivo"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(waitFor([&] { return navigator.activeForm() == gridForm; }));
+    EXPECT_TRUE(!note->isHidden());
+    EXPECT_EQ(note->text(), QStringLiteral("Elenco filtrato: «Annulla Filtro» mostra tutte le righe."));
 
     // The second time the page gets the criteria kept for the run.
     navigator.PressButton(Navigator::GridToolbar, QStringLiteral("filtro"));
@@ -558,6 +566,15 @@ TEST_F(NavigatorTest, FilterPageRequeriesItsGridAndKeepsItsCriteria)
 
     navigator.PressButton(Navigator::GridToolbar, QStringLiteral("Annulla Filtro"));
     EXPECT_EQ(grid->recordCount(), 3);
+    EXPECT_FALSE(!note->isHidden());
+    // A text typed in the filter row holds rows back too.
+    grid->toggleFilterRow();
+    auto *header = qobject_cast<FilterHeader *>(gridForm->grid()->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    header->setFilterText(0, QStringLiteral("2"));
+    EXPECT_TRUE(!note->isHidden());
+    header->setFilterText(0, QString());
+    EXPECT_FALSE(!note->isHidden());
 }
 
 // The grid is closed with its window's button while forms opened from its rows stay
