@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QThread>
 
 namespace {
 
@@ -532,13 +533,19 @@ TEST_F(OmnigestFiles, KilledConsolidationsNeverLeaveAReceiptWithoutItsCommit)
                                                 "Ferri Fabbri Villa Serra Monti Parisi Longo")
                                      .split(QLatin1Char(' '));
     QStringList rows{QString::fromUtf8(kHeader)};
-    for (int i = 0; i < surnames.size(); ++i)
-        rows << fileRow(QStringLiteral("K-%1").arg(i), taxCode(surnames.at(i).toLatin1().constData(), "Mario", "19800101"),
-                        QStringLiteral("Torino"), surnames.at(i));
+    // Each client born on a day of its own, so that no two clients share a tax code; enough of
+    // them that the consolidations of a round last beyond its kill.
+    const int clients = 2 * surnames.size();
+    for (int i = 0; i < clients; ++i) {
+        const QString surname = surnames.at(i % surnames.size());
+        const QString birth = QStringLiteral("1980%1%2").arg(i / 28 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+        rows << fileRow(QStringLiteral("K-%1").arg(i), taxCode(surname.toLatin1().constData(), "Mario", birth.toLatin1().constData()),
+                        QStringLiteral("Torino"), surname);
+    }
     writeFile(shared + OmnigestLink::NomeFile(6), Windows1252::encode(rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     link.ImpostaProcedura(6);
     link.Importa();
-    ASSERT_EQ(value(QStringLiteral("SELECT count(*) FROM Soggetto WHERE StatoSoggetto = 2")), QString::number(surnames.size()));
+    ASSERT_EQ(value(QStringLiteral("SELECT count(*) FROM Soggetto WHERE StatoSoggetto = 2")), QString::number(clients));
     const QString receipts = shared + OmnigestLink::FileConsolidati;
     const int killed = killedRuns(
         25, 400, root,
@@ -553,6 +560,8 @@ TEST_F(OmnigestFiles, KilledConsolidationsNeverLeaveAReceiptWithoutItsCommit)
                                          .split(QLatin1Char(','), Qt::SkipEmptyParts))
                 own.Consolida(QStringLiteral("15/03/2024"), QStringLiteral("Primo"), id.toInt());
             manager.Close();
+            // A run that ends before its kill would leave the next rounds nothing to do.
+            QThread::msleep(400);
         },
         [&](int round) {
             OmnigestLink::ScriviRicevutePendenti();
