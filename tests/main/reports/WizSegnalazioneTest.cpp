@@ -550,6 +550,7 @@ TEST_F(ReportWizard, AmountsTypedKeyByKeyAreStoredAsTheyReadOrRefused)
                 EXPECT_TRUE(shownMessages().contains(message)) << shownMessages();
                 if (door.step == WizSegnalazioneUIF_F::Operazione)
                     EXPECT_EQ(rows(door.table, QStringLiteral("ID"), f->idSegnalazione()), QStringList()) << "nothing written";
+                desk->answer(Interaction::Yes);   // the refused step's typing is given up at the close
             }
             navigator().closeAll();
             ErrorReporter::instance().Clear();
