@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -22,7 +23,6 @@ class INavigatorHost;
 class NavigatorWindow;
 class QIcon;
 class QLabel;
-class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QScrollArea;
@@ -181,7 +181,8 @@ private:
     QObject *create(const QString &factory, const QString &name);
     void windowClosed(NavigatorWindow *window);
 
-    QMainWindow *m_mainWindow = nullptr;
+    // The window may go first: the filter of the application still sees events after it.
+    QPointer<QMainWindow> m_mainWindow;
     INavigatorHost *m_host = nullptr;
     QMdiArea *m_mdiArea = nullptr;
     QPointer<QWidget> m_viewport;

@@ -1,5 +1,8 @@
 #include "platform/controls/ErrorListDialog.h"
 
+#include "tests/support/WindowCheck.h"
+
+#include <QApplication>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -45,6 +48,29 @@ TEST(ErrorListDialog, AskingDefaultsToNo)
             byDefault = button;
     ASSERT_NE(byDefault, nullptr);
     EXPECT_EQ(byDefault->text(), QStringLiteral("No"));
+}
+
+// A question written as a page (the export's anomalies) reads as one question, at the
+// program's size, in a window that shows it whole, empty and filled.
+TEST(ErrorListDialog, APageThatAsksIsAskedOnceAtTheProgramsSize)
+{
+    ErrorEntry question;
+    question.description = QStringLiteral("<font size=\"2\" face=\"Arial, Helvetica, sans-serif\">Sono state riscontrate le seguenti anomalie:"
+                                          "<div align=\"justify\"> <font size=\"2\"><ul><strong>Note</strong><li>Il campo NOME è vuoto.</li></ul></div>"
+                                          "Si desidera continuare?");
+    const QString html = ErrorListDialog::toHtml({question}, ErrorReporter::Presentation::AskContinue);
+    EXPECT_EQ(html.count(QStringLiteral("Si desidera continuare?")), 1) << qPrintable(html);
+    EXPECT_FALSE(html.contains(QStringLiteral("size="))) << qPrintable(html);
+    EXPECT_TRUE(html.contains(QStringLiteral("face=\"Arial, Helvetica, sans-serif\""))) << "only the size goes";
+
+    ErrorListDialog dialog({question}, ErrorReporter::Presentation::AskContinue, QStringLiteral("Kestrova"));
+    dialog.show();
+    QApplication::processEvents();
+    for (const QString &problem : WindowCheck::problems(&dialog))
+        ADD_FAILURE() << qPrintable(problem);
+    WindowCheck::fill(&dialog);
+    for (const QString &problem : WindowCheck::problems(&dialog))
+        ADD_FAILURE() << "filled: " << qPrintable(problem);
 }
 
 } // namespace

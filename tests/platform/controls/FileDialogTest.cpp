@@ -1,6 +1,7 @@
 #include "platform/controls/QtInteraction.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WhenShown.h"
+#include "tests/support/WindowCheck.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +17,7 @@ namespace {
 struct Seen
 {
     QString folder, proposed, kind, date;
+    QStringList problems;
     QSize size;
     bool sizeFitsColumns = false;
 };
@@ -41,6 +43,10 @@ Seen look(QFileDialog &dialog)
     for (int column = 1; column < view->header()->count(); ++column)
         columns += view->header()->sectionSizeHint(column);
     seen.sizeFitsColumns = view->viewport()->width() >= columns + view->header()->sectionSizeHint(0);
+    seen.problems = WindowCheck::problems(&dialog);
+    WindowCheck::fill(&dialog);
+    for (const QString &problem : WindowCheck::problems(&dialog))
+        seen.problems << QStringLiteral("filled: ") + problem;
     return seen;
 }
 
@@ -71,6 +77,7 @@ TEST(FileDialog, OpensWhereTheBoxPointsInItalianAndAsLargeAsItsColumns)
     EXPECT_EQ(seen.date, QLocale().toString(modified, QStringLiteral("dd/MM/yyyy HH:mm")));
     EXPECT_GT(seen.size.width(), 613);
     EXPECT_TRUE(seen.sizeFitsColumns) << "the columns are cut";
+    EXPECT_EQ(seen.problems, QStringList()) << qPrintable(seen.problems.join(u'|'));
 
     // A folder that is not there any more: its nearest existing parent.
     seen = {};
