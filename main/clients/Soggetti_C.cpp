@@ -311,8 +311,11 @@ bool Soggetti_C::fnEliminazioneSoggetto(qint32 idSoggetto, bool inArchivio, cons
                 throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il soggetto è stato consolidato da un'altra postazione durante "
                                                                         "l'eliminazione: ripetere l'eliminazione."));
         }
-        BoundStatement::execute(manager.mainConnection(),
-                                QStringLiteral("DELETE FROM %1 WHERE IDSoggetto = ?").arg(tabella("Soggetto")), {idSoggetto});
+        // Deleted meanwhile by another workstation, which cancelled it in the archive too.
+        if (BoundStatement::execute(manager.mainConnection(),
+                                    QStringLiteral("DELETE FROM %1 WHERE IDSoggetto = ?").arg(tabella("Soggetto")), {idSoggetto})
+            == 0)
+            throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Il soggetto non esiste più: è stato eliminato da un'altra postazione."));
         BoundStatement::execute(manager.mainConnection(),
                                 QStringLiteral("DELETE FROM %1 WHERE idSoggetto = ?").arg(tabella("TitolariEffettivi")), {idSoggetto});
         if (inArchivio) {

@@ -1,4 +1,5 @@
 #include "main/firm/Studio_f.h"
+#include "platform/common/BoundStatement.h"
 #include "main/common/FieldValidators.h"
 #include "main/common/FormHelpers.h"
 #include "main/common/FormLayout.h"
@@ -454,21 +455,24 @@ bool Studio_f::fnAggiornaStudioRegarch()
     TransactionManager &transactions = manager().regarchTransactions();
     try {
         int id = static_cast<int>(m_DataManager->fields().item(QStringLiteral("idStudio")).value().toLongLong());
+        // The firm row and the archive's copy are read and the copy written under one write
+        // lock: two workstations saving at once make one copy.
+        transactions.BeginTrans();
         TableRecord studio;
         studio.setConnection(manager().regarchConnection());
         studio.setTableName(QStringLiteral("Studio"));
         studio.fields().item(QStringLiteral("idStudio")).setValue(id);
         if (!studio.Read(true))
             throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Non sono state trovate informazioni relative allo studio"));
-        // The archive's copy is looked for and written under one write lock: two workstations
-        // saving at once make one copy.
-        transactions.BeginTrans();
         const bool answer = fnAggiornamentoDatiStudio(id, studio);
-        if (answer)
-            transactions.CommitTrans();
-        else
-            transactions.RollbackTrans();
         studio.Close();
+        if (answer) {
+            transactions.CommitTrans();
+            // The workstation's setting names the firm row from now on, whoever made the row.
+            setting(QStringLiteral("idStudio")).setValue(studio.fields().item(QStringLiteral("IDStudio")).value());
+        } else {
+            transactions.RollbackTrans();
+        }
         return answer;
     } catch (const KvError &error) {
         if (transactions.inTransaction())
@@ -484,7 +488,15 @@ bool Studio_f::fnAggiornamentoDatiStudio(int &idStudio, TableRecord &studio)
         TableRecord copia;
         copia.setConnection(manager().regarchConnection());
         copia.setTableName(QStringLiteral("regarchStudio"));
-        idStudio = ModuloMain::fnRestituisciIDStudioRegarch();
+        // The copy belongs to the firm row itself: the setting is 0 on every workstation that
+        // logged in before the row existed.
+        const QString idCodice = studio.fields().item(QStringLiteral("IDStudio")).value().toString().trimmed();
+        auto esistente = BoundStatement::open(manager().regarchConnection(),
+                                              QStringLiteral("Select idStudio From %1 Where idCodice = ?")
+                                                  .arg(manager().TableName(QStringLiteral("regarchStudio"))),
+                                              {KvValue(idCodice)});
+        idStudio = esistente->eof() ? 0 : static_cast<int>(esistente->value(QStringLiteral("idStudio")).toLongLong());
+        esistente->Close();
         DataFields &to = copia.fields();
         to.item(QStringLiteral("idStudio")).setValue(idStudio);
         if (!copia.Read(true))
@@ -498,7 +510,7 @@ bool Studio_f::fnAggiornamentoDatiStudio(int &idStudio, TableRecord &studio)
         to.item(QStringLiteral("Cognome")).setValue(value("Cognome"));
         to.item(QStringLiteral("DescrizioneSoggetto")).setValue(descrizione);
         to.item(QStringLiteral("SoggettoSegnalante")).setValue(codice);
-        to.item(QStringLiteral("idCodice")).setValue(setting(QStringLiteral("idStudio")).value().toString());
+        to.item(QStringLiteral("idCodice")).setValue(idCodice);
         const char *const same[] = {"DomicilioComune", "DomicilioIndirizzo", "DomicilioProvincia", "Fax", "idSesso",
                                     "Mail", "NascitaComune"};
         for (const char *column : same)

@@ -867,6 +867,10 @@ bool WizSegnalazioneUIF_F::Save()
         const bool aperto = m_dm != nullptr;
         if (!salvaFrame(n))
             return false;
+        // A report deleted elsewhere since it was opened is not saved, whatever the answer
+        // about its being incomplete: the form must not close as if it were.
+        if (m_idSegnalazione != 0 && !esisteSegnalazione(m_idSegnalazione))
+            throw KvError(ErrorNumbers::UserMessage, Navigator::ElementoEliminato);
         // The form stays open on its step: the step is read again from the rows just
         // written, so that what is typed next updates them instead of being dropped.
         if (aperto && !m_dm && n != Verifica) {

@@ -4,11 +4,13 @@
 #include "main/controls/FormTitle.h"
 #include "main/controls/HoverControl.h"
 #include "main/reports/sosSegnalazioni_C.h"
+#include "platform/common/BoundStatement.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
 #include "platform/common/TransactionManager.h"
 #include "platform/controls/Interaction.h"
 #include "platform/controls/Twips.h"
+#include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
 #include "platform/navigator/IGridClass.h"
@@ -34,15 +36,21 @@ QStringList colonne(DatabaseConnection &connection, const QString &table)
 }
 
 // Copies the rows of the condition, some columns given new values; the targets are named,
-// so that every value lands in the column of its name.
-void copia(DatabaseConnection &connection, const QString &table, const QString &condition, const QHash<QString, QString> &nuovi)
+// so that every value lands in the column of its name. Answers the identity the insert
+// gave its last row, 0 when it copied none.
+qint64 copia(DatabaseConnection &connection, const QString &table, const QString &condition, const QHash<QString, QString> &nuovi)
 {
     const QStringList names = colonne(connection, table);
     QStringList values;
     for (const QString &name : names)
         values << nuovi.value(name.toLower(), name);
-    connection.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4")
-                           .arg(table, names.join(QLatin1Char(',')), values.join(QLatin1Char(',')), condition));
+    auto rows = connection.OpenRecordset(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 RETURNING ID")
+                                             .arg(table, names.join(QLatin1Char(',')), values.join(QLatin1Char(',')), condition));
+    qint64 id = 0;
+    for (; !rows->eof(); rows->MoveNext())
+        id = rows->fields().item(0).value().toLongLong();
+    rows->Close();
+    return id;
 }
 
 } // namespace
@@ -126,7 +134,7 @@ void sosSegnalazioniGrid_F::BtnElimina_Click()
     }
 }
 
-qint64 sosSegnalazioniGrid_F::CreaSostitutiva(qint64 id, int anno)
+qint64 sosSegnalazioniGrid_F::CreaSostitutiva(qint64 id)
 {
     DatabaseManager &manager = CommonApplication::instance().databaseManager();
     DatabaseConnection &connection = manager.regarchConnection();
@@ -135,14 +143,20 @@ qint64 sosSegnalazioniGrid_F::CreaSostitutiva(qint64 id, int anno)
     transactions.BeginTrans();
     try {
         const QString segnalazioni = manager.TableName(QStringLiteral("sossegnalazione"), -1, 0);
-        auto rs = connection.OpenRecordset(QStringLiteral("select max(val(idsos_prog)) from %1 where idsos_anno='%2'").arg(segnalazioni).arg(anno));
+        // Read again under the lock: another workstation may have deleted it while it was listed.
+        auto fonte = BoundStatement::open(connection, QStringLiteral("select idsos_anno from %1 where id = ?").arg(segnalazioni), {KvValue(id)});
+        if (fonte->eof())
+            throw KvError(ErrorNumbers::UserMessage,
+                          QStringLiteral("La segnalazione selezionata non esiste più: è stata eliminata da un'altra postazione. "
+                                         "Nessuna segnalazione sostitutiva è stata creata."));
+        const QString anno = fonte->value(QStringLiteral("idsos_anno")).toString();
+        fonte->Close();
+        auto rs = BoundStatement::open(connection, QStringLiteral("select max(val(idsos_prog)) from %1 where idsos_anno = ?").arg(segnalazioni),
+                                       {KvValue(anno)});
         const qint64 prog = manager.driver().sqlDialect().FieldValue(rs->fields().item(0)).toLongLong() + 1;
         rs->Close();
-        copia(connection, segnalazioni, QStringLiteral("id=%1").arg(id),
-              {{QStringLiteral("idsos_prog"), QString::number(prog)}, {QStringLiteral("tipo_sos"), QStringLiteral("'S'")}});
-        auto identity = connection.OpenRecordset(QStringLiteral("select @@IDENTITY"));
-        const qint64 nuovo = identity->fields().item(0).value().toLongLong();
-        identity->Close();
+        const qint64 nuovo = copia(connection, segnalazioni, QStringLiteral("id=%1").arg(id),
+                                   {{QStringLiteral("idsos_prog"), QString::number(prog)}, {QStringLiteral("tipo_sos"), QStringLiteral("'S'")}});
         for (const QString &table : sosSegnalazioni_C::TabelleFiglie())
             copia(connection, manager.TableName(table, -1, 0), QStringLiteral("id_sossegnalazione=%1").arg(id),
                   {{QStringLiteral("id_sossegnalazione"), QString::number(nuovo)}});
@@ -160,8 +174,7 @@ void sosSegnalazioniGrid_F::Sostituzione_B_Click()
     try {
         if (nessunaRiga())
             return;
-        const qint64 prog = CreaSostitutiva(valoreCorrente(QStringLiteral("ID")).toLongLong(),
-                                            valoreCorrente(QStringLiteral("idsos_anno")).toInt());
+        const qint64 prog = CreaSostitutiva(valoreCorrente(QStringLiteral("ID")).toLongLong());
         m_base->Refresh();
         Interaction::instance().msgBox(
             QStringLiteral("E' stata creata la segnalazione n° :numero che sostituisce la segnalazione corrente.")

@@ -14,7 +14,7 @@ public:
     void LoadToolbar() override;
     Q_INVOKABLE void Update() override;
     // The copy of the report as a substitute of the same year; its progressive.
-    qint64 CreaSostitutiva(qint64 id, int anno);
+    qint64 CreaSostitutiva(qint64 id);
 
     HoverControl *Sostituzione_B;
 

@@ -110,6 +110,7 @@
 #include "platform/os/FileSystemObject.h"
 #include "platform/os/FileVersionInfo.h"
 #include "platform/os/LockFileUsers.h"
+#include "platform/os/SessionLock.h"
 #include "platform/os/SharedFolder.h"
 #include "shared/system/FileManager.h"
 #include "shared/system/FrmSceltaServer.h"
@@ -118,8 +119,10 @@
 #include "shared/system/Utility.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 const QString MDIMain::NonDisponibile = QStringLiteral("Funzione non ancora disponibile.");
 
@@ -414,6 +417,7 @@ void MDIMain::MDIForm_Load()
         CaricaImpostazioni();
         CercaCartellaDatabase();
         VerificaBlocchiCartella();
+        EntraNellaSessione(valore("PathDatabase"));
         EliminaFileResidui();
         CompletaEliminazioniInterrotte();
         CompletaCreazioniInterrotte();
@@ -538,8 +542,57 @@ void MDIMain::Accedi()
     impostazione("PathDBStudioMdb").setValue(FileSystemObject::native(scelto.percorsoDatabase(database)));
     impostazione("PathDBRegarchMdb").setValue(FileSystemObject::native(scelto.percorsoRegarch(database)));
     logon.reset();
-    // The register of connections names the operator.
+    // The register of connections names the operator, and so does the session.
     LockFileUsers::setOperatorName(valore("Operatore"));
+    if (m_sessione)
+        m_sessione->setWho(LockFileUsers::workstation());
+}
+
+void MDIMain::EntraNellaSessione(const QString &cartella)
+{
+    // A folder that is missing or may only be read is told of by the steps that need it.
+    if (!QFileInfo(cartella).isDir() || (!QFileInfo::exists(SessionLock::fileOf(cartella)) && !QFileInfo(cartella).isWritable()))
+        return;
+    Interaction &desk = Interaction::instance();
+    m_sessione = std::make_unique<SessionLock>(cartella);
+    QElapsedTimer attesa;
+    attesa.start();
+    bool attende = false;
+    for (;;) {
+        const SessionLock::Result esito = m_sessione->join(LockFileUsers::workstation());
+        if (esito != SessionLock::Busy) {
+            if (attende)
+                desk.helperWaitEnded();
+            if (esito == SessionLock::Taken) {
+                SessionLock::setProgram(m_sessione.get());
+                return;
+            }
+            const QString motivo = m_sessione->errorString();
+            m_sessione.reset();
+            desk.msgBox(QStringLiteral("Questa postazione non può registrarsi nel file delle sessioni %1: %2\r\n\r\nUn "
+                                       "aggiornamento dei database o un ripristino avviati da un'altra postazione non la "
+                                       "vedranno collegata.")
+                            .arg(SessionLock::fileOf(cartella), motivo),
+                        Interaction::Exclamation);
+            return;
+        }
+        const QString operazione = m_sessione->operation();
+        // Between the operation's end and this look it may have gone: the next try tells.
+        if (!operazione.isEmpty()) {
+            attende = true;
+            if (desk.showHelperWait(QStringLiteral("È in corso %1: Kestrova potrà accedere agli archivi quando sarà "
+                                                   "terminato.\r\nAttendere, oppure premere Annulla per chiudere il programma.")
+                                        .arg(operazione),
+                                    static_cast<int>(attesa.elapsed()), 0)) {
+                desk.helperWaitEnded();
+                m_sessione.reset();
+                desk.endProgram(0);
+                return;
+            }
+        }
+        desk.doEvents();
+        QThread::msleep(200);
+    }
 }
 
 void MDIMain::VerificaBlocchiCartella()

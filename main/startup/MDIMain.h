@@ -9,6 +9,7 @@
 
 class ManageSettings;
 class Navigator;
+class SessionLock;
 
 // The main window. Its load handler is the start-up of the whole program; from then on
 // it answers the navigator's requests for the program's objects by name.
@@ -45,6 +46,9 @@ public:
     // Warns once when the database folder lies on a network file system whose locks do not
     // reach the other workstations, before anything is written to the folder.
     void VerificaBlocchiCartella();
+    // Holds this workstation's session of the database folder until the program ends; while
+    // an update or a restore runs, the operator is told which and waits for it or leaves.
+    void EntraNellaSessione(const QString &cartella);
     // What killed runs left behind: this workstation's temporary databases and work
     // folders, and the super-journals in the database folder that no journal names any more.
     void EliminaFileResidui();
@@ -87,6 +91,7 @@ private:
 
     QString m_programFolder;
     std::unique_ptr<ManageSettings> m_settings;
+    std::unique_ptr<SessionLock> m_sessione;
     Navigator *m_navigator;
     Navigator *m_nav = nullptr;
     Stato m_stato = Stato::Caricamento;

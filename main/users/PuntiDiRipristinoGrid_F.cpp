@@ -20,6 +20,7 @@
 #include "platform/navigator/IGridClass.h"
 #include "platform/navigator/Navigator.h"
 #include "platform/os/LockFileUsers.h"
+#include "platform/os/SessionLock.h"
 #include "shared/system/Utility.h"
 #include "platform/os/SavedFile.h"
 
@@ -246,10 +247,28 @@ void PuntiDiRipristinoGrid_F::ripristina(const QString &archive, const QStringLi
                                  "presenti prima del recupero.").arg(reason));
 }
 
+QString PuntiDiRipristinoGrid_F::bloccaSessione(SessionLock &session)
+{
+    switch (session.beginOperation(QStringLiteral("il ripristino di un punto di ripristino dello studio ") + setting("CodiceStudio"))) {
+    case SessionLock::Taken: return QString();
+    case SessionLock::Failed:
+        return QStringLiteral("Il punto di ripristino non può essere recuperato: il file delle sessioni %1 non si può bloccare (%2).")
+            .arg(SessionLock::fileOf(setting("PathDatabase")), session.errorString());
+    case SessionLock::Busy: break;
+    }
+    const QString operation = session.operation();
+    if (!operation.isEmpty())
+        return QStringLiteral("Il punto di ripristino non può essere recuperato mentre è in corso %1.").arg(operation);
+    return QStringLiteral("Il punto di ripristino non può essere recuperato mentre altre postazioni sono collegate agli archivi:\r\n")
+           + session.connected().join(QStringLiteral("\r\n"));
+}
+
 void PuntiDiRipristinoGrid_F::Ripristina_B_Click()
 {
     Interaction &desk = Interaction::instance();
     bool closed = false;
+    SessionLock *session = nullptr;
+    std::unique_ptr<SessionLock> own;
     try {
         desk.msgBox(QStringLiteral("Il punto di ripristino selezionato sarà recuperato.\r\nTutti i dati presenti attualmente negli "
                                    "archivi saranno sostituiti da quelli presenti nel punto di ripristino."),
@@ -268,12 +287,27 @@ void PuntiDiRipristinoGrid_F::Ripristina_B_Click()
             desk.msgBox(QStringLiteral("Nessun punto di ripristino selezionato."), Interaction::Exclamation);
             return;
         }
+        // No workstation may work on the files while they are replaced, nor enter until the
+        // program ends: the folder's session is held exclusive from here on.
+        session = SessionLock::program();
+        if (!session) {
+            own = std::make_unique<SessionLock>(setting("PathDatabase"));
+            session = own.get();
+        }
+        const QString rifiuto = bloccaSessione(*session);
+        if (!rifiuto.isEmpty()) {
+            session = nullptr;
+            desk.msgBox(rifiuto, Interaction::Exclamation);
+            return;
+        }
         DatabaseManager &databases = CommonApplication::instance().databaseManager();
         const QStringList files{databases.mainConnection().filePath(), databases.regarchConnection().filePath()};
+        // A program connected without a session of its own still has its line in the registers.
         const QStringList others = LockFileUsers::OtherUsers(files);
         if (!others.isEmpty()) {
+            session->endOperation();
             desk.msgBox(QStringLiteral("Il punto di ripristino non può essere recuperato mentre altre postazioni sono collegate "
-                                       "allo studio:\r\n") + others.join(QStringLiteral("\r\n")),
+                                       "agli archivi:\r\n") + others.join(QStringLiteral("\r\n")),
                         Interaction::Exclamation);
             return;
         }
@@ -288,8 +322,11 @@ void PuntiDiRipristinoGrid_F::Ripristina_B_Click()
     } catch (const KvError &error) {
         report(error, QStringLiteral("Ripristina_B_Click"), false);
         ErrorReporter::instance().ShowErrors();
-        if (!closed)
+        if (!closed) {
+            if (session)
+                session->endOperation();
             return;
+        }
         desk.msgBox(QStringLiteral("Kestrova sarà chiuso: avviarlo nuovamente."), Interaction::Exclamation);
     }
     // The firm's connections are closed: the program cannot go on.

@@ -18,6 +18,7 @@ class QFrame;
 class QLabel;
 class ResizeControl;
 class RestorePointManager;
+class SessionLock;
 class Shape;
 
 // "Punti di ripristino": makes, restores and deletes the restore points of the firm
@@ -59,6 +60,8 @@ private:
     // Replaces the databases by the point, keeping a safety copy of each; on a failure
     // the files are put back as they were and the error thrown.
     void ripristina(const QString &archive, const QStringList &files);
+    // Takes the folder's session exclusive for the restore; "" when taken, else why not.
+    QString bloccaSessione(SessionLock &session);
     void report(const KvError &error, const QString &procedure, bool flag) const;
     RestorePointManager &manager();
 

@@ -3,6 +3,7 @@
 #include "platform/common/TransactionStack.h"
 #include "platform/data/ConnectionState.h"
 #include "platform/data/ConnectionText.h"
+#include "platform/data/DatabaseFailure.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
 #include "platform/errors/KvError.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QUuid>
+#include <sqlite3.h>
 
 const QString DatabaseManager::MainSchema = QStringLiteral("main");
 const QString DatabaseManager::RegarchSchema = QStringLiteral("regarch");
@@ -57,6 +59,10 @@ bool DatabaseManager::OpenMain(const DatabaseInfo &info)
         m_state->open(info.path, false);
         m_users.hold(m_state->mainFile());
         m_names.clear();
+        if (const QString refusal = notOurDatabase(MainSchema, QStringLiteral("Kestrova")); !refusal.isEmpty()) {
+            Close();
+            throw KvError(ErrorNumbers::DatabaseFailure, refusal);
+        }
         return true;
     } catch (const KvError &error) {
         // The layer's reason names the file.
@@ -77,6 +83,11 @@ bool DatabaseManager::OpenRegarch(const DatabaseInfo &info)
         m_state->attach(info.path, RegarchSchema);
         m_users.hold(m_state->fileOfSchema(RegarchSchema));
         m_names.clear();
+        if (const QString refusal = notOurDatabase(RegarchSchema, QStringLiteral("Regarch")); !refusal.isEmpty()) {
+            m_users.release(m_state->fileOfSchema(RegarchSchema));
+            m_state->detach(RegarchSchema);
+            throw KvError(ErrorNumbers::DatabaseFailure, refusal);
+        }
         return true;
     } catch (const KvError &error) {
         return report(QStringLiteral("OpenRegarch"), error.description(), error.number());
@@ -105,6 +116,26 @@ bool DatabaseManager::OpenTemp(const QString &name)
                       QStringLiteral("Impossibile creare il database temporaneo: ") + error.description(),
                       error.number());
     }
+}
+
+QString DatabaseManager::notOurDatabase(const QString &schema, const QString &logicalName)
+{
+    QStringList expected;
+    try {
+        expected = DatabaseCreator::tablesOf(m_dictionaryPath, logicalName);
+    } catch (const KvError &) {
+        return QString();   // no dictionary to tell by: the temporary database says why
+    }
+    if (expected.isEmpty())
+        return QString();
+    AdoConnection connection(m_state);
+    auto rows = connection.Execute(QStringLiteral("SELECT name FROM %1.sqlite_schema WHERE type = 'table'").arg(schema));
+    for (; !rows->eof(); rows->MoveNext())
+        if (expected.contains(rows->value(QStringLiteral("name")).toString(), Qt::CaseInsensitive))
+            return QString();
+    // An empty file, or another program's database: SQLite opens either without a word.
+    return DatabaseFailure::describe(SQLITE_NOTADB, m_state->fileOfSchema(schema),
+                                     QStringLiteral("il file non contiene nessuna delle tabelle del programma"));
 }
 
 int DatabaseManager::RemoveAbandonedTemp(const QString &name)

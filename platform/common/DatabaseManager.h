@@ -73,6 +73,9 @@ public:
 
 private:
     void refreshNames();
+    // Why the file of the schema is no database of that logical database of the dictionary
+    // (it holds none of its tables); "" when it is one.
+    QString notOurDatabase(const QString &schema, const QString &logicalName);
     bool report(const QString &procedure, const QString &description, int number);
     void createTempTableFromDictionary(const QString &name);
 

@@ -1,6 +1,7 @@
 #include "platform/os/LockFileUsers.h"
 #include "platform/data/ConnectionText.h"
 #include "platform/data/DatabaseFailure.h"
+#include "platform/os/LockedLines.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr int kLineSize = 128;
+constexpr int kLineSize = LockedLines::LineSize;
 constexpr int kMaxLines = 255;
 
 QString &operatorName()
@@ -27,19 +28,6 @@ QString currentOperator()
     return user.isEmpty() ? qEnvironmentVariable("LOGNAME") : user;
 }
 
-QByteArray lineFor(const QString &workstation, const QString &who)
-{
-    QString text = workstation + QStringLiteral(" - ") + who;
-    QByteArray line = text.toUtf8();
-    while (line.size() > kLineSize - 1) {
-        text.chop(1);
-        line = text.toUtf8();
-    }
-    line.append(QByteArray(kLineSize - 1 - line.size(), ' '));
-    line.append('\n');
-    return line;
-}
-
 // A database that stays locked is reported with who the register says is connected to it.
 const bool holdersInstalled = [] {
     DatabaseFailure::setHolders([](const QString &file) {
@@ -49,29 +37,6 @@ const bool holdersInstalled = [] {
     });
     return true;
 }();
-
-struct flock rangeOf(int line, short type)
-{
-    struct flock lock = {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = static_cast<off_t>(line) * kLineSize;
-    lock.l_len = kLineSize;
-    return lock;
-}
-
-bool takeLine(int fd, int line)
-{
-    struct flock lock = rangeOf(line, F_WRLCK);
-    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-// Held through some open file other than the one asking.
-bool isHeld(int fd, int line)
-{
-    struct flock lock = rangeOf(line, F_RDLCK);
-    return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-}
 
 } // namespace
 
@@ -96,6 +61,11 @@ void LockFileUsers::setOperatorName(const QString &name)
     operatorName() = name;
 }
 
+QString LockFileUsers::workstation()
+{
+    return QSysInfo::machineHostName() + QStringLiteral(" - ") + currentOperator();
+}
+
 bool LockFileUsers::hold(const QString &databaseFile)
 {
     const QString path = registerOf(databaseFile);
@@ -104,11 +74,10 @@ bool LockFileUsers::hold(const QString &databaseFile)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    const QByteArray line = lineFor(QSysInfo::machineHostName(), currentOperator());
     for (int slot = 0; slot < kMaxLines; ++slot) {
-        if (!takeLine(fd, slot))
+        if (!LockedLines::set(fd, slot, F_WRLCK))
             continue;
-        if (pwrite(fd, line.constData(), line.size(), static_cast<off_t>(slot) * kLineSize) != line.size())
+        if (!LockedLines::write(fd, slot, workstation()))
             break;
         m_held.insert(path, {fd, slot});
         return true;
@@ -129,9 +98,7 @@ void LockFileUsers::releaseRegister(const QString &path)
         return;
     // Blanked while still locked, so that nobody takes the line half written; should the
     // write fail, the line goes stale with the lock below.
-    const QByteArray blank = QByteArray(kLineSize - 1, ' ') + '\n';
-    const ssize_t written = pwrite(found->fd, blank.constData(), blank.size(), static_cast<off_t>(found->line) * kLineSize);
-    Q_UNUSED(written);
+    LockedLines::write(found->fd, found->line, QString());
     ::close(found->fd);
     m_held.remove(path);
 }
@@ -163,7 +130,7 @@ int LockFileUsers::GetUsers(QStringList &users, const QString &databaseFile, int
         const QString text = QString::fromUtf8(content.mid(line * kLineSize, kLineSize)).trimmed();
         if (text.isEmpty())
             continue;
-        if (options == ConnectedUsers && !isHeld(fd, line))
+        if (options == ConnectedUsers && LockedLines::heldElsewhere(fd, line, F_RDLCK) == F_UNLCK)
             continue;
         users << text;
     }

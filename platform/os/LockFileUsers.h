@@ -40,6 +40,8 @@ public:
     static QString registerOf(const QString &databaseFile);
     // The operator written by the next hold (the system's user name until set).
     static void setOperatorName(const QString &name);
+    // What a line names: "workstation - operator".
+    static QString workstation();
 
 private:
     void releaseRegister(const QString &path);

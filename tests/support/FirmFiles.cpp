@@ -24,10 +24,13 @@ OrderFiles::OrderFiles()
     AdoConnection main;
     main.Create(mainFile());
     main.Execute(QStringLiteral("CREATE TABLE Ordini (Numero INTEGER PRIMARY KEY, Cliente VARCHAR(50) COLLATE NOCASE)"));
+    // A version table, as every database of the program has: the manager knows it for one.
+    main.Execute(QStringLiteral("CREATE TABLE Versione (Versione VARCHAR(8) COLLATE NOCASE)"));
     main.Close();
     AdoConnection archive;
     archive.Create(regarchFile());
     archive.Execute(QStringLiteral("CREATE TABLE regarchOrdini (Numero INTEGER PRIMARY KEY, Cliente VARCHAR(50) COLLATE NOCASE)"));
+    archive.Execute(QStringLiteral("CREATE TABLE regarchVersione (Versione VARCHAR(8) COLLATE NOCASE)"));
     archive.Close();
 }
 

@@ -11,7 +11,7 @@ QString programFolder();
 // The generated data dictionary of the build.
 QString dictionaryFile();
 
-// A general and an archive database, each with a table of orders, opened together by
+// A general and an archive database, each with a table of orders and a version table, opened together by
 // a database manager (the archive and a temporary database attached).
 class OrderFiles
 {

@@ -7,12 +7,12 @@
 #include "platform/controls/Interaction.h"
 #include "platform/errors/KvError.h"
 #include "platform/common/DatabaseCreator.h"
-#include "platform/os/FileLock.h"
 #include "platform/os/FileSystemObject.h"
 #include "platform/os/ProcessFiles.h"
 #include "platform/os/Shell.h"
 #include "platform/os/Windows1252.h"
 #include "platform/os/SavedFile.h"
+#include "platform/os/SessionLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,9 +56,38 @@ Avvio::Avvio(const QString &programFolder)
 
 Avvio::~Avvio() = default;
 
-QString Avvio::FileBlocco(const QString &percorsoDB)
+bool Avvio::BloccaSessione(SessionLock &session)
 {
-    return UpdateFiles::entry(percorsoDB, QStringLiteral("UpdateVarKV.lck"));
+    bool told = false;
+    for (;;) {
+        switch (session.beginOperation(QStringLiteral("l'aggiornamento dei database"))) {
+        case SessionLock::Taken: return true;
+        case SessionLock::Failed:
+            MostraMessaggio(QStringLiteral("Impossibile bloccare il file delle sessioni ") + SessionLock::fileOf(percorsi.PercorsoDB)
+                                + QStringLiteral(": ") + session.errorString(),
+                            Interaction::Exclamation, titolo());
+            return false;
+        case SessionLock::Busy: break;
+        }
+        const QString operation = session.operation();
+        if (operation.isEmpty()) {
+            const QStringList connected = session.connected();
+            // Between the other operation's end and this look it may have gone: the next try tells.
+            if (!connected.isEmpty()) {
+                MostraMessaggio(QStringLiteral("I database non possono essere aggiornati mentre altre postazioni sono collegate:") + kCrLf
+                                    + connected.join(kCrLf) + kCrLf
+                                    + QStringLiteral("Chiudere Kestrova su quelle postazioni e avviare di nuovo l'aggiornamento."),
+                                Interaction::Exclamation, titolo());
+                return false;
+            }
+        } else if (!told) {
+            told = true;
+            Logga(QStringLiteral("È in corso ") + operation + QStringLiteral(": si attende che finisca."));
+            MessaggioAttesa(QStringLiteral("Attendere prego. È in corso ") + operation + QStringLiteral("..."));
+        }
+        Interaction::instance().doEvents();
+        QThread::msleep(200);
+    }
 }
 
 QString Avvio::titolo() const
@@ -68,7 +97,6 @@ QString Avvio::titolo() const
 
 void Avvio::Main(const QStringList &arguments)
 {
-    Interaction &desk = Interaction::instance();
     // Known before the options are decoded, so that a wrong command line opens no window either.
     NoGUI = std::any_of(arguments.cbegin(), arguments.cend(), [](const QString &item) {
         return item.compare(QStringLiteral("/nogui"), Qt::CaseInsensitive) == 0 || item.startsWith(QStringLiteral("/nogui:"), Qt::CaseInsensitive);
@@ -145,6 +173,13 @@ void Avvio::Main(const QStringList &arguments)
             return;
         }
 
+        // From here to the end no workstation works on the firms, nor enters; one update at a time.
+        SessionLock session(percorsi.PercorsoDB);
+        if (!BloccaSessione(session)) {
+            chiusura();
+            return;
+        }
+
         Databases firms;
         if (!firms.Init(UpdateFiles::entry(percorsi.PercorsoDB, QStringLiteral("STUDIO.INI")), Edizione, percorsi.PercorsoDB)) {
             MostraMessaggio(QStringLiteral("Errore durante il recupero della lista dei database da aggiornare."),
@@ -189,25 +224,6 @@ void Avvio::Main(const QStringList &arguments)
         MostraAttesa(true);
         const QString updating = QStringLiteral("Attendere prego. Aggiornamento dei database in corso...");
         MessaggioAttesa(updating);
-        // One update at a time on the installation's firms, from any workstation.
-        FileLock lock(FileBlocco(percorsi.PercorsoDB));
-        FileLock::Result taken = lock.tryLock();
-        if (taken == FileLock::Busy) {
-            Logga(QStringLiteral("Un altro aggiornamento dei database è in corso: si attende che finisca."));
-            MessaggioAttesa(QStringLiteral("Attendere prego. Un altro aggiornamento dei database è in corso..."));
-            while ((taken = lock.tryLock()) == FileLock::Busy) {
-                desk.doEvents();
-                QThread::msleep(200);
-            }
-            MessaggioAttesa(updating);
-        }
-        if (taken == FileLock::Failed) {
-            MostraMessaggio(QStringLiteral("Impossibile bloccare l'aggiornamento dei database (") + FileBlocco(percorsi.PercorsoDB)
-                                + QStringLiteral("): ") + SystemErrorText::italiano(lock.errorString()),
-                            Interaction::Exclamation, titolo());
-            chiusura();
-            return;
-        }
         bool failed = false;
         for (Database &firm : firms) {
             if (!firm.GEN_ToUpdate && !firm.Regarch_ToUpdate)

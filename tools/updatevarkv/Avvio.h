@@ -12,6 +12,7 @@
 #include <memory>
 
 class AdoConnection;
+class SessionLock;
 
 namespace UpdateVarKV {
 
@@ -42,8 +43,6 @@ public:
     static QString SostituisciTabelle(const QString &command, const QString &dictionary, const Database &firm);
     // The logical database of a table in upper case; "" when the dictionary does not say.
     static QString DatabaseDellaTabella(const QString &dictionary, const QString &table);
-    // The lock file in the database folder that a run holds while it updates the firms.
-    static QString FileBlocco(const QString &percorsoDB);
     // The statements of a command file's text, as they are sent.
     static QStringList Statements(QString text);
 
@@ -71,6 +70,9 @@ public:
     QStringList attese;
 
 private:
+    // Takes the database folder's session exclusive, waiting for another update or restore to
+    // end; False, told, when other workstations are connected or the file cannot be locked.
+    bool BloccaSessione(SessionLock &session);
     void chiusura();
     // A refusal before the run can go on: shown with windows; without, logged and in the result.
     void rifiutoIniziale(const QString &text);

@@ -214,7 +214,18 @@ bool Avvio::AggiornaDatabase(Database &firm, QString &log)
                 QList<KvValue> before;
                 if (!EseguiComandi(path, files, log, false, firm, version.Dizionario,
                                    [&](AdoConnection &connection) { before = righeVersione(connection, QStringLiteral("main"), passi.versione); },
-                                   [&](AdoConnection &connection) { rinviaVersione(connection, passi, v, before); }))
+                                   [&](AdoConnection &connection) {
+                                       // A file that says nothing (empty, or line ends only) would leave
+                                       // this database behind the other for good.
+                                       const QList<KvValue> written = righeVersione(connection, QStringLiteral("main"), passi.versione);
+                                       const QString now = written.isEmpty() ? Databases::NoVersion : written.first().toString();
+                                       if (!files.isEmpty() && now != v)
+                                           throw KvError(-1, QStringLiteral("I comandi di %1 non portano il database %2 alla versione %3 "
+                                                                            "(versione dopo i comandi: %4): le modifiche sono state annullate.")
+                                                                 .arg(files.join(QStringLiteral(", ")),
+                                                                      isArchive ? QStringLiteral("regarch") : QStringLiteral("generale"), v, now));
+                                       rinviaVersione(connection, passi, v, before);
+                                   }))
                     throw KvError(-1, stop);
             };
             if (main)

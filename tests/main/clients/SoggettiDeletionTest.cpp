@@ -5,6 +5,7 @@
 #include "tests/support/InProcesses.h"
 #include "tests/support/UserInput.h"
 
+#include <QSet>
 #include <optional>
 
 namespace {
@@ -85,6 +86,15 @@ protected:
         return lines;
     }
 
+    // Every error shown, joined.
+    QString told() const
+    {
+        QStringList texts;
+        for (const auto &shown : desk->shown())
+            for (const ErrorEntry &entry : shown.entries)
+                texts << entry.description;
+        return texts.join(QStringLiteral(" | "));
+    }
     SoggettiGrid_F *list = nullptr;
 };
 
@@ -283,16 +293,33 @@ TEST_F(ClientDeletion, AClientRegisteredElsewhereWhileItsDeletionWaitsIsKept)
     const QStringList outcomes = inProcessesBehindLock(1, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
                                                        [&](int) -> QString {
         deleteClient(client);
-        QStringList told;
-        for (const auto &shown : desk->shown())
-            for (const ErrorEntry &entry : shown.entries)
-                told << entry.description;
-        return told.join(QStringLiteral(" | "));
+        return told();
     }, [&] { registraInArchivio(work.addService({{client}})); });
 
     EXPECT_EQ(outcomes, (QStringList{QStringLiteral("Il soggetto è stato consolidato da un'altra postazione durante l'eliminazione: "
                                                     "ripetere l'eliminazione.")}));
     EXPECT_TRUE(exists(client));
+}
+
+// Two workstations cancel one archived client at once: the one that waited is told once,
+// in words, that the other deleted it.
+TEST_F(ClientDeletion, TheSecondOfTwoCancellersAtOnceIsToldOnce)
+{
+    const int client = archivedClient();
+    const QStringList outcomes = inProcessesBehindLock(2, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
+                                                       [&](int process) -> QString {
+        typeDate(QStringLiteral("2%1/03/2024").arg(process + 5));
+        typePin(QStringLiteral("Segreto1"));
+        deleteClient(client);
+        return told();
+    });
+
+    ASSERT_EQ(outcomes.size(), 2);
+    EXPECT_EQ(QSet<QString>(outcomes.cbegin(), outcomes.cend()),
+              (QSet<QString>{QString(), QStringLiteral("Il soggetto non esiste più: è stato eliminato da un'altra postazione.")}))
+        << qPrintable(outcomes.join(QLatin1Char('\n')));
+    EXPECT_FALSE(exists(client));
+    EXPECT_EQ(versions(client).size(), 1) << "cancelled in the archive once";
 }
 
 } // namespace

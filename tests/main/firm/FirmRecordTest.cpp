@@ -133,6 +133,25 @@ TEST_F(FirmRecord, TwoWorkstationsOpeningANewFirmsRecordAtOnceMakeOneRow)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Studio")), QStringLiteral("1"));
 }
 
+// Two workstations that logged in before the firm row existed save its record at once:
+// one archive copy, named by the firm row.
+TEST_F(FirmRecord, TwoWorkstationsSavingANewFirmsRecordAtOnceMakeOneArchiveCopy)
+{
+    const QStringList outcomes = inProcesses(2, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
+                                             [this](int process) -> QString {
+        folder.set(QStringLiteral("IDStudio"), 0);
+        fill(open());
+        reachedInProcesses(QStringLiteral("filled%1").arg(process));
+        if (!waitInProcesses(QStringLiteral("filled%1").arg(1 - process)))
+            return QStringLiteral("the other never filled its form");
+        return form->Save() ? QStringLiteral("saved") : errors().join(QStringLiteral(" | "));
+    });
+
+    EXPECT_EQ(outcomes, (QStringList{QStringLiteral("saved"), QStringLiteral("saved")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM regarchStudio")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT idCodice FROM regarchStudio")), scalar(QStringLiteral("SELECT IDStudio FROM Studio")));
+}
+
 TEST_F(FirmRecord, TheSavedRecordIsReadBackWithItsArchiveCopy)
 {
     fill(open());

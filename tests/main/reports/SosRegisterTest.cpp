@@ -2,6 +2,7 @@
 #include "main/reports/sosSegnalazioni_C.h"
 #include "platform/navigator/ParameterCollection.h"
 #include "tests/main/reports/SosFixture.h"
+#include "tests/support/InProcesses.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST_F(SosRegister, TheSubstituteCopiesEveryPartUnderTheNextNumberAndTheDeleteRe
     row("sosfenomeno", QStringLiteral("PROG_FENOMENO, CODICE_FENOMENO"), source, QStringLiteral("1, 'F1'"));
 
     sosSegnalazioniGrid_F form;
-    const qint64 prog = form.CreaSostitutiva(source, 2026);
+    const qint64 prog = form.CreaSostitutiva(source);
     EXPECT_EQ(prog, 11) << "the highest of the year read as a number, plus one";
     auto rs = db().regarchConnection().OpenRecordset(
         QStringLiteral("SELECT ID, TIPO_SOS, PROT_SOSTITUITA, MOTIVO_SOSTITUTIVA, IDSOS_ANNO, CODICE_SEGNALANTE FROM %1 WHERE IDSOS_PROG = '11'")
@@ -51,12 +52,42 @@ TEST_F(SosRegister, TheSubstituteCopiesEveryPartUnderTheNextNumberAndTheDeleteRe
     EXPECT_EQ(count("sosSOGGETTO", copy), 2) << "the substitute keeps its own parts";
 }
 
+// Another workstation deletes the report while it is listed here: its substitute is refused,
+// and no copy of anything, nor of the report made last, is made.
+TEST_F(SosRegister, TheSubstituteOfAReportDeletedElsewhereIsRefused)
+{
+    const qint64 source = completeReport(QStringLiteral("2"));
+    report(QStringLiteral("5"));
+    sosSegnalazioniGrid_F form;
+    const QStringList deleted = inProcesses(1, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
+                                            [&](int) -> QString {
+        sosSegnalazioni_C register_;
+        register_.parametersClass()->item(QStringLiteral("id_sos")).setValue(source);
+        return register_.DeleteCommand() ? QStringLiteral("deleted") : errors().join(QStringLiteral(" | "));
+    });
+    ASSERT_EQ(deleted, QStringList{QStringLiteral("deleted")});
+    const auto reports = [&] {
+        return db().regarchConnection().OpenRecordset(QStringLiteral("SELECT count(*) AS n FROM %1").arg(t("sosSEGNALAZIONE")))
+            ->value(QStringLiteral("n")).toLongLong();
+    };
+    ASSERT_EQ(reports(), 1);
+    try {
+        form.CreaSostitutiva(source);
+        ADD_FAILURE() << "a substitute was made";
+    } catch (const KvError &error) {
+        EXPECT_EQ(error.description(), QStringLiteral("La segnalazione selezionata non esiste più: è stata eliminata da un'altra "
+                                                      "postazione. Nessuna segnalazione sostitutiva è stata creata."));
+    }
+    EXPECT_EQ(reports(), 1);
+    EXPECT_EQ(count("sosSOGGETTO", source), 0);
+}
+
 TEST_F(SosRegister, AFailingCopyLeavesNothingBehind)
 {
     const qint64 source = completeReport();
     run(QStringLiteral("CREATE TRIGGER regarch.stop_nota BEFORE INSERT ON sosNOTA BEGIN SELECT RAISE(ABORT, 'bloccato'); END"));
     sosSegnalazioniGrid_F form;
-    EXPECT_THROW(form.CreaSostitutiva(source, 2026), KvError);
+    EXPECT_THROW(form.CreaSostitutiva(source), KvError);
     auto rs = db().regarchConnection().OpenRecordset(QStringLiteral("SELECT count(*) AS n FROM %1").arg(t("sosSEGNALAZIONE")));
     EXPECT_EQ(rs->value(QStringLiteral("n")).toLongLong(), 1);
 }

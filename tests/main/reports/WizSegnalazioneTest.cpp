@@ -461,6 +461,14 @@ TEST_F(ReportWizard, MistakesAreNamedAndChangeNothing)
     desk->answer(Interaction::Yes);
     EXPECT_TRUE(f->Save());
     EXPECT_EQ(desk->shown().last().text, incompleta);
+
+    // Deleted by another workstation meanwhile: refused without the question, and the form stays.
+    execute(QStringLiteral("DELETE FROM sosSEGNALAZIONE WHERE ID = %1").arg(f->idSegnalazione()));
+    const qsizetype asked = desk->shown().size();
+    ErrorReporter::instance().Clear();
+    EXPECT_FALSE(f->Save());
+    EXPECT_EQ(desk->shown().size(), asked);
+    EXPECT_EQ(errors(), QStringList{Navigator::ElementoEliminato});
 }
 
 // An amount typed with the decimal comma reaches the report with its magnitude: the

@@ -3,6 +3,7 @@
 #include "main/startup/FrmLogon.h"
 #include "main/startup/MDIMain.h"
 #include "platform/components/RestorePointManager.h"
+#include "platform/data/AdoConnection.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/data/ConnectionState.h"
 #include "platform/navigator/Navigator.h"
@@ -290,23 +291,56 @@ TEST_F(StartupCases, ADamagedFirstFirmIsShownAsNotAvailableAndTheOtherOneOpens)
     EXPECT_EQ(snapshot(database), before);
 }
 
-TEST_F(StartupCases, ATruncatedArchiveStopsWithTheFileAndTheFirm)
+// An archive that is cut short, empty, or another program's stops the start with the file
+// and the firm: SQLite itself opens the last two without a word. (The login already shows
+// a firm whose general database has no operators as not available.)
+TEST_F(StartupCases, ADatabaseThatIsNotTheProgramsStopsWithTheFileAndTheFirm)
 {
+    struct Case
+    {
+        const char *name;
+        const char *file;
+        std::function<void(const QString &)> spoil;
+        const char *detail;
+        const char *database;
+    } const cases[] = {
+        {"truncated archive", "001/Regarch001.mdb", [](const QString &path) { QFile f(path); ASSERT_TRUE(f.resize(f.size() / 2)); },
+         "database disk image is malformed", "regarch"},
+        {"zero-length archive", "001/Regarch001.mdb", [](const QString &path) { QFile f(path); ASSERT_TRUE(f.resize(0)); },
+         "il file non contiene nessuna delle tabelle del programma", "regarch"},
+        {"another program's archive", "001/Regarch001.mdb",
+         [](const QString &path) {
+             ASSERT_TRUE(QFile::remove(path));
+             AdoConnection other;
+             other.Create(path);
+             other.Execute(QStringLiteral("CREATE TABLE Clienti (id INTEGER PRIMARY KEY, nome TEXT)"));
+             other.Close();
+         },
+         "il file non contiene nessuna delle tabelle del programma", "regarch"},
+    };
     firms({QStringLiteral("Rossi")});
-    QFile archive(file(QStringLiteral("001/Regarch001.mdb")));
-    ASSERT_TRUE(archive.resize(archive.size() / 2));
-    const auto before = snapshot(database);
-    const Outcome outcome = start([](FrmLogon &logon) {
-        if (!logon.OperatoreSelezionato)
-            logIn(logon, QStringLiteral("001"));
-    });
-    EXPECT_EQ(outcome.shown, QStringList{QStringLiteral("errors: Il database '%1' è danneggiato o non è un database del programma. "
-                                                        "(Dettaglio: database disk image is malformed)\n"
-                                                        "Impossibile aprire il database regarch dello studio 001 (Rossi).")
-                                             .arg(native(file(QStringLiteral("001/Regarch001.mdb"))))});
-    EXPECT_FALSE(outcome.running);
-    EXPECT_EQ(outcome.exitCode, MDIMain::AvvioFallito);
-    EXPECT_EQ(snapshot(database), before);
+    const QString main = file(QStringLiteral("001/001.mdb"));
+    const QString archive = file(QStringLiteral("001/Regarch001.mdb"));
+    const QByteArray mainBytes = readFile(main), archiveBytes = readFile(archive);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(main, mainBytes);
+        writeFile(archive, archiveBytes);
+        desk = ScriptedInteraction::install();
+        c.spoil(file(QString::fromLatin1(c.file)));
+        const auto before = snapshot(database);
+        const Outcome outcome = start([](FrmLogon &logon) {
+            if (!logon.OperatoreSelezionato)
+                logIn(logon, QStringLiteral("001"));
+        });
+        EXPECT_EQ(outcome.shown, QStringList{QStringLiteral("errors: Il database '%1' è danneggiato o non è un database del programma. "
+                                                            "(Dettaglio: %2)\nImpossibile aprire il database %3 dello studio 001 (Rossi).")
+                                                 .arg(native(file(QString::fromLatin1(c.file))), QString::fromLatin1(c.detail),
+                                                      QString::fromLatin1(c.database))});
+        EXPECT_FALSE(outcome.running);
+        EXPECT_EQ(outcome.exitCode, MDIMain::AvvioFallito);
+        EXPECT_EQ(snapshot(database), before);
+    }
 }
 
 TEST_F(StartupCases, ALockedDatabaseShowsAWaitingWindowThenWhoHoldsItAndOpensOnceFree)

@@ -1,3 +1,4 @@
+#include "tests/main/startup/EnterAsTheProgram.h"
 #include "main/users/PuntiDiRipristinoGrid_F.h"
 #include "main/users/PuntiDiRipristino_C.h"
 #include "platform/common/BoundStatement.h"
@@ -7,8 +8,10 @@
 #include "tests/main/users/UsersFixtures.h"
 #include "tests/support/NavigatorDesk.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WorkstationProcess.h"
 
 #include <QFileInfo>
+#include <QSysInfo>
 
 namespace {
 
@@ -112,8 +115,55 @@ TEST_F(RestorePoints, ARestoreIsRefusedWhileAnotherWorkstationIsConnected)
     list->Ripristina_B_Click();
     EXPECT_FALSE(desk->ended());
     EXPECT_TRUE(desk->messages().last().startsWith(
-        QStringLiteral("Il punto di ripristino non può essere recuperato mentre altre postazioni sono collegate allo studio")));
+        QStringLiteral("Il punto di ripristino non può essere recuperato mentre altre postazioni sono collegate agli archivi")));
     EXPECT_EQ(clients(), 1) << "the firm stays open and unchanged";
+}
+
+// A workstation that is in, on any firm of the folder, keeps the restore from beginning; one
+// that starts while the restore runs (up to the program's end) is told which, and either
+// leaves or waits and enters after it.
+TEST_F(RestorePoints, NoWorkstationIsInWhileARestoreRuns)
+{
+    WorkstationProcess::runIfAsked(enterAsTheProgram);
+    point(QDateTime::currentDateTime(), QStringLiteral("vuoto"));
+    addClient();
+    PuntiDiRipristinoGrid_F *list = openList();
+    ASSERT_NE(list, nullptr);
+    {
+        WorkstationProcess other(folder.path(), QStringLiteral("Bianchi"));
+        ASSERT_TRUE(other.waitForLine(QStringLiteral("joined")));
+        desk->answer(Interaction::Yes);
+        desk->answer(Interaction::No);
+        list->Ripristina_B_Click();
+        EXPECT_FALSE(desk->ended());
+        EXPECT_EQ(desk->messages().last(),
+                  QStringLiteral("Il punto di ripristino non può essere recuperato mentre altre postazioni sono collegate agli archivi:\r\n")
+                      + QSysInfo::machineHostName() + QStringLiteral(" - Bianchi"));
+        EXPECT_EQ(clients(), 1) << "the firm stays open and unchanged";
+    }
+
+    std::unique_ptr<WorkstationProcess> leaving, waiting;
+    desk->onShown = [&](const ScriptedInteraction::Shown &shown) {
+        if (!shown.text.startsWith(QStringLiteral("Il punto di ripristino selezionato è stato recuperato.")))
+            return;
+        leaving = std::make_unique<WorkstationProcess>(folder.path(), QStringLiteral("Verdi"), true);
+        waiting = std::make_unique<WorkstationProcess>(folder.path(), QStringLiteral("Neri"));
+        EXPECT_TRUE(leaving->waitForLine(QStringLiteral("stopped")));
+        EXPECT_TRUE(waiting->waitForLine(QStringLiteral("told: ")));
+        EXPECT_TRUE(waiting->line(QStringLiteral("joined")).isEmpty());
+    };
+    desk->answer(Interaction::Yes);
+    desk->answer(Interaction::No);
+    EXPECT_THROW(list->Ripristina_B_Click(), ScriptedInteraction::ProgramEnded);
+    ASSERT_TRUE(leaving && waiting);
+    EXPECT_EQ(leaving->line(QStringLiteral("told: ")),
+              QStringLiteral("told: È in corso il ripristino di un punto di ripristino dello studio 001 sulla postazione ")
+                  + QSysInfo::machineHostName()
+                  + QStringLiteral(": Kestrova potrà accedere agli archivi quando sarà terminato. Attendere, oppure premere "
+                                   "Annulla per chiudere il programma."));
+    EXPECT_TRUE(waiting->waitForLine(QStringLiteral("joined"))) << "in once the restoring program has ended";
+    open();
+    EXPECT_EQ(clients(), 0);
 }
 
 TEST_F(RestorePoints, ARestoreReplacesTheDatabasesKeepsASafetyCopyAndEndsTheProgram)

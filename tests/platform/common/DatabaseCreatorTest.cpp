@@ -8,7 +8,9 @@
 #include "platform/errors/KvError.h"
 #include "tests/support/FirmFiles.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -178,6 +180,49 @@ TEST(DatabaseManager, OpenMissingFileReportsAndCreatesNothing)
     AdoConnection own;
     EXPECT_THROW(own.Open(ConnectionText::forFile(missing)), KvError);
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+// SQLite opens an empty file and another program's database as it opens ours: the manager
+// knows them by the dictionary's tables, and refuses them as it refuses a damaged file.
+TEST(DatabaseManager, AnEmptyFileOrAnotherProgramsDatabaseIsRefused)
+{
+    TempFolder folder;
+    DatabaseCreator creator;
+    creator.setDictionaryPath(dictionaryFile());
+    ASSERT_TRUE(creator.CreateDatabase({QStringLiteral("001"), 1, folder.path()}, folder.path(), QStringLiteral("Kestrova")));
+    ASSERT_TRUE(creator.CreateDatabase({QStringLiteral("Regarch001"), 1, folder.path()}, folder.path(), QStringLiteral("Regarch")));
+    const QString empty = folder.file(QStringLiteral("vuoto.mdb"));
+    writeFile(empty, QByteArray());
+    const QString foreign = folder.file(QStringLiteral("altro.mdb"));
+    {
+        AdoConnection other;
+        other.Create(foreign);
+        other.Execute(QStringLiteral("CREATE TABLE Clienti (id INTEGER PRIMARY KEY, nome TEXT)"));
+        other.Close();
+    }
+    const QString main = folder.file(QStringLiteral("001.mdb"));
+    const QString archive = folder.file(QStringLiteral("Regarch001.mdb"));
+    DatabaseManager manager;
+    manager.setDictionaryPath(dictionaryFile());
+    for (const QString &file : {empty, foreign}) {
+        const QString refusal = QStringLiteral("Il database '%1' è danneggiato o non è un database del programma. (Dettaglio: il file "
+                                               "non contiene nessuna delle tabelle del programma)")
+                                    .arg(QDir::toNativeSeparators(file));
+        ErrorReporter::instance().Clear();
+        EXPECT_FALSE(manager.OpenMain({QStringLiteral("Kestrova"), 1, QString(), file}));
+        ASSERT_EQ(ErrorReporter::instance().errorCount(), 1);
+        EXPECT_EQ(ErrorReporter::instance().item(1).description, refusal);
+        EXPECT_FALSE(manager.mainConnection().isOpen()) << "nothing is left open on it";
+
+        ErrorReporter::instance().Clear();
+        ASSERT_TRUE(manager.OpenMain({QStringLiteral("Kestrova"), 1, QString(), main}));
+        EXPECT_FALSE(manager.OpenRegarch({QStringLiteral("Regarch"), 1, QString(), file}));
+        ASSERT_EQ(ErrorReporter::instance().errorCount(), 1);
+        EXPECT_EQ(ErrorReporter::instance().item(1).description, refusal);
+        EXPECT_TRUE(manager.OpenRegarch({QStringLiteral("Regarch"), 1, QString(), archive})) << "nothing of it stays attached";
+        manager.Close();
+    }
+    EXPECT_EQ(readFile(empty), QByteArray()) << "nothing is written into it";
 }
 
 TEST(DatabaseManager, TableNamesTempTablesAndViewsOfTheOneConnection)

@@ -1,11 +1,12 @@
 #include "tools/updatevarkv/Avvio.h"
 #include "tools/updatevarkv/FrmMain.h"
 #include "main/startup/FrmLogon.h"
+#include "tests/main/startup/EnterAsTheProgram.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/common/DatabaseCreator.h"
 #include "platform/data/ConnectionText.h"
 #include "platform/errors/KvError.h"
-#include "platform/os/FileLock.h"
+#include "platform/os/SessionLock.h"
 #include "platform/os/ProcessFiles.h"
 #include "platform/os/Windows1252.h"
 #include "tests/support/DatabaseFolder.h"
@@ -16,6 +17,7 @@
 #include "tests/support/UpdateInstallation.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WhenShown.h"
+#include "tests/support/WorkstationProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
@@ -224,10 +227,9 @@ TEST_F(UpdateRun, TwoRunsAtOnceApplyEachVersionOnce)
         {{QStringLiteral("DBGEN/STR01.txt"), "UPDATE Versione SET Versione = '01.01.00';\r\nINSERT INTO Promemoria (Testo) VALUES ('una volta');"},
          {QStringLiteral("DBRegarch/STR01.txt"), "UPDATE regarchVersione SET Versione = '01.01.00';"}},
         newer);
-    // Both runs read the firms' versions before either of them updates anything: the update's
-    // lock is held here until both wait for it.
-    auto held = std::make_unique<FileLock>(Avvio::FileBlocco(folder.path()));
-    ASSERT_EQ(held->tryLock(), FileLock::Taken);
+    // Another update holds the folder until both runs wait for it.
+    SessionLock other(folder.path());
+    ASSERT_EQ(other.beginOperation(QStringLiteral("l'aggiornamento dei database")), SessionLock::Taken);
     QString logs[2];
     QString results[2];
     std::unique_ptr<QProcess> runs[2];
@@ -237,25 +239,91 @@ TEST_F(UpdateRun, TwoRunsAtOnceApplyEachVersionOnce)
         runs[i] = installation->start({QStringLiteral("/nogui"), QStringLiteral("/result:") + results[i], QStringLiteral("/log:") + logs[i]});
     }
     const auto text = [&](int i) { return Windows1252::decode(readFile(logs[i])); };
-    const QString waiting = QStringLiteral("Un altro aggiornamento dei database è in corso: si attende che finisca.");
+    const QString waiting = QStringLiteral("È in corso l'aggiornamento dei database sulla postazione ") + QSysInfo::machineHostName()
+                            + QStringLiteral(": si attende che finisca.");
     EXPECT_TRUE(waitFor([&] {
         return (text(0).contains(waiting) && text(1).contains(waiting))
                || (runs[0]->state() == QProcess::NotRunning && runs[1]->state() == QProcess::NotRunning);
     }, 120000));
-    held.reset();
+    other.endOperation();
     for (const auto &run : runs) {
         run->waitForFinished(300000);
         ASSERT_EQ(run->state(), QProcess::NotRunning);
     }
 
-    const QString done = QStringLiteral("\r\n* DB Generale - aggiornamento alla versione 01.01.00\r\n"
-                                        "  Versione già applicata da un altro aggiornamento (versione attuale 01.01.00): nessun comando eseguito.\r\n");
-    EXPECT_NE(text(0).contains(done), text(1).contains(done)) << qPrintable(text(0)) << "\n---\n" << qPrintable(text(1));
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(text(i).contains(waiting)) << qPrintable(text(i));
         EXPECT_EQ(readFile(results[i]).left(1), "1") << qPrintable(text(i));
+    }
     for (const char *code : {"001", "002"}) {
         EXPECT_EQ(versions(code), QStringLiteral("01.01.00/01.01.00")) << code;
         EXPECT_EQ(scalar(mainFile(code), QStringLiteral("SELECT COUNT(*) AS v FROM Promemoria")), QStringLiteral("1")) << code;
+    }
+}
+
+// An update begun while a workstation is in, on any firm, changes nothing and says who is in.
+TEST_F(UpdateRun, AnUpdateBegunWhileAWorkstationIsInIsRefused)
+{
+    WorkstationProcess::runIfAsked(enterAsTheProgram);
+    addTwoVersions();
+    WorkstationProcess other(folder.path(), QStringLiteral("Bianchi"));
+    ASSERT_TRUE(other.waitForLine(QStringLiteral("joined")));
+    ASSERT_TRUE(installation->run({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile}));
+    const QString refusal = QStringLiteral("I database non possono essere aggiornati mentre altre postazioni sono collegate:\r\n")
+                            + QSysInfo::machineHostName()
+                            + QStringLiteral(" - Bianchi\r\nChiudere Kestrova su quelle postazioni e avviare di nuovo l'aggiornamento.");
+    EXPECT_EQ(readFile(resultFile).left(1), "0");
+    EXPECT_TRUE(log().contains(QStringLiteral("MSGBOX: ") + refusal)) << qPrintable(log());
+    EXPECT_TRUE(Windows1252::decode(readFile(resultFile)).contains(QString(refusal).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+    for (const char *code : {"001", "002"})
+        EXPECT_EQ(versions(code), QStringLiteral("01.00.00/01.00.00")) << code;
+}
+
+// A workstation that starts while an update runs is told; it leaves, or waits and enters
+// once the update has ended, and the update goes to the end undisturbed.
+TEST_F(UpdateRun, AWorkstationStartingDuringAnUpdateWaitsForItOrLeaves)
+{
+    WorkstationProcess::runIfAsked(enterAsTheProgram);
+    addVersionWithCommonFiles(
+        {// Seconds of work, for the workstations to start in them.
+         {QStringLiteral("DBCOM/CMD01.txt"),
+          "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 6000000) SELECT COUNT(*) FROM c;"},
+         {QStringLiteral("DBCOM/CMD02.txt"), "INSERT INTO {Promemoria} (Testo) SELECT 'comune ' || Versione FROM {regarchVersione};"}});
+    const std::unique_ptr<QProcess> run =
+        installation->start({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile});
+    ASSERT_TRUE(waitFor([&] { return !SessionLock(folder.path()).operation().isEmpty(); }, 120000));
+    WorkstationProcess leaving(folder.path(), QStringLiteral("Verdi"), true);
+    WorkstationProcess waiting(folder.path(), QStringLiteral("Neri"));
+    ASSERT_TRUE(leaving.waitForLine(QStringLiteral("stopped")));
+    EXPECT_EQ(leaving.line(QStringLiteral("told: ")),
+              QStringLiteral("told: È in corso l'aggiornamento dei database sulla postazione ") + QSysInfo::machineHostName()
+                  + QStringLiteral(": Kestrova potrà accedere agli archivi quando sarà terminato. Attendere, oppure premere "
+                                   "Annulla per chiudere il programma."));
+    ASSERT_TRUE(waiting.waitForLine(QStringLiteral("told: ")));
+    ASSERT_TRUE(waiting.waitForLine(QStringLiteral("joined"), 300000));
+    EXPECT_EQ(readFile(resultFile).left(1), "1") << "in only once the update has ended: " << qPrintable(log());
+    ASSERT_TRUE(run->waitForFinished(300000));
+    for (const char *code : {"001", "002"})
+        expectWhole(code);
+}
+
+// A general command file that writes no version (empty, or line ends only) leaves the general
+// database behind: its step is undone, the run fails naming the file, and the archive is
+// not taken ahead alone, run after run.
+TEST_F(UpdateRun, ACommandFileThatLeavesTheVersionBehindIsUndoneAndTheRunFails)
+{
+    for (const QByteArray &content : {QByteArray(), QByteArray("\r\n"), QByteArray("\r\n")}) {
+        installation->addVersion(QStringLiteral("01.01.00"),
+                                 {{QStringLiteral("DBGEN/STR01.txt"), content},
+                                  {QStringLiteral("DBRegarch/STR01.txt"), "UPDATE regarchVersione SET Versione = '01.01.00';"}});
+        ASSERT_TRUE(installation->run({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile}));
+        EXPECT_EQ(readFile(resultFile).left(1), "0") << content.size();
+        for (const char *code : {"001", "002"})
+            EXPECT_EQ(versions(code), QStringLiteral("01.00.00/01.00.00")) << code << " " << content.size();
+        EXPECT_TRUE(log().contains(QStringLiteral("\tERRORE : I comandi di ") + installation->updateRoot()
+                                   + QStringLiteral("01.01.00/DBGEN/STR01.txt non portano il database generale alla versione 01.01.00 "
+                                                    "(versione dopo i comandi: 01.00.00): le modifiche sono state annullate. (-1)\r\n")))
+            << qPrintable(log());
     }
 }
 
