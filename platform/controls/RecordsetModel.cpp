@@ -101,13 +101,14 @@ void RecordsetModel::fetchMore(const QModelIndex &parent)
 void RecordsetModel::fetchRows(int rows)
 {
     if (m_paged && rows > 0) {
-        // The count comes after the first page is shown: the scroll bar then covers every row.
-        if (!m_paged->counted() && !m_failed) {
-            try {
-                m_paged->count();
-            } catch (const KvError &error) {
-                readFailed(error);
-            }
+        // The count comes after the first page is shown, a chunk at a time, so that the scroll
+        // bar soon covers every row.
+        const qint64 wanted = qint64(m_rows) + rows;
+        try {
+            while (!m_paged->counted() && !m_failed && m_paged->knownRows() < wanted)
+                m_paged->countMore();
+        } catch (const KvError &error) {
+            readFailed(error);
         }
         showRows(m_paged->knownRows());
         return;

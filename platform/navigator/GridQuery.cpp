@@ -256,7 +256,11 @@ bool GridQuery::groupedPaging(const Parts &parts, const QVector<PagedRows::Term>
         keys->append({term, descending});
     const Marks marks = scan(parts.from);
     grouped->select = parts.select;
-    grouped->groupBy = parts.groupBy;
+    // Grouped in the order of the pages, so that the grouping's own order is the page's.
+    QStringList byKeys;
+    for (const PagedRows::Term &term : std::as_const(*keys))
+        byKeys << term.column;
+    grouped->groupBy = QStringLiteral("GROUP BY ") + byKeys.join(QStringLiteral(", "));
     if (marks.where >= 0) {
         grouped->tables = parts.from.left(marks.where).trimmed();
         grouped->condition = parts.from.mid(marks.where + 5).trimmed();
@@ -265,4 +269,91 @@ bool GridQuery::groupedPaging(const Parts &parts, const QVector<PagedRows::Term>
         grouped->condition.clear();
     }
     return true;
+}
+
+QStringList GridQuery::unionAllArms(const QString &statement)
+{
+    QStringList arms;
+    int depth = 0;
+    int start = 0;
+    const QString sql = statement;
+    const int n = sql.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            int j = i + 1;
+            while (j < n && !(sql.at(j) == c && (j + 1 >= n || sql.at(j + 1) != c)))
+                j += sql.at(j) == c ? 2 : 1;
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char('[')) {
+            const int close = sql.indexOf(QLatin1Char(']'), i);
+            i = close < 0 ? n : close;
+            continue;
+        }
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        if (depth != 0)
+            continue;
+        if (keywordAt(sql, i, QLatin1String("intersect")) || keywordAt(sql, i, QLatin1String("except")))
+            return {};
+        if (keywordAt(sql, i, QLatin1String("union"))) {
+            int j = i + 5;
+            while (j < n && sql.at(j).isSpace())
+                ++j;
+            if (!keywordAt(sql, j, QLatin1String("all")))
+                return {};
+            arms << sql.mid(start, i - start).trimmed();
+            start = j + 3;
+            i = start - 1;
+        }
+    }
+    arms << sql.mid(start).trimmed();
+    return arms;
+}
+
+namespace {
+
+QStringList selectItems(const QString &select)
+{
+    static const QRegularExpression selectWord(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
+    QString list = select;
+    list.remove(selectWord);
+    return GridQuery::topLevelParts(list);
+}
+
+const QRegularExpression &aliasedItem()
+{
+    static const QRegularExpression aliased(QStringLiteral("^(.*?\\S)\\s+(?:AS\\s+)?(?:\\[([^\\]]+)\\]|(\\w+))$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return aliased;
+}
+
+} // namespace
+
+bool GridQuery::constantColumn(const QString &select, int position, qint64 *value)
+{
+    const QStringList items = selectItems(select);
+    if (position < 0 || position >= items.size())
+        return false;
+    const QRegularExpressionMatch match = aliasedItem().match(items.at(position).trimmed());
+    bool number = false;
+    *value = (match.hasMatch() ? match.captured(1) : items.at(position)).trimmed().toLongLong(&number);
+    return number;
+}
+
+int GridQuery::selectPosition(const QString &select, const QString &name)
+{
+    const QStringList items = selectItems(select);
+    for (int i = 0; i < items.size(); ++i) {
+        const QRegularExpressionMatch match = aliasedItem().match(items.at(i).trimmed());
+        const QString alias = match.hasMatch() ? (match.captured(2).isEmpty() ? match.captured(3) : match.captured(2))
+                                               : columnName(items.at(i));
+        if (alias.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
 }
