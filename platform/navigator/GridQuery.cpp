@@ -1,6 +1,7 @@
 #include "platform/navigator/GridQuery.h"
 
 #include <QList>
+#include <functional>
 #include <QRegularExpression>
 
 namespace {
@@ -37,9 +38,10 @@ bool pairAt(const QString &sql, int i, const QLatin1String &first)
     return j > i + first.size() && keywordAt(sql, j, QLatin1String("by"));
 }
 
-Marks scan(const QString &sql)
+// Calls at for each position at the statement's top level, outside literals, brackets and
+// parentheses; at answers the position to go on after (i itself to go on at once), or -1 to stop.
+void topLevel(const QString &sql, const std::function<int(int)> &at)
 {
-    Marks marks;
     int depth = 0;
     const int n = sql.size();
     for (int i = 0; i < n; ++i) {
@@ -66,6 +68,16 @@ Marks scan(const QString &sql)
         }
         if (depth != 0)
             continue;
+        i = at(i);
+        if (i < 0)
+            return;
+    }
+}
+
+Marks scan(const QString &sql)
+{
+    Marks marks;
+    topLevel(sql, [&](int i) {
         if (marks.from < 0 && keywordAt(sql, i, QLatin1String("from")))
             marks.from = i;
         else if (marks.from >= 0 && marks.where < 0 && keywordAt(sql, i, QLatin1String("where")))
@@ -76,7 +88,8 @@ Marks scan(const QString &sql)
             marks.orderBy = i;
         else if (marks.from >= 0 && marks.limit < 0 && keywordAt(sql, i, QLatin1String("limit")))
             marks.limit = i;
-    }
+        return i;
+    });
     return marks;
 }
 
@@ -274,43 +287,29 @@ bool GridQuery::groupedPaging(const Parts &parts, const QVector<PagedRows::Term>
 QStringList GridQuery::unionAllArms(const QString &statement)
 {
     QStringList arms;
-    int depth = 0;
     int start = 0;
-    const QString sql = statement;
-    const int n = sql.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            int j = i + 1;
-            while (j < n && !(sql.at(j) == c && (j + 1 >= n || sql.at(j + 1) != c)))
-                j += sql.at(j) == c ? 2 : 1;
-            i = j;
-            continue;
+    bool other = false;
+    const QString &sql = statement;
+    topLevel(sql, [&](int i) {
+        if (keywordAt(sql, i, QLatin1String("intersect")) || keywordAt(sql, i, QLatin1String("except"))) {
+            other = true;
+            return -1;
         }
-        if (c == QLatin1Char('[')) {
-            const int close = sql.indexOf(QLatin1Char(']'), i);
-            i = close < 0 ? n : close;
-            continue;
+        if (!keywordAt(sql, i, QLatin1String("union")))
+            return i;
+        int j = i + 5;
+        while (j < sql.size() && sql.at(j).isSpace())
+            ++j;
+        if (!keywordAt(sql, j, QLatin1String("all"))) {
+            other = true;
+            return -1;
         }
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        if (depth != 0)
-            continue;
-        if (keywordAt(sql, i, QLatin1String("intersect")) || keywordAt(sql, i, QLatin1String("except")))
-            return {};
-        if (keywordAt(sql, i, QLatin1String("union"))) {
-            int j = i + 5;
-            while (j < n && sql.at(j).isSpace())
-                ++j;
-            if (!keywordAt(sql, j, QLatin1String("all")))
-                return {};
-            arms << sql.mid(start, i - start).trimmed();
-            start = j + 3;
-            i = start - 1;
-        }
-    }
+        arms << sql.mid(start, i - start).trimmed();
+        start = j + 3;
+        return start - 1;
+    });
+    if (other)
+        return {};
     arms << sql.mid(start).trimmed();
     return arms;
 }
