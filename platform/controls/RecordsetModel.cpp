@@ -29,9 +29,14 @@ QStringList RecordsetModel::columnNames() const
 {
     if (m_paged)
         return m_paged->columnNames();
+    return m_recordset ? namesOf(*m_recordset) : QStringList();
+}
+
+QStringList RecordsetModel::namesOf(Recordset &rows)
+{
     QStringList names;
-    for (int i = 0; m_recordset && i < m_recordset->columnCount(); ++i)
-        names << m_recordset->fields().item(i).name();
+    for (int i = 0; i < rows.columnCount(); ++i)
+        names << rows.fields().item(i).name();
     return names;
 }
 
