@@ -31,10 +31,8 @@ QString Regarch_C::sqlCommand() const
                + QStringLiteral(" RegarchPRESTAZIONI.DataRettifica as DataR,") + QStringLiteral(" RegarchPRESTAZIONI.idStato, ")
                + QStringLiteral(" RegarchPRESTAZIONI.IDProgressivo as Numero ") + QStringLiteral(" FROM ") + QStringLiteral(" ")
                + CommonApplication::instance().databaseManager().TableName(QStringLiteral("regarchPrestazioni"))
-               // The number and the date first: the grid reads its pages in that order by the index of
-               // these columns, grouping only the rows of each page.
-               + QStringLiteral(" group by RegarchPRESTAZIONI.IDProgressivo, RegarchPRESTAZIONI.Data, DataFinePrestazione, "
-                                "RegarchPRESTAZIONI.Descrizione, RegarchPRESTAZIONI.importo, RegarchPRESTAZIONI.DataRettifica, "
+               + QStringLiteral(" group by RegarchPRESTAZIONI.Data, DataFinePrestazione, RegarchPRESTAZIONI.Descrizione, "
+                                "RegarchPRESTAZIONI.importo, RegarchPRESTAZIONI.DataRettifica, RegarchPRESTAZIONI.IDProgressivo, "
                                 "RegarchPRESTAZIONI.idStato, RegarchPRESTAZIONI.Multipla, RegarchPRESTAZIONI.idRettificato ");
     } catch (const KvError &error) {
         report(error, "IGridClass_SqlCommand");

@@ -1708,6 +1708,7 @@ void WizSegnalazioneUIF_F::zoomSoggetti()
         ZoomWindow zoom(this);
         zoom.setDatabaseManager(&manager());
         zoom.setCaption(QStringLiteral("Lista soggetti"));
+        zoom.setKeyField(QStringLiteral("idsoggetto"));
         zoom.AddColumn(QStringLiteral("idsoggetto"), QStringLiteral("p"), QStringLiteral("idSoggetto"), KvValue(), ZoomWindow::Description,
                        1000, QStringLiteral("Codice"));
         zoom.AddColumn(QStringLiteral("denominazione"), QStringLiteral("p"), QString(), KvValue(), ZoomWindow::Code, 4000,

@@ -97,6 +97,13 @@ ZoomWindow::ZoomWindow(QWidget *parent) : QDialog(parent)
     });
     m_search->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
+    m_countTimer.setInterval(0);
+    connect(&m_countTimer, &QTimer::timeout, this, [this] {
+        if (m_model->canFetchMore(QModelIndex()))
+            m_model->fetchRows(4000);
+        else
+            m_countTimer.stop();
+    });
     m_fitTimer.setSingleShot(true);
     m_fitTimer.setInterval(0);
     connect(&m_fitTimer, &QTimer::timeout, this, &ZoomWindow::fitColumns);
@@ -161,18 +168,30 @@ void ZoomWindow::requery()
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     DatabaseManager &manager = m_manager ? *m_manager : CommonApplication::instance().databaseManager();
-    std::shared_ptr<Recordset> rows = BoundStatement::open(manager.mainConnection(), sql, values);
+    std::shared_ptr<Recordset> rows;
+    std::shared_ptr<PagedRows> pages;
+    if (m_keyField.isEmpty())
+        rows = BoundStatement::open(manager.mainConnection(), sql, values);
+    else
+        pages = std::make_shared<PagedRows>(manager.mainConnection().adoConnection(), sql, QVector<PagedRows::Term>{}, m_keyField,
+                                            128, 32, values);
     m_queryColumns.clear();
-    for (int i = 0; i < rows->columnCount(); ++i)
-        m_queryColumns << rows->fields().item(i).name().toLower();
     QStringList headers;
-    for (int i = 0; i < rows->columnCount(); ++i)
-        headers << heading(rows->fields().item(i).name());
+    for (const QString &name : pages ? pages->columnNames() : RecordsetModel::namesOf(*rows)) {
+        m_queryColumns << name.toLower();
+        headers << heading(name);
+    }
     for (const Column &column : m_columns)
         if (queryColumn(column.field) >= 0)
             headers[queryColumn(column.field)] = column.caption;
     m_model->setHeaders(headers);
-    m_model->setRecordset(rows);
+    if (pages) {
+        m_model->setRows(pages);
+        // The rest of the list is counted after its first page is shown.
+        m_countTimer.start();
+    } else {
+        m_model->setRecordset(rows);
+    }
     showColumns();
     if (m_model->rowCount() > 0)
         m_list->setCurrentIndex(m_model->index(0, std::max(0, m_list->horizontalHeader()->logicalIndex(0))));

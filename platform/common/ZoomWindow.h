@@ -46,6 +46,8 @@ public:
     // A whole SELECT listed instead of the table.
     const QString &sqlText() const { return m_sqlText; }
     void setSqlText(const QString &sql) { m_sqlText = sql; }
+    // A column unique in every row: the list is then read by page in its order, as it is shown.
+    void setKeyField(const QString &field) { m_keyField = field; }
 
     // An empty table is the window's table, an empty field the name; an empty caption, or
     // one that repeats the name or field, is the name made readable (heading); a width of 0
@@ -112,6 +114,8 @@ private:
     int m_oneLine = 0;        // a row's height on one line
     int m_fittedWidth = -1;   // the list's width the columns were fitted to
     QTimer m_fitTimer;
+    QTimer m_countTimer;
+    QString m_keyField;
     QHash<QString, KvValue> m_selectedRow;
     QList<KvValue> m_selectedColumns;
 };

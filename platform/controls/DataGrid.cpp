@@ -70,26 +70,56 @@ QString filterCondition(const QVector<GridColumn> &columns, const QStringList &t
         if (typed.isEmpty() || column.dataField.isEmpty() || column.dataField.contains(QLatin1Char(']')))
             continue;
         const QString name = QLatin1Char('[') + column.dataField + QLatin1Char(']');
-        if (!column.valueItems.isEmpty() && column.translate) {
-            // The stored values whose shown text matches.
-            QStringList marks;
-            for (const GridValueItem &item : column.valueItems)
-                if (item.text.startsWith(typed, Qt::CaseInsensitive)) {
-                    marks << QStringLiteral("?");
-                    values->append(KvValue(item.value.trimmed()));
-                }
-            all << (marks.isEmpty() ? QStringLiteral("0") : QStringLiteral("trim(%1) IN (%2)").arg(name, marks.join(QLatin1Char(','))));
-            continue;
-        }
         QString shown = name;
         if (column.type == GridColumn::Date)
             shown = QStringLiteral("(substr(%1,7,2)||'/'||substr(%1,5,2)||'/'||substr(%1,1,4))").arg(name);
         else if (column.type == GridColumn::Amount)
-            shown = QStringLiteral("replace(printf('%.2f',%1),'.',',')").arg(name);
+            shown = QStringLiteral("(replace(printf('%,d',CAST(round(%1,2) AS INTEGER)),',','.')||','||substr(printf('%.2f',round(%1,2)),-2))")
+                        .arg(name);
         else if (column.type == GridColumn::WholeNumber)
             shown = QStringLiteral("CAST(round(%1) AS INTEGER)").arg(name);
-        all << shown + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        values->append(KvValue(likePrefix(typed)));
+        const QString typedText = shown + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        if (column.valueItems.isEmpty() || !column.translate) {
+            all << typedText;
+            values->append(KvValue(likePrefix(typed)));
+            continue;
+        }
+        // The stored values whose shown text matches; a value the list lacks by its own text
+        // where the column shows it.
+        // Stored as text or as a number alike: "0" is the number 0 as well.
+        auto among = [&](const QList<const GridValueItem *> &items) {
+            QStringList texts, numbers;
+            for (const GridValueItem *item : items) {
+                texts << QStringLiteral("?");
+                values->append(KvValue(item->value.trimmed()));
+            }
+            for (const GridValueItem *item : items) {
+                bool number = false;
+                const double value = item->value.trimmed().toDouble(&number);
+                if (number) {
+                    numbers << QStringLiteral("?");
+                    values->append(KvValue(value));
+                }
+            }
+            QString test = QStringLiteral("trim(%1) IN (%2)").arg(name, texts.join(QLatin1Char(',')));
+            if (!numbers.isEmpty())
+                test += QStringLiteral(" OR %1 IN (%2)").arg(name, numbers.join(QLatin1Char(',')));
+            return QLatin1Char('(') + test + QLatin1Char(')');
+        };
+        QList<const GridValueItem *> matching, listed;
+        for (const GridValueItem &item : column.valueItems) {
+            listed << &item;
+            if (item.text.startsWith(typed, Qt::CaseInsensitive))
+                matching << &item;
+        }
+        QStringList either;
+        if (!matching.isEmpty())
+            either << among(matching);
+        if (column.showUnlisted) {
+            either << QStringLiteral("(NOT %1 AND %2)").arg(among(listed), typedText);
+            values->append(KvValue(likePrefix(typed)));
+        }
+        all << (either.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + either.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
     }
     return all.join(QStringLiteral(" AND "));
 }

@@ -10,6 +10,8 @@ namespace {
 // Rows read by one statement when walking the keys: enough to be quick, few enough that
 // the files are not held for long.
 constexpr int kWalkRows = 16384;
+// Rows counted by one statement: a few milliseconds of reading.
+constexpr int kCountRows = 1024;
 
 QString quoted(const QString &column)
 {
@@ -48,6 +50,25 @@ PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, 
     openWhole();
 }
 
+PagedRows::PagedRows(std::vector<std::shared_ptr<PagedRows>> arms, const AdoConnection &connection, const QString &statement,
+                     const QVector<Term> &order)
+    : m_connection(connection), m_statement(statement), m_order(order), m_given(order), m_arms(std::move(arms))
+{
+    m_names = m_arms.front()->columnNames();
+    m_known = m_arms.front()->knownRows();
+    // Arms read whole, or of one page, are counted already.
+    if (std::all_of(m_arms.cbegin(), m_arms.cend(), [](const auto &arm) { return arm->counted(); }))
+        countMore();
+}
+
+int PagedRows::keptPages() const
+{
+    int pages = static_cast<int>(m_pages.size());
+    for (const auto &arm : m_arms)
+        pages += arm->keptPages();
+    return pages;
+}
+
 void PagedRows::choosePaging()
 {
     // A page of an order no index serves sorts or groups every row of the statement: it is read whole once.
@@ -72,8 +93,8 @@ std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const Q
 {
     const QString statement = QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(m_statement, condition);
     const QList<KvValue> all = m_values + values;
-    // A grouping statement filtered by its result is read whole, in its grouping's order.
-    if (!paged() || m_grouped)
+    // A grouping or compound statement filtered by its result is read whole, in its own order.
+    if (!paged() || m_grouped || !m_arms.empty())
         return std::make_shared<PagedRows>(m_connection, statement, m_grouped ? m_given : m_order, all);
     return std::make_shared<PagedRows>(m_connection, statement, m_order, m_unique, m_pageRows, m_keptPages, all);
 }
@@ -119,11 +140,64 @@ void PagedRows::readFirst()
 
 void PagedRows::count()
 {
+    while (!m_counted)
+        countMore();
+}
+
+void PagedRows::countMore()
+{
     if (m_counted)
         return;
-    const std::shared_ptr<Recordset> rows = run(QStringLiteral("SELECT count(*) FROM (%1)").arg(m_statement), {});
-    m_known = rows->fetchedCount() > 0 ? rows->valueAt(0, 0).toInt() : 0;
-    m_counted = true;
+    if (!m_arms.empty()) {
+        // An arm's rows follow the rows of the arms before it, all counted.
+        m_known = 0;
+        m_counted = true;
+        bool stepped = false;
+        for (const auto &arm : m_arms) {
+            if (!arm->counted() && !stepped) {
+                arm->countMore();
+                stepped = true;
+            }
+            m_known += arm->knownRows();
+            if (!arm->counted()) {
+                m_counted = false;
+                break;
+            }
+        }
+        return;
+    }
+    // By key, a chunk a statement, so that another workstation's commit waits at most for one
+    // chunk; only the keys that begin a page come back, and those of the chunk's last row.
+    QList<KvValue> values;
+    QStringList names;
+    for (int term = 0; term < m_order.size(); ++term)
+        names << keyName(term);
+    const QString keys = names.join(QLatin1Char(','));
+    const std::shared_ptr<Recordset> marks = run(
+        QStringLiteral("SELECT * FROM (SELECT %1, row_number() OVER (ORDER BY %2) AS [kv_row], count(*) OVER () AS [kv_rows] "
+                       "FROM (%3)) WHERE [kv_row] % %4 = 0 OR [kv_row] = [kv_rows] ORDER BY [kv_row]")
+            .arg(keys, orderClause(true), pageSql(m_countBoundary, kCountRows, &values))
+            .arg(m_pageRows),
+        values);
+    const int width = m_order.size();
+    int got = 0;
+    for (int row = 0; row < marks->fetchedCount(); ++row) {
+        const int number = marks->valueAt(row, width).toInt();
+        got = marks->valueAt(row, width + 1).toInt();
+        QVector<KvValue> here(width);
+        for (int c = 0; c < width; ++c)
+            here[c] = marks->valueAt(row, c);
+        if ((m_countedRows + number) % m_pageRows == 0)
+            m_boundaries.insert((m_countedRows + number) / m_pageRows, here);
+        if (number == got)
+            m_countBoundary = here;
+    }
+    m_countedRows += got;
+    m_known = std::max(m_known, m_countedRows);
+    if (got < kCountRows) {
+        m_known = m_countedRows;
+        m_counted = true;
+    }
 }
 
 int PagedRows::columnIndex(const QString &name) const
@@ -137,6 +211,13 @@ int PagedRows::columnIndex(const QString &name) const
 KvValue PagedRows::value(int row, int column)
 {
     if (row < 0 || row >= m_known || column < 0 || column >= m_names.size())
+        return KvValue();
+    for (const auto &arm : m_arms) {
+        if (row < arm->knownRows())
+            return arm->value(row, column);
+        row -= arm->knownRows();
+    }
+    if (!m_arms.empty())
         return KvValue();
     if (!paged()) {
         Recordset &rows = *m_pages[0].rows;
@@ -335,6 +416,13 @@ std::shared_ptr<Recordset> PagedRows::run(const QString &sql, const QList<KvValu
 
 void PagedRows::walk(const QStringList &columns, const std::function<bool(const QVector<KvValue> &)> &visit)
 {
+    if (!m_arms.empty()) {
+        bool more = true;
+        for (const auto &arm : m_arms)
+            if (more)
+                arm->walk(columns, [&](const QVector<KvValue> &row) { return more = visit(row); });
+        return;
+    }
     QVector<KvValue> values(columns.size());
     if (!paged()) {
         Recordset &rows = *m_pages[0].rows;

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The rows of a grid's statement read a page at a time as they are shown. Each page is
 // found by key (the statement's order with a unique column last), read in one statement
@@ -45,6 +46,11 @@ public:
     // without its order, for its count and its filtered forms.
     PagedRows(const AdoConnection &connection, const Grouped &grouped, const QVector<Term> &keys, const QVector<Term> &order,
               const QString &statement, int pageRows = 128, int keptPages = 32);
+    // The arms of a compound statement one after the other, each read by page: the
+    // statement's order begins with a column that tells the arms apart. statement and order:
+    // the compound whole, for its filtered forms.
+    PagedRows(std::vector<std::shared_ptr<PagedRows>> arms, const AdoConnection &connection, const QString &statement,
+              const QVector<Term> &order);
     // The whole statement read at once in that order, as a grid without a key reads it.
     PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order = {},
               const QList<KvValue> &values = {});
@@ -52,12 +58,14 @@ public:
     // The same statement with a further condition on its result's columns (the filter row).
     std::shared_ptr<PagedRows> filtered(const QString &condition, const QList<KvValue> &values) const;
 
-    bool paged() const { return m_pageRows > 0; }
+    bool paged() const { return m_pageRows > 0 || !m_arms.empty(); }
     // The rows known: the first page's until counted.
     int knownRows() const { return m_known; }
     bool counted() const { return m_counted; }
     // Reads the number of rows of the statement.
     void count();
+    // Counts a further chunk of rows; knownRows grows.
+    void countMore();
 
     int columnCount() const { return m_names.size(); }
     const QStringList &columnNames() const { return m_names; }
@@ -66,7 +74,7 @@ public:
     // A value of a known row, its page read when it is not kept.
     KvValue value(int row, int column);
     // Pages kept now.
-    int keptPages() const { return static_cast<int>(m_pages.size()); }
+    int keptPages() const;
 
     // Every row of the statement in order, the named columns of each, read by key a
     // chunk a statement; visit answers false to stop.
@@ -113,6 +121,9 @@ private:
     int m_known = 0;
     bool m_counted = false;
     QHash<int, Page> m_pages;
+    QVector<KvValue> m_countBoundary;   // the keys of the last row counted
+    int m_countedRows = 0;
     QHash<int, QVector<KvValue>> m_boundaries;   // page number -> key values of the row before it
     quint64 m_use = 0;
+    std::vector<std::shared_ptr<PagedRows>> m_arms;
 };

@@ -29,9 +29,14 @@ QStringList RecordsetModel::columnNames() const
 {
     if (m_paged)
         return m_paged->columnNames();
+    return m_recordset ? namesOf(*m_recordset) : QStringList();
+}
+
+QStringList RecordsetModel::namesOf(Recordset &rows)
+{
     QStringList names;
-    for (int i = 0; m_recordset && i < m_recordset->columnCount(); ++i)
-        names << m_recordset->fields().item(i).name();
+    for (int i = 0; i < rows.columnCount(); ++i)
+        names << rows.fields().item(i).name();
     return names;
 }
 
@@ -101,13 +106,14 @@ void RecordsetModel::fetchMore(const QModelIndex &parent)
 void RecordsetModel::fetchRows(int rows)
 {
     if (m_paged && rows > 0) {
-        // The count comes after the first page is shown: the scroll bar then covers every row.
-        if (!m_paged->counted() && !m_failed) {
-            try {
-                m_paged->count();
-            } catch (const KvError &error) {
-                readFailed(error);
-            }
+        // The count comes after the first page is shown, a chunk at a time, so that the scroll
+        // bar soon covers every row.
+        const qint64 wanted = qint64(m_rows) + rows;
+        try {
+            while (!m_paged->counted() && !m_failed && m_paged->knownRows() < wanted)
+                m_paged->countMore();
+        } catch (const KvError &error) {
+            readFailed(error);
         }
         showRows(m_paged->knownRows());
         return;

@@ -27,6 +27,7 @@ public:
     const std::shared_ptr<PagedRows> &rows() const { return m_paged; }
     bool hasRows() const { return m_recordset || m_paged; }
     QStringList columnNames() const;
+    static QStringList namesOf(Recordset &rows);
     void setHeaders(const QStringList &headers) { m_headers = headers; }
     void setDisplayText(DisplayText displayText) { m_displayText = std::move(displayText); }
     // Rows read per fetch.

@@ -117,6 +117,67 @@ void GridBase::forEachRow(const QStringList &columns, const std::function<bool(c
         shown->walk(columns, visit);
 }
 
+std::shared_ptr<PagedRows> GridBase::readRows(const AdoConnection &connection, const QString &statement) const
+{
+    GridQuery::Parts parts = GridQuery::split(statement);
+    QVector<PagedRows::Term> order;
+    const QString key = keyField();
+    if (key.isEmpty() || !parts.rest.isEmpty() || !GridQuery::orderTerms(parts.orderBy, &order))
+        return std::make_shared<PagedRows>(connection, statement);
+    parts.orderBy.clear();
+    const QString unordered = GridQuery::join(parts);
+    const QStringList arms = GridQuery::unionAllArms(unordered);
+    if (arms.size() == 1) {
+        // A grouping that its order cannot page is read whole as it stands.
+        GridQuery::Parts one = GridQuery::split(arms.first());
+        QVector<PagedRows::Term> keys;
+        PagedRows::Grouped grouped;
+        if (!one.groupBy.isEmpty() && !GridQuery::groupedPaging(one, order, &grouped, &keys))
+            return std::make_shared<PagedRows>(connection, statement);
+        return readArm(connection, arms.first(), order, key);
+    }
+    // A compound whose order begins with a column each arm fills with its own number: the
+    // arms one after the other, each read by page in the rest of the order.
+    if (arms.size() > 1 && !order.isEmpty()) {
+        const int position = GridQuery::selectPosition(GridQuery::split(arms.first()).select, order.first().column);
+        std::vector<std::pair<qint64, QString>> numbered;
+        for (const QString &arm : arms) {
+            qint64 number = 0;
+            if (!GridQuery::constantColumn(GridQuery::split(arm).select, position, &number))
+                return std::make_shared<PagedRows>(connection, statement);
+            numbered.emplace_back(number, arm);
+        }
+        std::stable_sort(numbered.begin(), numbered.end(), [&](const auto &a, const auto &b) {
+            return order.first().descending ? a.first > b.first : a.first < b.first;
+        });
+        try {
+            std::vector<std::shared_ptr<PagedRows>> read;
+            for (const auto &[number, arm] : numbered)
+                read.push_back(readArm(connection, arm, order.mid(1), key));
+            return std::make_shared<PagedRows>(std::move(read), connection, unordered, order);
+        } catch (const KvError &) {
+            // An arm that does not name the order's columns: the statement is read whole.
+        }
+    }
+    return std::make_shared<PagedRows>(connection, statement);
+}
+
+std::shared_ptr<PagedRows> GridBase::readArm(const AdoConnection &connection, const QString &statement,
+                                             const QVector<PagedRows::Term> &order, const QString &key) const
+{
+    GridQuery::Parts parts = GridQuery::split(statement);
+    QVector<PagedRows::Term> keys;
+    PagedRows::Grouped grouped;
+    if (GridQuery::groupedPaging(parts, order, &grouped, &keys))
+        return std::make_shared<PagedRows>(connection, grouped, keys, order, statement);
+    if (parts.groupBy.isEmpty())
+        return std::make_shared<PagedRows>(connection, statement, order, key);
+    QStringList terms;
+    for (const PagedRows::Term &term : order)
+        terms << QLatin1Char('[') + term.column + (term.descending ? QStringLiteral("] DESC") : QStringLiteral("] ASC"));
+    return std::make_shared<PagedRows>(connection, terms.isEmpty() ? statement : statement + QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", ")));
+}
+
 void GridBase::query(const QString &statement)
 {
     emit BeforeQueryGrid();
@@ -129,20 +190,7 @@ void GridBase::query(const QString &statement)
             grid->setRows(nullptr);
         m_rows.reset();
         const AdoConnection connection = CommonApplication::instance().databaseManager().mainConnection().adoConnection();
-        GridQuery::Parts parts = GridQuery::split(ran);
-        QVector<PagedRows::Term> order, keys;
-        PagedRows::Grouped grouped;
-        const QString key = keyField();
-        const bool byKey = !key.isEmpty() && parts.rest.isEmpty() && GridQuery::orderTerms(parts.orderBy, &order);
-        if (byKey && GridQuery::groupedPaging(parts, order, &grouped, &keys)) {
-            parts.orderBy.clear();
-            m_rows = std::make_shared<PagedRows>(connection, grouped, keys, order, GridQuery::join(parts));
-        } else if (byKey && parts.groupBy.isEmpty()) {
-            parts.orderBy.clear();
-            m_rows = std::make_shared<PagedRows>(connection, GridQuery::join(parts), order, key);
-        } else {
-            m_rows = std::make_shared<PagedRows>(connection, ran);
-        }
+        m_rows = readRows(connection, ran);
         m_class->setSqlCommand(ran);
         if (grid)
             grid->setRows(m_rows);

@@ -9,7 +9,7 @@
 class IFormGridable;
 class IGridClass;
 class Navigator;
-class PagedRows;
+#include "platform/controls/PagedRows.h"
 #include "platform/data/KvValue.h"
 
 #include <QStringList>
@@ -82,6 +82,10 @@ private:
     QString sortCondition() const;
     // The class's unique column that breaks ties of the grid's order; "" reads the rows whole.
     QString keyField() const;
+    // The rows of a statement: by page where its order and its key allow, else whole.
+    std::shared_ptr<PagedRows> readRows(const AdoConnection &connection, const QString &statement) const;
+    std::shared_ptr<PagedRows> readArm(const AdoConnection &connection, const QString &statement,
+                                       const QVector<PagedRows::Term> &order, const QString &key) const;
 
     Navigator *m_navigator;
     IGridClass *m_class;

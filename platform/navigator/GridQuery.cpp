@@ -1,6 +1,7 @@
 #include "platform/navigator/GridQuery.h"
 
 #include <QList>
+#include <functional>
 #include <QRegularExpression>
 
 namespace {
@@ -37,9 +38,10 @@ bool pairAt(const QString &sql, int i, const QLatin1String &first)
     return j > i + first.size() && keywordAt(sql, j, QLatin1String("by"));
 }
 
-Marks scan(const QString &sql)
+// Calls at for each position at the statement's top level, outside literals, brackets and
+// parentheses; at answers the position to go on after (i itself to go on at once), or -1 to stop.
+void topLevel(const QString &sql, const std::function<int(int)> &at)
 {
-    Marks marks;
     int depth = 0;
     const int n = sql.size();
     for (int i = 0; i < n; ++i) {
@@ -66,6 +68,16 @@ Marks scan(const QString &sql)
         }
         if (depth != 0)
             continue;
+        i = at(i);
+        if (i < 0)
+            return;
+    }
+}
+
+Marks scan(const QString &sql)
+{
+    Marks marks;
+    topLevel(sql, [&](int i) {
         if (marks.from < 0 && keywordAt(sql, i, QLatin1String("from")))
             marks.from = i;
         else if (marks.from >= 0 && marks.where < 0 && keywordAt(sql, i, QLatin1String("where")))
@@ -76,7 +88,8 @@ Marks scan(const QString &sql)
             marks.orderBy = i;
         else if (marks.from >= 0 && marks.limit < 0 && keywordAt(sql, i, QLatin1String("limit")))
             marks.limit = i;
-    }
+        return i;
+    });
     return marks;
 }
 
@@ -256,7 +269,11 @@ bool GridQuery::groupedPaging(const Parts &parts, const QVector<PagedRows::Term>
         keys->append({term, descending});
     const Marks marks = scan(parts.from);
     grouped->select = parts.select;
-    grouped->groupBy = parts.groupBy;
+    // Grouped in the order of the pages, so that the grouping's own order is the page's.
+    QStringList byKeys;
+    for (const PagedRows::Term &term : std::as_const(*keys))
+        byKeys << term.column;
+    grouped->groupBy = QStringLiteral("GROUP BY ") + byKeys.join(QStringLiteral(", "));
     if (marks.where >= 0) {
         grouped->tables = parts.from.left(marks.where).trimmed();
         grouped->condition = parts.from.mid(marks.where + 5).trimmed();
@@ -265,4 +282,77 @@ bool GridQuery::groupedPaging(const Parts &parts, const QVector<PagedRows::Term>
         grouped->condition.clear();
     }
     return true;
+}
+
+QStringList GridQuery::unionAllArms(const QString &statement)
+{
+    QStringList arms;
+    int start = 0;
+    bool other = false;
+    const QString &sql = statement;
+    topLevel(sql, [&](int i) {
+        if (keywordAt(sql, i, QLatin1String("intersect")) || keywordAt(sql, i, QLatin1String("except"))) {
+            other = true;
+            return -1;
+        }
+        if (!keywordAt(sql, i, QLatin1String("union")))
+            return i;
+        int j = i + 5;
+        while (j < sql.size() && sql.at(j).isSpace())
+            ++j;
+        if (!keywordAt(sql, j, QLatin1String("all"))) {
+            other = true;
+            return -1;
+        }
+        arms << sql.mid(start, i - start).trimmed();
+        start = j + 3;
+        return start - 1;
+    });
+    if (other)
+        return {};
+    arms << sql.mid(start).trimmed();
+    return arms;
+}
+
+namespace {
+
+QStringList selectItems(const QString &select)
+{
+    static const QRegularExpression selectWord(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
+    QString list = select;
+    list.remove(selectWord);
+    return GridQuery::topLevelParts(list);
+}
+
+const QRegularExpression &aliasedItem()
+{
+    static const QRegularExpression aliased(QStringLiteral("^(.*?\\S)\\s+(?:AS\\s+)?(?:\\[([^\\]]+)\\]|(\\w+))$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return aliased;
+}
+
+} // namespace
+
+bool GridQuery::constantColumn(const QString &select, int position, qint64 *value)
+{
+    const QStringList items = selectItems(select);
+    if (position < 0 || position >= items.size())
+        return false;
+    const QRegularExpressionMatch match = aliasedItem().match(items.at(position).trimmed());
+    bool number = false;
+    *value = (match.hasMatch() ? match.captured(1) : items.at(position)).trimmed().toLongLong(&number);
+    return number;
+}
+
+int GridQuery::selectPosition(const QString &select, const QString &name)
+{
+    const QStringList items = selectItems(select);
+    for (int i = 0; i < items.size(); ++i) {
+        const QRegularExpressionMatch match = aliasedItem().match(items.at(i).trimmed());
+        const QString alias = match.hasMatch() ? (match.captured(2).isEmpty() ? match.captured(3) : match.captured(2))
+                                               : columnName(items.at(i));
+        if (alias.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
 }

@@ -28,6 +28,15 @@ public:
     // A sort condition becomes the ORDER BY.
     static QString build(const QString &statement, const QString &filterText, const QString &sortCondition);
 
+    // The arms of a compound of UNION ALL, each whole; one arm for a simple statement, none
+    // for another compound (UNION, INTERSECT, EXCEPT).
+    static QStringList unionAllArms(const QString &statement);
+    // The whole number a result column of the select list shows in every row ("1 AS c"),
+    // the column found by its position.
+    static bool constantColumn(const QString &select, int position, qint64 *value);
+    // The position of a result column named so in the select list; -1 when none.
+    static int selectPosition(const QString &select, const QString &name);
+
     // The top-level comma-separated parts of a text, outside parentheses, brackets and literals.
     static QStringList topLevelParts(const QString &text);
     // The terms of an order clause ("ORDER BY a ASC, [b] DESC"); false when one is not a

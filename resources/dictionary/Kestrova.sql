@@ -253,6 +253,8 @@ CREATE TABLE Prestazioni (
 );
 CREATE INDEX idx_Prestazioni_Frazione ON Prestazioni (Frazione);
 CREATE INDEX idx_Prestazioni_NumeroRegistrazione ON Prestazioni (NumeroRegistrazione);
+-- The services list's order: by date and number, a page read from this index.
+CREATE INDEX idx_Prestazioni_DataRegistrazione ON Prestazioni (DataRegistrazione, NumeroRegistrazione);
 
 -- Persons of a service.
 CREATE TABLE DettaglioPrestazioni (

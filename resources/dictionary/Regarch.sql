@@ -154,6 +154,8 @@ CREATE TABLE regarchPrestazioni (
 CREATE INDEX idx_regarchPrestazioni_idProgressivo ON regarchPrestazioni (idProgressivo);
 -- The archive grid: one registration a row, by number and date, a page read from this index alone.
 CREATE INDEX idx_regarchPrestazioni_registrazione ON regarchPrestazioni (idProgressivo, Data, DataFinePrestazione, Descrizione, Importo, DataRettifica, idStato, Multipla, idRettificato);
+-- The services list: one registration a row, by date and number, a page read from this index alone.
+CREATE INDEX idx_regarchPrestazioni_data_registrazione ON regarchPrestazioni (Data, idProgressivo, DataFinePrestazione, DataRettifica, Importo, Descrizione, Multipla, idStato);
 CREATE INDEX idx_regarchPrestazioni_Multipla ON regarchPrestazioni (Multipla);
 CREATE INDEX idx_regarchPrestazioni_idCliente ON regarchPrestazioni (idCliente);
 CREATE INDEX idx_regarchPrestazioni_idSoggetto ON regarchPrestazioni (idSoggetto);

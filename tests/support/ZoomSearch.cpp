@@ -57,7 +57,7 @@ QStringList ZoomSearch::headingFaults(ZoomWindow &window)
     for (int column = 0; column < model->columnCount(); ++column) {
         if (window.list()->isColumnHidden(column))
             continue;
-        const QString name = model->recordset()->fields().item(column).name();
+        const QString name = model->columnNames().at(column);
         const QString heading = model->headerData(column, Qt::Horizontal).toString();
         const QString where = window.caption() + QStringLiteral(": ") + name;
         if (heading == name && identifier.match(name).hasMatch())

@@ -107,8 +107,9 @@ protected:
             while (model->canFetchMore(QModelIndex()))
                 model->fetchMore(QModelIndex());
             int index = -1;
-            for (int i = 0; i < model->recordset()->fields().count(); ++i)
-                if (model->recordset()->fields().item(i).name().compare(column, Qt::CaseInsensitive) == 0)
+            const QStringList names = model->columnNames();
+            for (int i = 0; i < names.size(); ++i)
+                if (names.at(i).compare(column, Qt::CaseInsensitive) == 0)
                     index = i;
             ASSERT_GE(index, 0) << column.toStdString();
             listed.clear();

@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 #include "platform/controls/OleColor.h"
+#include "platform/controls/PagedRows.h"
 #include "platform/controls/Twips.h"
 #include "platform/data/Recordset.h"
 
@@ -246,6 +247,47 @@ TEST_F(DataGridTest, FilterRowShowsRowsWhoseTextsBeginWithTheFilters)
     EXPECT_FALSE(nameFilter->isVisible());
     EXPECT_TRUE(grid.column(0).filterText().isEmpty());
     EXPECT_EQ(grid.model()->rowCount(), 5);
+}
+
+// The filter row of a grid read by page is a condition of its statement: it shows the rows
+// the filter row of a grid over a recordset shows, by the text of each column as shown.
+TEST_F(DataGridTest, TheFilterRowOfAGridReadByPageShowsWhatTheGridShows)
+{
+    GridColumn state = gridColumn(QStringLiteral("Stato"), QStringLiteral("Stato"), 1200);
+    state.valueItems = {{QStringLiteral("1"), QStringLiteral("Attivo"), {}}, {QStringLiteral("3"), QStringLiteral("Attesa"), {}}};
+    state.translate = true;
+    const QVector<GridColumn> columns{gridColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 2000),
+                                      gridColumn(QStringLiteral("Importo"), QStringLiteral("Importo"), 1200, GridColumn::Amount),
+                                      gridColumn(QStringLiteral("Data"), QStringLiteral("Data"), 1200, GridColumn::Date), state};
+    DataGrid paged;
+    paged.resize(700, 400);
+    for (DataGrid *each : {&grid, &paged}) {
+        each->setColumns(columns);
+        each->show();
+        each->setFilterBar(true);
+    }
+    grid.setRecordset(query(QStringLiteral("SELECT Nome, Importo, Data, Stato FROM Clienti ORDER BY id")));
+    paged.setRows(std::make_shared<PagedRows>(connection, QStringLiteral("SELECT id, Nome, Importo, Data, Stato FROM Clienti"),
+                                              QVector<PagedRows::Term>{}, QStringLiteral("id"), 2));
+    auto names = [](DataGrid &shown) {
+        while (shown.model()->canFetchMore(QModelIndex()))
+            shown.model()->fetchMore(QModelIndex());
+        QStringList found;
+        for (int row = 0; row < shown.model()->rowCount(); ++row)
+            found << shown.column(0).cellText(shown.RowBookmark(row).toInt());
+        return found;
+    };
+    const char *cases[][4] = {
+        {"ro", "", "", ""},   {"ROSÀ", "", "", ""}, {"", "1.2", "", ""}, {"", "0,5", "", ""}, {"", "-10", "", ""},
+        {"", "", "31/", ""},  {"", "", "", "att"},  {"", "", "", "2"},   {"r", "", "", "Attiv"}, {"", "", "", "x"},
+    };
+    for (const auto &c : cases) {
+        for (DataGrid *each : {&grid, &paged})
+            for (int column = 0; column < 4; ++column)
+                each->column(column).setFilterText(QString::fromUtf8(c[column]));
+        EXPECT_EQ(names(paged), names(grid)) << c[0] << "/" << c[1] << "/" << c[2] << "/" << c[3];
+        EXPECT_FALSE(names(grid).isEmpty() && QByteArray(c[3]) != "x") << c[0] << "/" << c[1] << "/" << c[2] << "/" << c[3];
+    }
 }
 
 TEST_F(DataGridTest, RowStylesAreAskedOncePerRowUntilRefresh)

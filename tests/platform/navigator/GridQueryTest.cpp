@@ -108,4 +108,19 @@ TEST(ResizeHelper, ModeZeroStopsTheFormsOwnScaling)
     EXPECT_TRUE(form.m_resizer->autoResizeControls());
 }
 
+// A compound of UNION ALL is read arm by arm, each telling itself apart by a number of its own.
+TEST(GridQuery, TheArmsOfACompoundAndTheNumberEachShows)
+{
+    EXPECT_EQ(GridQuery::unionAllArms(QStringLiteral("SELECT 0 AS k, a FROM T UNION ALL SELECT 1, b FROM U WHERE c = 'x union all y'")),
+              (QStringList{"SELECT 0 AS k, a FROM T", "SELECT 1, b FROM U WHERE c = 'x union all y'"}));
+    EXPECT_EQ(GridQuery::unionAllArms(QStringLiteral("SELECT a FROM (SELECT a FROM T UNION SELECT a FROM U)")).size(), 1);
+    EXPECT_TRUE(GridQuery::unionAllArms(QStringLiteral("SELECT a FROM T UNION SELECT a FROM U")).isEmpty());
+    EXPECT_TRUE(GridQuery::unionAllArms(QStringLiteral("SELECT a FROM T EXCEPT SELECT a FROM U")).isEmpty());
+    EXPECT_EQ(GridQuery::selectPosition(QStringLiteral("SELECT 0 as Consolidato, IDPrestazione, x As numero"), QStringLiteral("numero")), 2);
+    qint64 number = -1;
+    EXPECT_TRUE(GridQuery::constantColumn(QStringLiteral("Select 1 as Consolidato, max(id)"), 0, &number));
+    EXPECT_EQ(number, 1);
+    EXPECT_FALSE(GridQuery::constantColumn(QStringLiteral("Select max(id) as Consolidato"), 0, &number));
+}
+
 } // namespace

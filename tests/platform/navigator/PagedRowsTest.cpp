@@ -12,7 +12,7 @@ namespace {
 class PagedRowsTest : public ::testing::Test
 {
 protected:
-    static constexpr int kRows = 500;
+    static constexpr int kRows = 9000;
 
     void SetUp() override
     {
@@ -70,7 +70,7 @@ TEST_F(PagedRowsTest, EveryOrderGivesTheRowsOfTheWholeStatementInItsOrder)
     for (const Case &c : cases) {
         QVector<PagedRows::Term> order;
         ASSERT_TRUE(GridQuery::orderTerms(QStringLiteral("ORDER BY ") + QString::fromLatin1(c.order), &order)) << c.order;
-        PagedRows rows(connection, QStringLiteral("SELECT id, Nome, Gruppo FROM T WHERE id <> 13"), order, QStringLiteral("id"), 7, 3);
+        PagedRows rows(connection, QStringLiteral("SELECT id, Nome, Gruppo FROM T WHERE id <> 13"), order, QStringLiteral("id"), 40, 3);
         EXPECT_EQ(rows.paged(), c.paged) << c.order;
         QString reference = QStringLiteral("SELECT id FROM T WHERE id <> 13 ORDER BY ") + QString::fromLatin1(c.order);
         if (c.paged)
