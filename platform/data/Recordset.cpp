@@ -200,6 +200,17 @@ void Recordset::describeColumns()
     for (Column &column : described->columns)
         if (seen.value(column.name.toLower()) > 1 && !column.qualifiedName.isEmpty())
             column.name = column.qualifiedName;
+    // The first column of a name wins, and a name before a qualified name.
+    QHash<QString, int> byQualifiedName;
+    for (int i = count - 1; i >= 0; --i) {
+        const Column &column = described->columns.at(i);
+        described->byName.insert(column.name.toCaseFolded(), i);
+        if (!column.qualifiedName.isEmpty())
+            byQualifiedName.insert(column.qualifiedName.toCaseFolded(), i);
+    }
+    for (auto it = byQualifiedName.cbegin(); it != byQualifiedName.cend(); ++it)
+        if (!described->byName.contains(it.key()))
+            described->byName.insert(it.key(), it.value());
     m_connection->keepColumns(m_statement, described);
     useColumns(std::move(described));
 }
@@ -398,14 +409,7 @@ void Recordset::setCurrentValue(int column, const KvValue &value)
 
 int Recordset::findColumn(const QString &name) const
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (!m_columns.at(i).qualifiedName.isEmpty()
-            && m_columns.at(i).qualifiedName.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return m_described->byName.value(name.toCaseFolded(), -1);
 }
 
 QString Recordset::tableOfEdit(QString *database) const

@@ -2,6 +2,7 @@
 
 #include "platform/data/Field.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -22,6 +23,8 @@ struct ResultColumns
     };
 
     QVector<Column> columns;
+    // Each column by its case-folded name, then by its qualified name where no column has that name.
+    QHash<QString, int> byName;
     // How many times SQLite had prepared the statement again when they were read: it does so
     // when another process changed the tables, and then every column may differ.
     int preparation = 0;
