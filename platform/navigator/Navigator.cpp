@@ -279,7 +279,7 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
     // The main window's close button ends the program as "Esci" does: every changed form
     // asks first, and a No keeps the program running.
-    if (event->type() == QEvent::Close && watched == m_mainWindow && !closeAll()) {
+    if (event->type() == QEvent::Close && watched == mainWindow() && !closeAll()) {
         event->ignore();
         return true;
     }
@@ -290,7 +290,7 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
     // Whatever the activation comes back from (a dialog, a preview, another program), the
     // focus it restores is the front window's: with none, the first box of the main window
     // would take it, and bring a window hidden long before to the front.
-    if (event->type() == QEvent::WindowActivate && watched == m_mainWindow)
+    if (event->type() == QEvent::WindowActivate && watched == mainWindow())
         keepFocusInFront();
     if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType())
         if (auto *widget = static_cast<QWidget *>(watched); isOwnTopWindow(widget)) {
@@ -309,7 +309,7 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
 // A dialog, a preview or a message of the program over its main window.
 bool Navigator::isOwnTopWindow(const QWidget *widget) const
 {
-    if (!m_mainWindow || widget == m_mainWindow || !widget->isWindow() || !m_mainWindow->isVisible())
+    if (!mainWindow() || widget == mainWindow() || !widget->isWindow() || !mainWindow()->isVisible())
         return false;
     const Qt::WindowType type = widget->windowType();
     return type == Qt::Dialog || type == Qt::Window || type == Qt::Sheet;
@@ -318,9 +318,9 @@ bool Navigator::isOwnTopWindow(const QWidget *widget) const
 void Navigator::keepFocusInFront()
 {
     NavigatorWindow *front = windowOf(m_activeForm);
-    if (!front || !m_mainWindow)
+    if (!front || !mainWindow())
         return;
-    QWidget *focus = m_mainWindow->focusWidget();
+    QWidget *focus = mainWindow()->focusWidget();
     if (focus && (focus == front || front->isAncestorOf(focus) || !m_mdiArea->isAncestorOf(focus)))
         return;
     QWidget *inside = front->widget() ? front->widget()->focusWidget() : nullptr;
@@ -361,8 +361,8 @@ void Navigator::setMainWindow(QMainWindow *window, INavigatorHost *host)
     m_baseTitle = window->windowTitle();
     m_mainTitle = m_baseTitle;
     connect(window, &QWidget::windowTitleChanged, this, [this](const QString &title) {
-        if (m_mainWindow && title != m_mainTitle)
-            m_mainWindow->setWindowTitle(m_mainTitle);
+        if (mainWindow() && title != m_mainTitle)
+            mainWindow()->setWindowTitle(m_mainTitle);
     });
     // Records of the forms read the caches' tables and the key of the row being opened.
     TableRecord::setNavigatorLink({[this](const QString &cacheName) { return cacheTable(cacheName); },
@@ -478,14 +478,14 @@ void Navigator::setStatusBar(QStatusBar *statusBar)
 
 void Navigator::showStatus(const QString &text)
 {
-    QStatusBar *bar = m_statusBar ? m_statusBar : m_mainWindow ? m_mainWindow->statusBar() : nullptr;
+    QStatusBar *bar = m_statusBar ? m_statusBar : mainWindow() ? mainWindow()->statusBar() : nullptr;
     if (bar)
         bar->showMessage(text, 10000);
 }
 
 QString Navigator::statusText() const
 {
-    QStatusBar *bar = m_statusBar ? m_statusBar : m_mainWindow ? m_mainWindow->statusBar() : nullptr;
+    QStatusBar *bar = m_statusBar ? m_statusBar : mainWindow() ? mainWindow()->statusBar() : nullptr;
     return bar ? bar->currentMessage() : QString();
 }
 
@@ -799,7 +799,7 @@ void Navigator::windowActivated(QMdiSubWindow *sub)
 // A list that holds rows back says so, and how to see them all, for as long as it is in front.
 void Navigator::updateFilterNote()
 {
-    QStatusBar *bar = m_statusBar ? m_statusBar : m_mainWindow ? m_mainWindow->statusBar() : nullptr;
+    QStatusBar *bar = m_statusBar ? m_statusBar : mainWindow() ? mainWindow()->statusBar() : nullptr;
     if (!bar)
         return;
     if (!m_filterNote) {
@@ -824,7 +824,7 @@ void Navigator::updateFilterNote()
 // restored, and its close would act on a window the operator does not see.
 void Navigator::updateMenuBarButtons()
 {
-    QMenuBar *bar = m_mainWindow ? m_mainWindow->menuBar() : nullptr;
+    QMenuBar *bar = mainWindow() ? mainWindow()->menuBar() : nullptr;
     if (!bar || !m_mdiArea)
         return;
     const NavigatorWindow *front = windowOf(m_activeForm);
@@ -837,14 +837,14 @@ void Navigator::updateMenuBarButtons()
 // The main window names the window in front; the menu page is the desk and adds nothing.
 void Navigator::updateMainTitle()
 {
-    if (!m_mainWindow)
+    if (!mainWindow())
         return;
     NavigatorWindow *window = windowOf(m_activeForm);
     const QString shown = window && static_cast<Kind>(window->kind()) != Kind::Menu ? window->windowTitle().trimmed() : QString();
     m_mainTitle = shown.isEmpty() ? m_baseTitle
                   : m_baseTitle.isEmpty() ? shown
                                           : QStringLiteral("%1 - [%2]").arg(m_baseTitle, shown);
-    m_mainWindow->setWindowTitle(m_mainTitle);
+    mainWindow()->setWindowTitle(m_mainTitle);
 }
 
 QString Navigator::toolbarOf(Kind kind) const
@@ -1032,8 +1032,8 @@ void Navigator::ownAction(const QString &toolbarKey, const QString &buttonKey, b
     } else if (is("web_home")) {
         OpenMenuPage(QStringLiteral("Menu01.html"));
     } else if (is("esci")) {
-        if (closeAll() && m_mainWindow)
-            m_mainWindow->close();
+        if (closeAll() && mainWindow())
+            mainWindow()->close();
     } else if (is("help")) {
         if (m_host)
             guarded(QStringLiteral("ExecuteHelp"), [this] { m_host->ExecuteHelp(); });
@@ -1177,22 +1177,22 @@ void Navigator::showMenu(const QString &page, bool remember)
 
 bool Navigator::Start()
 {
-    if (m_mainWindow) {
+    if (mainWindow()) {
         // Without a window manager nothing maximises: the window takes the screen itself.
-        if (const QScreen *screen = m_mainWindow->screen())
-            m_mainWindow->setGeometry(screen->availableGeometry());
-        m_mainWindow->showMaximized();
-        m_mainWindow->raise();
-        m_mainWindow->activateWindow();
+        if (const QScreen *screen = mainWindow()->screen())
+            mainWindow()->setGeometry(screen->availableGeometry());
+        mainWindow()->showMaximized();
+        mainWindow()->raise();
+        mainWindow()->activateWindow();
     }
     return true;
 }
 
 bool Navigator::Activate()
 {
-    if (m_mainWindow) {
-        m_mainWindow->raise();
-        m_mainWindow->activateWindow();
+    if (mainWindow()) {
+        mainWindow()->raise();
+        mainWindow()->activateWindow();
     }
     return true;
 }

@@ -65,7 +65,9 @@ public:
     static bool hasPicture(const QString &pictureKey);
 
     void setMainWindow(QMainWindow *window, INavigatorHost *host);
-    QMainWindow *mainWindow() const { return m_mainWindow; }
+    // A cast that asks the object: the filter of the application still sees the window's
+    // events while it is destroyed, when it is no longer a main window.
+    QMainWindow *mainWindow() const { return qobject_cast<QMainWindow *>(m_mainWindow.data()); }
     void setToolbar(QToolBar *toolbar);
     void setStatusBar(QStatusBar *statusBar);
     // A short confirmation in the status bar, which goes by itself and stops nothing.
@@ -182,7 +184,7 @@ private:
     void windowClosed(NavigatorWindow *window);
 
     // The window may go first: the filter of the application still sees events after it.
-    QPointer<QMainWindow> m_mainWindow;
+    QPointer<QObject> m_mainWindow;
     INavigatorHost *m_host = nullptr;
     QMdiArea *m_mdiArea = nullptr;
     QPointer<QWidget> m_viewport;
