@@ -370,6 +370,13 @@ void ConnectionState::release(sqlite3_stmt *statement)
         sqlite3_finalize(statement);
         return;
     }
+    if (!m_seen.contains(what.sql)) {
+        if (m_seen.size() >= SeenTexts)
+            m_seen.clear();
+        m_seen.insert(what.sql);
+        sqlite3_finalize(statement);
+        return;
+    }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (m_keptOrder.size() >= KeptStatements)

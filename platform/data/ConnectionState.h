@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -124,8 +125,10 @@ private:
     void dropKept();
 
     // A few texts are kept prepared, the oldest finalized first: loops repeat a handful of
-    // texts, while texts with their values written in never come back.
-    static constexpr int KeptStatements = 32;
+    // texts, while texts with their values or counters written in never come back. A text is
+    // kept from its second run on, so that those never push out the ones a loop repeats.
+    static constexpr int KeptStatements = 64;
+    static constexpr int SeenTexts = 1024;
     struct Lent
     {
         QString sql;
@@ -141,6 +144,7 @@ private:
     sqlite3 *m_db = nullptr;
     QHash<QString, Kept> m_kept;             // free statements by their text
     QList<QString> m_keptOrder;              // their texts, oldest first
+    QSet<QString> m_seen;                    // texts run once, not yet kept
     QHash<sqlite3_stmt *, Lent> m_lent;      // statements acquire gave and not yet released
     quint64 m_schema = 0;                    // changes with the files and tables statements see
     QString m_mainFile;

@@ -1,5 +1,6 @@
 #include "tests/platform/data/DataFixtures.h"
 #include "platform/data/Command.h"
+#include "platform/data/ConnectionState.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -99,6 +100,30 @@ TEST(KeptStatements, AnotherProgramsChangeOfATableIsReadAtTheFirstRun)
         auto rows = connection.Execute(kept);
         EXPECT_EQ(rows->value(QStringLiteral("a")).toString(), QStringLiteral("A1")) << test.change;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A text a loop repeats stays prepared however many texts that never come back (values or
+// counters written in) run between its runs.
+TEST(KeptStatements, ARepeatedTextStaysPreparedAmongTextsRunOnce)
+{
+    TempFolder folder;
+    const QString file = folder.file(QStringLiteral("studio.mdb"));
+    makeDatabase(file, {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT)")});
+    AdoConnection connection;
+    connection.Open(QStringLiteral("Data Source=") + file);
+    ConnectionState &state = *connection.state();
+    const QString repeated = QStringLiteral("SELECT a FROM t WHERE id = ?");
+    for (int run = 0; run < 2; ++run)
+        state.release(state.acquire(repeated));
+    sqlite3_stmt *kept = state.acquire(repeated);
+    state.release(kept);
+    for (int once = 0; once < 200; ++once)
+        connection.Execute(QStringLiteral("SELECT a FROM t WHERE id = %1").arg(once));
+    EXPECT_EQ(state.acquire(repeated), kept);
 }
 
 } // namespace
