@@ -178,6 +178,9 @@ void DataGrid::setRecordset(std::shared_ptr<Recordset> recordset)
 {
     m_eof = false;
     m_unfiltered.reset();
+    // A recordset's rows are filtered in the view; a statement's rows by the statement.
+    if (model() != m_rows)
+        setModel(m_rows);
     m_model->setRecordset(std::move(recordset));
     applyColumnLayout();
     applyFilter();
@@ -187,6 +190,9 @@ void DataGrid::setRecordset(std::shared_ptr<Recordset> recordset)
 void DataGrid::setRows(std::shared_ptr<PagedRows> rows)
 {
     m_eof = false;
+    // Shown as they are: a filtering view would keep two indexes of every row.
+    if (model() != m_model)
+        setModel(m_model);
     m_unfiltered = std::move(rows);
     m_model->setRows(m_unfiltered);
     applyColumnLayout();
@@ -201,8 +207,8 @@ std::shared_ptr<PagedRows> DataGrid::rows() const
 
 void DataGrid::showFirstRow()
 {
-    if (m_rows->rowCount() > 0)
-        moveTo(m_rows->index(0, firstVisibleColumn()));
+    if (model()->rowCount() > 0)
+        moveTo(model()->index(0, firstVisibleColumn()));
     else if (m_model->hasRows())
         // No row is current any more: what shows the current row's details empties too
         // (not when the grid lets its rows go as its form closes).
@@ -233,7 +239,7 @@ KvValue DataGrid::bookmark() const
     const QModelIndex current = currentIndex();
     if (m_eof || !current.isValid())
         return KvValue::null();
-    return KvValue(m_rows->mapToSource(current).row() + 1);
+    return KvValue(sourceRow(current) + 1);
 }
 
 void DataGrid::setBookmark(int bookmark)
@@ -268,18 +274,18 @@ int DataGrid::ColContaining(double x) const
 
 KvValue DataGrid::RowBookmark(int row) const
 {
-    if (row < 0 || row >= m_rows->rowCount())
+    if (row < 0 || row >= model()->rowCount())
         return KvValue::null();
-    return KvValue(m_rows->mapToSource(m_rows->index(row, 0)).row() + 1);
+    return KvValue(sourceRow(model()->index(row, 0)) + 1);
 }
 
 void DataGrid::MoveFirst()
 {
-    if (m_rows->rowCount() == 0) {
+    if (model()->rowCount() == 0) {
         m_eof = true;
         return;
     }
-    moveTo(m_rows->index(0, std::max(currentIndex().column(), firstVisibleColumn())));
+    moveTo(model()->index(0, std::max(currentIndex().column(), firstVisibleColumn())));
     m_eof = false;
 }
 
@@ -289,13 +295,13 @@ void DataGrid::MoveNext()
         return;
     const QModelIndex current = currentIndex();
     const int next = current.isValid() ? current.row() + 1 : 0;
-    while (next >= m_rows->rowCount() && m_rows->canFetchMore(QModelIndex()))
-        m_rows->fetchMore(QModelIndex());
-    if (next >= m_rows->rowCount()) {
+    while (next >= model()->rowCount() && model()->canFetchMore(QModelIndex()))
+        model()->fetchMore(QModelIndex());
+    if (next >= model()->rowCount()) {
         m_eof = true;
         return;
     }
-    moveTo(m_rows->index(next, std::max(current.column(), firstVisibleColumn())));
+    moveTo(model()->index(next, std::max(current.column(), firstVisibleColumn())));
 }
 
 QList<int> DataGrid::selBookmarks() const
@@ -303,7 +309,7 @@ QList<int> DataGrid::selBookmarks() const
     QSet<int> rows;
     for (const QItemSelectionRange &range : selectionModel()->selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.insert(m_rows->mapToSource(m_rows->index(row, 0)).row() + 1);
+            rows.insert(sourceRow(model()->index(row, 0)) + 1);
     QList<int> bookmarks(rows.begin(), rows.end());
     std::sort(bookmarks.begin(), bookmarks.end());
     return bookmarks;
@@ -497,7 +503,7 @@ QModelIndex DataGrid::indexOfBookmark(int bookmark, int column) const
 {
     if (!readUpTo(bookmark))
         return QModelIndex();
-    return m_rows->mapFromSource(m_model->index(bookmark - 1, std::max(column, 0)));
+    return shownIndex(m_model->index(bookmark - 1, std::max(column, 0)));
 }
 
 int DataGrid::requireRow(int bookmark) const
@@ -512,6 +518,16 @@ void DataGrid::moveTo(const QModelIndex &index)
     // Moving from code keeps the operator's selection.
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     scrollTo(index);
+}
+
+int DataGrid::sourceRow(const QModelIndex &index) const
+{
+    return model() == m_rows ? m_rows->mapToSource(index).row() : index.row();
+}
+
+QModelIndex DataGrid::shownIndex(const QModelIndex &source) const
+{
+    return model() == m_rows ? m_rows->mapFromSource(source) : source;
 }
 
 int DataGrid::firstVisibleColumn() const

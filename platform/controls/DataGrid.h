@@ -117,6 +117,9 @@ private:
     // The recordset row of a bookmark; error 5 when there is none.
     int requireRow(int bookmark) const;
     void moveTo(const QModelIndex &index);
+    // The row of the grid's rows that a shown row is, and back.
+    int sourceRow(const QModelIndex &index) const;
+    QModelIndex shownIndex(const QModelIndex &source) const;
     int firstVisibleColumn() const;
 
     DataGridModel *m_model;

@@ -134,7 +134,13 @@ std::shared_ptr<PagedRows> GridBase::readRows(const AdoConnection &connection, c
         PagedRows::Grouped grouped;
         if (!one.groupBy.isEmpty() && !GridQuery::groupedPaging(one, order, &grouped, &keys))
             return std::make_shared<PagedRows>(connection, statement);
-        return readArm(connection, arms.first(), order, key);
+        try {
+            return readArm(connection, arms.first(), order, key);
+        } catch (const KvError &) {
+            // An order or a key that the result does not show (ORDER BY a column not selected):
+            // the statement is read whole as it stands, and a fault of its own is told there.
+        }
+        return std::make_shared<PagedRows>(connection, statement);
     }
     // A compound whose order begins with a column each arm fills with its own number: the
     // arms one after the other, each read by page in the rest of the order.

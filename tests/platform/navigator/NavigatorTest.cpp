@@ -652,6 +652,32 @@ TEST_F(NavigatorTest, HeaderClickSortsOnlyWhereTheClassAllowsIt)
     EXPECT_EQ(properties->item(QStringLiteral("SortCondition")).value().toString(), QStringLiteral("[Cliente] ASC, [Numero] ASC"));
 }
 
+// With a key the grid reads by page; an order it cannot page, or one by a column the result
+// does not show, reads the statement whole as before.
+TEST_F(NavigatorTest, AGridWithAKeyReadsByPageOrElseWhole)
+{
+    TestGridForm *form = openOrders();
+    GridBase *grid = form->baseGrid();
+    const std::shared_ptr<ParameterCollection> properties = grid->gridClass()->extendedProperties();
+    properties->Add(QStringLiteral("KeyField")).setValue(QStringLiteral("Numero"));
+    grid->Requery(QString());
+    ASSERT_NE(grid->rows(), nullptr);
+    EXPECT_TRUE(grid->rows()->paged());
+    EXPECT_EQ(grid->recordCount(), 3);
+    EXPECT_EQ(form->grid()->column(0).cellValue(1).toInt(), 1);
+
+    const char *const cases[] = {
+        "SELECT Numero, Cliente FROM Ordini ORDER BY Cliente DESC, Numero",
+        "SELECT Cliente FROM Ordini ORDER BY Numero DESC",
+    };
+    for (const char *statement : cases) {
+        grid->Requery(QString::fromLatin1(statement));
+        ASSERT_NE(grid->rows(), nullptr) << statement;
+        EXPECT_FALSE(grid->rows()->paged()) << statement;
+        EXPECT_EQ(grid->recordCount(), 3) << statement;
+    }
+}
+
 } // namespace
 
 namespace {
