@@ -496,7 +496,7 @@ KvValue Common::lookup(const QString &table, const QString &tokenName, const QSt
         key.replace(QLatin1String("lck"), QLatin1String("id"));
         const QString working = value(tokenName);
         const QString code = QString::number(Val(working), 'g', 15);
-        auto rows = openArchive(QStringLiteral("SELECT * FROM :otp%1 WHERE %2=%3").arg(table, key, code));
+        auto rows = openArchive(QStringLiteral("SELECT * FROM :otp%1 WHERE %2=:Codice").arg(table, key), {{QStringLiteral(":Codice"), code}});
         if (rows->eof())
             throw KvError(ErrorNumbers::UserMessage, codiceSconosciuto(tokenName, working.trimmed()));
         return rows->value(column);

@@ -178,9 +178,9 @@ std::shared_ptr<Recordset> Verifica_C::query(const QString &sqlTemplate, const Q
     return rows;
 }
 
-bool Verifica_C::leggiRiga(const QString &sqlTemplate)
+bool Verifica_C::leggiRiga(const QString &sqlTemplate, const KvValue &id)
 {
-    m_riga = query(sqlTemplate);
+    m_riga = query(sqlTemplate, {id});
     return !m_riga->eof();
 }
 
@@ -239,13 +239,13 @@ void Verifica_C::verificaValori(int numero)
 void Verifica_C::verificaEstensione(int idSoggettoRegarch)
 {
     try {
-        if (!leggiRiga(QStringLiteral("SELECT * FROM :otpsgnSoggetti WHERE idSoggettoRegarch=%1").arg(idSoggettoRegarch)))
+        if (!leggiRiga(QStringLiteral("SELECT * FROM :otpsgnSoggetti WHERE idSoggettoRegarch=?"), KvValue(idSoggettoRegarch)))
             return;
         const int first = reporter().count();
         verificaValori(SubjectEntry);
         if (reporter().count() == first)
             return;
-        auto soggetto = query(QStringLiteral("SELECT Denominazione FROM :otpregarchSoggetti WHERE idSoggetto=%1").arg(idSoggettoRegarch));
+        auto soggetto = query(QStringLiteral("SELECT Denominazione FROM :otpregarchSoggetti WHERE idSoggetto=?"), {KvValue(idSoggettoRegarch)});
         appendLine(first, SubjectEntry, QStringLiteral("Soggetto: ") + (soggetto->eof() ? QString() : soggetto->field(0).value().toString()));
     } catch (...) {
         Common::reportCurrent(QStringLiteral(".Verifica_C.verificaEstensione"));
@@ -255,7 +255,7 @@ void Verifica_C::verificaEstensione(int idSoggettoRegarch)
 void Verifica_C::verificaSoggetto(int idSoggetto)
 {
     try {
-        if (!leggiRiga(QStringLiteral("SELECT * FROM :otpregarchSoggetti WHERE idSoggetto=%1").arg(idSoggetto)))
+        if (!leggiRiga(QStringLiteral("SELECT * FROM :otpregarchSoggetti WHERE idSoggetto=?"), KvValue(idSoggetto)))
             return;
         const int first = reporter().count();
         verificaDataRettifica(SubjectEntry);
@@ -332,7 +332,7 @@ void Verifica_C::verificaSoggetto(int idSoggetto)
 void Verifica_C::verificaPrestazione(int idPrestazione)
 {
     try {
-        if (!leggiRiga(QStringLiteral("SELECT * FROM :otpregarchPrestazioni WHERE idPrestazione=%1").arg(idPrestazione)))
+        if (!leggiRiga(QStringLiteral("SELECT * FROM :otpregarchPrestazioni WHERE idPrestazione=?"), KvValue(idPrestazione)))
             return;
         const int first = reporter().count();
         verificaDataRettifica(ServiceEntry);

@@ -33,7 +33,7 @@ private:
     void verificaValori(int numero);
     std::shared_ptr<Recordset> query(const QString &sqlTemplate, const QList<KvValue> &values = {});
     // Reads the row to check; false when there is none.
-    bool leggiRiga(const QString &sqlTemplate);
+    bool leggiRiga(const QString &sqlTemplate, const KvValue &id);
 
     std::shared_ptr<Recordset> m_riga;
 };

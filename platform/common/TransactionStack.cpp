@@ -23,7 +23,9 @@ void TransactionStack::begin(int owner)
         m_levels.append({owner, false, 0});
         return;
     }
-    const int number = ++m_savepointCounter;
+    // Named by its depth: a level's name is free again once it closed, so that the same
+    // few statements serve every transaction.
+    const int number = m_levels.size();
     m_connection->exec(QStringLiteral("SAVEPOINT ") + savepointName(number));
     m_levels.append({owner, false, number});
 }

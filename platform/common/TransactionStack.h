@@ -36,5 +36,4 @@ private:
 
     std::shared_ptr<ConnectionState> m_connection;
     QVector<Level> m_levels;
-    int m_savepointCounter = 0;
 };
