@@ -55,7 +55,13 @@ PagedRows::PagedRows(std::vector<std::shared_ptr<PagedRows>> arms, const AdoConn
     : m_connection(connection), m_statement(statement), m_order(order), m_given(order), m_arms(std::move(arms))
 {
     m_names = m_arms.front()->columnNames();
-    m_known = m_arms.front()->knownRows();
+    // The rows of an arm follow those of the arms before it, counted: an empty or short first
+    // arm leaves the first page to the next, so that the list shows rows at once.
+    for (const auto &arm : m_arms) {
+        m_known += arm->knownRows();
+        if (!arm->counted())
+            break;
+    }
     // Arms read whole, or of one page, are counted already.
     if (std::all_of(m_arms.cbegin(), m_arms.cend(), [](const auto &arm) { return arm->counted(); }))
         countMore();

@@ -107,6 +107,22 @@ TEST_F(PagedRowsTest, AFilteredListAndACountAfterTheFirstPage)
     EXPECT_EQ(few.knownRows(), 4);
 }
 
+// A compound read arm after arm shows its first rows at once even when its first arm is
+// empty or shorter than a page: the page goes on into the arms after it.
+TEST_F(PagedRowsTest, ACompoundWhoseFirstArmIsEmptyShowsTheNextArmsRowsAtOnce)
+{
+    for (const char *first : {"SELECT id, Nome FROM T WHERE id < 0", "SELECT id, Nome FROM T WHERE id < 4"}) {
+        std::vector<std::shared_ptr<PagedRows>> arms{
+            std::make_shared<PagedRows>(connection, QString::fromLatin1(first), QVector<PagedRows::Term>{}, QStringLiteral("id"), 10),
+            std::make_shared<PagedRows>(connection, QStringLiteral("SELECT id, Nome FROM T WHERE id > 100"), QVector<PagedRows::Term>{},
+                                        QStringLiteral("id"), 10)};
+        const int before = arms.front()->knownRows();
+        PagedRows rows(std::move(arms), connection, QStringLiteral("compound"), {});
+        EXPECT_EQ(rows.knownRows(), before + 10) << first;
+        EXPECT_EQ(rows.value(before, 0).toLongLong(), 101) << first;
+    }
+}
+
 TEST_F(PagedRowsTest, AGroupingStatementIsReadByPageByItsGroupingTerms)
 {
     const QString statement = QStringLiteral("SELECT max(R.id) AS id, R.Num AS Numero, R.Data, R.Stato FROM R WHERE R.Stato >= 0 OR R.id < 0 "
