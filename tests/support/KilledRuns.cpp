@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,12 +53,17 @@ int killedRuns(int rounds, int span, const QString &folder, const std::function<
             QThread::msleep(1);
         QFile::remove(begun);
         // The wait runs in small steps, so that a work quicker than the span is seen to end.
+        QElapsedTimer working;
+        working.start();
         const QDeadlineTimer moment(QRandomGenerator::global()->bounded(std::max(span, 1)));
         while (!moment.hasExpired() && child.state() != QProcess::NotRunning)
             child.waitForFinished(1);
         if (child.state() != QProcess::NotRunning) {
             child.kill();
             ++killed;
+        } else {
+            // A work quicker than the span on this machine: the next kills fall within its time.
+            span = std::max<int>(1, static_cast<int>(working.elapsed()));
         }
         child.waitForFinished(30000);
         if (child.exitStatus() == QProcess::NormalExit)
