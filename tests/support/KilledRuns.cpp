@@ -66,8 +66,9 @@ int killedRuns(int rounds, int span, const QString &folder, const std::function<
             span = std::max<int>(1, static_cast<int>(working.elapsed()));
         }
         child.waitForFinished(30000);
-        if (child.exitStatus() == QProcess::NormalExit)
+        if (child.exitStatus() == QProcess::NormalExit) {
             EXPECT_EQ(child.exitCode(), 0) << "round " << round << ":\n" << child.readAll().toStdString();
+        }
         after(round);
     }
     return killed;
