@@ -368,7 +368,7 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
                                 "oppure spuntare «Importo non determinabile»."));
         // The one limit of every amount box: beyond it a double no longer keeps the cents.
         if (!(std::abs(importo) < LocaleNumber::AmountLimit))
-            fail(QStringLiteral("Il campo Importo supera le 15 cifre intere che un importo può avere!"));
+            fail(QStringLiteral("Il campo Importo supera le 13 cifre intere che un importo può avere!"));
         if (number(v("idCliente")) == 0)
             fail(QStringLiteral("Il campo Cliente non può essere vuoto!"));
         if (soggetto <= 0 && filled(v("idSoggetto")))

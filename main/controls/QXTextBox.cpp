@@ -169,7 +169,7 @@ protected:
         // only now (set while the window was inactive) is entered, or its form would compare
         // its leaving with another box's starting value.
         if (m_box && (realFocusChange(event) || !m_box->m_hasFocus))
-            m_box->editFocusIn();
+            m_box->editFocusIn(event->reason());
     }
 
     void focusOutEvent(QFocusEvent *event) override
@@ -179,8 +179,36 @@ protected:
             m_box->editFocusOut();
     }
 
+    // The click that enters a box whose whole text is selected on entry keeps the selection,
+    // so that what is typed replaces it; a second click places the cursor.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (m_box->m_holdSelection && event->button() == Qt::LeftButton) {
+            m_entryClick = true;
+            event->accept();
+            return;
+        }
+        m_box->m_holdSelection = false;
+        QPlainTextEdit::mousePressEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (m_entryClick)
+            event->accept();
+        else
+            QPlainTextEdit::mouseMoveEvent(event);
+    }
+
     void mouseReleaseEvent(QMouseEvent *event) override
     {
+        if (m_entryClick && event->button() == Qt::LeftButton) {
+            m_entryClick = false;
+            m_box->m_holdSelection = false;
+            event->accept();
+            emit m_box->Click();
+            return;
+        }
         QPlainTextEdit::mouseReleaseEvent(event);
         if (event->button() == Qt::LeftButton)
             m_box->editClicked();
@@ -313,7 +341,7 @@ private:
     {
         if (isReadOnly())
             return;
-        if (m_box->m_maxLength > 0 && freeLength() + length > m_box->m_maxLength) {
+        if (m_box->m_maxLength > 0 && m_box->m_format != ITextBox::Number && freeLength() + length > m_box->m_maxLength) {
             m_box->refuse(QStringLiteral("Il campo ammette al massimo %1 caratteri.").arg(m_box->m_maxLength));
             return;
         }
@@ -333,24 +361,17 @@ private:
         textCursor().insertText(shown);
     }
 
-    // An amount replaces the selection when the whole text then reads as one the box keeps, and
-    // is shown at once as the box shows it; else it is refused whole, with a sign.
+    // An amount pasted goes in as if typed: it is read whole when the box is left.
     void pasteNumber(const QString &text)
     {
-        QString plain;
-        QString reason = m_box->numberRefusal(m_box->typedWith(text), &plain);
-        if (reason.isEmpty() && plain.isEmpty())
-            reason = QStringLiteral("«%1» non è un numero scritto con la virgola per i decimali (per esempio 1.234,56).").arg(text);
-        if (!reason.isEmpty()) {
-            m_box->refuse(reason + QStringLiteral(" Il valore incollato non è stato preso."));
-            return;
-        }
-        m_box->setEditText(m_box->displayForm(plain));
-        moveCursor(QTextCursor::End);
+        if (text.contains(QLatin1Char('.')))
+            m_box->m_pointTyped = true;
+        textCursor().insertText(text);
     }
 
     friend class QXTextBox;
     QXTextBox *m_box;
+    bool m_entryClick = false;
 };
 
 QXTextBox::QXTextBox(QWidget *parent)
@@ -652,6 +673,9 @@ void QXTextBox::setText(const QString &text)
     else if (value.contains(QLatin1Char('\n')))
         value = joinLines(value);
     m_value = storageForm(value);
+    // A value the form gives a box while it is being entered (a proposal) is selected.
+    if (m_entering)
+        m_givenOnEntry = true;
     // Esc undoes what is typed: it brings back the value the box was given.
     m_restore = m_value;
     // A number the box cannot show stays as given, for the form's check to name.
@@ -684,12 +708,11 @@ QString QXTextBox::numberRefusal(const QString &typed, QString *plain) const
     if (!reason.isEmpty())
         return reason;
     if (LocaleNumber::tooLarge(*plain))
-        return LocaleNumber::tooLargeRefusal(*plain);
-    const QString shown = displayForm(*plain);
-    if (m_maxLength > 0 && shown.size() > m_maxLength)
-        return QStringLiteral("Il campo ammette al massimo %1 caratteri, punti delle migliaia e decimali compresi: «%2» non vi entra.")
-            .arg(m_maxLength)
-            .arg(shown);
+        return LocaleNumber::tooLargeRefusal(*plain, typed);
+    // The limit counts the digits typed, not the points and the comma the box shows.
+    const auto digits = std::count_if(plain->begin(), plain->end(), [](QChar c) { return c.isDigit(); });
+    if (m_maxLength > 0 && digits > m_maxLength)
+        return QStringLiteral("Il campo ammette al massimo %1 cifre: «%2» ne ha %3.").arg(m_maxLength).arg(typed.trimmed()).arg(digits);
     return QString();
 }
 
@@ -781,8 +804,6 @@ void QXTextBox::editKeyDown(int &keyCode, int shift)
     }
     if (m_format == ITextBox::Date)
         VT::DateKeyDown(m_edit, keyCode);
-    else if (m_format == ITextBox::Number)
-        VT::NumberKeyDown(m_edit, keyCode);
     if (m_format == ITextBox::Date && keyCode == 68 && shift == CtrlMask)
         setEditText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     emit KeyDown(keyCode, shift);
@@ -792,6 +813,8 @@ int QXTextBox::editKeyPress(int keyAscii)
 {
     keyAscii = FilterKey(keyAscii);
     if (m_format == ITextBox::Date) {
+        if (keyAscii == '/' || keyAscii == '-')
+            VT::DateSeparator(m_edit);
         keyAscii = 0;
     } else if (keyAscii >= 32) {
         if (const QString reason = refusalOf(QString(QChar(keyAscii))); !reason.isEmpty()) {
@@ -805,15 +828,6 @@ int QXTextBox::editKeyPress(int keyAscii)
     return keyAscii;
 }
 
-QString QXTextBox::typedWith(const QString &inserted) const
-{
-    const QTextCursor cursor = m_edit->textCursor();
-    const QString shown = editText();
-    // The grouping the box put in itself is no part of what the operator types.
-    const auto own = [this](const QString &part) { return m_pointTyped ? part : VT::Ungrouped(part, m_mask); };
-    return own(shown.left(cursor.selectionStart())) + inserted + own(shown.mid(cursor.selectionEnd()));
-}
-
 int QXTextBox::decimalRoom() const
 {
     if (!m_mask.contains(QLatin1Char('0')) && !m_mask.contains(QLatin1Char('#')))
@@ -821,48 +835,10 @@ int QXTextBox::decimalRoom() const
     return VT::MaskDecimals(m_mask);
 }
 
-// An amount is read whole when the box is left: a point typed may group or be the keypad's
-// decimal key, which only what follows it tells. Here a key is refused only when no key typed
-// after it could make the text an amount the box keeps.
+// An amount is read whole when the box is left: no key of it is refused or rewritten, so
+// that what stays in the box is always what was typed.
 int QXTextBox::numberKey(int keyAscii)
 {
-    const QString &separator = VT::DecimalSeparator;
-    const bool keypad = separator != QLatin1String(".");
-    // In a text that has its decimals, a point is the keypad's decimal key.
-    if (keypad && keyAscii == '.' && editText().contains(separator))
-        keyAscii = separator.at(0).unicode();
-    if (keyAscii == '-' || keyAscii == '+' || QString(QChar(keyAscii)) == separator) {
-        VT::NumberKeyPress(m_edit, keyAscii);
-        if (keyAscii == 0)
-            return 0;
-    }
-    const QString typed = typedWith(QString(QChar(keyAscii)));
-    const auto digits = [](const QString &part) { return std::count_if(part.begin(), part.end(), [](QChar c) { return c.isDigit(); }); };
-    const int room = decimalRoom();
-    QString reason;
-    if (typed.contains(separator)) {
-        const qsizetype decimals = digits(typed.mid(typed.indexOf(separator) + separator.size()));
-        if (room == 0 && decimals > 0)
-            reason = QStringLiteral("Il campo non ammette decimali.");
-        else if (room > 0 && decimals > room)
-            reason = QStringLiteral("Il campo ammette al massimo %1 decimali.").arg(room);
-    } else if (keypad && room >= 0 && typed.contains(QLatin1Char('.'))
-               && digits(typed.mid(typed.lastIndexOf(QLatin1Char('.')) + 1)) > std::max(room, 3)) {
-        reason = room == 0 ? QStringLiteral("Dopo il punto vanno le tre cifre di un migliaio: «%1» non è un importo.").arg(typed)
-                           : QStringLiteral("Dopo il punto vanno al massimo %1 decimali o le tre cifre di un migliaio: «%2» non è "
-                                            "un importo.")
-                                 .arg(room)
-                                 .arg(typed);
-    }
-    if (reason.isEmpty() && LocaleNumber::readTyped(typed, room).isEmpty()) {
-        // An amount already too large or too long to show only grows with the keys after it.
-        QString plain;
-        reason = numberRefusal(typed, &plain);
-    }
-    if (!reason.isEmpty()) {
-        refuse(reason);
-        return 0;
-    }
     if (keyAscii == '.')
         m_pointTyped = true;
     return keyAscii;
@@ -928,7 +904,7 @@ void QXTextBox::editChanged()
     emit Change();
 }
 
-void QXTextBox::editFocusIn()
+void QXTextBox::editFocusIn(Qt::FocusReason reason)
 {
     // Back after a refused Validate: the box never gave the focus up.
     if (m_keepFocus)
@@ -939,12 +915,22 @@ void QXTextBox::editFocusIn()
     if (invalidAmount().isEmpty())
         setEditText(displayForm(m_value));
     m_edit->selectAll();
+    m_entering = true;
+    m_givenOnEntry = false;
     emit EnterFocus();
     emit GotFocus();
+    m_entering = false;
+    // A number, amount or date is typed anew over what the box shows, however it is entered;
+    // a text only over a value the form gave it on this entry, else the click places the cursor.
+    const bool whole = m_format != ITextBox::Text || m_givenOnEntry;
+    if (whole && m_edit->hasFocus())
+        m_edit->selectAll();
+    m_holdSelection = whole && reason == Qt::MouseFocusReason;
 }
 
 void QXTextBox::editFocusOut()
 {
+    m_holdSelection = false;
     bool cancel = false;
     emit Validate(cancel);
     if (cancel) {
@@ -960,6 +946,9 @@ void QXTextBox::editFocusOut()
     // What does not read as an amount is never turned into another: it stays as typed, in
     // red, for the form to refuse, and Esc still brings back the last value.
     const QString unreadable = invalidAmount();
+    // A date typed with a short year or single digits shows as it will be read.
+    if (m_format == ITextBox::Date && m_mask.isEmpty() && VT::IsDate(editText()))
+        m_edit->setText(VT::ReadDate(editText()).toString(QStringLiteral("dd/MM/yyyy")));
     if (unreadable.isEmpty()) {
         m_value = storageForm(shownValue());
         setEditText(displayForm(m_value));
@@ -1011,7 +1000,7 @@ QString QXTextBox::invalidDate() const
     const QString shown = editText();
     const bool invalid = m_format == ITextBox::Date && shown != VT::DatePlaceholder && !shown.trimmed().isEmpty()
                          && !VT::IsDate(shown);
-    return invalid ? shown : QString();
+    return invalid ? shown.trimmed() : QString();
 }
 
 // What was typed stays in sight, in red, so that the operator sees what the form refuses.

@@ -137,8 +137,6 @@ private:
     // Why the box cannot keep an amount typed or pasted (not an amount, too large, too long
     // to show); "" with its plain text when it can, "" with none for signs alone.
     QString numberRefusal(const QString &typed, QString *plain) const;
-    // The edit's text with its selection replaced, without the grouping the box put in.
-    QString typedWith(const QString &inserted) const;
     static QString joinLines(const QString &text);
     int FilterKey(int keyAscii);
     void RestoreLastValue();
@@ -161,7 +159,7 @@ private:
     int editKeyPress(int keyAscii);
     void editKeyUp(int &keyCode, int shift);
     void editChanged();
-    void editFocusIn();
+    void editFocusIn(Qt::FocusReason reason);
     void editFocusOut();
     void editClicked();
 
@@ -185,6 +183,9 @@ private:
     bool m_typedNumber = false;   // the edit holds an amount as the operator typed it
     bool m_pointTyped = false;    // ... with a point of the operator's, not the box's grouping
     bool m_keepFocus = false;
+    bool m_entering = false;      // the handlers of the focus coming in are running
+    bool m_givenOnEntry = false;  // ... and gave the box its text
+    bool m_holdSelection = false; // the click that gave the focus keeps the whole text selected
     int m_lastKey = 0;
     bool m_windows1252 = false;
     bool m_multiLine = false;

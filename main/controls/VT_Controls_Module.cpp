@@ -151,7 +151,9 @@ void DateClickCaret(QPlainTextEdit *edit)
 void DateTypeDigit(int keyAscii, QPlainTextEdit *edit)
 {
     const int p = caret(edit);
-    const QString text = edit->toPlainText();
+    // Typed over the whole date, a digit begins a new one.
+    const QString text = selectionLength(edit) == edit->toPlainText().size() && keyAscii != 0 ? DatePlaceholder
+                                                                                              : edit->toPlainText();
     const QChar typed = keyAscii == 0 ? QLatin1Char(' ') : QChar(keyAscii);
     setText(edit, text.left(p) + typed + text.mid(p + 1));
     setCaret(edit, p);
@@ -182,53 +184,20 @@ void DateClearPart(QPlainTextEdit *edit)
     }
 }
 
-void NumberKeyPress(QPlainTextEdit *edit, int &keyAscii)
+void DateSeparator(QPlainTextEdit *edit)
 {
-    // A minus or a separator typed over a selection replaces it, as any other character.
-    const bool sign = keyAscii == '-' || (keyAscii > 0 && QString(QChar(keyAscii)) == DecimalSeparator);
-    if (sign && selectionLength(edit) > 0) {
-        QTextCursor cursor = edit->textCursor();
-        cursor.removeSelectedText();
-        edit->setTextCursor(cursor);
-    }
-    const QString text = edit->toPlainText();
-    if (keyAscii > 0 && QString(QChar(keyAscii)) == DecimalSeparator) {
-        const qsizetype separator = text.indexOf(DecimalSeparator);
-        if (separator >= 0) {
-            setCaret(edit, static_cast<int>(separator + DecimalSeparator.size()));
-            keyAscii = 0;
-        }
+    // A day or month of one digit gets its leading zero and the date goes on after it.
+    const int p = caret(edit);
+    if (selectionLength(edit) > 0 || p > 5)
         return;
-    }
-    // A sign typed anywhere turns the number's sign; the caret keeps its place.
-    const auto turnSign = [&](QChar from, QChar to) {
-        const int p = caret(edit);
-        QString changed = text;
-        changed[changed.indexOf(from)] = to;
-        setText(edit, changed);
-        setCaret(edit, p);
-    };
-    if (keyAscii == '-') {
-        if (text.contains(QLatin1Char('+'))) {
-            turnSign(QLatin1Char('+'), QLatin1Char('-'));
-            keyAscii = 0;
-        } else if (text.contains(QLatin1Char('-'))) {
-            setCaret(edit, static_cast<int>(text.indexOf(QLatin1Char('-')) + 1));
-            keyAscii = 0;
-        } else {
-            setCaret(edit, 0);
-        }
-    } else if (keyAscii == '+') {
-        if (text.contains(QLatin1Char('-')))
-            turnSign(QLatin1Char('-'), QLatin1Char('+'));
-        keyAscii = 0;
-    }
-}
-
-void NumberKeyDown(QPlainTextEdit *edit, int &keyCode)
-{
-    if (keyCode == 46 && caret(edit) == edit->toPlainText().indexOf(DecimalSeparator))
-        keyCode = 0;
+    const int start = p < 3 ? 0 : 3;
+    QString text = edit->toPlainText();
+    const QString part = text.mid(start, 2).trimmed();
+    if (part.isEmpty() || !std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); }))
+        return;
+    text.replace(start, 2, part.rightJustified(2, QLatin1Char('0')));
+    setText(edit, text);
+    setCaret(edit, start + 3);
 }
 
 int MaskDecimals(const QString &mask)

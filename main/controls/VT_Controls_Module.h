@@ -20,8 +20,8 @@ void DateKeyDown(QPlainTextEdit *edit, int &keyCode);
 void DateClickCaret(QPlainTextEdit *edit);
 void DateTypeDigit(int keyAscii, QPlainTextEdit *edit);
 void DateClearPart(QPlainTextEdit *edit);
-void NumberKeyPress(QPlainTextEdit *edit, int &keyAscii);
-void NumberKeyDown(QPlainTextEdit *edit, int &keyCode);
+// A "/" typed ends the day or the month where the caret is.
+void DateSeparator(QPlainTextEdit *edit);
 // Characters after the first "." of a pattern.
 int MaskDecimals(const QString &mask);
 // The pattern a value is kept in: the digits and point of a number pattern, the

@@ -49,5 +49,6 @@ QString CommonUtility::DateToStorage(const QString &shown) const
 
 int CommonUtility::CompleteYear(int twoDigitYear)
 {
-    return twoDigitYear + (twoDigitYear < 30 ? 2000 : 1900);
+    // A year of this century that is not yet to come, else one of the last.
+    return twoDigitYear + (2000 + twoDigitYear <= QDate::currentDate().year() ? 2000 : 1900);
 }

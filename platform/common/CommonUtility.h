@@ -11,7 +11,7 @@ public:
     // d/m/yyyy, dd/mm/yyyy, dd/mm/yy or 8 digits (yyyymmdd, else ddmmyyyy) -> yyyymmdd;
     // "" for a blank or invalid date.
     QString DateToStorage(const QString &shown) const;
-    // The one rule for a year typed with two digits: 30 to 99 are 1930 to 1999,
-    // 00 to 29 are 2000 to 2029.
+    // The one rule for a year typed with two digits: 20yy when that year is not after the
+    // current one, else 19yy.
     static int CompleteYear(int twoDigitYear);
 };

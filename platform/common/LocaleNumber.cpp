@@ -62,10 +62,10 @@ bool LocaleNumber::tooLarge(const QString &text)
     return kind == Reading::Overflow || (kind == Reading::Number && !(std::abs(number) < AmountLimit));
 }
 
-QString LocaleNumber::tooLargeRefusal(const QString &text)
+QString LocaleNumber::tooLargeRefusal(const QString &text, const QString &shown)
 {
-    return tooLarge(text) ? QStringLiteral("«%1» è fuori dall'intervallo ammesso: un importo ha al massimo 15 cifre intere.")
-                                .arg(text.trimmed())
+    return tooLarge(text) ? QStringLiteral("«%1» è fuori dall'intervallo ammesso: un importo ha al massimo 13 cifre intere e 2 decimali.")
+                                .arg(shown.isEmpty() ? text.trimmed() : shown.trimmed())
                           : QString();
 }
 

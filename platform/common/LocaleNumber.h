@@ -14,13 +14,13 @@ bool read(const QString &text, double *number);
 // Why read refuses the text, in the operator's words; "" when it reads.
 QString refusal(const QString &text);
 
-// An amount has at most fifteen whole digits: what an amount box shows and a double keeps
-// exactly.
-constexpr double AmountLimit = 1e15;
+// An amount has at most thirteen whole digits and two decimals (9.999.999.999.999,99): what
+// the archive writes with fifteen significant digits keeps its cents.
+constexpr double AmountLimit = 1e13;
 // A number (or one beyond a double's range) too large for an amount.
 bool tooLarge(const QString &text);
-// Why the text is too large for an amount; "" when it is not.
-QString tooLargeRefusal(const QString &text);
+// Why the text is too large for an amount, naming it as shown when given; "" when it is not.
+QString tooLargeRefusal(const QString &text, const QString &shown = QString());
 
 // An amount as the operator types or pastes it, read whole: the locale's grouping where it
 // groups by thousands, its decimal separator, and where that is a comma the keypad's point as
@@ -30,7 +30,7 @@ QString tooLargeRefusal(const QString &text);
 // not, in the operator's words.
 QString readTyped(const QString &text, int decimals, QString *plain = nullptr);
 // Why an amount as a box gives it cannot be saved in the field of that caption: no number,
-// beyond fifteen whole digits, negative; "" when it can.
+// beyond thirteen whole digits, negative; "" when it can.
 QString amountRefusal(const QString &text, const QString &caption);
 
 // A whole number that fits 64 bits as an integer, any other (or infinity, NaN) as a real.

@@ -30,7 +30,7 @@ protected:
     }
 };
 
-// A date that does not exist, an amount beyond fifteen whole digits and a code the code
+// A date that does not exist, an amount beyond thirteen whole digits and a code the code
 // tables do not know are refused, each named.
 TEST_F(Doors, ImpossibleDatesHugeAmountsAndUnknownCodesAreRefusedByName)
 {
@@ -38,8 +38,8 @@ TEST_F(Doors, ImpossibleDatesHugeAmountsAndUnknownCodesAreRefusedByName)
     expectRefused({{"DataIdentificazione", "20240231"}}, {}, "La data di identificazione 31/02/2024 non esiste!" + rossi);
     expectRefused({{"DataNascita", "20240231"}}, {}, "La data di nascita 31/02/2024 non esiste!" + rossi);
     expectRefused({{"DataRilascio", "20230229"}}, {}, "La data del documento 29/02/2023 non esiste!" + rossi);
-    const QString huge = QStringLiteral("Il campo Importo supera le 15 cifre intere che un importo può avere!\r\nPrestazione n.: ");
-    for (const double amount : {1e15, 1e300, -1e15}) {
+    const QString huge = QStringLiteral("Il campo Importo supera le 13 cifre intere che un importo può avere!\r\nPrestazione n.: ");
+    for (const double amount : {1e13, 1e300, -1e13}) {
         SCOPED_TRACE(amount);
         fresh();
         const int id = work.addService({{work.addPerson()}}, {{"ImportoEuro", amount}});
@@ -51,8 +51,9 @@ TEST_F(Doors, ImpossibleDatesHugeAmountsAndUnknownCodesAreRefusedByName)
         EXPECT_TRUE(shownTexts().contains(huge + number)) << qPrintable(shownTexts().join('\n'));
     }
     fresh();
-    manager->SalvaRegistrazione(work.addService({{work.addPerson()}}, {{"ImportoEuro", 999999999999999.0}}));
+    manager->SalvaRegistrazione(work.addService({{work.addPerson()}}, {{"ImportoEuro", 9999999999999.99}}));
     EXPECT_FALSE(manager->lastCallFailed()) << qPrintable(shownTexts().join('\n'));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Importo FROM regarchPrestazioni")).toDouble(), 9999999999999.99);
 
     const auto unknown = [&](const char *field, const char *code) {
         return QStringLiteral("Il campo %1 contiene il codice «%2», che la tabella dei codici non conosce: "

@@ -277,7 +277,12 @@ TEST_F(Box, DateEntryFollowsTheDigitsOverThePlaceholder)
         {"45", "  /  /    ", 0},          // a day over 31 is cleared
         {"0113", "01/  /    ", 3},        // so is a month over 12
         {"0000", "00/00/    ", 6},        // zeros pass the typing checks
-        {"1-/a", "1 /  /    ", 1},        // only digits type
+        {"1a", "1 /  /    ", 1},          // only digits type
+        // A slash or a dash ends the day or the month.
+        {"1/1/24", "01/01/24  ", 8},
+        {"1-12/2024", "01/12/2024", 9},
+        {"12/", "12/  /    ", 3},
+        {"/", "  /  /    ", 0},
     };
     for (const Typing &c : cases) {
         dateBox();
@@ -293,6 +298,21 @@ TEST_F(Box, DateEntryFollowsTheDigitsOverThePlaceholder)
     leave();
     EXPECT_EQ(dateErrors, 1) << "00/00 is no date";
     EXPECT_EQ(box->text(), QString());
+
+    // A two-digit year is of this century unless that is still to come.
+    const int next = (QDate::currentDate().year() + 1) % 100;
+    const struct { QString keys, shown; } years[] = {
+        {QStringLiteral("1/1/24"), QStringLiteral("01/01/2024")},
+        {QStringLiteral("3/4/75"), QStringLiteral("03/04/1975")},
+        {QStringLiteral("1/1/%1").arg(next, 2, 10, QLatin1Char('0')), QStringLiteral("01/01/19%1").arg(next, 2, 10, QLatin1Char('0'))},
+    };
+    for (const auto &y : years) {
+        dateBox();
+        enter();
+        QTest::keyClicks(box->edit(), y.keys);
+        leave();
+        EXPECT_EQ(shown(), y.shown) << y.keys.toStdString();
+    }
 }
 
 // A box given the focus while its window was inactive gets it for real when the window
@@ -371,15 +391,8 @@ TEST_F(Box, AnAmountTypedStaysAsTypedUntilTheBoxIsLeft)
     type(QStringLiteral("1234"));
     EXPECT_EQ(shown(), QStringLiteral("1234"));
     EXPECT_EQ(box->text(), QStringLiteral("1234,00"));
-    type(QStringLiteral(","));
-    box->setSelStart(2);
-    type(QStringLiteral(","));
-    EXPECT_EQ(box->selStart(), 5) << "a second separator only moves the caret";
-    type(QStringLiteral("5"));
+    type(QStringLiteral(",5"));
     EXPECT_EQ(shown(), QStringLiteral("1234,5"));
-    box->setSelStart(4);
-    press(Qt::Key_Delete);
-    EXPECT_EQ(shown(), QStringLiteral("1234,5")) << "the separator cannot be deleted forwards";
     leave();
     EXPECT_EQ(shown(), QStringLiteral("1.234,50"));
     EXPECT_EQ(box->text(), QStringLiteral("1234,50"));
@@ -393,12 +406,11 @@ TEST_F(Box, AnAmountTypedStaysAsTypedUntilTheBoxIsLeft)
     EXPECT_EQ(shown(), QStringLiteral("123,50"));
 }
 
-// An amount typed key by key is read whole when the box is left, as the operator writes it:
-// the thousands point, the decimal comma, or the keypad's point as the decimal key. A key
-// no later key could make right is refused where it is typed; a text that does not read as
-// an amount is never turned into another one: it stays as typed, in red, for the form to
-// refuse, and Esc brings back the last value.
-TEST_F(Box, AnAmountIsReadWholeWhenTheBoxIsLeftOrRefusedWithAWord)
+// An amount typed key by key or pasted is read whole when the box is left, as the operator
+// writes it: the thousands point, the decimal comma, or the keypad's point as the decimal key.
+// No key is refused or rewritten: a text that is not exactly one amount stays as typed, in
+// red, with its reason, for the form to refuse, and Esc brings back the last value.
+TEST_F(Box, AnAmountTypedOrPastedIsReadWholeWhenTheBoxIsLeftOrKeptAsTyped)
 {
     const struct
     {
@@ -406,90 +418,88 @@ TEST_F(Box, AnAmountIsReadWholeWhenTheBoxIsLeftOrRefusedWithAWord)
         const char *keys;
         const char *shown;   // once left
         const char *read;
-        bool refusedKey;
         bool unreadable = false;
     } cases[] = {
-        {"#,##0.00", "1.234,56", "1.234,56", "1234,56", false},
-        {"#,##0.00", "1.234", "1.234,00", "1234,00", false},
-        {"#,##0.00", "1.234.567", "1.234.567,00", "1234567,00", false},
-        {"#,##0.00", "1234.56", "1.234,56", "1234,56", false},
-        {"#,##0.00", "12.5", "12,50", "12,50", false},
-        {"#,##0.00", "1234,56", "1.234,56", "1234,56", false},
-        {"#,##0.00", "-0,01", "-0,01", "-0,01", false},
-        {"#,##0.00", "-999999999,99", "-999.999.999,99", "-999999999,99", false},
-        // Decimals full: the digit is refused, none is put in place of another.
-        {"#,##0.00", "1,234", "1,23", "1,23", true},
-        {"#,##0.00", "1234.567", "1234.567", "1234.567", false, true},
-        {"#,##0.00", "1.2345", "1.234,00", "1234,00", true},
-        // Fifteen characters, grouping and decimals included: the tenth whole digit does not fit.
-        {"#,##0.00", "999999999999999", "999.999.999,00", "999999999,00", true},
-        {"#,##0.00", "1e300", "1e300", "1e300", false, true},
-        {"#,##0.00", "12..5", "12..5", "12..5", false, true},
-        {"#,##0.00", "-", "0,00", "0,00", false},
-        {"#,##0", "1.234", "1.234", "1234", false},
-        {"#,##0", "1234,5", "1.234", "1234", true},
-        {"#,##0", "12.5", "12.5", "12.5", false, true},
+        {"#,##0.00", "1.234,56", "1.234,56", "1234,56"},
+        {"#,##0.00", "1.234", "1.234,00", "1234,00"},
+        {"#,##0.00", "1.234.567", "1.234.567,00", "1234567,00"},
+        {"#,##0.00", "1234.56", "1.234,56", "1234,56"},
+        {"#,##0.00", "12.5", "12,50", "12,50"},
+        {"#,##0.00", "1234,56", "1.234,56", "1234,56"},
+        {"#,##0.00", "-0,01", "-0,01", "-0,01"},
+        {"#,##0.00", "1.000.000.000", "1.000.000.000,00", "1000000000,00"},
+        {"#,##0.00", "1.234.567.890,12", "1.234.567.890,12", "1234567890,12"},
+        // Thirteen whole digits and two decimals, the points and comma not counted.
+        {"#,##0.00", "9.999.999.999.999,99", "9.999.999.999.999,99", "9999999999999,99"},
+        {"#,##0.00", "-9999999999999,99", "-9.999.999.999.999,99", "-9999999999999,99"},
+        {"#,##0.00", "99.999.999.999.999,99", "99.999.999.999.999,99", "99.999.999.999.999,99", true},
+        {"#,##0.00", "10000000000000", "10000000000000", "10000000000000", true},
+        // Never another amount than the one typed.
+        {"#,##0.00", "1,234", "1,234", "1,234", true},
+        {"#,##0.00", "1234.567", "1234.567", "1234.567", true},
+        {"#,##0.00", "1.2345", "1.2345", "1.2345", true},
+        {"#,##0.00", "12,5,3", "12,5,3", "12,5,3", true},
+        {"#,##0.00", "1,2.3", "1,2.3", "1,2.3", true},
+        {"#,##0.00", "1,2,3", "1,2,3", "1,2,3", true},
+        {"#,##0.00", "1-5", "1-5", "1-5", true},
+        {"#,##0.00", "1e300", "1e300", "1e300", true},
+        {"#,##0.00", "12..5", "12..5", "12..5", true},
+        {"#,##0.00", "-", "0,00", "0,00"},
+        {"#,##0", "1.234", "1.234", "1234"},
+        {"#,##0", "1234,5", "1234,5", "1234,5", true},
+        {"#,##0", "12.5", "12.5", "12.5", true},
     };
-    for (const auto &c : cases) {
-        const QString keys = QString::fromUtf8(c.keys);
-        SCOPED_TRACE(keys.toStdString());
-        box->setFormat(ITextBox::Number);
-        box->setMask(QString::fromUtf8(c.mask));
-        box->setMaxLength(15);
-        box->setText(QStringLiteral("7"));
-        const QString before = box->text();
-        QStringList refusals;
-        const auto connection = QObject::connect(box, &QXTextBox::Refused, [&refusals](const QString &reason) { refusals << reason; });
-        enter();
-        for (const QChar k : keys)
-            QTest::keyClick(box->edit(), k.toLatin1());
-        EXPECT_EQ(!refusals.isEmpty(), c.refusedKey) << refusals.join(QLatin1Char(' ')).toStdString();
-        refusals.clear();
-        leave();
-        EXPECT_EQ(shown(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(box->text(), QString::fromUtf8(c.read));
-        EXPECT_EQ(!box->invalidAmount().isEmpty(), c.unreadable) << box->invalidAmount().toStdString();
-        EXPECT_EQ(refusals.size(), c.unreadable ? 1 : 0) << "leaving says why";
-        if (c.unreadable) {
+    for (const bool paste : {false, true}) {
+        for (const auto &c : cases) {
+            const QString keys = QString::fromUtf8(c.keys);
+            SCOPED_TRACE(keys.toStdString() + (paste ? " pasted" : " typed"));
+            box->setFormat(ITextBox::Number);
+            box->setMask(QString::fromUtf8(c.mask));
+            box->setMaxLength(15);
+            box->setText(QStringLiteral("7"));
+            const QString before = box->text();
+            QStringList refusals;
+            const auto connection = QObject::connect(box, &QXTextBox::Refused, [&refusals](const QString &reason) { refusals << reason; });
             enter();
-            EXPECT_EQ(shown(), QString::fromUtf8(c.shown)) << "kept to be put right";
-            press(Qt::Key_Escape);
+            if (paste) {
+                QApplication::clipboard()->setText(keys);
+                QTest::keyClick(box->edit(), Qt::Key_V, Qt::ControlModifier);
+            } else {
+                for (const QChar k : keys)
+                    QTest::keyClick(box->edit(), k.toLatin1());
+            }
+            EXPECT_EQ(shown(), keys) << "no key refused or rewritten";
+            EXPECT_TRUE(refusals.isEmpty()) << refusals.join(QLatin1Char(' ')).toStdString();
             leave();
-            EXPECT_EQ(box->text(), before);
+            EXPECT_EQ(shown(), QString::fromUtf8(c.shown));
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.read));
+            EXPECT_EQ(!box->invalidAmount().isEmpty(), c.unreadable) << box->invalidAmount().toStdString();
+            EXPECT_EQ(refusals.size(), c.unreadable ? 1 : 0) << "leaving says why";
+            if (c.unreadable) {
+                enter();
+                EXPECT_EQ(shown(), QString::fromUtf8(c.shown)) << "kept to be put right";
+                press(Qt::Key_Escape);
+                leave();
+                EXPECT_EQ(box->text(), before);
+            }
+            QObject::disconnect(connection);
         }
-        QObject::disconnect(connection);
     }
     box->setMask(QStringLiteral("#,##0.00"));
+    box->setMaxLength(12);
     box->setText(QString());
     enter();
-    QTest::keyClicks(box->edit(), QStringLiteral("999999999999999"));
-    EXPECT_EQ(box->lastRefusal(), QStringLiteral("Il campo ammette al massimo 15 caratteri, punti delle migliaia e decimali "
-                                                 "compresi: «9.999.999.999,00» non vi entra."));
-    box->edit()->selectAll();
+    QTest::keyClicks(box->edit(), QStringLiteral("1234567890,123"));
+    leave();
+    EXPECT_EQ(box->lastRefusal(), QStringLiteral("Il campo ammette al massimo 2 decimali: «1234567890,123» ne ha 3."));
+    enter();
+    QTest::keyClicks(box->edit(), QStringLiteral("12.345.678.901,00"));
+    leave();
+    EXPECT_EQ(box->lastRefusal(), QStringLiteral("Il campo ammette al massimo 12 cifre: «12.345.678.901,00» ne ha 13."));
+    enter();
     QTest::keyClicks(box->edit(), QStringLiteral("1e300"));
     leave();
     EXPECT_EQ(box->lastRefusal(), QStringLiteral("«1e300» non è un numero scritto con la virgola per i decimali (per esempio 1.234,56)."));
-}
-
-TEST_F(Box, SignsTurnTheNumberWithoutMovingTheCaret)
-{
-    numberBox(QString());
-    box->setText(QStringLiteral("+12"));
-    enter();
-    box->setSelStart(2);
-    type(QStringLiteral("-"));
-    EXPECT_EQ(shown(), QStringLiteral("-12"));
-    EXPECT_EQ(box->selStart(), 2);
-    type(QStringLiteral("+"));
-    EXPECT_EQ(shown(), QStringLiteral("+12"));
-    EXPECT_EQ(box->selStart(), 2);
-
-    box->setText(QStringLiteral("12"));
-    box->setSelStart(1);
-    type(QStringLiteral("+"));
-    EXPECT_EQ(shown(), QStringLiteral("12")) << "a plus is never typed";
-    type(QStringLiteral("-"));
-    EXPECT_EQ(shown(), QStringLiteral("-12")) << "a minus goes in front";
 }
 
 TEST_F(Box, EmptyNumberBoxBecomesZeroOnLeaving)
@@ -560,17 +570,6 @@ TEST_F(Box, WhatIsTypedOrPastedIsKeptAsItReadsOrRefusedVisibly)
         bool refused;
         bool memo = false;
     } cases[] = {
-        // Amounts pasted read as typed ones, and show in the mask at once; what the box cannot
-        // keep is refused whole, the old value kept.
-        {ITextBox::Number, "#,##0.00", 15, false, Paste, "1.234,56", "1.234,56", "1234,56", false},
-        {ITextBox::Number, "#,##0.00", 15, false, Paste, " 1234,5\n", "1.234,50", "1234,50", false},
-        {ITextBox::Number, "#,##0.00", 15, false, Paste, "1.234.567,89", "1.234.567,89", "1234567,89", false},
-        {ITextBox::Number, "#,##0.00", 15, false, Paste, "1234.56", "1.234,56", "1234,56", false},
-        {ITextBox::Number, "#,##0.00", 15, false, Paste, "12,345", "", "0,00", true},
-        {ITextBox::Number, "#,##0.00", 15, false, Paste, "dodici", "", "0,00", true},
-        {ITextBox::Number, "#,##0.00", 15, false, Paste, "1e300", "", "0,00", true},
-        {ITextBox::Number, "#,##0.00", 15, false, Paste, "99999999999999999999", "", "0,00", true},
-        {ITextBox::Number, "#,##0.00", 15, false, Paste, "9999999999", "", "0,00", true},
         // Digits beyond the room.
         {ITextBox::Integer, "", 3, false, Keys, "12345", "123", "123", true},
         {ITextBox::Integer, "", 3, false, Paste, "12345", "", "", true},
@@ -651,7 +650,7 @@ TEST_F(Box, AssignedOrPastedValuesKeepTheirSizeAndOneLineBoxesHoldNoBreak)
         {ITextBox::Number, false, "", Code, "1.234,56", "1.234,56", "1234,56", false},
         {ITextBox::Number, false, "", Code, "1E308", "1E308", "1E308", true},
         {ITextBox::Number, false, "", Code, "-500", "-500,00", "-500,00", false},
-        {ITextBox::Number, false, "15000", Paste, "-500", "-500,00", "-500,00", false},
+        {ITextBox::Number, false, "15000", Paste, "-500", "-500", "-500,00", false},
         {ITextBox::Number, false, "15000", Keys, "-500", "-500", "-500,00", false},
         {ITextBox::Number, false, "15000", Keys, ",5", ",5", "0,50", false},
         {ITextBox::Text, false, "", Code, "Perizia\r\ndi stima", "Perizia di stima", "Perizia di stima", false},
@@ -707,7 +706,7 @@ TEST_F(Box, AssignedOrPastedValuesKeepTheirSizeAndOneLineBoxesHoldNoBreak)
         QObject::disconnect(connection);
     }
     EXPECT_EQ(LocaleNumber::tooLargeRefusal(QStringLiteral("1E308")),
-              QStringLiteral("«1E308» è fuori dall'intervallo ammesso: un importo ha al massimo 15 cifre intere."));
+              QStringLiteral("«1E308» è fuori dall'intervallo ammesso: un importo ha al massimo 13 cifre intere e 2 decimali."));
 }
 
 TEST_F(Box, LockedBoxRefusesEveryKeyButStillReportsThem)
@@ -740,7 +739,7 @@ TEST_F(Box, EscPutsBackTheValueOfTheLastLeaving)
     leave();
     enter();
     type(QStringLiteral("15"));
-    EXPECT_EQ(shown(), QStringLiteral("15/02/2020"));
+    EXPECT_EQ(shown(), QStringLiteral("15/  /    ")) << "typed over the whole date, a new one begins";
     press(Qt::Key_Escape);
     EXPECT_EQ(shown(), QStringLiteral("01/02/2020"));
     leave();
@@ -884,6 +883,71 @@ TEST(BoxLifetime, ABoxDestroyedWithTheFocusRaisesNothing)
         EXPECT_TRUE(raised.isEmpty()) << raised.join(QLatin1Char(' ')).toStdString();
         delete dialog;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A box entered by a real click: a number, amount or date shows what typing replaces; a text
+// box is typed where clicked, unless the form gave it its text on this entry (a proposal).
+TEST(BoxClick, TheClickThatEntersABoxReplacesWhatItShowsOrWasProposed)
+{
+    QWidget window;
+    window.resize(400, 200);
+    auto *amount = new QXTextBox(&window);
+    amount->setFormat(ITextBox::Number);
+    amount->setMask(QStringLiteral("#,##0.00"));
+    amount->setMaxLength(15);
+    amount->setText(QStringLiteral("0"));
+    auto *date = new QXTextBox(&window);
+    date->setFormat(ITextBox::Date);
+    date->setMask(QStringLiteral("dd/mm/yyyy"));
+    date->setText(QStringLiteral("01012023"));
+    auto *name = new QXTextBox(&window);
+    name->setText(QStringLiteral("Rossi"));
+    auto *proposed = new QXTextBox(&window);
+    QObject::connect(proposed, &QXTextBox::GotFocus, proposed, [proposed] {
+        if (proposed->text().isEmpty())
+            proposed->setText(QStringLiteral("Via Milano 5"));
+    });
+    int y = 0;
+    for (QXTextBox *box : {amount, date, name, proposed}) {
+        box->setGeometry(10, y += 40, 200, 30);
+        box->edit()->setFocusPolicy(Qt::StrongFocus);
+    }
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto click = [](QXTextBox *box, int x = 5) {
+        QTest::mouseClick(box->edit()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, 10));
+    };
+
+    click(amount);
+    ASSERT_TRUE(amount->edit()->hasFocus()) << "focus given by the click";
+    QTest::keyClicks(amount->edit(), QStringLiteral("1500"));
+    click(date);
+    EXPECT_EQ(amount->text(), QStringLiteral("1500,00"));
+    QTest::keyClicks(date->edit(), QStringLiteral("2/3/24"));
+    click(name, 1);
+    EXPECT_EQ(date->text(), QStringLiteral("02032024"));
+    QTest::keyClicks(name->edit(), QStringLiteral("x"));
+    EXPECT_EQ(name->text(), QStringLiteral("xRossi")) << "a text box types where clicked";
+    click(proposed);
+    QTest::keyClicks(proposed->edit(), QStringLiteral("Via Milano 5"));
+    click(amount);
+    EXPECT_EQ(proposed->text(), QStringLiteral("Via Milano 5")) << "the proposal is typed over, not doubled";
+
+    // A second click places the cursor.
+    EXPECT_EQ(amount->edit()->textCursor().selectedText(), QStringLiteral("1.500,00"));
+    click(amount, 150);
+    EXPECT_FALSE(amount->edit()->textCursor().hasSelection());
+    // Entered by Tab, the same.
+    QTest::keyClick(amount->edit(), Qt::Key_Tab);
+    ASSERT_TRUE(date->edit()->hasFocus());
+    QTest::keyClicks(date->edit(), QStringLiteral("05062024"));
+    QTest::keyClick(date->edit(), Qt::Key_Tab);
+    EXPECT_EQ(date->text(), QStringLiteral("05062024"));
 }
 
 } // namespace

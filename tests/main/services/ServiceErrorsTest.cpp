@@ -23,12 +23,12 @@ TEST_F(Errors, TheChecksOfANewServiceStopItBeforeAnyWrite)
         {"empty number", [](Prestazione_F *f) { tab(f->Numero_T, QString()); }, QStringLiteral("Il campo [Numero] deve essere valorizzato!")},
         {"impossible date", [](Prestazione_F *f) { tab(f->RegistrazioneDel_T, QStringLiteral("31022024")); },
          QStringLiteral("La data [Registrazione del] «31/02/2024» non è valida.")},
-        {"date typed with its slashes",
+        {"impossible date typed with its slashes",
          [](Prestazione_F *f) {
              f->RegistrazioneDel_T->setText(QString());
-             keys(f->RegistrazioneDel_T, QStringLiteral("1/1/24"));
+             keys(f->RegistrazioneDel_T, QStringLiteral("30/2/24"));
          },
-         QStringLiteral("La data [Registrazione del] «11/  /    » non è valida.")},
+         QStringLiteral("La data [Registrazione del] «30/02/24» non è valida.")},
         {"negative number", [](Prestazione_F *f) { tab(f->Numero_T, QStringLiteral("-5")); },
          QStringLiteral("Il campo [Numero] deve essere un numero intero da 1 a 2147483647: «-5» non lo è.")},
         {"number 0", [](Prestazione_F *f) { tab(f->Numero_T, QStringLiteral("0")); },
@@ -60,9 +60,9 @@ TEST_F(Errors, TheChecksOfANewServiceStopItBeforeAnyWrite)
              EXPECT_EQ(f->Totale_T->text(), QStringLiteral("-500,00"));
          },
          QStringLiteral("Il campo [Totale operazione] non può essere negativo!")},
-        {"amount beyond fifteen digits given by code", [](Prestazione_F *f) { f->Totale_T->setText(QStringLiteral("1E308")); },
+        {"amount beyond thirteen digits given by code", [](Prestazione_F *f) { f->Totale_T->setText(QStringLiteral("1E308")); },
          QStringLiteral("Il campo [Totale operazione] non è valido: «1E308» è fuori dall'intervallo ammesso: un importo ha al "
-                        "massimo 15 cifre intere.")},
+                        "massimo 13 cifre intere e 2 decimali.")},
         {"no client",
          [this](Prestazione_F *f) {
              f->Persone_L->topLevelItem(0)->setSelected(true);
@@ -115,7 +115,31 @@ TEST_F(Errors, ATotalTypedKeyByKeyIsStoredAsItReadsOrRefused)
          "Il campo [Totale operazione] non è valido: «1e300» non è un numero scritto con la virgola per i decimali (per esempio "
          "1.234,56).",
          true},
-        {"999999999999999", "999999999", "", true},
+        {"1.000.000.000", "1000000000", ""},
+        {"1.234.567.890,12", "1234567890.12", ""},
+        {"9.999.999.999.999,99", "9999999999999.99", ""},
+        {"99.999.999.999.999,99", "",
+         "Il campo [Totale operazione] non è valido: «99.999.999.999.999,99» è fuori dall'intervallo ammesso: un importo ha al "
+         "massimo 13 cifre intere e 2 decimali.",
+         true},
+        {"999999999999999", "",
+         "Il campo [Totale operazione] non è valido: «999999999999999» è fuori dall'intervallo ammesso: un importo ha al massimo 13 "
+         "cifre intere e 2 decimali.",
+         true},
+        // Never another amount than the one typed: kept as typed and refused.
+        {"1.2345", "", "Il campo [Totale operazione] non è valido: Il campo ammette al massimo 2 decimali: «1.2345» ne ha 4.", true},
+        {"12,5,3", "",
+         "Il campo [Totale operazione] non è valido: «12,5,3» non è un numero scritto con la virgola per i decimali (per esempio "
+         "1.234,56).",
+         true},
+        {"1,2.3", "",
+         "Il campo [Totale operazione] non è valido: «1,2.3» non è un numero scritto con la virgola per i decimali (per esempio "
+         "1.234,56).",
+         true},
+        {"1,2,3", "",
+         "Il campo [Totale operazione] non è valido: «1,2,3» non è un numero scritto con la virgola per i decimali (per esempio "
+         "1.234,56).",
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.keys);
@@ -317,6 +341,48 @@ TEST_F(Errors, ADeleteTakesTheServiceWithItsPersonsAndTitlesOrNothing)
     f->Delete();
     EXPECT_EQ(value(counts), QStringLiteral("1/1/1"));
     EXPECT_EQ(value(QStringLiteral("SELECT IDPrestazione FROM Prestazioni")).toInt(), kept);
+}
+
+} // namespace
+
+namespace {
+
+using Typing = ServiceForm;
+
+// The operator clicks into the boxes far more often than he tabs: a click into the total that
+// shows "0,00" and a date typed with its slashes and a short year are stored as typed.
+TEST_F(Typing, BoxesEnteredByAClickStoreWhatIsTypedOverTheirValue)
+{
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "click" : "Tab");
+        execute(QStringLiteral("DELETE FROM Prestazioni"));
+        Prestazione_F *f = openNew();
+        ASSERT_NE(f, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        tab(f->Causale_T, QStringLiteral("Perizia"));
+        addPerson(f, QStringLiteral("Verdi Anna"));
+        const auto enter = [&](QXTextBox *box) {
+            if (byClick) {
+                QTest::mouseClick(box->edit()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(3, box->edit()->height() / 2));
+            } else {
+                f->Causale_T->edit()->setFocus(Qt::OtherFocusReason);
+                box->edit()->setFocus(Qt::TabFocusReason);
+            }
+            ASSERT_TRUE(box->edit()->hasFocus());
+        };
+        EXPECT_EQ(f->Totale_T->textMaskered(), QStringLiteral("0,00"));
+        enter(f->Totale_T);
+        QTest::keyClicks(f->Totale_T->edit(), QStringLiteral("1500"));
+        enter(f->RegistrazioneDel_T);
+        QTest::keyClicks(f->RegistrazioneDel_T->edit(), QStringLiteral("1/1/24"));
+        enter(f->Causale_T);
+        EXPECT_EQ(f->RegistrazioneDel_T->textMaskered(), QStringLiteral("01/01/2024"));
+        ASSERT_TRUE(save()) << shownMessages();
+        EXPECT_EQ(value(QStringLiteral("SELECT ImportoEuro FROM Prestazioni")), QStringLiteral("1500"));
+        EXPECT_EQ(value(QStringLiteral("SELECT DataRegistrazione FROM Prestazioni")), QStringLiteral("20240101"));
+        navigator().closeForm(f);
+    }
 }
 
 } // namespace

@@ -23,12 +23,15 @@ TEST(CommonUtility, DatesBetweenStorageAndDisplay)
         {"31/12/2024", "20241231"}, {"1/2/2024", "20240201"}, {"05/03/24", "20240305"}, {"20240229", "20240229"},
         {"31122024", "20241231"},   {"29/02/2023", ""},       {"32/01/2024", ""},       {"", ""},
         {"abc", ""},                {"2024-12-31", ""},
-        // Two-digit years: 30 to 99 are 1930 to 1999, 00 to 29 are 2000 to 2029.
-        {"05/03/45", "19450305"},   {"05/03/30", "19300305"}, {"05/03/29", "20290305"}, {"1/1/00", "20000101"},
-        {"31/12/99", "19991231"},
+        // Two-digit years: 20yy up to the current year, 19yy after it.
+        {"05/03/45", "19450305"},   {"1/1/00", "20000101"}, {"31/12/99", "19991231"}, {"3/4/75", "19750403"},
     };
     for (const Case &c : toStorage)
         EXPECT_EQ(utility.DateToStorage(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    const int year = QDate::currentDate().year() % 100;
+    const auto shortYear = [](int yy) { return QStringLiteral("1/1/%1").arg(yy, 2, 10, QLatin1Char('0')); };
+    EXPECT_EQ(utility.DateToStorage(shortYear(year)), QStringLiteral("20%10101").arg(year, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(utility.DateToStorage(shortYear(year + 1)), QStringLiteral("19%10101").arg(year + 1, 2, 10, QLatin1Char('0')));
 }
 
 TEST(SqlDialect, QuotingDoublesTheApostropheAndNullsBecomeSafe)
