@@ -5,6 +5,8 @@
 #include "tests/main/clients/CompanyFormFixture.h"
 #include "tests/support/UserInput.h"
 
+#include <QTest>
+
 namespace {
 
 class CompanyForm : public CompanyFormFixture
@@ -498,6 +500,31 @@ TEST_F(CompanyForm, AProposalCopiedOnEntryIsReplacedByWhatIsTyped)
         EXPECT_EQ(c.box->edit()->toPlainText(), c.typed);
         leave(c.box);
     }
+}
+
+// Entered by a real click, the registered office typed over its proposal is stored once.
+TEST_F(CompanyForm, TheRegisteredOfficeTypedOverItsProposalAfterAClickIsStoredOnce)
+{
+    person();
+    AnagraficaPG_f *f = openCompanyNew();
+    ASSERT_NE(f, nullptr);
+    fillCompany(f);
+    tab(f->QXIndirizzoRes, QStringLiteral("Via Milano 5"));
+    tab(f->QXCAPRes, QStringLiteral("20121"));
+    tab(f->QXIndirizzoLegale, QString());
+    QWidget *window = f->window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    f->qxDenominazione->edit()->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(f->QXIndirizzoLegale->edit()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 5));
+    ASSERT_TRUE(f->QXIndirizzoLegale->edit()->hasFocus());
+    EXPECT_EQ(f->QXIndirizzoLegale->text(), QStringLiteral("Via Milano 5")) << "proposed";
+    QTest::keyClicks(f->QXIndirizzoLegale->edit(), QStringLiteral("Via Milano 5"));
+    f->qxDenominazione->edit()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(f->Save()) << desk->messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT IndirizzoDomicilioSedeLegale FROM Soggetto WHERE Denominazione = 'Alfa Servizi'")),
+              QStringLiteral("Via Milano 5"));
 }
 
 TEST_F(CompanyForm, ZoomPicksReplaceTheOtherBoxesOfTheirBlock)

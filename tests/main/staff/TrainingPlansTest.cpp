@@ -2,7 +2,9 @@
 #include "tests/support/InProcesses.h"
 
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -57,6 +59,27 @@ protected:
 
     qint64 rossi = 0, bianchi = 0, verdi = 0;
 };
+
+// The hours entered by a real click, over the "0,0" the box shows, are the hours typed.
+TEST_F(Plans, HoursTypedAfterAClickAreStoredAsTyped)
+{
+    frmGenericGrid *plans = openGrid("formazione_C");
+    ASSERT_TRUE(plans->baseGrid()->NewRecord());
+    ASSERT_NE(form(), nullptr);
+    type(form(), QStringLiteral("15/01/2024"), QStringLiteral("0"), QStringLiteral("Corso"));
+    auto *hours = form()->findChild<QXTextBox *>(QStringLiteral("Durata"));
+    QWidget *window = form()->window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::mouseClick(hours->edit()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 5));
+    ASSERT_TRUE(hours->edit()->hasFocus());
+    QTest::keyClicks(hours->edit(), QStringLiteral("4"));
+    form()->findChild<QXTextBox *>(QStringLiteral("descrizione"))->edit()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(save()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines(QStringLiteral("SELECT Durata FROM formazione")), QStringList{"4"});
+    discard();
+}
 
 TEST_F(Plans, PlansAreSavedWithTheirTickedPeopleAndChangedTwiceInOneWindow)
 {
