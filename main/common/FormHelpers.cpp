@@ -238,8 +238,21 @@ void sbVerificaIntervalloImporti(const QString &from, const QString &to)
 {
     if (from.trimmed().isEmpty() || to.trimmed().isEmpty())
         return;
-    const double low = number(from);
-    const double high = number(to);
+    // A bound is read as the amount boxes read it; one that does not read is named as the
+    // data-entry forms name it.
+    const auto amount = [](const QString &text, const QString &caption) {
+        QString plain;
+        double value = 0;
+        if (const QString reason = LocaleNumber::readTyped(text, 2, &plain); !reason.isEmpty())
+            throw KvError(ErrorNumbers::TypeMismatch, QStringLiteral("Il campo [%1] non è valido: %2").arg(caption, reason),
+                          ModuleErrors::source(Module, QStringLiteral("sbVerificaIntervalloImporti")));
+        if (!LocaleNumber::read(plain, &value))
+            throw KvError(ErrorNumbers::TypeMismatch, LocaleNumber::amountRefusal(plain, caption),
+                          ModuleErrors::source(Module, QStringLiteral("sbVerificaIntervalloImporti")));
+        return value;
+    };
+    const double low = amount(from, QStringLiteral("Da Importo"));
+    const double high = amount(to, QStringLiteral("A Importo"));
     if (low != 0 && high != 0 && low > high)
         warn(QStringLiteral("L'intervallo di Importi della Prestazione (da ... a) è stato specificato male. Invertire i valori dei campi."));
 }

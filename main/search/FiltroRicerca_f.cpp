@@ -68,21 +68,22 @@ qint32 numeroRegistrazione(const QString &text, const QString &caption)
     return static_cast<qint32>(value);
 }
 
-// An amount bound: empty or 0 is no bound; it is read only when it is a number, not negative,
-// and held to the cent (at most 13 whole digits).
+// An amount bound: empty or 0 is no bound; it is read as the amount boxes read what is typed,
+// only when it is exactly one amount, not negative, and within an amount's limit.
 double importo(const QString &text, const QString &caption)
 {
     const QString typed = text.trimmed();
     double value = 0;
     if (typed.isEmpty())
         return 0;
-    if (!LocaleNumber::read(typed, &value) || !std::isfinite(value))
+    QString plain;
+    if (!LocaleNumber::readTyped(typed, 2, &plain).isEmpty() || !LocaleNumber::read(plain, &value) || !std::isfinite(value))
         throw KvError(ErrorNumbers::TypeMismatch, QStringLiteral("Il campo \"%1\" non contiene un importo valido: \"%2\".")
                                                       .arg(caption, typed));
     if (value < 0)
         throw KvError(ErrorNumbers::TypeMismatch,
                       QStringLiteral("Il campo \"%1\" contiene un importo negativo: \"%2\".").arg(caption, typed));
-    if (value >= 1e13)
+    if (!(value < LocaleNumber::AmountLimit))
         throw KvError(ErrorNumbers::TypeMismatch,
                       QStringLiteral("Il campo \"%1\" contiene un importo troppo grande: al massimo 13 cifre prima dei decimali.")
                           .arg(caption));

@@ -207,6 +207,56 @@ TEST_F(Filtro, BoundsThatCannotBeReadAreShownAndTheFilterIsNotApplied)
     EXPECT_EQ(errors(), QStringList());
 }
 
+// The amounts typed into the filter are read as the amount boxes read them: a registration of
+// five thousand billion is found, and what is not exactly one amount is refused naming its box,
+// when the box is left and when the filter is applied.
+TEST_F(Filtro, TypedAmountsAreReadAsTheBoxesReadThemOrRefusedNamingTheBox)
+{
+    registra({work.addService({{alfa}}, {{"Descrizione", "Cessione"}, {"ImportoEuro", 5e12}, {"DataRegistrazione", "20241101"}})});
+    const auto typeInto = [](QXTextBox *box, const QString &keys) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box->edit(), &in);
+        UserInput::type(box->edit(), keys);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box->edit(), &out);
+    };
+    typeInto(form->QXDaImportoPrestazione, QStringLiteral("5.000.000.000.000"));
+    EXPECT_EQ(numeri(text()), QList<int>{8}) << "the eighth registration of 2024, alone";
+    EXPECT_EQ(errors(), QStringList());
+
+    const struct
+    {
+        const char *typed;
+        const char *applied;   // the filter's refusal
+        const char *left;      // the range check's, when the box is left
+    } cases[] = {
+        {"1234.567", "Il campo \"Da Importo\" non contiene un importo valido: \"1234.567\".",
+         "Il campo [Da Importo] non è valido: Il campo ammette al massimo 2 decimali: «1234.567» ne ha 3."},
+        {"inf", "Il campo \"Da Importo\" non contiene un importo valido: \"inf\".",
+         "Il campo [Da Importo] non è valido: «inf» non è un numero scritto con la virgola per i decimali (per esempio 1.234,56)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        delete form;
+        form = new FiltroRicerca_f;
+        form->setBaseFilter(&base);
+        form->QXAImportoPrestazione->setText(QStringLiteral("100"));
+        const qsizetype before = desk->shown().size();
+        typeInto(form->QXDaImportoPrestazione, QString::fromUtf8(c.typed));
+        QStringList texts;
+        for (qsizetype i = before; i < desk->shown().size(); ++i)
+            for (const ErrorEntry &entry : desk->shown().at(i).entries)
+                texts << entry.description;
+        EXPECT_EQ(texts, QStringList{QString::fromUtf8(c.left)});
+        EXPECT_EQ(form->QXDaImportoPrestazione->textMaskered(), QString::fromUtf8(c.typed)) << "kept as typed";
+        EXPECT_EQ(text(), QStringLiteral("unchanged")) << "the grid keeps its rows";
+        texts.clear();
+        for (const ErrorEntry &entry : desk->shown().last().entries)
+            texts << entry.description;
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.applied))) << texts.join(QLatin1Char(10)).toStdString();
+    }
+}
+
 // A date that does not exist reads as no date: the filter would list everything. It is
 // refused naming its box, also while the box still has the focus (typed, then "Applica Filtro").
 TEST_F(Filtro, AnImpossibleDateIsRefusedNamingItsBoxAndNothingIsApplied)
