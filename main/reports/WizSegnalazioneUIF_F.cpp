@@ -748,7 +748,13 @@ void WizSegnalazioneUIF_F::wiz_ApriPagina(int &Azione, int &Indice)
 {
     try {
         if (Azione == Wizard_C::Lascia) {
-            salvaFrame(stepCorrente());
+            // A step whose save is refused keeps what was typed in it: the wizard stays on it,
+            // whichever way the operator tried to leave it (its message is already shown).
+            if (!salvaFrame(stepCorrente()) && m_modifiche.bDatiModificati) {
+                Azione = Wizard_C::Rifiuta;
+                selezionaStep(stepCorrente());
+                return;
+            }
             if ((Indice == Soggetti || Indice == Operazione || Indice == Rapporto) && m_progSoggettoPrimario == 0)
                 throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Occorre prima compilare la sezione del soggetto primario!"));
             fld->ApriPagina(1);

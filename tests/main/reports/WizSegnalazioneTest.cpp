@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QFile>
 #include <QGridLayout>
+#include <QListWidget>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -320,7 +321,7 @@ TEST_F(ReportWizard, AReportIsMadeStepByStepReopenedFromTheRegisterAndExported)
     xmlDocPtr parsed = xmlReadFile(instance.constData(), nullptr, XML_PARSE_NONET);
     EXPECT_NE(parsed, nullptr) << instance.constData();
     xmlFreeDoc(parsed);
-    EXPECT_EQ(shownErrors(), QStringList());
+    EXPECT_EQ(shownErrors(), QStringList()) << shownErrors().join(QLatin1Char(10)).toStdString();
 }
 
 // The arrows, the subject tabs and the link field of the subject pages.
@@ -402,6 +403,7 @@ TEST_F(ReportWizard, MistakesAreNamedAndChangeNothing)
         int step, reports;
     };
     const QList<Case> cases = {
+        // An untouched step refuses its save and is left: nothing typed is lost.
         {"step 1 left without a legal nature", [](auto *f) { f->Step_LV_ItemClick(5); }, natura, QString(), 5, 0},
         {"step 2 before a primary subject", [](auto *f) { f->Step_LV_ItemClick(2); }, primario, QString(), 1, 0},
         {"step 3 before a primary subject", [](auto *f) { f->Step_LV_ItemClick(3); }, primario, QString(), 1, 0},
@@ -519,7 +521,14 @@ TEST_F(ReportWizard, AmountsTypedKeyByKeyAreStoredAsTheyReadOrRefused)
         {"-5", 0, "Il campo [%1] non può essere negativo!"},
         {"1e300", 0, "Il campo [%1] non è valido: «1e300» non è un numero scritto con la virgola per i decimali (per esempio 1.234,56).",
          true},
-        {"999999999999999", 999999999, "", true},
+        {"1.234.567.890,12", 1234567890.12, ""},
+        {"9.999.999.999.999,99", 9999999999999.99, ""},
+        {"99.999.999.999.999,99", 0,
+         "Il campo [%1] non è valido: «99.999.999.999.999,99» è fuori dall'intervallo ammesso: un importo ha al massimo 13 cifre "
+         "intere e 2 decimali.",
+         true},
+        {"1,2,3", 0, "Il campo [%1] non è valido: «1,2,3» non è un numero scritto con la virgola per i decimali (per esempio 1.234,56).",
+         true},
     };
     const struct
     {
@@ -566,7 +575,8 @@ TEST_F(ReportWizard, AmountsTypedKeyByKeyAreStoredAsTheyReadOrRefused)
         }
 }
 
-// A paste the box will not take keeps the old value and says why.
+// A date paste the box will not take keeps the old value and says why; an amount pasted goes
+// in as typed and is read when the box is left.
 TEST_F(ReportWizard, APasteTheBoxWillNotTakeSaysWhy)
 {
     WizSegnalazioneUIF_F *f = openNew();
@@ -576,15 +586,13 @@ TEST_F(ReportWizard, APasteTheBoxWillNotTakeSaysWhy)
     const struct
     {
         const char *box;
-        QString pasted, reason;
+        QString pasted, shown, reason;
     } cases[] = {
-        {"Totale_T", QStringLiteral("1e300"),
-         QStringLiteral("«1e300» non è un numero scritto con la virgola per i decimali (per esempio 1.234,56). Il valore incollato non "
-                        "è stato preso.")},
-        {"Totale_T", QString(20, QLatin1Char('9')),
-         QStringLiteral("«99999999999999999999» è fuori dall'intervallo ammesso: un importo ha al massimo 15 cifre intere. Il valore "
-                        "incollato non è stato preso.")},
-        {"DataContabile_T", QStringLiteral("00/00/0000"), QStringLiteral("«00/00/0000» non è una data.")},
+        {"Totale_T", QStringLiteral("1e300"), QStringLiteral("1e300"),
+         QStringLiteral("«1e300» non è un numero scritto con la virgola per i decimali (per esempio 1.234,56).")},
+        {"Totale_T", QString(20, QLatin1Char('9')), QString(20, QLatin1Char('9')),
+         QStringLiteral("«99999999999999999999» è fuori dall'intervallo ammesso: un importo ha al massimo 13 cifre intere e 2 decimali.")},
+        {"DataContabile_T", QStringLiteral("00/00/0000"), QStringLiteral("  /  /    "), QStringLiteral("«00/00/0000» non è una data.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.pasted.toStdString());
@@ -593,10 +601,11 @@ TEST_F(ReportWizard, APasteTheBoxWillNotTakeSaysWhy)
         const auto connection = QObject::connect(box, &QXTextBox::Refused, [&refusals](const QString &reason) { refusals << reason; });
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
         QCoreApplication::sendEvent(box->edit(), &in);
-        const QString kept = box->textMaskered();
         QApplication::clipboard()->setText(c.pasted);
         QTest::keyClick(box->edit(), Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(box->textMaskered(), kept);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box->edit(), &out);
+        EXPECT_EQ(box->textMaskered(), c.shown);
         EXPECT_EQ(refusals, QStringList{c.reason});
         QObject::disconnect(connection);
     }
@@ -747,6 +756,58 @@ TEST_F(ReportWizard, AnImpossibleDateOrYearIsRefusedAtTheStepsSave)
         EXPECT_EQ(desk->pendingAnswers(), 0) << "the refused input went without a question";
         ErrorReporter::instance().Clear();
         db().regarchConnection().Execute(QStringLiteral("DELETE FROM %1").arg(db().TableName(QStringLiteral("sosSEGNALAZIONE"))));
+    }
+}
+
+// A step whose save is refused is not left, however the operator moves on: its typing stays,
+// nothing is written and the form still counts as changed.
+TEST_F(ReportWizard, AStepWhoseSaveIsRefusedKeepsItsTypingWhicheverWayItIsLeft)
+{
+    enum Way { Avanti, Indietro, StepList, TabTrap };
+    const struct
+    {
+        int step;
+        const char *box;
+        const char *typed, *shown;
+        Way way;
+    } cases[] = {
+        {WizSegnalazioneUIF_F::Operazione, "DataContabile_T", "30022024", "30/02/2024", Avanti},
+        {WizSegnalazioneUIF_F::Operazione, "Totale_T", "-5", "-5,00", Indietro},
+        {WizSegnalazioneUIF_F::Operazione, "Totale_T", "12,5,3", "12,5,3", StepList},
+        {WizSegnalazioneUIF_F::Operazione, "DataContabile_T", "30022024", "30/02/2024", TabTrap},
+        {WizSegnalazioneUIF_F::Segnalazione, "Anno_T", "209", "209", Avanti},
+        {WizSegnalazioneUIF_F::Segnalazione, "Importo_T", "1.2345", "1.2345", StepList},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed + " " + std::to_string(c.way));
+        WizSegnalazioneUIF_F *f = openNew();
+        ASSERT_NE(f, nullptr);
+        primary(f);
+        f->Step_LV_ItemClick(c.step);
+        ASSERT_EQ(step(f), c.step);
+        const int made = reports();
+        const char *other = c.step == WizSegnalazioneUIF_F::Operazione ? "NumeroOperazioni_T" : "CodiceSegnalante_T";
+        tab(f->campo(QString::fromLatin1(other)), QStringLiteral("12"));
+        keys(f->campo(QString::fromLatin1(c.box)), QString::fromLatin1(c.typed));
+        ErrorReporter::instance().Clear();
+        const qsizetype shown = desk->shown().size();
+        switch (c.way) {
+        case Avanti: f->Avanti_B_Click(); break;
+        case Indietro: f->Indietro_B_Click(); break;
+        case StepList: f->Step_LV_ItemClick(WizSegnalazioneUIF_F::Rapporto); break;
+        case TabTrap: f->Focus_T_GotFocus(); break;
+        }
+        EXPECT_EQ(step(f), c.step) << "the step is not left";
+        EXPECT_EQ(f->findChild<QListWidget *>(QStringLiteral("Step_LV"))->currentRow() + 1, c.step);
+        EXPECT_GT(desk->shown().size(), shown) << "the refusal is shown";
+        EXPECT_EQ(f->campo(QString::fromLatin1(c.box))->textMaskered().trimmed(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(text(f, other), QStringLiteral("12"));
+        EXPECT_EQ(reports(), made) << "nothing written";
+        EXPECT_TRUE(f->modifiche().bDatiModificati) << "closing still asks";
+        desk->answer(Interaction::Yes);
+        navigator().closeAll();
+        EXPECT_EQ(desk->pendingAnswers(), 0);
+        ErrorReporter::instance().Clear();
     }
 }
 
