@@ -53,6 +53,14 @@ bool isControl(QChar c)
     return c.category() == QChar::Other_Control;
 }
 
+// The marks, embeddings, overrides and isolates that turn the direction of a text: what they
+// make a printed line or an exported field show is not what it holds.
+bool isDirectionControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 } // namespace
 
 // The inner edit: hands its keys, focus changes and clicks to the box.
@@ -852,6 +860,10 @@ QString QXTextBox::refusalOf(const QString &text) const
                                                           "non è stato inserito.")
                                            : QStringLiteral("Il testo contiene caratteri di controllo, che il campo non ammette: "
                                                             "non è stato inserito.");
+        if (isDirectionControl(c))
+            return QStringLiteral("Il testo contiene un carattere che cambia la direzione della scrittura (U+%1), che il campo "
+                                  "non ammette: non è stato inserito.")
+                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
         if (m_excludedChars.contains(c))
             return QStringLiteral("Il carattere «%1» non è ammesso in questo campo.").arg(c);
     }

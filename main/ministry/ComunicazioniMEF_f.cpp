@@ -28,6 +28,7 @@
 #include "platform/navigator/PrintBase.h"
 #include "shared/system/Utility.h"
 
+#include <QDate>
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -77,17 +78,6 @@ QString testo(Recordset &riga, const char *name)
     return riga.value(QString::fromLatin1(name)).toString();
 }
 
-// The memo boxes hold line feeds; the stored texts CR LF.
-QString perMemo(const QString &text)
-{
-    return QString(text).replace(kCrLf, QStringLiteral("\n"));
-}
-
-QString daMemo(const QPlainTextEdit *box)
-{
-    return box->toPlainText().replace(QLatin1Char('\n'), kCrLf);
-}
-
 QLabel *etichetta(QWidget *parent, const char *name, const QString &text, const QRectF &place)
 {
     auto *label = new QLabel(text, parent);
@@ -106,12 +96,12 @@ QXTextBox *casella(QWidget *parent, const char *name, int format, int maxLength,
     return box;
 }
 
-QPlainTextEdit *memo(QWidget *parent, const char *name, const QRectF &place)
+// A memo takes and refuses what every box does; its text keeps its lines as CR LF.
+QXTextBox *memo(QWidget *parent, const char *name, const QRectF &place)
 {
-    auto *box = new QPlainTextEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Twips::setGeometry(box, place);
+    QXTextBox *box = casella(parent, name, 1, 0, place);
+    box->setMultiLine(true);
+    box->edit()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return box;
 }
 
@@ -203,10 +193,15 @@ ComunicazioniMEF_f::ComunicazioniMEF_f(QWidget *parent) : QWidget(parent)
     ActiveResize = new ResizeControl(this);
     ActiveResize->setObjectName(QStringLiteral("ActiveResize"));
 
-    for (QObject *watched : {static_cast<QObject *>(Prestazione_T), static_cast<QObject *>(Violazione_T),
-                             static_cast<QObject *>(Allegati_T), static_cast<QObject *>(ldbDestinatario),
-                             static_cast<QObject *>(Violazione_L)})
+    for (QObject *watched : {static_cast<QObject *>(ldbDestinatario), static_cast<QObject *>(Violazione_L)})
         watched->installEventFilter(this);
+    for (QXTextBox *box : {Prestazione_T, Violazione_T, Allegati_T}) {
+        connect(box, &QXTextBox::GotFocus, this, [this, box] { m_modifiche.sbMemorizzaValore(box->text()); });
+        connect(box, &QXTextBox::Validate, this, [this, box](bool &) {
+            m_modifiche.sbVerificaModifica(box->text());
+            ModuloMain::RemoveReturn(box);
+        });
+    }
     connect(Destinatario, &QXTextBox::GotFocus, this, [this] { m_modifiche.sbMemorizzaValore(Destinatario->text()); });
     connect(Destinatario, &QXTextBox::Validate, this, [this](bool &) { m_modifiche.sbVerificaModifica(Destinatario->text()); });
     connect(DataSegnalazione_T, &QXTextBox::GotFocus, this, [this] { m_modifiche.sbMemorizzaValore(DataSegnalazione_T->text()); });
@@ -252,16 +247,6 @@ bool ComunicazioniMEF_f::eventFilter(QObject *watched, QEvent *event)
                 sbZoomViolazione();
         } catch (const KvError &error) {
             reportAndShow(error, watched->objectName() + QStringLiteral("_Click"));
-        }
-    } else if (auto *box = qobject_cast<QPlainTextEdit *>(watched)) {
-        if (event->type() == QEvent::FocusIn) {
-            m_modifiche.sbMemorizzaValore(box->toPlainText());
-            ModuloMain::sbFillColor(box, true);
-            box->moveCursor(QTextCursor::End);
-        } else if (event->type() == QEvent::FocusOut) {
-            m_modifiche.sbVerificaModifica(box->toPlainText());
-            ModuloMain::sbFillColor(box, false);
-            ModuloMain::RemoveReturn(box);
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -366,9 +351,7 @@ void ComunicazioniMEF_f::createValidator()
                                                                  QString(), 0, QString()));
     // The communication is of something that has happened.
     m_controls->AddValidator(ModuloMain::fnValidatoreRegola(BoundControl::fromObject(DataSegnalazione_T), QStringLiteral("Data segnalazione"),
-                                                            this, [](const QString &text) {
-                                                                return ModuloMain::fnErroreData(text, QStringLiteral("Data segnalazione"), false);
-                                                            }));
+                                                            this, [this](const QString &text) { return erroreData(text); }));
 }
 
 void ComunicazioniMEF_f::allarga()
@@ -470,7 +453,7 @@ void ComunicazioniMEF_f::sbProponiCaratteristiche(QString &dataMassima)
             if (data > dataMassima)
                 dataMassima = data;
         }
-        Prestazione_T->setPlainText(perMemo(testoPrestazioni));
+        Prestazione_T->setText(testoPrestazioni);
     } catch (const KvError &error) {
         report(error, QStringLiteral("sbProponiCaratteristiche"), true);
     }
@@ -550,11 +533,11 @@ void ComunicazioniMEF_f::sbZoomViolazione()
         zoom.Show();
         if (!zoom.selected())
             return;
-        QString testoViolazione = Violazione_T->toPlainText();
+        QString testoViolazione = Violazione_T->text();
         if (!testoViolazione.isEmpty())
             testoViolazione += QLatin1Char(' ');
-        Violazione_T->setPlainText(testoViolazione + zoom.SelectedFields(QStringLiteral("Descrizione")).toString());
-        Violazione_T->moveCursor(QTextCursor::End);
+        Violazione_T->setText(testoViolazione + zoom.SelectedFields(QStringLiteral("Descrizione")).toString());
+        Violazione_T->edit()->moveCursor(QTextCursor::End);
     } catch (const KvError &error) {
         report(error, QStringLiteral("sbZoomViolazione"), true);
     }
@@ -603,9 +586,9 @@ bool ComunicazioniMEF_f::Read()
                                          {m_record->fields().item(QStringLiteral("IDComunicazione")).value()});
         if (riga->eof())
             throw KvError(ErrorNumbers::AlreadyReported, kRecupero);
-        Violazione_T->setPlainText(perMemo(testo(*riga, "Violazione")));
-        Prestazione_T->setPlainText(perMemo(testo(*riga, "Prestazione")));
-        Allegati_T->setPlainText(perMemo(testo(*riga, "Allegati")));
+        Violazione_T->setText(testo(*riga, "Violazione"));
+        Prestazione_T->setText(testo(*riga, "Prestazione"));
+        Allegati_T->setText(testo(*riga, "Allegati"));
         m_dataSpedizione = m_record->fields().item(QStringLiteral("DataSpedizione")).value().toString();
         m_spedita = m_record->fields().item(QStringLiteral("Spedita")).value().toLongLong() != 0;
         m_noteInvio = m_record->fields().item(QStringLiteral("NoteInvio")).value().toString();
@@ -654,6 +637,43 @@ bool ComunicazioniMEF_f::Save()
         report(error, QStringLiteral("IFormDataEntry_Save"), true);
         return false;
     }
+}
+
+// A communication is dated neither after today nor before the latest registration it names.
+QString ComunicazioniMEF_f::erroreData(const QString &text) const
+{
+    const QDate data = QDate::fromString(utility().DateToStorage(text.trimmed()), QStringLiteral("yyyyMMdd"));
+    if (!data.isValid())
+        return QString();
+    const QString mostrata = data.toString(QStringLiteral("dd/MM/yyyy"));
+    if (data > QDate::currentDate())
+        return QStringLiteral("La data [Data segnalazione] «%1» non può essere successiva a oggi, %2.")
+            .arg(mostrata, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QString sql;
+    QList<KvValue> valori;
+    if (!m_prestazioni.isEmpty()) {
+        QStringList segnaposti;
+        for (qint64 id : m_prestazioni) {
+            segnaposti << QStringLiteral("?");
+            valori << KvValue(id);
+        }
+        sql = QStringLiteral("SELECT max(Data) FROM %1 WHERE IDPrestazione IN (%2)").arg(tabella("regarchPrestazioni"), segnaposti.join(QLatin1Char(',')));
+    } else {
+        const QString id = IDComunicazione_T->text().trimmed();
+        if (id.isEmpty())
+            return QString();
+        sql = QStringLiteral("SELECT max(p.Data) FROM %1 p INNER JOIN %2 s ON s.idPrestazione = p.IDPrestazione WHERE s.idComunicazione = ?")
+                  .arg(tabella("regarchPrestazioni"), tabella("mefPrestazioniSegnalate"));
+        valori << KvValue(id.toLongLong());
+    }
+    auto riga = BoundStatement::open(databases().regarchConnection(), sql, valori);
+    const QDate ultima = riga->eof() ? QDate()
+                                     : QDate::fromString(riga->field(0).value().toString().left(8), QStringLiteral("yyyyMMdd"));
+    if (ultima.isValid() && data < ultima)
+        return QStringLiteral("La data [Data segnalazione] «%1» non può precedere la registrazione più recente che la comunicazione "
+                              "riporta, del %2.")
+            .arg(mostrata, ultima.toString(QStringLiteral("dd/MM/yyyy")));
+    return QString();
 }
 
 bool ComunicazioniMEF_f::fnValidazioneDati()
@@ -734,7 +754,7 @@ bool ComunicazioniMEF_f::SaveData()
             databases().regarchConnection(),
             QStringLiteral("UPDATE %1 SET Violazione = ?, Prestazione = ?, Allegati = ? WHERE IDComunicazione = ?")
                 .arg(tabella("mefComunicazioni")),
-            {daMemo(Violazione_T), daMemo(Prestazione_T), daMemo(Allegati_T), id});
+            {Violazione_T->text(), Prestazione_T->text(), Allegati_T->text(), id});
         if (scritte != 1)
             throw KvError(ErrorNumbers::AlreadyReported, kRecupero);
         if (m_base && m_base->mode() == FormBase::New) {

@@ -18,7 +18,6 @@ class FormControlsManager;
 class KvError;
 class QFrame;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QXTextBox;
 class Recordset;
@@ -100,11 +99,11 @@ public:
     QLabel *lblTitoloDlgs;
     QLabel *lblTestoDlgs;
     QLabel *Label1;
-    QPlainTextEdit *Prestazione_T;
+    QXTextBox *Prestazione_T;
     QLabel *Violazione_L;
-    QPlainTextEdit *Violazione_T;
+    QXTextBox *Violazione_T;
     QLabel *lblCaratteristiche;
-    QPlainTextEdit *Allegati_T;
+    QXTextBox *Allegati_T;
     QLabel *Label3;
     ResizeControl *ActiveResize;
 
@@ -123,6 +122,7 @@ private:
     bool fnRecordValido(Recordset &riga);
     void sbProponiNumeroSegnalazione();
     bool fnValidazioneDati();
+    QString erroreData(const QString &text) const;
     bool fnVerificaNumeroIdentificazione();
     bool numeroUsato(qint64 numero) const;
     // The number box still holds the number the form proposed.

@@ -596,6 +596,10 @@ TEST_F(Box, WhatIsTypedOrPastedIsKeptAsItReadsOrRefusedVisibly)
         {ITextBox::Text, "", 0, true, Paste, "Ελληνική Αρχή / Москва", "", "", true},
         {ITextBox::Text, "", 0, false, Paste, "Москва", "Москва", "Москва", false},
         {ITextBox::Text, "", 0, false, Keys, "ok \U0001F600", "ok \U0001F600", "ok \U0001F600", false},
+        // Characters that turn the direction of the text, typed or pasted, in a line or a memo.
+        {ITextBox::Text, "", 0, false, Paste, "Rossi\u202Eissor", "", "", true},
+        {ITextBox::Text, "", 0, false, Paste, "riga\r\n\u2066uno\u2069", "", "", true, true},
+        {ITextBox::Text, "", 0, false, Keys, "a\u200Fb\u202Ac", "abc", "abc", true},
     };
     for (const auto &c : cases) {
         const QString input = QString::fromUtf8(c.input);
@@ -671,6 +675,8 @@ TEST_F(Box, AssignedOrPastedValuesKeepTheirSizeAndOneLineBoxesHoldNoBreak)
         // where it is typed.
         {ITextBox::Text, false, "Rossi", Keys, "\t", "Rossi", "Rossi", true},
         {ITextBox::Text, false, "", Keys, "Via\u0085Roma\u009B", "ViaRoma", "ViaRoma", true},
+        // Text already stored is shown and kept as it is, whatever it holds.
+        {ITextBox::Text, false, "", Code, "Rossi\u202Eissor", "Rossi\u202Eissor", "Rossi\u202Eissor", false},
     };
     for (const auto &c : cases) {
         const QString input = QString::fromUtf8(c.input);

@@ -2,12 +2,17 @@
 #include "main/controls/QXTextBox.h"
 #include "platform/navigator/ParameterCollection.h"
 #include "tests/support/InProcesses.h"
+#include "tests/support/UserInput.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QThread>
 #include <sqlite3.h>
 #include <memory>
@@ -62,7 +67,7 @@ protected:
     }
     void fill(ComunicazioniMEF_f *f)
     {
-        f->Violazione_T->setPlainText(QStringLiteral("Pagamento in contanti oltre la soglia"));
+        f->Violazione_T->setText(QStringLiteral("Pagamento in contanti oltre la soglia"));
         f->Destinatario->setText(QStringLiteral("Ministero"));
     }
 
@@ -110,7 +115,7 @@ TEST_F(Rules, TheServicesTextAndTheDateFollowTheRowsInForce)
     };
     for (const Case &c : cases) {
         ComunicazioniMEF_f *f = open(c.chosen);
-        EXPECT_EQ(f->Prestazione_T->toPlainText(), c.text) << c.name;
+        EXPECT_EQ(f->Prestazione_T->edit()->toPlainText(), c.text) << c.name;
         EXPECT_EQ(f->DataSegnalazione_T->text(), c.date) << c.name;
         EXPECT_EQ(f->lblTitoloDlgs->text(), c.title) << c.name;
         EXPECT_EQ(errors(), QStringList()) << c.name;
@@ -120,7 +125,7 @@ TEST_F(Rules, TheServicesTextAndTheDateFollowTheRowsInForce)
     subject(7, "ANNULLATO", 2);
     const qint64 c = row("000004", "VECCHIA", "20070101", 7);
     ComunicazioniMEF_f *f = open({c});
-    EXPECT_EQ(f->Prestazione_T->toPlainText(), QString());
+    EXPECT_EQ(f->Prestazione_T->edit()->toPlainText(), QString());
     EXPECT_EQ(f->DataSegnalazione_T->text(), QString());
     EXPECT_EQ(f->lblTitoloDlgs->text(), QStringLiteral("Decreto Legislativo 231/2007 Art.51 "));
     // The reference follows the date: 29 April 2008 is the 2004 decree's, 30 April the 2007 one's.
@@ -140,7 +145,7 @@ TEST_F(Rules, ARegistrationNumberIsBoundNotSpliced)
     const qint64 a = row("00'01", "CONSULENZA", "20240110", 1);
     ComunicazioniMEF_f *f = open({a});
     EXPECT_EQ(errors(), QStringList());
-    EXPECT_EQ(f->Prestazione_T->toPlainText(), QStringLiteral("CONSULENZA - Prestazione nr.00'01:\n- ALFA SRL"));
+    EXPECT_EQ(f->Prestazione_T->edit()->toPlainText(), QStringLiteral("CONSULENZA - Prestazione nr.00'01:\n- ALFA SRL"));
 }
 
 // Every write of the save undone by a failure at any of them: nothing stored, nothing
@@ -227,7 +232,16 @@ TEST_F(Rules, ImpossibleNumbersAndDatesAreRefused)
         {"0", "10/01/2024", fuori.arg(QStringLiteral("0"))},
         {"2147483648", "10/01/2024", fuori.arg(QStringLiteral("2147483648"))},
         {"9223372036854775807", "10/01/2024", fuori.arg(QStringLiteral("9223372036854775807"))},
-        {"3", "31/12/9999", QStringLiteral("La data [Data segnalazione] «31/12/9999» non può essere successiva a oggi.")},
+        {"3", "31/12/9999",
+         QStringLiteral("La data [Data segnalazione] «31/12/9999» non può essere successiva a oggi, %1.")
+             .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))},
+        // Never dated before the services it communicates.
+        {"3", "09/01/2024",
+         QStringLiteral("La data [Data segnalazione] «09/01/2024» non può precedere la registrazione più recente che la comunicazione "
+                        "riporta, del 10/01/2024.")},
+        {"3", "01/01/1900",
+         QStringLiteral("La data [Data segnalazione] «01/01/1900» non può precedere la registrazione più recente che la comunicazione "
+                        "riporta, del 10/01/2024.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.numero);
@@ -251,6 +265,35 @@ TEST_F(Rules, ImpossibleNumbersAndDatesAreRefused)
     EXPECT_FALSE(saveForm());
     EXPECT_EQ(errors(), QStringList{fuori.arg(QStringLiteral("2147483648"))});
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM mefComunicazioni")), QStringLiteral("2"));
+}
+
+// The memo boxes take and refuse what every box of the program does: a next line typed is a
+// line break, a control character or a direction override is refused, typed or pasted.
+TEST_F(Rules, TheMemoBoxesRefuseWhatEveryBoxRefuses)
+{
+    subject(1, "ALFA SRL", 0);
+    const qint64 a = row("000001", "CONSULENZA", "20240110", 1);
+    ComunicazioniMEF_f *f = open({a});
+    fill(f);
+    QXTextBox *memo = f->Allegati_T;
+    QStringList refusals;
+    QObject::connect(memo, &QXTextBox::Refused, memo, [&refusals](const QString &reason) { refusals << reason; });
+    memo->setText(QString());
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(memo->edit(), &in);
+    UserInput::type(memo->edit(), QStringLiteral("terza") + QChar(0x85) + QStringLiteral("quarta") + QChar(0) + QStringLiteral("nul"));
+    QApplication::clipboard()->setText(QStringLiteral("x") + QChar(0) + QStringLiteral("y"));
+    QTest::keyClick(memo->edit(), Qt::Key_V, Qt::ControlModifier);
+    QApplication::clipboard()->setText(QStringLiteral("Rossi") + QChar(0x202E) + QStringLiteral("issoR"));
+    QTest::keyClick(memo->edit(), Qt::Key_V, Qt::ControlModifier);
+    UserInput::type(memo->edit(), QString(QChar(0x2067)));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(memo->edit(), &out);
+    EXPECT_EQ(memo->text(), QStringLiteral("terza\r\nquartanul"));
+    EXPECT_EQ(refusals.size(), 4) << refusals.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(refusals.last().contains(QStringLiteral("U+2067"))) << refusals.last().toStdString();
+    ASSERT_TRUE(saveForm()) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Allegati FROM mefComunicazioni")), QStringLiteral("terza\r\nquartanul"));
 }
 
 // The mandatory boxes, each with its message; nothing written.

@@ -98,7 +98,7 @@ TEST_F(MainRoad, ACommunicationIsMadeFromTheTickedRegistrationsAndLivesInItsList
     EXPECT_FALSE(f->cmdDatiSpedizione->isVisible());
     const QString numeroDoppia = scalar(QStringLiteral("SELECT idProgressivo FROM regarchPrestazioni WHERE idPrestazione = ?"), {doppia});
     const QString numeroSingola = scalar(QStringLiteral("SELECT idProgressivo FROM regarchPrestazioni WHERE idPrestazione = ?"), {singola});
-    EXPECT_EQ(f->Prestazione_T->toPlainText(),
+    EXPECT_EQ(f->Prestazione_T->edit()->toPlainText(),
               QStringLiteral("CONSULENZA FISCALE - Prestazione nr.%1:\n- ROSSI LUCA (COMMERCIANTE) \n- VERDI ANNA (IMPIEGATA) \n\n"
                              "PERIZIA - Prestazione nr.%2:\n- BIANCHI CARLO (PENSIONATO) ")
                   .arg(numeroDoppia, numeroSingola));
@@ -131,11 +131,11 @@ TEST_F(MainRoad, ACommunicationIsMadeFromTheTickedRegistrationsAndLivesInItsList
         QTest::keyClick(f->Violazione_L, Qt::Key_Space);
         EXPECT_EQ(zoom.shown, 4);
     }
-    EXPECT_TRUE(f->Violazione_T->toPlainText().startsWith(QStringLiteral("Trasferimento di denaro contante")));
-    EXPECT_TRUE(f->Violazione_T->toPlainText().contains(QStringLiteral(". Emissione di assegni"))) << "appended after a blank";
+    EXPECT_TRUE(f->Violazione_T->edit()->toPlainText().startsWith(QStringLiteral("Trasferimento di denaro contante")));
+    EXPECT_TRUE(f->Violazione_T->edit()->toPlainText().contains(QStringLiteral(". Emissione di assegni"))) << "appended after a blank";
     EXPECT_EQ(f->Destinatario->text(),
               QStringLiteral("Ministero dell'Economia e delle Finanze - Dipartimento del Tesoro - Direzione V - Ufficio V"));
-    f->Allegati_T->setPlainText(QStringLiteral("Copia del contratto\nRicevute"));
+    f->Allegati_T->setText(QStringLiteral("Copia del contratto\nRicevute"));
 
     ASSERT_TRUE(save()) << shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(f->baseForm()->mode(), ComunicazioniMEF_f::Creata);
@@ -155,7 +155,7 @@ TEST_F(MainRoad, ACommunicationIsMadeFromTheTickedRegistrationsAndLivesInItsList
     // The sex letter only decides whether the birth line prints; it is no text of the page.
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\bM\\s+nato/a")))) << text.toStdString();
     // A second save of the same form writes only the communication and prints nothing.
-    f->Allegati_T->setPlainText(QString());
+    f->Allegati_T->setText(QString());
     ASSERT_TRUE(save());
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Allegati FROM mefComunicazioni")), QString()) << "an emptied box empties its column";
@@ -164,7 +164,7 @@ TEST_F(MainRoad, ACommunicationIsMadeFromTheTickedRegistrationsAndLivesInItsList
     nav.window.activateWindow();
     f->Allegati_T->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
-    UserInput::type(f->Allegati_T, QStringLiteral("Ricevute"));
+    UserInput::type(f->Allegati_T->edit(), QStringLiteral("Ricevute"));
     ASSERT_TRUE(save()) << shown().join(QLatin1Char('\n')).toStdString();
     const qsizetype asked = desk->shown().size();
     EXPECT_TRUE(nav.navigator.closeForm(f));
@@ -180,7 +180,7 @@ TEST_F(MainRoad, ACommunicationIsMadeFromTheTickedRegistrationsAndLivesInItsList
     f = communicationForm();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->QXNumeroIdentificativo->text(), QStringLiteral("1"));
-    EXPECT_TRUE(f->Prestazione_T->toPlainText().contains(QStringLiteral("\n- VERDI ANNA (IMPIEGATA) \n")));
+    EXPECT_TRUE(f->Prestazione_T->edit()->toPlainText().contains(QStringLiteral("\n- VERDI ANNA (IMPIEGATA) \n")));
     EXPECT_TRUE(f->cmdDatiSpedizione->isVisible());
     EXPECT_FALSE(f->Spedita());
     // Annulla changes nothing; OK with the same values leaves the form unchanged; a new date marks it.
@@ -267,8 +267,8 @@ TEST_F(MainRoad, ACommunicationDeletedMeanwhileIsNeitherOpenedNorMadeAgain)
     form.QXNumeroIdentificativo->setText(QStringLiteral("5"));
     form.DataSegnalazione_T->setText(QStringLiteral("10/01/2024"));
     form.Destinatario->setText(QStringLiteral("Ministero"));
-    form.Prestazione_T->setPlainText(QStringLiteral("Consulenza"));
-    form.Violazione_T->setPlainText(QStringLiteral("Contanti"));
+    form.Prestazione_T->setText(QStringLiteral("Consulenza"));
+    form.Violazione_T->setText(QStringLiteral("Contanti"));
     ErrorReporter::instance().Clear();
     EXPECT_FALSE(form.Save()) << errors().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(communications(), QStringList()) << "no new communication in place of the deleted one";
