@@ -65,24 +65,21 @@ QString table(const QString &name)
     return manager().TableName(name);
 }
 
-QPlainTextEdit *memoBox(QWidget *parent, const char *name, const QRectF &place)
+// A memo takes and refuses what every box does; its text keeps its lines as CR LF, as the
+// memo columns do.
+QXTextBox *memoBox(QWidget *parent, const char *name, const QRectF &place)
 {
-    auto *box = new QPlainTextEdit(parent);
+    auto *box = new QXTextBox(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setMultiLine(true);
+    box->edit()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Twips::setGeometry(box, place);
     return box;
 }
 
-// The memo columns hold CR LF, the memo boxes line feeds alone (the addressee's box keeps CR LF).
-QString perCasella(const QString &stored)
+void caretAllaFine(QXTextBox *box)
 {
-    return QString(stored).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
-void caretAllaFine(QPlainTextEdit *box)
-{
-    box->moveCursor(QTextCursor::End);
+    box->edit()->moveCursor(QTextCursor::End);
 }
 
 } // namespace
@@ -192,8 +189,16 @@ Segnalazioni_f::Segnalazioni_f(QWidget *parent) : QWidget(parent), m_cltID(std::
         connect(box, &QXTextBox::GotFocus, this, [this, box] { m_modifiche.sbMemorizzaValore(box->text()); });
         connect(box, &QXTextBox::LostFocus, this, [this, box] { m_modifiche.sbVerificaModifica(box->text()); });
     }
-    txtCaratteristiche->installEventFilter(this);
-    txtMotivoSegnalazione->installEventFilter(this);
+    for (QXTextBox *memo : {txtCaratteristiche, txtMotivoSegnalazione}) {
+        connect(memo, &QXTextBox::GotFocus, this, [this, memo] {
+            m_modifiche.sbMemorizzaValore(memo->text());
+            caretAllaFine(memo);
+        });
+        connect(memo, &QXTextBox::Validate, this, [this, memo](bool &) {
+            m_modifiche.sbVerificaModifica(memo->text());
+            ModuloMain::RemoveReturn(memo);
+        });
+    }
     connect(cmdDatiSpedizione, &QPushButton::clicked, this, &Segnalazioni_f::cmdDatiSpedizione_Click);
 
     try {
@@ -227,23 +232,6 @@ bool Segnalazioni_f::eventFilter(QObject *watched, QEvent *event)
     if (watched == lblMotivoSegnalazione && event->type() == QEvent::MouseButtonRelease) {
         lblMotivoSegnalazione_Click();
         return true;
-    }
-    auto *memo = qobject_cast<QPlainTextEdit *>(watched);
-    if (memo && (memo == txtCaratteristiche || memo == txtMotivoSegnalazione)) {
-        try {
-            if (event->type() == QEvent::FocusIn) {
-                m_modifiche.sbMemorizzaValore(memo->toPlainText());
-                ModuloMain::sbFillColor(memo, true);
-                caretAllaFine(memo);
-            } else if (event->type() == QEvent::FocusOut) {
-                m_modifiche.sbVerificaModifica(memo->toPlainText());
-                ModuloMain::sbFillColor(memo, false);
-                ModuloMain::RemoveReturn(memo);
-            }
-        } catch (const KvError &error) {
-            reportAndShow(error, memo->objectName() + (event->type() == QEvent::FocusIn ? QStringLiteral("_GotFocus")
-                                                                                        : QStringLiteral("_LostFocus")));
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -490,8 +478,8 @@ void Segnalazioni_f::sbProposeOldData()
         QXDataSegnalazione->setEnabled(false);
         QString caratteristiche, motivo;
         sbShowData(m_idVecchiaSegnalazione, caratteristiche, motivo);
-        txtCaratteristiche->setPlainText(perCasella(caratteristiche));
-        txtMotivoSegnalazione->setPlainText(perCasella(motivo));
+        txtCaratteristiche->setText(caratteristiche);
+        txtMotivoSegnalazione->setText(motivo);
         m_Caricata = true;
     } catch (const KvError &error) {
         report(error, QStringLiteral("sbProposeOldData"), true);
@@ -583,11 +571,11 @@ void Segnalazioni_f::sbZoomMotivoSegnalazione()
     zoom.Show();
     if (!zoom.selected())
         return;
-    QString testo = txtMotivoSegnalazione->toPlainText();
+    QString testo = txtMotivoSegnalazione->text();
     if (!testo.isEmpty())
         testo += QLatin1Char(' ');
     testo += zoom.SelectedFields(QStringLiteral("Descrizione")).toString();
-    txtMotivoSegnalazione->setPlainText(testo);
+    txtMotivoSegnalazione->setText(testo);
     caretAllaFine(txtMotivoSegnalazione);
     m_modifiche.bDatiModificati = true;
 }
@@ -729,8 +717,7 @@ void Segnalazioni_f::sbProponiCaratteristiche(QString &data)
             rows->Close();
             return;
         }
-        // The memo column holds CR LF; the box is given line feeds.
-        QString testo = txtCaratteristiche->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        QString testo = txtCaratteristiche->text();
         for (; !rows->eof(); rows->MoveNext()) {
             if (!fnRecordValido(*rows))
                 continue;
@@ -761,7 +748,7 @@ void Segnalazioni_f::sbProponiCaratteristiche(QString &data)
             }
         }
         rows->Close();
-        txtCaratteristiche->setPlainText(perCasella(testo));
+        txtCaratteristiche->setText(testo);
     } catch (const KvError &error) {
         report(error, QStringLiteral("sbProponiCaratteristiche"), true);
     }
@@ -1268,11 +1255,8 @@ bool Segnalazioni_f::fnSaveDataMemo()
                                              .arg(table(QStringLiteral("sgnSegnalazioni"))),
                                          {id});
         if (!rows->eof()) {
-            auto crlf = [](const QPlainTextEdit *box) {
-                return box->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-            };
-            Utility::WriteTextToMemo(rows->field(QStringLiteral("qcDescrizioneOperazione")), crlf(txtCaratteristiche));
-            Utility::WriteTextToMemo(rows->field(QStringLiteral("qcDescrizioneSospetto")), crlf(txtMotivoSegnalazione));
+            Utility::WriteTextToMemo(rows->field(QStringLiteral("qcDescrizioneOperazione")), txtCaratteristiche->text());
+            Utility::WriteTextToMemo(rows->field(QStringLiteral("qcDescrizioneSospetto")), txtMotivoSegnalazione->text());
             rows->Update();
         }
         rows->Close();

@@ -79,7 +79,7 @@ TEST_F(ChoiceGrid, TheTickedRegistrationsStartANewReport)
     EXPECT_EQ(report->cltID().Item(2).toInt(), multipla);
     EXPECT_EQ(report->cltID().Count(), 4);
     EXPECT_TRUE(form->Selezione().isEmpty()) << "the ticks are cleared";
-    child<QPlainTextEdit>(report, "txtMotivoSegnalazione")->setPlainText(QStringLiteral("Contanti"));
+    child<QXTextBox>(report, "txtMotivoSegnalazione")->setText(QStringLiteral("Contanti"));
     child<QXTextBox>(report, "QXDestinatario")->setText(QStringLiteral("UIF"));
     ASSERT_TRUE(save()) << shownMessages();
     EXPECT_EQ(column(QStringLiteral("SELECT Cognome FROM sgnQuadroF")), QStringList{"VERDI"});

@@ -114,7 +114,7 @@ protected:
             return false;
         if (!data.isEmpty())
             child<QXTextBox>(form, "QXDataSegnalazione")->setText(data);
-        child<QPlainTextEdit>(form, "txtMotivoSegnalazione")->setPlainText(QStringLiteral("Operazione anomala"));
+        child<QXTextBox>(form, "txtMotivoSegnalazione")->setText(QStringLiteral("Operazione anomala"));
         if (child<QXTextBox>(form, "QXDestinatario")->text().isEmpty())
             child<QXTextBox>(form, "QXDestinatario")->setText(QStringLiteral("UIF"));
         const bool saved = save();

@@ -27,7 +27,7 @@ TEST_F(Segnalazioni, NewReportProposesAndSavesTheWholeReport)
     EXPECT_EQ(form->cltID().Count(), 4);
     EXPECT_EQ(form->cltID().Item(1).toInt(), multipla);
     EXPECT_EQ(form->cltID().Item(2).toInt(), legata);
-    const QString caratteristiche = child<QPlainTextEdit>(form, "txtCaratteristiche")->toPlainText();
+    const QString caratteristiche = child<QXTextBox>(form, "txtCaratteristiche")->edit()->toPlainText();
     EXPECT_TRUE(caratteristiche.startsWith(QStringLiteral("COMPRAVENDITA - Prestazione nr.000001:\n- BIANCHI LUCA (DIPENDENTE) \n- ROSSI MARIO (DIPENDENTE) \n- VERDI ANNA (DIPENDENTE) "))) << caratteristiche.toStdString();
     EXPECT_TRUE(caratteristiche.contains(QStringLiteral("\n\nCONSULENZA - Prestazione nr.000002:"))) << caratteristiche.toStdString();
     EXPECT_TRUE(caratteristiche.contains(QStringLiteral("\n- BIANCHI LUCA (DIPENDENTE)  per conto di ALFA SRL SRL")))
@@ -42,7 +42,7 @@ TEST_F(Segnalazioni, NewReportProposesAndSavesTheWholeReport)
     EXPECT_FALSE(child<QXTextBox>(form, "QXNumeroIdentificativo")->isVisible());
     EXPECT_TRUE(form->authorizeAbandon()) << "nothing typed yet";
 
-    child<QPlainTextEdit>(form, "txtMotivoSegnalazione")->setPlainText(QStringLiteral("Pagamento in contanti"));
+    child<QXTextBox>(form, "txtMotivoSegnalazione")->setText(QStringLiteral("Pagamento in contanti"));
     ASSERT_TRUE(save()) << shownMessages();
     const QString anno = QString::number(QDate::currentDate().year());
     EXPECT_EQ(column(QStringLiteral("SELECT Anno || ' ' || qaNumeroIdentificativo || ' ' || qaInizialeSostitutiva || ' ' || "
@@ -107,7 +107,7 @@ TEST_F(Segnalazioni, AModifiedReportKeepsItsNumberUnlessAFreeOneIsTyped)
     EXPECT_EQ(child<QLabel>(form, "lblTipologiaSegnalazione")->text(), QStringLiteral("- Segnalazione Iniziale -"));
     EXPECT_EQ(text(form, "QXNumeroIdentificativo"), QStringLiteral("1"));
     EXPECT_FALSE(child<QXTextBox>(form, "QXDataSegnalazione")->isEnabled());
-    EXPECT_EQ(child<QPlainTextEdit>(form, "txtMotivoSegnalazione")->toPlainText(), QStringLiteral("Operazione anomala"));
+    EXPECT_EQ(child<QXTextBox>(form, "txtMotivoSegnalazione")->edit()->toPlainText(), QStringLiteral("Operazione anomala"));
     EXPECT_EQ(form->cltID().Count(), 1) << "the services the report covers";
 
     // A changed addressee is a change to save.
@@ -168,8 +168,8 @@ TEST_F(Segnalazioni, AReportWithSubstitutesCannotBeRenumbered)
             EXPECT_EQ(child<QLabel>(form, "lblTipologiaSegnalazione")->text(),
                       QStringLiteral("Segnalazione Sostitutiva della segnalazione nr. 1 del 20/05/2024"));
         child<QXTextBox>(form, "QXNumeroIdentificativo")->setText(QStringLiteral("5"));
-        child<QPlainTextEdit>(form, "txtMotivoSegnalazione")->setPlainText(QStringLiteral("Motivo"));
-        child<QPlainTextEdit>(form, "txtCaratteristiche")->setPlainText(QStringLiteral("Operazione"));
+        child<QXTextBox>(form, "txtMotivoSegnalazione")->setText(QStringLiteral("Motivo"));
+        child<QXTextBox>(form, "txtCaratteristiche")->setText(QStringLiteral("Operazione"));
         child<QXTextBox>(form, "QXDataInvio")->setText(QStringLiteral("21/05/2024"));
         child<QXTextBox>(form, "QXDataOperazione")->setText(QStringLiteral("21/05/2024"));
         child<QXTextBox>(form, "QXDestinatario")->setText(QStringLiteral("UIF"));
@@ -203,7 +203,7 @@ TEST_F(Segnalazioni, FailedSavesSayWhyAndLeaveNothingBehind)
     };
     const QList<Caso> casi{
         {"MotivoSegnalazione Non Inserito!", [](Segnalazioni_f *f) {
-             child<QPlainTextEdit>(f, "txtMotivoSegnalazione")->clear();
+             child<QXTextBox>(f, "txtMotivoSegnalazione")->setText(QString());
          }},
         {"Destinatario Non Inserito!", [](Segnalazioni_f *f) {
              child<QXTextBox>(f, "QXDestinatario")->setText(QString());
@@ -231,7 +231,7 @@ TEST_F(Segnalazioni, FailedSavesSayWhyAndLeaveNothingBehind)
     for (const Caso &caso : casi) {
         Segnalazioni_f *form = openReport(0, {row});
         ASSERT_NE(form, nullptr);
-        child<QPlainTextEdit>(form, "txtMotivoSegnalazione")->setPlainText(QStringLiteral("Motivo"));
+        child<QXTextBox>(form, "txtMotivoSegnalazione")->setText(QStringLiteral("Motivo"));
         child<QXTextBox>(form, "QXDestinatario")->setText(QStringLiteral("UIF"));
         caso.prepare(form);
         EXPECT_FALSE(save()) << caso.message;
@@ -270,7 +270,7 @@ TEST_F(Segnalazioni, AnAddresseeTheFileCannotKeepIsRefusedAtEntry)
     EXPECT_EQ(box->text(), QStringLiteral("UIF - Città")) << "the code page's own letters are typed";
 
     box->setText(QStringLiteral("Москва"));
-    child<QPlainTextEdit>(form, "txtMotivoSegnalazione")->setPlainText(QStringLiteral("Motivo"));
+    child<QXTextBox>(form, "txtMotivoSegnalazione")->setText(QStringLiteral("Motivo"));
     EXPECT_FALSE(save());
     EXPECT_TRUE(shownMessages().join(QLatin1Char('\n')).contains(
         QStringLiteral("Il destinatario contiene caratteri che il file destinatario.ini non può conservare")))

@@ -30,8 +30,8 @@ TEST(CommonUtility, DatesBetweenStorageAndDisplay)
         EXPECT_EQ(utility.DateToStorage(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
     const int year = QDate::currentDate().year() % 100;
     const auto shortYear = [](int yy) { return QStringLiteral("1/1/%1").arg(yy, 2, 10, QLatin1Char('0')); };
-    EXPECT_EQ(utility.DateToStorage(shortYear(year)), QStringLiteral("20%10101").arg(year, 2, 10, QLatin1Char('0')));
-    EXPECT_EQ(utility.DateToStorage(shortYear(year + 1)), QStringLiteral("19%10101").arg(year + 1, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(utility.DateToStorage(shortYear(year)), QStringLiteral("20%1").arg(year, 2, 10, QLatin1Char('0')) + QStringLiteral("0101"));
+    EXPECT_EQ(utility.DateToStorage(shortYear(year + 1)), QStringLiteral("19%1").arg(year + 1, 2, 10, QLatin1Char('0')) + QStringLiteral("0101"));
 }
 
 TEST(SqlDialect, QuotingDoublesTheApostropheAndNullsBecomeSafe)
