@@ -272,6 +272,10 @@ TEST_F(Registri, EveryRegistrationsFractionsAreToldWithinItsYear)
     };
     const QList<Gruppo> gruppi25{{"Gruppo A", {100, 200}, "300,00"}, {"Gruppo B", {10, 20, 30}, "60,00"}};
     const QList<Gruppo> gruppi26{{"Gruppo C", {1000, 2000}, "3.000,00"}, {"Gruppo D", {5, 7}, "12,00"}};
+    // A group across the new year keeps the number and year drawn for its first fraction.
+    registra({work.addService({{verdi}}, {{"Descrizione", "Gruppo Z"}, {"ImportoEuro", 50.0}, {"DataRegistrazione", "20241230"}}),
+              work.addService({{verdi}}, {{"Descrizione", "Gruppo Z"}, {"ImportoEuro", 150.0}, {"DataRegistrazione", "20250102"}})},
+             true);
     run(2025, gruppi25, {QStringLiteral("Singolo E"), QStringLiteral("Singolo F"), QStringLiteral("Singolo G")});
     run(2026, gruppi26, {QStringLiteral("Singolo H")});
     ASSERT_EQ(scalar(QStringLiteral("SELECT group_concat(idFrazione) FROM (SELECT idFrazione FROM regarchPrestazioni"
@@ -285,7 +289,7 @@ TEST_F(Registri, EveryRegistrationsFractionsAreToldWithinItsYear)
     // What each description prints after it: its fraction line, or nothing.
     const auto fractions = [](const QString &text) {
         QMap<QString, QStringList> told;
-        static const QRegularExpression token(QStringLiteral("(GRUPPO [A-D]|SINGOLO [E-H]|CONSULENZA|TENUTA|RATEO)|Frazione (\\d+/\\d+(?: - totale della registrazione: [\\d.,]+)?)"));
+        static const QRegularExpression token(QStringLiteral("(GRUPPO [A-DZ]|SINGOLO [E-H]|CONSULENZA|TENUTA|RATEO)|Frazione (\\d+/\\d+(?: - totale della registrazione: [\\d.,]+)?)"));
         QString last;
         for (auto match = token.globalMatch(text); match.hasNext();) {
             const auto found = match.next();
@@ -304,6 +308,7 @@ TEST_F(Registri, EveryRegistrationsFractionsAreToldWithinItsYear)
             for (qsizetype i = 1; i <= n; ++i)
                 lines << QStringLiteral("%1/%2").arg(i).arg(n) + (i == n ? QStringLiteral(" - totale della registrazione: ") + QLatin1String(gruppo.totale) : QString());
         }
+    expected[QStringLiteral("GRUPPO Z")] = QStringList{QStringLiteral("1/2"), QStringLiteral("2/2 - totale della registrazione: 200,00")};
     expected[QStringLiteral("RATEO")] = QStringList{QStringLiteral("1/2"), QStringLiteral("2/2 - totale della registrazione: 14.000,00")};
     // Singles that share their number with another year's split.
     for (const char *single : {"SINGOLO E", "SINGOLO F", "SINGOLO G", "SINGOLO H", "CONSULENZA", "TENUTA"})
