@@ -327,6 +327,20 @@ TEST_F(Registri, EveryRegistrationsFractionsAreToldWithinItsYear)
     }
 }
 
+// A fraction made for two clients is two archive rows and still one fraction of its group.
+TEST_F(Registri, AFractionOfTwoClientsIsOneFraction)
+{
+    registra({work.addService({{rossi}, {alfa}}, {{"Descrizione", "Coppia"}, {"ImportoEuro", 40.0}, {"DataRegistrazione", "20250110"}}),
+              work.addService({{verdi}}, {{"Descrizione", "Coppia"}, {"ImportoEuro", 60.0}, {"DataRegistrazione", "20250111"}})},
+             true);
+    const QString text = stampa("stamparegarch", [](Regarch_prn *f) { f->txtanno[0]->setText(QStringLiteral("2025")); });
+    static const QRegularExpression fraction(QStringLiteral("Frazione \\d+/\\d+( - totale della registrazione: [\\d.,]+)?"));
+    QStringList told;
+    for (auto match = fraction.globalMatch(text); match.hasNext();)
+        told << match.next().captured(0);
+    EXPECT_EQ(told, (QStringList{"Frazione 1/2", "Frazione 2/2 - totale della registrazione: 100,00"})) << text.toStdString();
+}
+
 // A register of many pages: every page's first line is a registration's, never a client line
 // without its number; a registration that runs over a page names its number again.
 TEST_F(Registri, NoPageBeginsWithAClientLineWithoutItsRegistration)
