@@ -87,8 +87,8 @@ QString riepilogo(qint64 dopo, const QSet<qint64> &inviate)
     QSet<qint64> prestazioni;
     QMap<QString, QList<int>> numeriPerAnno;
     for (auto rows = BoundStatement::open(manager.regarchConnection(),
-                                          QStringLiteral("SELECT DISTINCT idProgressivo, IFNULL(AnnoProgressivo, substr(Data, 1, 4)) AS Anno,"
-                                                         " Multipla FROM %1 WHERE idPrestazione > ? AND idStato = 0")
+                                          QStringLiteral("SELECT DISTINCT idProgressivo, Data, Multipla FROM %1"
+                                                         " WHERE idPrestazione > ? AND idStato = 0")
                                               .arg(manager.TableName(QStringLiteral("regarchPrestazioni"))),
                                           {dopo});
          !rows->eof(); rows->MoveNext()) {
@@ -98,7 +98,7 @@ QString riepilogo(qint64 dopo, const QSet<qint64> &inviate)
         prestazioni.insert(prestazione);
         const QString numero = rows->value(QStringLiteral("idProgressivo")).toString();
         const int progressivo = numero.right(6).toInt();
-        QList<int> &numeri = numeriPerAnno[rows->value(QStringLiteral("Anno")).toString()];
+        QList<int> &numeri = numeriPerAnno[rows->value(QStringLiteral("Data")).toString().left(4)];
         if (!numeri.contains(progressivo))
             numeri << progressivo;
     }

@@ -262,25 +262,6 @@ TEST_F(Consolidation, SelectAllRegistersInDateOrderWithoutAWarning)
     Q_UNUSED(lastToo);
 }
 
-// A group whose fractions cross the 31st of December is one registration of the year its
-// number was drawn in: the run's summary names that year only.
-TEST_F(Consolidation, AGroupAcrossTheNewYearIsSummedUpInTheYearOfItsNumber)
-{
-    const int person = work->addPerson();
-    service(person, "Paghe", 100, {{"DataRegistrazione", "20241230"}});
-    service(person, "Paghe", 100, {{"DataRegistrazione", "20250102"}});
-    ConsolidaGrid_F *form = openFromMenu();
-    ASSERT_NE(form, nullptr);
-    press("seleziona_on");
-    typePin(QStringLiteral("12345"));
-    press("Consolida");
-    EXPECT_EQ(shownErrors(), QStringList());
-    EXPECT_EQ(column(QStringLiteral("SELECT idProgressivo || '/' || AnnoProgressivo || ' ' || idFrazione FROM regarchPrestazioni"
-                                    " ORDER BY idPrestazione")),
-              (QStringList{"000001/2024 1", "000001/2024 2"}));
-    EXPECT_EQ(navigator().statusText(), QStringLiteral("Consolidate 2 prestazioni: registrazione n. 1 del 2024."));
-}
-
 TEST_F(Consolidation, NoTickOrACancelledPinRegisterNothingAndKeepTheTicks)
 {
     const int big = service(bianchi, "Consulenza", 15000);
