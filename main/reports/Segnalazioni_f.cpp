@@ -652,7 +652,7 @@ QString Segnalazioni_f::fnElencoProgressivi(const QString &alias, QList<KvValue>
         throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Nessuna prestazione è associata alla segnalazione."));
     for (int i = 1; i <= m_cltID->Count(); ++i)
         values << KvValue(m_cltID->Item(i).toLongLong());
-    const QString righe = ModuloMain::fnRigheRegistrazioni(table(QStringLiteral("regarchPrestazioni")), values.size());
+    const QString righe = ModuloMain::fnRigheRegistrazioni(table(QStringLiteral("regarchPrestazioni")), m_cltID->Count());
     return alias + QStringLiteral(".idPrestazione IN (") + righe + QLatin1Char(')');
 }
 
