@@ -18,6 +18,7 @@ int Common::operationKind = Common::NoOperation;
 int Common::rowRole = Common::PlainRow;
 std::shared_ptr<Recordset> Common::workingSet;
 int Common::s_failures = 0;
+int Common::numberYear = 0;
 
 namespace {
 
@@ -430,6 +431,7 @@ QString Common::value(QString &name)
 QString Common::nextNumber()
 {
     const QString date = value(QStringLiteral("DataRegistrazione"));
+    numberYear = 0;
     if (date.trimmed().isEmpty())
         return QStringLiteral(" ");
     const QString year = date.left(4);
@@ -457,6 +459,7 @@ QString Common::nextNumber()
                                anno);
     const QString serie = counter->value(QStringLiteral("Serie")).toString();
     const qint64 progressivo = counter->value(QStringLiteral("Progressivo")).toLongLong();
+    numberYear = number;
     return (serie + QStringLiteral("%1").arg(progressivo, 6, 10, QLatin1Char('0'))).toUpper();
 }
 

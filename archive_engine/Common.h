@@ -113,6 +113,8 @@ public:
     static void report(const KvError &error, const QString &suffix, int line = 0);
     // Counts every failure the library reported, so that a caller can tell a failed call.
     static int failuresReported() { return s_failures; }
+    // The year of the number drawn last ("pro"), 0 when none was drawn.
+    static int numberYear;
 
 private:
     static QString nextNumber();

@@ -10,9 +10,9 @@ namespace {
 const QString kInsert = QStringLiteral(
     "INSERT INTO :otpregarchPrestazioni (Data, DataFinePrestazione, DataRettifica, Descrizione, Divisa, idCliente, "
     "idFrazione, idProgressivo, idProfessionista, idRettificato, idSoggetto, idStato, idStudio, Importo, "
-    "TipoRegistrazione, CodiceLegame, Multipla) VALUES (@:DataRegistrazione@, @:DataFinePrestazione@, :DataRettifica, "
+    "TipoRegistrazione, CodiceLegame, Multipla, AnnoProgressivo) VALUES (@:DataRegistrazione@, @:DataFinePrestazione@, :DataRettifica, "
     "@:Descrizione@, @:idValute@, @:idCliente@, :idFrazione, @:pro@, :spc4, :idRettificato, @:idRappresentato@, "
-    "@:idStato@, :spc11, :ImportoEuro, @:TipoRegistrazione@, @:Codice@, :idPrestazione)");
+    "@:idStato@, :spc11, :ImportoEuro, @:TipoRegistrazione@, @:Codice@, :idPrestazione, :AnnoProgressivo)");
 
 // A person's id as the archive writes it: one blank for none.
 QString personCode(const QString &token)
@@ -52,14 +52,15 @@ int Prestazioni_C::inserisci(int idRettificato, const QString &dataRettifica)
             {QStringLiteral(":idCliente"), personCode(QStringLiteral("idCliente"))},
             {QStringLiteral(":idRappresentato"), personCode(QStringLiteral("idRappresentato"))},
         };
-        // A changed registration keeps the number of the row the change names.
+        // A changed registration keeps the number of the row the change names, and its year
+        // even when the change moves its date.
         if (idRettificato != 0) {
-            auto named = Common::openArchive(
-                QStringLiteral("SELECT idProgressivo FROM :otpregarchPrestazioni WHERE idPrestazione=:idRettificato"),
-                {{QStringLiteral(":idRettificato"), QString::number(idRettificato)}});
-            m_idProgressivo = named->field(0).value().toString();
+            const Registrazione named = registrazione(idRettificato);
+            m_idProgressivo = named.numero;
+            m_annoProgressivo = named.anno;
         }
         placeholders.append({QStringLiteral(":pro"), m_idProgressivo});
+        placeholders.append({QStringLiteral(":AnnoProgressivo"), QString::number(m_annoProgressivo)});
         try {
             Common::executeArchive(kInsert, placeholders);
         } catch (const KvError &error) {
@@ -88,16 +89,34 @@ void Prestazioni_C::elimina(int idPrestazione, const QString &dataRettifica)
     marca(idPrestazione, dataRettifica, 2, QStringLiteral(".Prestazioni_C.elimina"));
 }
 
+Prestazioni_C::Registrazione Prestazioni_C::registrazione(int idPrestazione)
+{
+    auto riga = Common::openArchive(
+        QStringLiteral("SELECT idProgressivo, AnnoProgressivo FROM :otpregarchPrestazioni WHERE idPrestazione=:idPrestazione"),
+        {{QStringLiteral(":idPrestazione"), QString::number(idPrestazione)}});
+    if (riga->eof())
+        return {};
+    const Registrazione trovata{riga->field(0).value().toString(), riga->field(1).value().toInt()};
+    if (trovata.anno == 0)
+        throw KvError(ErrorNumbers::UserMessage,
+                      QStringLiteral("La registrazione n. %1 non indica l'anno del suo numero: l'archivio non è stato aggiornato. "
+                                     "Eseguire l'aggiornamento dei database e ripetere l'operazione.")
+                          .arg(trovata.numero.trimmed()));
+    return trovata;
+}
+
 void Prestazioni_C::marca(int idPrestazione, const QString &dataRettifica, int stato, const QString &suffix)
 {
     try {
+        const Registrazione marcata = registrazione(idPrestazione);
         const int changed = Common::executeArchive(
             QStringLiteral(" UPDATE :otpregarchPrestazioni SET idStato=@:idStato@, DataRettifica=@:DataRettifica@"
-                           " WHERE idProgressivo=(SELECT idProgressivo FROM :otpregarchPrestazioni WHERE idPrestazione=:idPrestazione)"
+                           " WHERE idProgressivo=@:pro@ AND AnnoProgressivo=:AnnoProgressivo"
                            " AND idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)"),
             {{QStringLiteral(":idStato"), QString::number(stato)},
              {QStringLiteral(":DataRettifica"), dataRettifica},
-             {QStringLiteral(":idPrestazione"), QString::number(idPrestazione)}});
+             {QStringLiteral(":pro"), marcata.numero},
+             {QStringLiteral(":AnnoProgressivo"), QString::number(marcata.anno)}});
         if (changed == 0)
             throw KvError(ErrorNumbers::UserMessage, QStringLiteral("La modifica dell'archivio non è riuscita!"));
     } catch (...) {

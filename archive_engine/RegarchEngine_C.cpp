@@ -59,7 +59,8 @@ void RegarchEngine_C::SalvaRegistrazione()
         // One number per service; the services of a split group keep the first one's.
         if (m_prestazioni.idProgressivo().isEmpty() || !m_prestazioni.frazionata()) {
             const int failures = Common::failuresReported();
-            m_prestazioni.setIdProgressivo(Common::value(QStringLiteral("pro")));
+            const QString numero = Common::value(QStringLiteral("pro"));
+            m_prestazioni.setIdProgressivo(numero, Common::numberYear);
             // A refused numbering has said why: rows without a number would only add
             // findings about the missing number.
             if (Common::failuresReported() != failures) {

@@ -48,10 +48,10 @@ ErrorReporter &reporter()
     return *Common::context().errors;
 }
 
-// The registration of an archive row, its rows in force.
+// The registration of an archive row (its number in its year), its rows in force.
 const QString kGroup = QStringLiteral(" SELECT idPrestazione,idProgressivo,Multipla FROM :otpregarchPrestazioni"
                                       " WHERE idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)"
-                                      " AND idProgressivo=(SELECT idProgressivo FROM :otpregarchPrestazioni"
+                                      " AND (idProgressivo,AnnoProgressivo)=(SELECT idProgressivo,AnnoProgressivo FROM :otpregarchPrestazioni"
                                       " WHERE idPrestazione=:idPrestazioneRegarch)");
 
 struct GroupRow
@@ -305,8 +305,8 @@ int RegarchManager_C::RecuperaPrestazione(int idPrestazioneRegarch)
             throw KvError(94, QStringLiteral("Uso non valido di Null"));
         const QString stessaPrestazione =
             QStringLiteral(" WHERE idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)"
-                           " AND idProgressivo=(SELECT idProgressivo FROM :otpregarchPrestazioni WHERE idPrestazione=:idPrestazioneRegarch)"
-                           " AND Multipla     =(SELECT Multipla      FROM :otpregarchPrestazioni WHERE idPrestazione=:idPrestazioneRegarch)");
+                           " AND (idProgressivo,AnnoProgressivo,Multipla)=(SELECT idProgressivo,AnnoProgressivo,Multipla"
+                           " FROM :otpregarchPrestazioni WHERE idPrestazione=:idPrestazioneRegarch)");
         Common::executeArchive(
             QStringLiteral("INSERT INTO :otptmpPrestazioni (IDPrestazione,DataRegistrazione,Descrizione,idValute,importoindeterminato,"
                            "ImportoEuro,DataFinePrestazione) SELECT :idPrestazione,Data,Descrizione,iif(importo=0,0,idValute) as idvalute,"
@@ -399,9 +399,9 @@ void RegarchManager_C::ModificaFrazionata(int idPrestazioneAO, int idPrestazione
             Common::executeArchive(
                 QStringLiteral("INSERT INTO :otpregarchPrestazioni (Data, DataFinePrestazione, DataRettifica, Descrizione, Divisa, "
                                "idCliente, idFrazione, idProgressivo, idProfessionista, idRettificato, idSoggetto, idStato, idStudio, "
-                               "Importo, TipoRegistrazione, CodiceLegame, Multipla) SELECT Data, DataFinePrestazione, @:DataRettifica@, "
+                               "Importo, TipoRegistrazione, CodiceLegame, Multipla, AnnoProgressivo) SELECT Data, DataFinePrestazione, @:DataRettifica@, "
                                "Descrizione, Divisa, idCliente, :idFrazione, idProgressivo, idProfessionista, :idRettificato, idSoggetto, "
-                               "@:TSt_VariatoNuovo@, idStudio, Importo, TipoRegistrazione, CodiceLegame, Multipla "
+                               "@:TSt_VariatoNuovo@, idStudio, Importo, TipoRegistrazione, CodiceLegame, Multipla, AnnoProgressivo "
                                "FROM :otpregarchPrestazioni WHERE idPrestazione=:idRiga"),
                 {{QStringLiteral(":idRiga"), QString::number(riga.idPrestazione)},
                  {QStringLiteral(":DataRettifica"), DataRettifica},

@@ -69,11 +69,11 @@ void fill(int registrations)
     archive.Execute(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
         "INSERT INTO regarchPrestazioni (idProgressivo, Data, DataFinePrestazione, DataRettifica, Descrizione, Divisa, idCliente, "
-        "idSoggetto, idFrazione, idProfessionista, idRettificato, idStato, idStudio, Importo, TipoRegistrazione, CodiceLegame, Multipla) "
+        "idSoggetto, idFrazione, idProfessionista, idRettificato, idStato, idStudio, Importo, TipoRegistrazione, CodiceLegame, Multipla, AnnoProgressivo) "
         "SELECT printf('%06d', i), (2015 + i % 10) || printf('%02d%02d', 1 + i % 12, 1 + i % 28), '20251231', '        ', "
         "CASE i % 3 WHEN 0 THEN 'CONSULENZA FISCALE' WHEN 1 THEN 'TENUTA CONTABILITA' ELSE 'REVISIONE' END, 'EUR', "
         "CAST(1 + i % %2 AS TEXT), CASE WHEN i % 10 = 0 THEN CAST(1 + (i / 10) % %2 AS TEXT) ELSE ' ' END, 0, '    ', 0, 0, "
-        "'           ', 100 + i % 5000, 0, CASE WHEN i % 10 = 0 THEN '1' ELSE '' END, i FROM n")
+        "'           ', 100 + i % 5000, 0, CASE WHEN i % 10 = 0 THEN '1' ELSE '' END, i, 2015 + i % 10 FROM n")
                         .arg(registrations)
                         .arg(subjects));
 }

@@ -204,4 +204,17 @@ QString decodeLckSesso(int idSesso)
     }
 }
 
+QString fnRigheRegistrazioni(const QString &tabellaPrestazioni, qsizetype count)
+{
+    // A row that holds no year names a registration of its number alone, as before the years were kept.
+    return QStringLiteral("SELECT B.idPrestazione FROM %1 A INNER JOIN %1 B ON B.idProgressivo = A.idProgressivo"
+                          " AND B.AnnoProgressivo IS A.AnnoProgressivo WHERE A.idPrestazione IN (%2)")
+        .arg(tabellaPrestazioni, count > 0 ? QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")) : QStringLiteral("NULL"));
+}
+
+QString fnNumeroAnno(const QString &numero, const QString &anno)
+{
+    return anno.trimmed().isEmpty() ? numero.trimmed() : numero.trimmed() + QLatin1Char('/') + anno.trimmed();
+}
+
 } // namespace ModuloMain

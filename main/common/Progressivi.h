@@ -26,4 +26,12 @@ void sbDatiSegnalante(int idSoggettoSegnalante, QString &codice, QString &descri
 // The code of a sex id; "" when the id has no row.
 QString decodeLckSesso(int idSesso);
 
+// A registration of the archive is its number in its year (numbers restart every year).
+// The statement that reads the idPrestazione of every archive row, whatever its state, of the
+// registrations of `count` archive rows whose ids are bound in order as its parameters.
+QString fnRigheRegistrazioni(const QString &tabellaPrestazioni, qsizetype count);
+// A registration's number as the program names it: "000001/2024"; the number alone when the
+// row holds no year.
+QString fnNumeroAnno(const QString &numero, const QString &anno);
+
 } // namespace ModuloMain

@@ -1,4 +1,5 @@
 #include "main/controls/PannelloSoggetti.h"
+#include "main/common/Progressivi.h"
 #include "main/controls/HTMLEditor.h"
 #include "main/controls/PannelloPrestazione.h"
 #include "platform/common/CommonApplication.h"
@@ -66,8 +67,8 @@ bool PannelloSoggetti::RiempiPannello()
         DatabaseManager &manager = CommonApplication::instance().databaseManager();
         const QString code = manager.driver().sqlDialect().Quote(QString::number(idsoggetto));
         std::shared_ptr<Recordset> rows = manager.regarchConnection().OpenRecordset(
-            QStringLiteral("SELECT idProgressivo, Data, Importo, idStato, Descrizione, idPrestazione FROM %1 "
-                           "WHERE idSoggetto = %2 OR idCliente = %2 ORDER BY idProgressivo")
+            QStringLiteral("SELECT idProgressivo, AnnoProgressivo, Data, Importo, idStato, Descrizione, idPrestazione FROM %1 "
+                           "WHERE idSoggetto = %2 OR idCliente = %2 ORDER BY AnnoProgressivo, idProgressivo, idPrestazione")
                 .arg(manager.TableName(QStringLiteral("regarchPrestazioni"), -1, 0), code),
             2, 0, 100, 0, 0, 0);
         if (!Renderizza(*rows)) {
@@ -102,7 +103,9 @@ bool PannelloSoggetti::Renderizza(Recordset &rows)
         for (; !rows.eof(); rows.MoveNext()) {
             QString line = row;
             line.replace(QStringLiteral("%idPrestazione%"), target + value("idPrestazione").toString() + QLatin1Char(')'))
-                .replace(QStringLiteral("%Numero%"), HTMLEditor::escaped(value("idProgressivo").toString()))
+                .replace(QStringLiteral("%Numero%"),
+                         HTMLEditor::escaped(ModuloMain::fnNumeroAnno(value("idProgressivo").toString(),
+                                                                          rows.field(QStringLiteral("AnnoProgressivo")).value().toString())))
                 .replace(QStringLiteral("%Data%"),
                          HTMLEditor::escaped(CommonApplication::instance().utility().DateToDisplay(value("Data").toString())))
                 .replace(QStringLiteral("%ColoreRiga%"), colour(value("idStato").toInt()))

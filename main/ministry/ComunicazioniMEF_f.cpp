@@ -366,10 +366,8 @@ void ComunicazioniMEF_f::allarga()
     const QString prestazioni = tabella("regarchPrestazioni");
     const qsizetype scelte = m_prestazioni.size();
     for (qsizetype i = 0; i < scelte; ++i) {
-        auto righe = BoundStatement::open(databases().regarchConnection(),
-                                          QStringLiteral("Select B.IDPrestazione From %1 A  Inner  Join %1 B "
-                                                         " On a.idProgressivo = B.IdProgressivo  where a.IDPrestazione = ?")
-                                              .arg(prestazioni),
+        // Every service of the chosen one's registration: its number in its year.
+        auto righe = BoundStatement::open(databases().regarchConnection(), ModuloMain::fnRigheRegistrazioni(prestazioni, 1),
                                           {m_prestazioni.at(i)});
         for (; !righe->eof(); righe->MoveNext()) {
             const qint64 id = righe->value(QStringLiteral("IDPrestazione")).toLongLong();
@@ -379,26 +377,16 @@ void ComunicazioniMEF_f::allarga()
     }
 }
 
-QString ComunicazioniMEF_f::fnGetProgressive(qint64 idPrestazione)
-{
-    auto riga = BoundStatement::open(databases().regarchConnection(),
-                                     QStringLiteral("SELECT idProgressivo  FROM %1 WHERE idPrestazione = ?").arg(tabella("regarchPrestazioni")),
-                                     {idPrestazione});
-    return riga->eof() ? QString() : riga->value(QStringLiteral("idProgressivo")).toString();
-}
-
 std::shared_ptr<Recordset> ComunicazioniMEF_f::fnRecordSetDatiProposizione()
 {
-    QStringList segnaposti;
-    QList<KvValue> numeri;
-    for (qint64 id : m_prestazioni) {
-        segnaposti << QStringLiteral("?");
-        numeri << KvValue(fnGetProgressive(id));
-    }
+    QList<KvValue> scelte;
+    for (qint64 id : m_prestazioni)
+        scelte << KvValue(id);
     const QString d = ModuloMain::sDelimitatoreTesto.isEmpty() ? QStringLiteral("'") : ModuloMain::sDelimitatoreTesto;
     const QString stati = QStringLiteral(" (%1%2%1,%1%3%1, %1%4%1)").arg(d, QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("1"));
     const QString sql =
         QStringLiteral(" SELECT DISTINCT p.idProgressivo as Progressivo, \r\n"
+                       "        p.AnnoProgressivo as AnnoProgressivo, \r\n"
                        "        p.descrizione as DescrizionePrestazione, \r\n"
                        "        p.Data as DataPrestazione, \r\n"
                        "        p.Importo as ImportoPrestazione, \r\n"
@@ -413,11 +401,11 @@ std::shared_ptr<Recordset> ComunicazioniMEF_f::fnRecordSetDatiProposizione()
                        "            ON p.idCliente = c.idCodice)\r\n"
                        " LEFT JOIN %2 s \r\n"
                        "            ON p.idSoggetto = s.idCodice)\r\n"
-                       " WHERE p.idProgressivo IN (%3) AND p.idStato IN %4 AND c.idStato IN %4"
-                       " ORDER BY p.idProgressivo, c.denominazione")
+                       " WHERE p.idPrestazione IN (%3) AND p.idStato IN %4 AND c.idStato IN %4"
+                       " ORDER BY p.AnnoProgressivo, p.idProgressivo, c.denominazione")
             .arg(tabella("regarchPrestazioni"), tabella("regarchSoggetti"),
-                 segnaposti.isEmpty() ? QStringLiteral("NULL") : segnaposti.join(QLatin1Char(',')), stati);
-    return BoundStatement::open(databases().regarchConnection(), sql, numeri);
+                 ModuloMain::fnRigheRegistrazioni(tabella("regarchPrestazioni"), scelte.size()), stati);
+    return BoundStatement::open(databases().regarchConnection(), sql, scelte);
 }
 
 bool ComunicazioniMEF_f::fnRecordValido(Recordset &riga)
@@ -446,7 +434,7 @@ void ComunicazioniMEF_f::sbProponiCaratteristiche(QString &dataMassima)
         for (; !righe->eof(); righe->MoveNext()) {
             if (!fnRecordValido(*righe))
                 continue;
-            const QString numero = testo(*righe, "Progressivo").trimmed();
+            const QString numero = ModuloMain::fnNumeroAnno(testo(*righe, "Progressivo"), testo(*righe, "AnnoProgressivo"));
             sbGeneraIntestazione(testoPrestazioni, numero, testo(*righe, "DescrizionePrestazione"));
             sbAggiungeCliente(testoPrestazioni, numero, *righe);
             const QString data = testo(*righe, "DataPrestazione");

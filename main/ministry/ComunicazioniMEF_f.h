@@ -115,7 +115,6 @@ private:
     void allarga();
     void sbProponiCaratteristiche(QString &dataMassima);
     std::shared_ptr<Recordset> fnRecordSetDatiProposizione();
-    QString fnGetProgressive(qint64 idPrestazione);
     void sbGeneraIntestazione(QString &testo, const QString &numero, const QString &descrizione);
     void sbAggiungeCliente(QString &testo, const QString &numero, Recordset &riga);
     static QString fnSuggestSubject(Recordset &riga);

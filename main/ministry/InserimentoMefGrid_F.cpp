@@ -1,4 +1,5 @@
 #include "main/ministry/InserimentoMefGrid_F.h"
+#include "main/common/Progressivi.h"
 #include "main/controls/HoverControl.h"
 #include "main/controls/PannelloPrestazione.h"
 #include "platform/common/BoundStatement.h"
@@ -184,20 +185,17 @@ void InserimentoMefGrid_F::gridGeneric_KeyDown(int &keyCode, int shift)
 
 bool InserimentoMefGrid_F::fnVerificaSegnalazionePresente(const QList<qint64> &ids, QString &numeri)
 {
-    QStringList segnaposti;
     QList<KvValue> valori;
-    for (qint64 id : ids) {
-        segnaposti << QStringLiteral("?");
+    for (qint64 id : ids)
         valori << id;
-    }
+    // A communication names archive rows: it holds a registration when one of them is of that
+    // registration's number in its year.
     const QString prestazioni = databases().TableName(QStringLiteral("regarchprestazioni"), -1, 0);
     const QString sql = QStringLiteral("select distinct numeroidentificativo from %1  where idComunicazione in ("
-                                       " select idComunicazione from %2 where idPrestazione in ("
-                                       " select idPrestazione from %3 where idprogressivo in "
-                                       "(select idprogressivo  from %3 where idprestazione in ( %4))))")
+                                       " select idComunicazione from %2 where idPrestazione in (%3))")
                             .arg(databases().TableName(QStringLiteral("mefComunicazioni"), -1, 0),
-                                 databases().TableName(QStringLiteral("mefPrestazioniSegnalate"), -1, 0), prestazioni,
-                                 segnaposti.join(QLatin1Char(',')));
+                                 databases().TableName(QStringLiteral("mefPrestazioniSegnalate"), -1, 0),
+                                 ModuloMain::fnRigheRegistrazioni(prestazioni, valori.size()));
     auto righe = BoundStatement::open(databases().regarchConnection(), sql, valori);
     if (righe->eof())
         return false;

@@ -359,10 +359,8 @@ bool Segnalazioni_f::sbAcquisizioneParametri()
         m_cltID = clt;
         const int stato = m_base->parameters()->item(QStringLiteral("StatoForm")).value().toInt();
         if (stato == 0) {
-            // Every service that shares a registration number with a chosen one joins the report.
-            const QString sql = QStringLiteral("SELECT B.IDPrestazione FROM %1 A INNER JOIN %1 B ON A.idProgressivo = "
-                                               "B.IdProgressivo WHERE A.IDPrestazione = ?")
-                                    .arg(table(QStringLiteral("regarchPrestazioni")));
+            // Every service of a chosen one's registration (its number in its year) joins the report.
+            const QString sql = ModuloMain::fnRigheRegistrazioni(table(QStringLiteral("regarchPrestazioni")), 1);
             const int scelti = m_cltID->Count();
             for (int i = 1; i <= scelti; ++i) {
                 auto rows = BoundStatement::open(manager().regarchConnection(), sql, {m_cltID->Item(i).toLongLong()});
@@ -636,43 +634,30 @@ QString Segnalazioni_f::LeggiTestoDestinatario()
     }
 }
 
-QString Segnalazioni_f::fnGetProgressive(qint64 idPrestazione)
-{
-    auto rows = BoundStatement::open(manager().regarchConnection(),
-                                     QStringLiteral("SELECT idProgressivo FROM %1 WHERE idPrestazione = ?")
-                                         .arg(table(QStringLiteral("regarchPrestazioni"))),
-                                     {idPrestazione});
-    const QString numero = rows->eof() ? QString() : rows->value(QStringLiteral("idProgressivo")).toString();
-    rows->Close();
-    return numero;
-}
-
-QString Segnalazioni_f::fnElencoProgressivi(const QString &column, QList<KvValue> &values)
+QString Segnalazioni_f::fnElencoProgressivi(const QString &alias, QList<KvValue> &values)
 {
     if (m_cltID->Count() == 0)
         throw KvError(ErrorNumbers::UserMessage, QStringLiteral("Nessuna prestazione è associata alla segnalazione."));
-    QStringList segnaposti;
-    for (int i = 1; i <= m_cltID->Count(); ++i) {
-        values << fnGetProgressive(m_cltID->Item(i).toLongLong());
-        segnaposti << QStringLiteral("?");
-    }
-    return column + QStringLiteral(" IN (") + segnaposti.join(QStringLiteral(", ")) + QLatin1Char(')');
+    for (int i = 1; i <= m_cltID->Count(); ++i)
+        values << KvValue(m_cltID->Item(i).toLongLong());
+    const QString righe = ModuloMain::fnRigheRegistrazioni(table(QStringLiteral("regarchPrestazioni")), m_cltID->Count());
+    return alias + QStringLiteral(".idPrestazione IN (") + righe + QLatin1Char(')');
 }
 
 std::shared_ptr<Recordset> Segnalazioni_f::fnRecordSetDatiProposizione()
 {
     try {
         QList<KvValue> values;
-        const QString elenco = fnElencoProgressivi(QStringLiteral("P.idProgressivo"), values);
+        const QString elenco = fnElencoProgressivi(QStringLiteral("P"), values);
         const QString soggetti = table(QStringLiteral("regarchSoggetti"));
         const QString sql =
-            QStringLiteral("SELECT DISTINCT P.idProgressivo AS Progressivo, P.Descrizione AS DescrizionePrestazione, "
+            QStringLiteral("SELECT DISTINCT P.idProgressivo AS Progressivo, P.AnnoProgressivo, P.Descrizione AS DescrizionePrestazione, "
                            "P.Data AS DataPrestazione, P.Importo AS ImportoPrestazione, P.Multipla AS MultiplaRegistrazione, "
                            "C.idStato AS StatoCliente, C.Denominazione AS DenominazioneCliente, C.AttivitaLavorativa, "
                            "S.Denominazione AS DenominazioneUtente, S.idStato AS StatoSoggetto "
                            "FROM %1 P INNER JOIN %2 C ON P.idCliente = C.idCodice LEFT JOIN %2 S ON P.idSoggetto = S.idCodice "
                            "WHERE %3 AND P.idStato IN ('0', '4', '1') AND C.idStato IN ('0', '4', '1') "
-                           "ORDER BY P.idProgressivo, C.Denominazione")
+                           "ORDER BY P.AnnoProgressivo, P.idProgressivo, C.Denominazione")
                 .arg(table(QStringLiteral("regarchPrestazioni")), soggetti, elenco);
         return BoundStatement::open(manager().regarchConnection(), sql, values);
     } catch (const KvError &error) {
@@ -721,7 +706,8 @@ void Segnalazioni_f::sbProponiCaratteristiche(QString &data)
         for (; !rows->eof(); rows->MoveNext()) {
             if (!fnRecordValido(*rows))
                 continue;
-            const QString numero = rows->value(QStringLiteral("Progressivo")).toString().trimmed();
+            const QString numero = ModuloMain::fnNumeroAnno(rows->value(QStringLiteral("Progressivo")).toString(),
+                                                rows->value(QStringLiteral("AnnoProgressivo")).toString());
             const QString descrizione = rows->value(QStringLiteral("DescrizionePrestazione")).toString();
             bool nuovaIntestazione = false;
             if (numero + descrizione != m_UltimaIntestazione) {
@@ -768,7 +754,7 @@ std::shared_ptr<Recordset> Segnalazioni_f::fnRecordSetElencoClientiCoinvolti()
 {
     try {
         QList<KvValue> values;
-        const QString elenco = fnElencoProgressivi(QStringLiteral("P.idProgressivo"), values);
+        const QString elenco = fnElencoProgressivi(QStringLiteral("P"), values);
         const QString sql =
             QStringLiteral(
                 "SELECT DISTINCT P.idProgressivo, P.Data AS DataPrestazione, P.Descrizione, P.Importo, "

@@ -120,9 +120,9 @@ private:
     // The proposals from the archive services.
     void sbProponiCaratteristiche(QString &data);
     void sbProponiDate(const QString &dataPrestazione);
-    // "idProgressivo IN (?, ...)" over the registration numbers of m_cltID, with its values.
-    QString fnElencoProgressivi(const QString &column, QList<KvValue> &values);
-    QString fnGetProgressive(qint64 idPrestazione);
+    // The condition on the table alias that keeps the rows of the registrations (number and
+    // year) of m_cltID, with its values.
+    QString fnElencoProgressivi(const QString &alias, QList<KvValue> &values);
     std::shared_ptr<Recordset> fnRecordSetDatiProposizione();
     static bool fnRecordValido(Recordset &rows);
     static QString fnSuggestSubject(Recordset &rows);

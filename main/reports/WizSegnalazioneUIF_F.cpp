@@ -4,6 +4,7 @@
 #include "main/common/FieldValidators.h"
 #include "main/common/FormLayout.h"
 #include "main/common/Shape.h"
+#include "main/common/Progressivi.h"
 #include "main/controls/FormTitle.h"
 #include "main/controls/HoverControl.h"
 #include "main/controls/QXTextBox.h"
@@ -1848,11 +1849,13 @@ void WizSegnalazioneUIF_F::zoomPrestazioni()
         if (frazione == 0)
             return;
         std::shared_ptr<Recordset> range;
+        // An archive row's split group is its registration: its number in its year.
         if (zoom.SelectedFields(QStringLiteral("archivio")).toInt() == 1)
             range = BoundStatement::open(db.regarchConnection(),
-                                         QStringLiteral("select min(Data), max(Data) from %1 where idProgressivo = ? and idStato in (0, 1, 4)")
-                                             .arg(table("regarchPrestazioni")),
-                                         {zoom.SelectedFields(QStringLiteral("idprogressivo"))});
+                                         QStringLiteral("select min(Data), max(Data) from %1 where idPrestazione in (%2) and idStato in (0, 1, 4)")
+                                             .arg(table("regarchPrestazioni"),
+                                                  ModuloMain::fnRigheRegistrazioni(table("regarchPrestazioni"), 1)),
+                                         {zoom.SelectedFields(QStringLiteral("idprestazione"))});
         else
             range = BoundStatement::open(db.regarchConnection(),
                                          QStringLiteral("select min(p.DataRegistrazione), max(p.DataRegistrazione) from %1 p"

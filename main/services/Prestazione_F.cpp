@@ -98,7 +98,8 @@ bool segnalato(const KvError &error)
 QString registrataAltrove(const KvValue &idPrestazione)
 {
     auto rows = BoundStatement::open(manager().regarchConnection(),
-                                     QStringLiteral("SELECT idProgressivo, Data FROM %1 WHERE Multipla = ? ORDER BY idPrestazione LIMIT 1")
+                                     QStringLiteral("SELECT idProgressivo, IFNULL(AnnoProgressivo, substr(Data, 1, 4)) AS Anno FROM %1"
+                                                    " WHERE Multipla = ? ORDER BY idPrestazione LIMIT 1")
                                          .arg(table(QStringLiteral("regarchPrestazioni"))),
                                      {idPrestazione});
     if (rows->eof())
@@ -106,7 +107,7 @@ QString registrataAltrove(const KvValue &idPrestazione)
     return QStringLiteral("la prestazione non è più nel registro di lavoro: un'altra postazione l'ha registrata nell'archivio unico "
                           "con il numero %1 del %2. Le modifiche fatte qui non sono state salvate: per correggerla, aprirla "
                           "dall'archivio unico e rettificarla.")
-        .arg(rows->value(QStringLiteral("idProgressivo")).toString().trimmed(), rows->value(QStringLiteral("Data")).toString().left(4));
+        .arg(rows->value(QStringLiteral("idProgressivo")).toString().trimmed(), rows->value(QStringLiteral("Anno")).toString());
 }
 
 } // namespace

@@ -17,7 +17,8 @@
 namespace {
 
 const char kColonne[] =
-    " SELECT P.idPrestazione, P.idProgressivo, P.Descrizione as Prestazione, P.Data, P.Descrizione, P.Divisa, P.Importo, "
+    " SELECT P.idPrestazione, P.idProgressivo, P.idProgressivo || IFNULL('/' || P.AnnoProgressivo, '') AS NumeroAnno, "
+    "P.Descrizione as Prestazione, P.Data, P.Descrizione, P.Divisa, P.Importo, "
     "CLIENTI.idCodice AS codcli, CLIENTI.Denominazione AS denomincli, CLIENTI.idSesso AS sessocli, "
     "CLIENTI.ComuneNascita AS comunenascitacli, CLIENTI.DataNascita AS dtnascitacli, CLIENTI.CodiceFiscale AS codfisccli, "
     "CLIENTI.Comune AS comunecli, CLIENTI.Indirizzo AS indcli, regarchlckDocumento.Descrizione, CLIENTI.NumeroDocumento, "

@@ -149,9 +149,12 @@ CREATE TABLE regarchPrestazioni (
     Importo DOUBLE,
     TipoRegistrazione SMALLINT,                        -- 0 normal, 1 split, 2 multiple
     CodiceLegame VARCHAR(10) COLLATE NOCASE,           -- sgnlckTipoLegame.Codice
-    Multipla INTEGER                                   -- IDPrestazione of the working service
+    Multipla INTEGER,                                  -- IDPrestazione of the working service
+    AnnoProgressivo INTEGER                            -- the year the registration's number was drawn in
 );
 CREATE INDEX idx_regarchPrestazioni_idProgressivo ON regarchPrestazioni (idProgressivo);
+-- One registration: its number in its year, its rows in force.
+CREATE INDEX idx_regarchPrestazioni_progressivo_anno ON regarchPrestazioni (idProgressivo, AnnoProgressivo, idStato);
 -- The archive grid: one registration a row, by number and date, a page read from this index alone.
 CREATE INDEX idx_regarchPrestazioni_registrazione ON regarchPrestazioni (idProgressivo, Data, DataFinePrestazione, Descrizione, Importo, DataRettifica, idStato, Multipla, idRettificato);
 -- The services list: one registration a row, by date and number, a page read from this index alone.

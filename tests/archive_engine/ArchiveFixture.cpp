@@ -124,6 +124,40 @@ int ArchiveFixture::registerOne(const QVariantMap &client, const QVariantMap &se
     return scalar(QStringLiteral("SELECT MAX(idPrestazione) FROM regarchPrestazioni")).toInt();
 }
 
+QMap<QString, int> ArchiveFixture::registerYears(const QList<int> &years)
+{
+    QMap<QString, int> first;
+    const auto last = [] { return scalar(QStringLiteral("SELECT MAX(idPrestazione) FROM regarchPrestazioni")).toInt(); };
+    for (const int year : years) {
+        const auto service = [&](const char *day) {
+            const QString y = QString::number(year);
+            return work.addService({{work.addPerson()}}, {{"DataRegistrazione", y + QLatin1String(day)}, {"DataFinePrestazione", y + "1231"}});
+        };
+        const int single = service("0315");
+        const QList<int> group{service("0401"), service("0402")};
+        const int third = service("0501");
+        int before = last();
+        manager->SalvaRegistrazioni({single}, false);
+        first.insert(QStringLiteral("000001/%1").arg(year), before + 1);
+        before = last();
+        manager->SalvaRegistrazioni(group, true);
+        first.insert(QStringLiteral("000002/%1").arg(year), before + 1);
+        before = last();
+        manager->SalvaRegistrazioni({third}, false);
+        first.insert(QStringLiteral("000003/%1").arg(year), before + 1);
+        EXPECT_FALSE(manager->lastCallFailed()) << year;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM regarchPrestazioni")).toInt(), 4 * years.size());
+    return first;
+}
+
+QList<QVariantMap> ArchiveFixture::registration(const QString &number, int year)
+{
+    return rows(QStringLiteral("SELECT * FROM regarchPrestazioni WHERE idProgressivo = '%1' AND AnnoProgressivo = %2 ORDER BY idPrestazione")
+                    .arg(number)
+                    .arg(year));
+}
+
 QStringList ArchiveFixture::inProcesses(int processes, const std::function<QString(int process)> &work)
 {
     const QString mainFile = firm.mainFile();

@@ -6,6 +6,7 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/WorkingServices.h"
 
+#include <QMap>
 #include <QVariantMap>
 #include <functional>
 #include <gtest/gtest.h>
@@ -51,6 +52,12 @@ protected:
     QStringList shownTexts() const;
     // A client with one service of 15,000 euro, registered; answers the archive row.
     int registerOne(const QVariantMap &client = {}, const QVariantMap &service = {});
+    // What a firm's archive holds after years: in 2024, 2025 and 2026 a single 000001, a split
+    // group 000002 of two services and a single 000003, each year registered in one run.
+    // Answers the first archive row of each registration, keyed "000001/2024".
+    QMap<QString, int> registerYears(const QList<int> &years = {2024, 2025, 2026});
+    // The rows of one registration, in the order written.
+    static QList<QVariantMap> registration(const QString &number, int year);
     // Runs work in several processes on the firm's files (see tests/support/InProcesses.h).
     QStringList inProcesses(int processes, const std::function<QString(int process)> &work);
 

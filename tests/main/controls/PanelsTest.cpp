@@ -299,6 +299,29 @@ TEST_F(Panels, SubjectsPanelListsEveryRowNamingTheSubject)
     EXPECT_TRUE(panel.RiempiPannello());
 }
 
+// Numbers restart every year: each line names its registration's number with its year, by
+// year and then number; a fraction dated in January keeps the year its number was drawn in.
+TEST_F(Panels, SubjectsPanelNamesEachNumberWithItsYear)
+{
+    CommonApplication::instance().databaseManager().mainConnection().Execute(QStringLiteral(
+        "INSERT INTO regarchPrestazioni (idPrestazione, idProgressivo, AnnoProgressivo, Data, Descrizione, Divisa, idCliente, "
+        "idSoggetto, idStato, Importo, Multipla, idRettificato) VALUES "
+        "(80, '000002', 2025, '20250301', 'B', 'EUR', '12', '', 0, 1, 20, 0), "
+        "(81, '000001', 2026, '20260301', 'C', 'EUR', '12', '', 0, 1, 21, 0), "
+        "(82, '000001', 2025, '20250201', 'D', 'EUR', '12', '', 0, 1, 22, 0), "
+        "(83, '000009', 2024, '20250102', 'E', 'EUR', '12', '', 0, 1, 23, 0), "
+        "(84, '000001', 2024, '20240201', 'F', 'EUR', '12', '', 0, 1, 24, 0)"));
+    PanelHost host;
+    PannelloSoggetti panel;
+    panel.setContainer(&host);
+    panel.idsoggetto = 12;
+    ASSERT_TRUE(panel.RiempiPannello());
+    QStringList numbers;
+    for (const QString &line : subjectLines(read(panel.page())))
+        numbers << line.section(QLatin1Char('|'), 0, 0) + QLatin1Char(' ') + line.section(QLatin1Char('|'), 3, 3);
+    EXPECT_EQ(numbers, (QStringList{"000001/2024 F", "000009/2024 E", "000001/2025 D", "000002/2025 B", "000001/2026 C"}));
+}
+
 TEST_F(Panels, FollowingALineOpensThePreviewAndItsReturnLinkTheList)
 {
     PanelHost host;

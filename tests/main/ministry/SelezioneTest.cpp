@@ -60,8 +60,9 @@ TEST_F(Selection, AnEarlierCommunicationOfAnyVersionIsAskedAbout)
     const int prima = registra({WorkingServices::Person(rossi)}, {{"Descrizione", "Consulenza"}});
     const int seconda = registra({WorkingServices::Person(rossi)}, {{"Descrizione", "Perizia"}, {"DataRegistrazione", "20240401"}});
     // Another version of the first registration, named by the communications 3 and 7.
-    execute(QStringLiteral("INSERT INTO regarchPrestazioni (idProgressivo, Data, Descrizione, Importo, idStato, Multipla, idCliente) "
-                           "SELECT idProgressivo, Data, Descrizione, Importo, 3, Multipla, idCliente FROM regarchPrestazioni "
+    execute(QStringLiteral("INSERT INTO regarchPrestazioni (idProgressivo, Data, Descrizione, Importo, idStato, Multipla, idCliente, "
+                           "AnnoProgressivo) SELECT idProgressivo, Data, Descrizione, Importo, 3, Multipla, idCliente, AnnoProgressivo "
+                           "FROM regarchPrestazioni "
                            "WHERE idPrestazione = ?"),
             {prima});
     const QString vecchia = scalar(QStringLiteral("SELECT max(idPrestazione) FROM regarchPrestazioni"));
@@ -92,6 +93,52 @@ TEST_F(Selection, AnEarlierCommunicationOfAnyVersionIsAskedAbout)
     EXPECT_EQ(f->Prestazioni().mid(0, 2), (QList<qint64>{seconda, prima})) << "in tick order, then widened";
     EXPECT_TRUE(f->Prestazioni().contains(vecchia.toLongLong()));
     EXPECT_TRUE(form->Selezione().isEmpty());
+}
+
+// Numbers restart every year: a communication of 000001/2024 does not make 000001/2025
+// communicated, and a communication gathers and names only the chosen registration of its year.
+TEST_F(Selection, ARegistrationIsItsNumberInItsYear)
+{
+    QMap<int, QList<qint64>> rows;   // the archive rows of 000001 of each year, two clients each
+    for (const int year : {2024, 2025, 2026}) {
+        const auto persona = [&](const char *name) {
+            const QString nome = QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(year);
+            return WorkingServices::Person(work.addPerson({{"Cognome", nome}, {"Denominazione", nome}}));
+        };
+        const qint64 last = registra({persona("Primo"), persona("Secondo")},
+                                     {{"Descrizione", "Consulenza"}, {"DataRegistrazione", QString::number(year) + "0315"}});
+        rows[year] = {last - 1, last};
+        ASSERT_EQ(scalar(QStringLiteral("SELECT group_concat(DISTINCT idProgressivo || '/' || AnnoProgressivo) FROM regarchPrestazioni "
+                                        "WHERE idPrestazione >= ?"),
+                         {last - 1}),
+                  QStringLiteral("000001/%1").arg(year));
+    }
+    execute(QStringLiteral("INSERT INTO mefComunicazioni (NumeroIdentificativo, Data, Spedita) VALUES (5, '20240401', 0)"));
+    execute(QStringLiteral("INSERT INTO mefPrestazioniSegnalate (idPrestazione, idComunicazione) VALUES (?, last_insert_rowid())"),
+            {rows[2024].first()});
+
+    InserimentoMefGrid_F *form = openSelection();
+    ASSERT_NE(form, nullptr);
+    form->ToggleCheckValue(0, lineOf(form, "IDPrestazione", QString::number(rows[2024].last())));
+    desk->answer(Interaction::No);
+    nuovo(form);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("La prestazione risulta già comunicata con il numero/i 5\r\nSi desidera comunque proseguire ")});
+    EXPECT_EQ(opened, 0);
+    form->ToggleCheckValue(0, lineOf(form, "IDPrestazione", QString::number(rows[2024].last())));
+
+    form->ToggleCheckValue(0, lineOf(form, "IDPrestazione", QString::number(rows[2025].last())));
+    nuovo(form);
+    EXPECT_EQ(shown().size(), 1) << "no question for another year's registration of the number";
+    ASSERT_EQ(opened, 1);
+    ComunicazioniMEF_f *f = communicationForm();
+    ASSERT_NE(f, nullptr);
+    QList<qint64> gathered = f->Prestazioni();
+    std::sort(gathered.begin(), gathered.end());
+    EXPECT_EQ(gathered, rows[2025]);
+    EXPECT_EQ(f->Prestazione_T->toPlainText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("CONSULENZA - Prestazione nr.000001/2025:"));
+    EXPECT_EQ(f->Prestazione_T->toPlainText().count(QStringLiteral(" 2025")), 2) << f->Prestazione_T->toPlainText().toStdString();
+    for (const char *other : {"2024", "2026"})
+        EXPECT_FALSE(f->Prestazione_T->toPlainText().contains(QLatin1String(other))) << f->Prestazione_T->toPlainText().toStdString();
 }
 
 // A requery keeps the class's in-force condition and forgets the ticks, whose bookmarks

@@ -28,8 +28,8 @@ TEST_F(Segnalazioni, NewReportProposesAndSavesTheWholeReport)
     EXPECT_EQ(form->cltID().Item(1).toInt(), multipla);
     EXPECT_EQ(form->cltID().Item(2).toInt(), legata);
     const QString caratteristiche = child<QXTextBox>(form, "txtCaratteristiche")->edit()->toPlainText();
-    EXPECT_TRUE(caratteristiche.startsWith(QStringLiteral("COMPRAVENDITA - Prestazione nr.000001:\n- BIANCHI LUCA (DIPENDENTE) \n- ROSSI MARIO (DIPENDENTE) \n- VERDI ANNA (DIPENDENTE) "))) << caratteristiche.toStdString();
-    EXPECT_TRUE(caratteristiche.contains(QStringLiteral("\n\nCONSULENZA - Prestazione nr.000002:"))) << caratteristiche.toStdString();
+    EXPECT_TRUE(caratteristiche.startsWith(QStringLiteral("COMPRAVENDITA - Prestazione nr.000001/2024:\n- BIANCHI LUCA (DIPENDENTE) \n- ROSSI MARIO (DIPENDENTE) \n- VERDI ANNA (DIPENDENTE) "))) << caratteristiche.toStdString();
+    EXPECT_TRUE(caratteristiche.contains(QStringLiteral("\n\nCONSULENZA - Prestazione nr.000002/2024:"))) << caratteristiche.toStdString();
     EXPECT_TRUE(caratteristiche.contains(QStringLiteral("\n- BIANCHI LUCA (DIPENDENTE)  per conto di ALFA SRL SRL")))
         << caratteristiche.toStdString();
     EXPECT_DOUBLE_EQ(form->importoTotale(), 30000.0) << "the multiple registration counts once";
@@ -73,6 +73,47 @@ TEST_F(Segnalazioni, NewReportProposesAndSavesTheWholeReport)
     }
     EXPECT_GT(stampa.indexOf(QStringLiteral("ALFA SRL"), d), e) << "the company in section E";
     EXPECT_GT(stampa.indexOf(QStringLiteral("BIANCHI LUCA"), f), f);
+}
+
+// Numbers restart every year: a report gathers the services of the chosen registration, its
+// number in its year, and its text names each registration with its year, one block each.
+TEST_F(Segnalazioni, AReportGathersOnlyTheChosenRegistrationOfItsYear)
+{
+    QMap<int, QList<int>> rows;   // the archive rows of 000001 of each year, two clients each
+    for (const int year : {2024, 2025, 2026}) {
+        const auto persona = [&](const char *name) {
+            const QString nome = QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(year);
+            return work->addPerson({{"Cognome", nome}, {"Nome", "Anna"}, {"Denominazione", nome}});
+        };
+        registered({{persona("Primo")}, {persona("Secondo")}},
+                   {{"Descrizione", "Consulenza"}, {"ImportoEuro", 1000.0 * (year - 2023)}, {"DataRegistrazione", QString::number(year) + "0315"}});
+        const int last = value(QStringLiteral("SELECT MAX(idPrestazione) FROM regarchPrestazioni")).toInt();
+        rows[year] = {last - 1, last};
+        ASSERT_EQ(value(QStringLiteral("SELECT group_concat(DISTINCT idProgressivo || '/' || AnnoProgressivo) FROM regarchPrestazioni "
+                                       "WHERE idPrestazione >= %1").arg(last - 1)),
+                  QStringLiteral("000001/%1").arg(year));
+    }
+
+    Segnalazioni_f *form = openReport(0, {rows[2025].first()});
+    ASSERT_NE(form, nullptr) << errors();
+    QList<int> gathered;
+    for (int i = 1; i <= form->cltID().Count(); ++i)
+        gathered << form->cltID().Item(i).toInt();
+    EXPECT_EQ(gathered, rows[2025]);
+    EXPECT_EQ(child<QXTextBox>(form, "txtCaratteristiche")->edit()->toPlainText(),
+              QStringLiteral("CONSULENZA - Prestazione nr.000001/2025:\n- PRIMO 2025 ANNA (DIPENDENTE) \n- SECONDO 2025 ANNA (DIPENDENTE) "));
+    EXPECT_DOUBLE_EQ(form->importoTotale(), 2000.0);
+    form->modifiche().bDatiModificati = false;
+    navigator().closeAll();
+
+    // Two years' registrations of one number and one description: a block each, by year.
+    form = openReport(0, {rows[2026].first(), rows[2024].first()});
+    ASSERT_NE(form, nullptr) << errors();
+    EXPECT_EQ(form->cltID().Count(), 4);
+    EXPECT_EQ(child<QXTextBox>(form, "txtCaratteristiche")->edit()->toPlainText(),
+              QStringLiteral("CONSULENZA - Prestazione nr.000001/2024:\n- PRIMO 2024 ANNA (DIPENDENTE) \n- SECONDO 2024 ANNA (DIPENDENTE) \n\n"
+                             "CONSULENZA - Prestazione nr.000001/2026:\n- PRIMO 2026 ANNA (DIPENDENTE) \n- SECONDO 2026 ANNA (DIPENDENTE) "));
+    EXPECT_DOUBLE_EQ(form->importoTotale(), 4000.0);
 }
 
 // The form of the report's date: the earlier one up to 29 April 2008.

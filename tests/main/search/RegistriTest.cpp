@@ -236,6 +236,111 @@ TEST_F(Registri, ByNumberInNumberThenDateOrderWithTheFractionsTold)
     EXPECT_TRUE(text.contains(QStringLiteral("Frazione 2/2 - totale della registrazione: 14.000,00"))) << text.toStdString();
 }
 
+// Numbers restart every year and split groups saved one after the other in one run continue
+// one fraction count: every register tells each registration's fractions by their place in
+// that registration, 1/n to n/n with its total, and a single registration has no fraction line.
+TEST_F(Registri, EveryRegistrationsFractionsAreToldWithinItsYear)
+{
+    // 2024 is the fixture's: 000005/2024 is a split of two. In 2025 and 2026 one run each, as
+    // the consolidation grid makes it: the split groups first, through one manager, then the singles.
+    struct Gruppo {
+        const char *nome;
+        QList<double> importi;
+        const char *totale;
+    };
+    const auto run = [&](int year, const QList<Gruppo> &gruppi, const QStringList &singoli) {
+        auto engine = Regarch::createManager();
+        int day = 1;
+        const auto service = [&](const QString &name, double amount) {
+            const QString date = QStringLiteral("%1%2%3").arg(year).arg(2 + day / 28, 2, 10, QLatin1Char('0')).arg(1 + day % 28, 2, 10, QLatin1Char('0'));
+            ++day;
+            return work.addService({{verdi}}, {{"Descrizione", name}, {"ImportoEuro", amount}, {"DataRegistrazione", date}});
+        };
+        for (const Gruppo &gruppo : gruppi) {
+            QList<int> ids;
+            for (const double amount : gruppo.importi)
+                ids << service(QString::fromLatin1(gruppo.nome), amount);
+            engine->SalvaRegistrazioni(ids, true);
+            ASSERT_FALSE(engine->lastCallFailed()) << shownErrors().join(QLatin1Char(10)).toStdString();
+        }
+        QList<int> ids;
+        for (const QString &name : singoli)
+            ids << service(name, 1);
+        engine->SalvaRegistrazioni(ids, false);
+        ASSERT_FALSE(engine->lastCallFailed()) << shownErrors().join(QLatin1Char(10)).toStdString();
+        ErrorReporter::instance().Clear();
+    };
+    const QList<Gruppo> gruppi25{{"Gruppo A", {100, 200}, "300,00"}, {"Gruppo B", {10, 20, 30}, "60,00"}};
+    const QList<Gruppo> gruppi26{{"Gruppo C", {1000, 2000}, "3.000,00"}, {"Gruppo D", {5, 7}, "12,00"}};
+    // A group across the new year keeps the number and year drawn for its first fraction.
+    registra({work.addService({{verdi}}, {{"Descrizione", "Gruppo Z"}, {"ImportoEuro", 50.0}, {"DataRegistrazione", "20241230"}}),
+              work.addService({{verdi}}, {{"Descrizione", "Gruppo Z"}, {"ImportoEuro", 150.0}, {"DataRegistrazione", "20250102"}})},
+             true);
+    run(2025, gruppi25, {QStringLiteral("Singolo E"), QStringLiteral("Singolo F"), QStringLiteral("Singolo G")});
+    run(2026, gruppi26, {QStringLiteral("Singolo H")});
+    ASSERT_EQ(scalar(QStringLiteral("SELECT group_concat(idFrazione) FROM (SELECT idFrazione FROM regarchPrestazioni"
+                                    " WHERE Descrizione = 'GRUPPO B' ORDER BY idFrazione)")),
+              QStringLiteral("3,4,5"))
+        << "the run's second group continues the fraction count";
+    ASSERT_EQ(scalar(QStringLiteral("SELECT group_concat(DISTINCT idProgressivo || '/' || AnnoProgressivo) FROM regarchPrestazioni"
+                                    " WHERE Descrizione IN ('GRUPPO B', 'GRUPPO D', 'RATEO', 'SINGOLO G')")),
+              QStringLiteral("000005/2024,000002/2025,000005/2025,000002/2026"));
+
+    // What each description prints after it: its fraction line, or nothing.
+    const auto fractions = [](const QString &text) {
+        QMap<QString, QStringList> told;
+        static const QRegularExpression token(QStringLiteral("(GRUPPO [A-DZ]|SINGOLO [E-H]|CONSULENZA|TENUTA|RATEO)|Frazione (\\d+/\\d+(?: - totale della registrazione: [\\d.,]+)?)"));
+        QString last;
+        for (auto match = token.globalMatch(text); match.hasNext();) {
+            const auto found = match.next();
+            if (!found.captured(1).isEmpty())
+                told[last = found.captured(1)];
+            else
+                told[last] << found.captured(2);
+        }
+        return told;
+    };
+    QMap<QString, QStringList> expected;
+    for (const QList<Gruppo> &gruppi : {gruppi25, gruppi26})
+        for (const Gruppo &gruppo : gruppi) {
+            QStringList &lines = expected[QString::fromLatin1(gruppo.nome).toUpper()];
+            const qsizetype n = gruppo.importi.size();
+            for (qsizetype i = 1; i <= n; ++i)
+                lines << QStringLiteral("%1/%2").arg(i).arg(n) + (i == n ? QStringLiteral(" - totale della registrazione: ") + QLatin1String(gruppo.totale) : QString());
+        }
+    expected[QStringLiteral("GRUPPO Z")] = QStringList{QStringLiteral("1/2"), QStringLiteral("2/2 - totale della registrazione: 200,00")};
+    expected[QStringLiteral("RATEO")] = QStringList{QStringLiteral("1/2"), QStringLiteral("2/2 - totale della registrazione: 14.000,00")};
+    // Singles that share their number with another year's split.
+    for (const char *single : {"SINGOLO E", "SINGOLO F", "SINGOLO G", "SINGOLO H", "CONSULENZA", "TENUTA"})
+        expected[QString::fromLatin1(single)];
+    for (const char *name : {"stamparegarch", "stampacronologiche", "stampacliente"}) {
+        const QString all = stampa(name);
+        EXPECT_EQ(fractions(all), expected) << name << ": " << all.toStdString();
+        const QString year = stampa(name, [](Regarch_prn *f) {
+            f->txtanno[0]->setText(QStringLiteral("2025"));
+            f->txtanno[1]->setText(QStringLiteral("2025"));
+        });
+        QMap<QString, QStringList> only2025;
+        for (const char *of2025 : {"GRUPPO A", "GRUPPO B", "SINGOLO E", "SINGOLO F", "SINGOLO G"})
+            only2025.insert(QString::fromLatin1(of2025), expected.value(QString::fromLatin1(of2025)));
+        EXPECT_EQ(fractions(year), only2025) << name << ": " << year.toStdString();
+    }
+}
+
+// A fraction made for two clients is two archive rows and still one fraction of its group.
+TEST_F(Registri, AFractionOfTwoClientsIsOneFraction)
+{
+    registra({work.addService({{rossi}, {alfa}}, {{"Descrizione", "Coppia"}, {"ImportoEuro", 40.0}, {"DataRegistrazione", "20250110"}}),
+              work.addService({{verdi}}, {{"Descrizione", "Coppia"}, {"ImportoEuro", 60.0}, {"DataRegistrazione", "20250111"}})},
+             true);
+    const QString text = stampa("stamparegarch", [](Regarch_prn *f) { f->txtanno[0]->setText(QStringLiteral("2025")); });
+    static const QRegularExpression fraction(QStringLiteral("Frazione \\d+/\\d+( - totale della registrazione: [\\d.,]+)?"));
+    QStringList told;
+    for (auto match = fraction.globalMatch(text); match.hasNext();)
+        told << match.next().captured(0);
+    EXPECT_EQ(told, (QStringList{"Frazione 1/2", "Frazione 2/2 - totale della registrazione: 100,00"})) << text.toStdString();
+}
+
 // A register of many pages: every page's first line is a registration's, never a client line
 // without its number; a registration that runs over a page names its number again.
 TEST_F(Registri, NoPageBeginsWithAClientLineWithoutItsRegistration)

@@ -122,10 +122,10 @@ protected:
         BoundStatement::execute(databases().regarchConnection(),
                                 QStringLiteral("INSERT INTO regarchPrestazioni (idProgressivo, Data, DataFinePrestazione, DataRettifica,"
                                                " Descrizione, Divisa, idCliente, idSoggetto, idFrazione, idProfessionista, idRettificato,"
-                                               " idStato, idStudio, Importo, TipoRegistrazione, CodiceLegame, Multipla)"
+                                               " idStato, idStudio, Importo, TipoRegistrazione, CodiceLegame, Multipla, AnnoProgressivo)"
                                                " SELECT idProgressivo, Data, DataFinePrestazione, '20241001', Descrizione, Divisa, idCliente,"
                                                " idSoggetto, idFrazione, idProfessionista, idPrestazione, 1, idStudio, 350, TipoRegistrazione,"
-                                               " CodiceLegame, Multipla FROM regarchPrestazioni WHERE idPrestazione = ?"),
+                                               " CodiceLegame, Multipla, AnnoProgressivo FROM regarchPrestazioni WHERE idPrestazione = ?"),
                                 {vecchia});
         BoundStatement::execute(databases().regarchConnection(),
                                 QStringLiteral("UPDATE regarchPrestazioni SET idStato = 3 WHERE idPrestazione = ?"), {vecchia});

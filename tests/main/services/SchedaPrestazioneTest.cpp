@@ -75,6 +75,19 @@ TEST_F(ServiceCard, AllThePersonsOfTheServiceWithTheSexAndTheUndeterminedAmount)
     EXPECT_EQ(count(QStringLiteral("Euro 15.000,00")), 1) << text.toStdString();
 }
 
+// Numbers restart every year: the cards of 000001 of two years are two registrations, each
+// named with its year.
+TEST_F(ServiceCard, TheSameNumberOfTwoYearsIsTwoRegistrations)
+{
+    const int first = registra(service(work.addPerson(), {{"Descrizione", "Prima"}, {"DataRegistrazione", "20240315"}}));
+    const int second = registra(service(work.addPerson(), {{"Descrizione", "Seconda"}, {"DataRegistrazione", "20250315"}}));
+    ASSERT_TRUE(print(QStringLiteral("%1, %2").arg(second).arg(first))) << errors().join(QLatin1Char('\n')).toStdString();
+    const qsizetype a = text.indexOf(QStringLiteral("Registrazione n. 000001/2024 Prestazione: PRIMA"));
+    const qsizetype b = text.indexOf(QStringLiteral("Registrazione n. 000001/2025 Prestazione: SECONDA"));
+    EXPECT_GE(a, 0) << text.toStdString();
+    EXPECT_GT(b, a) << text.toStdString();
+}
+
 TEST_F(ServiceCard, BothVersionsOfARectifiedRegistration)
 {
     const int anna = work.addPerson({{"Denominazione", "Bianchi Anna"}});
