@@ -96,16 +96,10 @@ TEST_F(MainRoad, ACommunicationIsMadeFromTheTickedRegistrationsAndLivesInItsList
     EXPECT_EQ(f->DataSegnalazione_T->text(), QStringLiteral("02/04/2024")) << "the latest service date";
     EXPECT_EQ(f->lblTitoloDlgs->text(), QStringLiteral("Decreto Legislativo 231/2007 Art.51 "));
     EXPECT_FALSE(f->cmdDatiSpedizione->isVisible());
-<<<<<<< HEAD
-    const QString numeroDoppia = scalar(QStringLiteral("SELECT idProgressivo FROM regarchPrestazioni WHERE idPrestazione = ?"), {doppia});
-    const QString numeroSingola = scalar(QStringLiteral("SELECT idProgressivo FROM regarchPrestazioni WHERE idPrestazione = ?"), {singola});
-    EXPECT_EQ(f->Prestazione_T->edit()->toPlainText(),
-=======
     const QString numero = QStringLiteral("SELECT idProgressivo || '/' || AnnoProgressivo FROM regarchPrestazioni WHERE idPrestazione = ?");
     const QString numeroDoppia = scalar(numero, {doppia});
     const QString numeroSingola = scalar(numero, {singola});
-    EXPECT_EQ(f->Prestazione_T->toPlainText(),
->>>>>>> h53-readers
+    EXPECT_EQ(f->Prestazione_T->edit()->toPlainText(),
               QStringLiteral("CONSULENZA FISCALE - Prestazione nr.%1:\n- ROSSI LUCA (COMMERCIANTE) \n- VERDI ANNA (IMPIEGATA) \n\n"
                              "PERIZIA - Prestazione nr.%2:\n- BIANCHI CARLO (PENSIONATO) ")
                   .arg(numeroDoppia, numeroSingola));

@@ -135,10 +135,10 @@ TEST_F(Selection, ARegistrationIsItsNumberInItsYear)
     QList<qint64> gathered = f->Prestazioni();
     std::sort(gathered.begin(), gathered.end());
     EXPECT_EQ(gathered, rows[2025]);
-    EXPECT_EQ(f->Prestazione_T->toPlainText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("CONSULENZA - Prestazione nr.000001/2025:"));
-    EXPECT_EQ(f->Prestazione_T->toPlainText().count(QStringLiteral(" 2025")), 2) << f->Prestazione_T->toPlainText().toStdString();
+    EXPECT_EQ(f->Prestazione_T->edit()->toPlainText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("CONSULENZA - Prestazione nr.000001/2025:"));
+    EXPECT_EQ(f->Prestazione_T->edit()->toPlainText().count(QStringLiteral(" 2025")), 2) << f->Prestazione_T->edit()->toPlainText().toStdString();
     for (const char *other : {"2024", "2026"})
-        EXPECT_FALSE(f->Prestazione_T->toPlainText().contains(QLatin1String(other))) << f->Prestazione_T->toPlainText().toStdString();
+        EXPECT_FALSE(f->Prestazione_T->edit()->toPlainText().contains(QLatin1String(other))) << f->Prestazione_T->edit()->toPlainText().toStdString();
 }
 
 // A requery keeps the class's in-force condition and forgets the ticks, whose bookmarks
