@@ -668,7 +668,7 @@ bool Navigator::closeAll()
     windows.removeAll(m_menuWindow.data());
     if (m_menuWindow)
         windows << m_menuWindow;
-    for (const QPointer<QMdiSubWindow> window : QList<QPointer<QMdiSubWindow>>(windows.cbegin(), windows.cend())) {
+    for (const QPointer<QMdiSubWindow> &window : QList<QPointer<QMdiSubWindow>>(windows.cbegin(), windows.cend())) {
         auto *shown = qobject_cast<NavigatorWindow *>(window.data());
         if (!shown || !shown->form() || !m_mdiArea->subWindowList().contains(shown))
             continue;
