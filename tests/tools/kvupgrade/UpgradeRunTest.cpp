@@ -202,7 +202,7 @@ TEST(UpgradeWithTheUpdateProgram, BringsTheFirmsToTheReleaseAndReadsItsResult)
     QString ini = Windows1252::decode(readFile(i.bin + QStringLiteral("Kestrova.ini")));
     ini.replace(QStringLiteral("PathDatabase=") + i.base + QStringLiteral("database/"), QStringLiteral("PathDatabase=") + firms.path());
     writeFile(i.bin + QStringLiteral("Kestrova.ini"), Windows1252::encode(ini));
-    copyFile(QStringLiteral(KV_BIN_DIR "/UpdateVarKV"), i.upgrade + QStringLiteral("UpdateVarKV"), true);
+    copyBuiltProgram(QStringLiteral(KV_BIN_DIR "/UpdateVarKV"), i.upgrade + QStringLiteral("UpdateVarKV"));
     i.write(QStringLiteral("AggiornamentiA.ini"), "[Info]\r\nArt=501\r\n");
     copyFile(dictionaryFile(), i.upgrade + QStringLiteral("UpdatevarKV/501/01.00.00/dictionary.mdb"));
     copyFile(dictionaryFile(), i.upgrade + QStringLiteral("UpdatevarKV/501/01.01.00/dictionary.mdb"));
