@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
+#include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -122,6 +123,23 @@ SessionLock::Result SessionLock::beginOperation(const QString &operation)
     m_operation = true;
     LockedLines::write(m_fd, 0, operation + QStringLiteral(" sulla postazione ") + QSysInfo::machineHostName());
     return Taken;
+}
+
+SessionLock::Result SessionLock::beginOperationAfterOthers(const QString &operation,
+                                                       const std::function<void(const QString &running)> &waiting)
+{
+    for (;;) {
+        const Result result = beginOperation(operation);
+        if (result != Busy)
+            return result;
+        const QString running = this->operation();
+        // Between the other operation's end and this look it may have gone: the next try tells.
+        if (running.isEmpty() && !connected().isEmpty())
+            return Busy;
+        if (!running.isEmpty())
+            waiting(running);
+        QThread::msleep(200);
+    }
 }
 
 void SessionLock::endOperation()
