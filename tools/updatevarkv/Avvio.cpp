@@ -102,9 +102,12 @@ void Avvio::Main(const QStringList &arguments)
         ProcessFiles::removeAbandoned(QDir::tempPath(), DatabaseCreator::AlignmentLogKind);
         static const QRegularExpression earlier(QStringLiteral("^.+_allineamento_(\\d+)\\.log$"));
         const QDir temp = QDir::temp();
-        for (const QString &name : temp.entryList({QStringLiteral("*_allineamento_*.log")}, QDir::Files))
-            if (const QRegularExpressionMatch match = earlier.match(name); match.hasMatch() && !ProcessFiles::running(match.captured(1).toLongLong()))
-                QFile::remove(temp.filePath(name));
+        // Their name holds the pid alone: a process that started after the log was last
+        // written took the id again.
+        for (const QFileInfo &log : temp.entryInfoList({QStringLiteral("*_allineamento_*.log")}, QDir::Files))
+            if (const QRegularExpressionMatch match = earlier.match(log.fileName());
+                match.hasMatch() && !ProcessFiles::runningSince(match.captured(1).toLongLong(), log.lastModified()))
+                QFile::remove(log.absoluteFilePath());
 
         const QString editionFile = UpdateFiles::entry(m_programFolder, QStringLiteral("AggiornamentiA.ini"));
         if (!FileSystemObject::FileExists(editionFile)) {
