@@ -31,7 +31,7 @@ struct Piece
     QString text;
     Kind kind = Template;
     int placeholder = -1;   // the value of this placeholder of the call
-    QString token;          // the value of this token of the working set
+    QString token{};        // the value of this token of the working set
 };
 using Pieces = QList<Piece>;
 

@@ -23,7 +23,7 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr int kConferma = Interaction::YesNo | Interaction::Critical | Interaction::DefaultButton2;
+constexpr int kConferma = int(Interaction::YesNo) | Interaction::Critical | Interaction::DefaultButton2;
 
 QString setting(const char *name)
 {

@@ -892,7 +892,7 @@ bool WizSegnalazioneUIF_F::Save()
             return true;
         const int answer = Interaction::instance().msgBox(
             QStringLiteral("La segnalazione risulta incompleta!\r\nSi desidera continuare?"),
-            Interaction::YesNo + Interaction::Exclamation + Interaction::DefaultButton2);
+            int(Interaction::YesNo) + Interaction::Exclamation + Interaction::DefaultButton2);
         if (answer == Interaction::Yes)
             return true;
         wiz->ApriPagina(KvValue(static_cast<int>(Verifica)));
@@ -1415,7 +1415,7 @@ void WizSegnalazioneUIF_F::BtnElimina_Click()
         }
         const QString nome = Soggetti_LV->selectedItems().constFirst()->text(1);
         if (Interaction::instance().msgBox(QStringLiteral("Rimuovere dall'elenco ") + nome + QStringLiteral("?"),
-                                           Interaction::YesNo + Interaction::Exclamation) != Interaction::Yes)
+                                           int(Interaction::YesNo) + Interaction::Exclamation) != Interaction::Yes)
             return;
         const qint64 numero = static_cast<qint64>(val(key));
         transactions.BeginTrans();

@@ -513,7 +513,7 @@ void XBRLDocument::Genera(int flags)
                              .arg((expected + 59999) / 60000 == 1 ? QStringLiteral("circa un minuto")
                                                                   : QStringLiteral("circa %1 minuti").arg((expected + 59999) / 60000))
                              .arg(limit),
-                         Interaction::YesNo | Interaction::Exclamation | Interaction::DefaultButton2)
+                         int(Interaction::YesNo) | Interaction::Exclamation | Interaction::DefaultButton2)
                    != Interaction::Yes)
             return;
         const QString prog = m_segnalazione.RawProperties(QStringLiteral("IDSOS_PROG"));

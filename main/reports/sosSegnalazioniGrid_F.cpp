@@ -123,7 +123,7 @@ void sosSegnalazioniGrid_F::BtnElimina_Click()
         if (nessunaRiga() || m_base->selectedCount() == 0)
             return;
         if (Interaction::instance().msgBox(QStringLiteral("Sei sicuro di voler eliminare il record?"),
-                                           Interaction::YesNo | Interaction::Exclamation | Interaction::DefaultButton2)
+                                           int(Interaction::YesNo) | Interaction::Exclamation | Interaction::DefaultButton2)
             != Interaction::Yes)
             return;
         m_base->gridClass()->parametersClass()->item(QStringLiteral("id_sos")).setValue(valoreCorrente(QStringLiteral("ID")).toLongLong());

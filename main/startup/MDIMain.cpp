@@ -101,6 +101,7 @@
 #include "platform/components/RestorePointManager.h"
 #include "platform/data/SuperJournals.h"
 #include "platform/os/ProcessFiles.h"
+#include "platform/os/SavedFile.h"
 #include "platform/controls/Interaction.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
@@ -618,8 +619,16 @@ void MDIMain::EliminaFileResidui()
     const QString cartella = valore("PathDatabase");
     SuperJournals::removeOrphans(cartella);
     for (const QFileInfo &studio : QDir(cartella).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (numeroIniziale(studio.fileName()) != 0)
+        if (numeroIniziale(studio.fileName()) != 0) {
             SuperJournals::removeOrphans(studio.absoluteFilePath());
+            SavedFile::removeAbandoned(studio.absoluteFilePath());
+        }
+    // The temporaries of whole-file writes that a kill left beside the firm list, the
+    // settings and the pages.
+    const SettingsEnvironment &ambiente = CommonApplication::instance().environment();
+    for (const QString &scritture : {cartella, ManageSettings::CartellaImpostazioni(ambiente.programFolder()), ambiente.htmlFolder()})
+        if (!scritture.isEmpty())
+            SavedFile::removeAbandoned(scritture);
     // The work folders of letters and reports, and of the office helpers, of runs that were killed.
     QStringList temporanee{QDir::tempPath()};
     const QString temp = CommonApplication::instance().environment().tempFolder();

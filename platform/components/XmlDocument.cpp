@@ -107,7 +107,7 @@ QString XmlNode::nodeName() const
 
 QString XmlNode::text() const
 {
-    if (!m_node || m_node->type == XML_DOCUMENT_NODE && !m_node->children)
+    if (!m_node || (m_node->type == XML_DOCUMENT_NODE && !m_node->children))
         return QString();
     if (m_node->type == XML_DOCUMENT_NODE)
         return takeXml(xmlNodeGetContent(xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(m_node))));

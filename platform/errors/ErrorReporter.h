@@ -17,7 +17,7 @@ struct ErrorEntry
     QString source;
     int kind = Failure;
     bool flag = false;
-    QString helpText;
+    QString helpText{};
 
     bool isError() const { return kind >= Failure; }
 };

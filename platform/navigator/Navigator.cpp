@@ -668,7 +668,7 @@ bool Navigator::closeAll()
     windows.removeAll(m_menuWindow.data());
     if (m_menuWindow)
         windows << m_menuWindow;
-    for (const QPointer<QMdiSubWindow> window : QList<QPointer<QMdiSubWindow>>(windows.cbegin(), windows.cend())) {
+    for (const QPointer<QMdiSubWindow> &window : QList<QPointer<QMdiSubWindow>>(windows.cbegin(), windows.cend())) {
         auto *shown = qobject_cast<NavigatorWindow *>(window.data());
         if (!shown || !shown->form() || !m_mdiArea->subWindowList().contains(shown))
             continue;
@@ -956,7 +956,13 @@ void Navigator::rebuildToolbar()
 {
     if (!m_toolbar)
         return;
+    // clear() only takes the buttons off: those made here go once the click that may be
+    // replacing them has been handled.
+    const QList<QAction *> old = m_toolbar->actions();
     m_toolbar->clear();
+    for (QAction *action : old)
+        if (action->parent() == m_toolbar)
+            action->deleteLater();
     const QString shown = currentToolbar();
     // A click meant for the buttons that were there lands on the ones that replace them:
     // for a moment after a change, the mouse on the toolbar does nothing (keys still act).

@@ -3,6 +3,7 @@
 #include "platform/os/FileSystemObject.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +79,26 @@ bool running(qint64 pid, const QString &start)
     return start.isEmpty() || now.isEmpty() || now == start;
 }
 
+bool runningSince(qint64 pid, const QDateTime &moment)
+{
+    if (!running(pid))
+        return false;
+    // The start in clock ticks after the boot, and the boot's moment.
+    bool ok = false;
+    const qint64 ticks = startOf(pid).toLongLong(&ok);
+    QFile stat(QStringLiteral("/proc/stat"));
+    if (!ok || !stat.open(QIODevice::ReadOnly))
+        return true;
+    qint64 boot = 0;
+    for (const QByteArray &line : stat.readAll().split('\n'))
+        if (line.startsWith("btime "))
+            boot = line.mid(6).trimmed().toLongLong();
+    const long perSecond = sysconf(_SC_CLK_TCK);
+    if (boot <= 0 || perSecond <= 0)
+        return true;
+    return boot * 1000 + ticks * 1000 / perSecond <= moment.toMSecsSinceEpoch() + 1000;
+}
+
 bool runRunning(const QString &id)
 {
     const int dot = id.indexOf(QLatin1Char('.'));
@@ -90,15 +112,19 @@ bool noteFolder(const QString &workFolder, const QString &folder)
     return note.open(QIODevice::Append) && note.write(line) == line.size() && note.flush();
 }
 
-int removeAbandoned(const QString &folder, const QString &kind)
+int removeAbandoned(const QString &folder, const QString &kind, qint64 maximumAgeSeconds)
 {
+    const QDateTime now = QDateTime::currentDateTime();
     const QRegularExpression pattern = patternOf(QRegularExpression::escape(kind));
     const QString own = workstation();
     const QDir dir(folder);
     int removed = 0;
     for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = pattern.match(entry.fileName());
-        if (!match.hasMatch() || match.captured(3) != own || running(match.captured(1).toLongLong(), match.captured(2)))
+        if (!match.hasMatch())
+            continue;
+        const bool old = maximumAgeSeconds > 0 && entry.lastModified().secsTo(now) > maximumAgeSeconds;
+        if (!old && (match.captured(3) != own || running(match.captured(1).toLongLong(), match.captured(2))))
             continue;
         if (entry.isDir() && !entry.isSymLink()) {
             // The files the dead run left in the folders it noted, named as its own.

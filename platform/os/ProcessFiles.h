@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QDateTime;
 class QTemporaryDir;
 
 // Work files and folders that belong to one run of a program carry in their name the
@@ -28,6 +29,9 @@ std::unique_ptr<QTemporaryDir> officeWork(const QString &kind);
 // True while a process of that id runs on this workstation; with the moment it started
 // (as runId gives it), only while that very process runs.
 bool running(qint64 pid, const QString &start = QString());
+// True while a process of that id runs that had started by the moment given: one that
+// started later is not the run that wrote a file at that moment, for names of the pid alone.
+bool runningSince(qint64 pid, const QDateTime &moment);
 // True while the run whose runId is given is still going (an id without its start is
 // judged by the pid alone).
 bool runRunning(const QString &runId);
@@ -36,7 +40,8 @@ bool runRunning(const QString &runId);
 // the run dies, removeAbandoned removes them there too, with its work folder.
 bool noteFolder(const QString &workFolder, const QString &folder);
 // Removes from the folder the files and folders named by prefix() for kind whose run is
-// gone; a folder only inside folder, a link as a link. Answers how many.
-int removeAbandoned(const QString &folder, const QString &kind);
+// gone; a folder only inside folder, a link as a link. With a maximum age, also those of any
+// workstation that are older. Answers how many.
+int removeAbandoned(const QString &folder, const QString &kind, qint64 maximumAgeSeconds = 0);
 
 } // namespace ProcessFiles

@@ -188,6 +188,33 @@ bool ProfileFile::writeValues(const QString &file, const QList<Entry> &entries)
     });
 }
 
+bool ProfileFile::renameKey(const QString &file, const QString &section, const QString &oldKey, const QString &newKey)
+{
+    return edit(file, [&](QStringList &lines) {
+        Range range = findSection(lines, section);
+        QString name, value;
+        const int old = range.found() ? findKey(lines, range, oldKey) : -1;
+        if (old >= 0) {
+            keyLine(lines.at(old), &name, &value);
+            lines.removeAt(old);
+            --range.end;
+        }
+        const QString text = newKey.trimmed() + QLatin1Char('=') + value;
+        if (!range.found()) {
+            lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << text;
+            return true;
+        }
+        const int line = findKey(lines, range, newKey);
+        if (line >= 0) {
+            keyLine(lines.at(line), &name);
+            lines[line] = name + QLatin1Char('=') + value;
+        } else {
+            lines.insert(lastFilled(lines, range), text);
+        }
+        return true;
+    });
+}
+
 bool ProfileFile::deleteKey(const QString &file, const QString &section, const QString &key)
 {
     return edit(file, [&](QStringList &lines) {

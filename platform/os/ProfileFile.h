@@ -30,6 +30,8 @@ public:
     // sees all of them or none.
     static bool writeValues(const QString &file, const QList<Entry> &entries);
     static bool deleteKey(const QString &file, const QString &section, const QString &key);
+    // The value of oldKey ("" when missing) under newKey, and oldKey gone, in one replacement.
+    static bool renameKey(const QString &file, const QString &section, const QString &oldKey, const QString &newKey);
     // False as well when there is no such section.
     static bool deleteSection(const QString &file, const QString &section,
                               Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive);

@@ -1,6 +1,7 @@
 #include "platform/os/ProgramNames.h"
 #include "platform/data/ConnectionText.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -9,7 +10,15 @@ namespace {
 QString existingFile(const QString &path)
 {
     const QString found = ConnectionText::resolveExisting(path);
-    return !found.isEmpty() && QFileInfo(found).isFile() ? found : QString();
+    if (found.isEmpty() || QFileInfo(found).isFile())
+        return found;
+    // A folder whose name differs only in case may lie beside the file (the update program
+    // and its "UpdatevarKV" folder): the file is the one meant.
+    const QFileInfo folder(found);
+    for (const QFileInfo &entry : folder.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (entry.fileName().compare(folder.fileName(), Qt::CaseInsensitive) == 0)
+            return QDir::toNativeSeparators(entry.filePath());
+    return QString();
 }
 
 QString counterpart(const QString &path)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
+#include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +18,12 @@ SessionLock *&programSession()
 {
     static SessionLock *session = nullptr;
     return session;
+}
+
+// The mark of a session's line whose name is written: a range of its own past the lines.
+int named(int line)
+{
+    return kMaxLines + line;
 }
 
 bool busy(int error)
@@ -84,7 +91,10 @@ SessionLock::Result SessionLock::join(const QString &who)
         for (int line = 1; line < kMaxLines; ++line)
             if (LockedLines::set(m_fd, line, F_WRLCK)) {
                 m_line = line;
-                LockedLines::write(m_fd, line, who);
+                // Until its name is written the line holds a blank or an earlier session's
+                // name: it counts for the others only once a lock beyond the lines marks it.
+                if (LockedLines::write(m_fd, line, who))
+                    LockedLines::set(m_fd, named(line), F_WRLCK);
                 break;
             }
     if (LockedLines::set(m_fd, 0, F_RDLCK)) {
@@ -93,6 +103,7 @@ SessionLock::Result SessionLock::join(const QString &who)
     }
     const int error = errno;
     if (m_line != 0) {
+        LockedLines::set(m_fd, named(m_line), F_UNLCK);
         LockedLines::write(m_fd, m_line, QString());
         LockedLines::set(m_fd, m_line, F_UNLCK);
         m_line = 0;
@@ -124,6 +135,23 @@ SessionLock::Result SessionLock::beginOperation(const QString &operation)
     return Taken;
 }
 
+SessionLock::Result SessionLock::beginOperationAfterOthers(const QString &operation,
+                                                       const std::function<void(const QString &running)> &waiting)
+{
+    for (;;) {
+        const Result result = beginOperation(operation);
+        if (result != Busy)
+            return result;
+        const QString running = this->operation();
+        // Between the other operation's end and this look it may have gone: the next try tells.
+        if (running.isEmpty() && !connected().isEmpty())
+            return Busy;
+        if (!running.isEmpty())
+            waiting(running);
+        QThread::msleep(200);
+    }
+}
+
 void SessionLock::endOperation()
 {
     if (!m_operation)
@@ -153,7 +181,7 @@ QStringList SessionLock::connected() const
     if (fd < 0)
         return names;
     for (int line = 1; line < kMaxLines; ++line)
-        if (LockedLines::heldElsewhere(fd, line, F_WRLCK) != F_UNLCK) {
+        if (LockedLines::heldElsewhere(fd, line, F_WRLCK) != F_UNLCK && LockedLines::heldElsewhere(fd, named(line), F_WRLCK) != F_UNLCK) {
             const QString name = LockedLines::read(fd, line);
             names << (name.isEmpty() ? QStringLiteral("(postazione senza nome)") : name);
         }

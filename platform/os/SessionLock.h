@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Who works on a database folder. Every workstation holds the folder's session file
 // ("sessioni.ldb", a register of connections like those of the databases) shared for its
@@ -27,6 +28,9 @@ public:
     // with endOperation), otherwise the file is taken exclusive. Busy while another workstation
     // is connected or another operation runs.
     Result beginOperation(const QString &operation);
+    // The same, waiting while another operation runs: waiting is called with its name at
+    // every look, five times a second. Busy only while other workstations are connected.
+    Result beginOperationAfterOthers(const QString &operation, const std::function<void(const QString &running)> &waiting);
     void endOperation();
     void release();
     bool inOperation() const { return m_operation; }

@@ -111,8 +111,9 @@ TEST_F(Dates, AfterTodayOrBeforeTheArchiveNothingIsWrittenAndTodayPasses)
         before = snapshot();
         manager->SalvaRegistrazione(service);
         expect("registration", manager->lastCallFailed(), c.registration, before);
-        if (c.onlyFinding)
+        if (c.onlyFinding) {
             EXPECT_EQ(shownTexts(), QStringList{c.registration}) << "a refused numbering checks nothing further";
+        }
 
         fresh();
         const int inForce = scalar("SELECT MAX(idPrestazione) FROM regarchPrestazioni WHERE idStato IN (0, 1, 4)"

@@ -188,7 +188,8 @@ QStringList inProcessesBehindLock(int workers, const QString &mainFile, const QS
             markWaitingInProcesses(*desk, process);
         return work(process);
     });
-    if (texts.size() == workers + 1)
+    if (texts.size() == workers + 1) {
         EXPECT_EQ(texts.takeLast(), QStringLiteral("held"));
+    }
     return texts;
 }

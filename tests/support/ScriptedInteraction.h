@@ -20,7 +20,7 @@ public:
         int flags = 0;
         QString title;
         QList<ErrorEntry> entries;
-        QString start;    // the folder or file a file dialog starts from
+        QString start{};  // the folder or file a file dialog starts from
     };
 
     // Installs a fresh service for the current test and returns it.

@@ -26,6 +26,19 @@ inline QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A program of the build copied to a file, as an installation holds it: it finds its
+// libraries beside itself, so the build's are linked into the same folder.
+inline void copyBuiltProgram(const QString &from, const QString &to)
+{
+    QDir().mkpath(QFileInfo(to).path());
+    QFile::remove(to);
+    ASSERT_TRUE(QFile::copy(from, to)) << qPrintable(to);
+    QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QDir built = QFileInfo(from).dir(), beside = QFileInfo(to).dir();
+    for (const QString &library : built.entryList({QStringLiteral("lib*.so")}, QDir::Files))
+        QFile::link(built.filePath(library), beside.filePath(library));
+}
+
 // What a program started on its own wrote to the file, once it ends a line; empty after ten seconds.
 inline QByteArray waitForLine(const QString &path)
 {

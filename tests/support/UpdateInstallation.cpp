@@ -10,25 +10,14 @@
 #include <QFile>
 #include <QProcess>
 
-namespace {
-
-void copyProgram(const QString &from, const QString &to)
-{
-    QFile::remove(to);
-    ASSERT_TRUE(QFile::copy(from, to)) << qPrintable(to);
-    QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-} // namespace
-
 UpdateInstallation::UpdateInstallation(const QString &databaseFolder)
     : m_master(QDir(m_folder.path()).canonicalPath() + QStringLiteral("/Kestrova Server/")),
       m_previousSystem(RegistryStore::systemFile()), m_previousUser(RegistryStore::userFile())
 {
     QDir().mkpath(bin());
     const QString program = programFolder() + QStringLiteral("/UpdateVarKV");
-    copyProgram(program, bin() + QStringLiteral("UpdateVarKV"));
-    copyProgram(program, bin() + QStringLiteral("Kestrova"));
+    copyBuiltProgram(program, bin() + QStringLiteral("UpdateVarKV"));
+    copyBuiltProgram(program, bin() + QStringLiteral("Kestrova"));
     writeFile(bin() + QStringLiteral("Kestrova.ini"), "[Path]\r\nPathDatabase=" + databaseFolder.toUtf8() + "\r\n");
     writeFile(bin() + QStringLiteral("AggiornamentiA.ini"), "[Info]\r\nArt=501\r\n");
     QDir().mkpath(updateRoot());

@@ -46,8 +46,6 @@ public:
     // The run window's progress list (frmSetup.AggiungiProgress) while it is open.
     std::function<void(const QString &)> AggiungiProgress;
     int contatoreOld = 0;   // the ".OLD" names of the whole run
-    // The ".OLD" copies this run made: only those of earlier runs make way for new ones.
-    QStringList copieOld;
 };
 
 // A line of the run window's progress list.

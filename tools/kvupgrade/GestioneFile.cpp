@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cstdio>
 #include <unistd.h>
 
@@ -120,17 +119,11 @@ bool copiaIntera(const QString &from, const QString &to, QString *error)
 }
 
 // The ".OLD" copy of the installed file, taken as a second name of it (the file stays
-// under its own name until the new one takes it). Only the last run's copies are kept:
-// those of earlier runs go first. The run's counter goes up only while a name is taken.
+// under its own name until the new one takes it). The copies of earlier runs are kept: the
+// run's counter goes up past every name already taken.
 void copiaInOld(const QString &destination)
 {
     Dichiarazioni &state = Dichiarazioni::instance();
-    const QFileInfo installed(destination);
-    const QRegularExpression old(QStringLiteral("^%1\\.OLD\\d+$").arg(QRegularExpression::escape(installed.fileName())),
-                                 QRegularExpression::CaseInsensitiveOption);
-    for (const QFileInfo &earlier : installed.dir().entryInfoList(QDir::Files | QDir::Hidden))
-        if (old.match(earlier.fileName()).hasMatch() && !state.copieOld.contains(earlier.absoluteFilePath()))
-            QFile::remove(earlier.absoluteFilePath());
     int &counter = state.contatoreOld;
     while (QFileInfo::exists(destination + QStringLiteral(".OLD") + QString::number(counter))) {
         if (counter >= 100)
@@ -141,8 +134,15 @@ void copiaInOld(const QString &destination)
     if (::link(QFile::encodeName(destination).constData(), QFile::encodeName(name).constData()) != 0
         && !QFile::copy(destination, name))
         throw KvError(75, QStringLiteral("Errore di accesso al percorso o al file: ") + destination);
-    state.copieOld << QFileInfo(name).absoluteFilePath();
     ScriviLog(QStringLiteral("File destinazione già esistente, rinominato in .old") + QString::number(counter));
+}
+
+// A name of a list is relative to the upgrade folder: one that names a root or a drive
+// would otherwise be looked up under it.
+bool assoluto(const QString &name)
+{
+    const QString path = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path.startsWith(QLatin1Char('/')) || (path.size() >= 2 && path.at(0).isLetter() && path.at(1) == QLatin1Char(':'));
 }
 
 // Where a line's file may come from and go: inside the upgrade folder and inside the
@@ -311,6 +311,12 @@ bool AggiornaFile()
             }
             const bool cartella = line.contains(QLatin1Char('\\'));
             const QString destination = where.cartella + nativo(name);
+            if (assoluto(name)) {
+                ScriviLog(QString());
+                ScriviLog(QStringLiteral("Riga di ") + list + QStringLiteral(" rifiutata: il nome è un percorso assoluto: ") + line);
+                riuscita = false;
+                continue;
+            }
             if (!dentro(source, state.CartellaAggiornamento) || !dentro(destination, where.cartella)) {
                 ScriviLog(QString());
                 ScriviLog(QStringLiteral("Riga di ") + list + QStringLiteral(" rifiutata: il file ")

@@ -3,6 +3,7 @@
 #include "platform/controls/Twips.h"
 #include "platform/os/FileSystemObject.h"
 #include "platform/os/ProgramNames.h"
+#include "platform/os/SessionLock.h"
 #include "tools/kvupgrade/Dichiarazioni.h"
 #include "tools/kvupgrade/GestioneFile.h"
 #include "tools/kvupgrade/GestioneLOG.h"
@@ -161,6 +162,12 @@ bool frmSetup::Esegui()
     ScriviLog(stars);
     ScriviLog(QString());
 
+    // No workstation works on the folder's files while they are replaced: one that starts
+    // meanwhile waits for the end, and the run begins only while none is connected.
+    SessionLock sessione(state.config.DatabasePath);
+    if (!state.config.DatabasePath.isEmpty() && QFileInfo(state.config.DatabasePath).isDir() && !BloccaSessione(sessione))
+        return false;
+
     bool fallito = false;
     if (OptCompleto->isChecked() || OptProgramma->isChecked()) {
         AggiungiProgress(QStringLiteral("Aggiornamento dei file..."));
@@ -178,6 +185,8 @@ bool frmSetup::Esegui()
     // A program of the list that failed fails the run.
     if (FileSystemObject::FileExists(state.CartellaAggiornamento + QStringLiteral("QXEXE.ASC")) && !GestioneFile::EseguiProgrammi())
         fallito = true;
+    // The update program takes the session itself.
+    sessione.release();
     if (state.config.IsClient && !fallito && FileSystemObject::FileExists(state.CartellaAggiornamento + QStringLiteral("UpdateVarKV.exe"))) {
         AggiungiProgress(QStringLiteral("Aggiornamento dei database..."));
         fallito = !AggiornaDatabase();
@@ -185,6 +194,32 @@ bool frmSetup::Esegui()
     ScriviLog(QString());
     ScriviLog(QStringLiteral("------ Aggiornamento terminato ------"));
     return !fallito;
+}
+
+bool frmSetup::BloccaSessione(SessionLock &session)
+{
+    const Edizione &edizione = Dichiarazioni::instance().edizione;
+    bool told = false;
+    const SessionLock::Result result = session.beginOperationAfterOthers(QStringLiteral("l'aggiornamento di ") + edizione.prodotto,
+                                                                         [&](const QString &operation) {
+        if (!told) {
+            told = true;
+            ScriviLog(QStringLiteral("È in corso ") + operation + QStringLiteral(": si attende che finisca."));
+            AggiungiProgress(QStringLiteral("Attendere prego. È in corso ") + operation + QStringLiteral("..."));
+        }
+        Interaction::instance().doEvents();
+    });
+    if (result == SessionLock::Taken)
+        return true;
+    const QString text = result == SessionLock::Failed
+        ? QStringLiteral("Impossibile bloccare il file delle sessioni ") + SessionLock::fileOf(Dichiarazioni::instance().config.DatabasePath)
+              + QStringLiteral(": ") + session.errorString()
+        : QStringLiteral("L'aggiornamento non può essere eseguito mentre altre postazioni sono collegate: ")
+              + session.connected().join(QStringLiteral(", ")) + QStringLiteral(".\r\nChiudere ") + edizione.prodotto
+              + QStringLiteral(" su quelle postazioni e avviare di nuovo l'aggiornamento.");
+    ScriviLog(text);
+    Interaction::instance().msgBox(text, Interaction::Exclamation, edizione.caption);
+    return false;
 }
 
 void frmSetup::CopiaCartelle(const QString &source, const QString &target)

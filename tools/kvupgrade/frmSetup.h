@@ -7,6 +7,7 @@ class QGroupBox;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class SessionLock;
 
 namespace KVUpgrade {
 
@@ -32,6 +33,7 @@ public slots:
 private:
     void CopiaCartelle(const QString &source, const QString &target);
     bool AggiornaDatabase();
+    bool BloccaSessione(SessionLock &session);
     void Form_Load();
 
     QRadioButton *OptCompleto;

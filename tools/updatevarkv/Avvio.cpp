@@ -59,35 +59,27 @@ Avvio::~Avvio() = default;
 bool Avvio::BloccaSessione(SessionLock &session)
 {
     bool told = false;
-    for (;;) {
-        switch (session.beginOperation(QStringLiteral("l'aggiornamento dei database"))) {
-        case SessionLock::Taken: return true;
-        case SessionLock::Failed:
-            MostraMessaggio(QStringLiteral("Impossibile bloccare il file delle sessioni ") + SessionLock::fileOf(percorsi.PercorsoDB)
-                                + QStringLiteral(": ") + session.errorString(),
-                            Interaction::Exclamation, titolo());
-            return false;
-        case SessionLock::Busy: break;
-        }
-        const QString operation = session.operation();
-        if (operation.isEmpty()) {
-            const QStringList connected = session.connected();
-            // Between the other operation's end and this look it may have gone: the next try tells.
-            if (!connected.isEmpty()) {
-                MostraMessaggio(QStringLiteral("I database non possono essere aggiornati mentre altre postazioni sono collegate:") + kCrLf
-                                    + connected.join(kCrLf) + kCrLf
-                                    + QStringLiteral("Chiudere Kestrova su quelle postazioni e avviare di nuovo l'aggiornamento."),
-                                Interaction::Exclamation, titolo());
-                return false;
-            }
-        } else if (!told) {
+    switch (session.beginOperationAfterOthers(QStringLiteral("l'aggiornamento dei database"), [&](const QString &operation) {
+        if (!told) {
             told = true;
             Logga(QStringLiteral("È in corso ") + operation + QStringLiteral(": si attende che finisca."));
             MessaggioAttesa(QStringLiteral("Attendere prego. È in corso ") + operation + QStringLiteral("..."));
         }
         Interaction::instance().doEvents();
-        QThread::msleep(200);
+    })) {
+    case SessionLock::Taken: return true;
+    case SessionLock::Failed:
+        MostraMessaggio(QStringLiteral("Impossibile bloccare il file delle sessioni ") + SessionLock::fileOf(percorsi.PercorsoDB)
+                            + QStringLiteral(": ") + session.errorString(),
+                        Interaction::Exclamation, titolo());
+        return false;
+    case SessionLock::Busy: break;
     }
+    MostraMessaggio(QStringLiteral("I database non possono essere aggiornati mentre altre postazioni sono collegate:") + kCrLf
+                        + session.connected().join(kCrLf) + kCrLf
+                        + QStringLiteral("Chiudere Kestrova su quelle postazioni e avviare di nuovo l'aggiornamento."),
+                    Interaction::Exclamation, titolo());
+    return false;
 }
 
 QString Avvio::titolo() const
@@ -110,9 +102,12 @@ void Avvio::Main(const QStringList &arguments)
         ProcessFiles::removeAbandoned(QDir::tempPath(), DatabaseCreator::AlignmentLogKind);
         static const QRegularExpression earlier(QStringLiteral("^.+_allineamento_(\\d+)\\.log$"));
         const QDir temp = QDir::temp();
-        for (const QString &name : temp.entryList({QStringLiteral("*_allineamento_*.log")}, QDir::Files))
-            if (const QRegularExpressionMatch match = earlier.match(name); match.hasMatch() && !ProcessFiles::running(match.captured(1).toLongLong()))
-                QFile::remove(temp.filePath(name));
+        // Their name holds the pid alone: a process that started after the log was last
+        // written took the id again.
+        for (const QFileInfo &log : temp.entryInfoList({QStringLiteral("*_allineamento_*.log")}, QDir::Files))
+            if (const QRegularExpressionMatch match = earlier.match(log.fileName());
+                match.hasMatch() && !ProcessFiles::runningSince(match.captured(1).toLongLong(), log.lastModified()))
+                QFile::remove(log.absoluteFilePath());
 
         const QString editionFile = UpdateFiles::entry(m_programFolder, QStringLiteral("AggiornamentiA.ini"));
         if (!FileSystemObject::FileExists(editionFile)) {

@@ -90,8 +90,9 @@ void INIWrapper::RenameKey(const QString &section, const QString &oldKey, const 
 {
     if (oldKey.compare(newKey, Qt::CaseInsensitive) == 0)
         throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Il nuovo nome della chiave è uguale al vecchio: ") + newKey, kSource);
-    WriteValue(section, newKey, ReadValue(section, oldKey));
-    DeleteValue(section, oldKey);
+    requireFile();
+    // One whole write: a kill leaves the key under one name or the other, never both or none.
+    ProfileFile::renameKey(m_fileName, section, oldKey, newKey);
 }
 
 void INIWrapper::DeleteValue(const QString &section, const QString &key)

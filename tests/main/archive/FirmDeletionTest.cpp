@@ -224,8 +224,9 @@ TEST_F(FirmDeletion, AFailureAfterTheFolderIsMovedPutsItBackWhole)
     auto after = contents(firm());
     EXPECT_EQ(after.keys(), before.keys());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (!it.key().endsWith(QLatin1String(".ldb")))
+        if (!it.key().endsWith(QLatin1String(".ldb"))) {
             EXPECT_EQ(after.value(it.key()), it.value()) << qPrintable(it.key());
+        }
     ASSERT_FALSE(texts().isEmpty());
     EXPECT_EQ(texts().last(), QStringLiteral("Lo studio non è stato eliminato: la sua cartella è intatta."));
 }

@@ -247,7 +247,7 @@ TEST_F(WithTheFake, TheBinRefusesTheConsolidatedListsTheRegistrationsAndHasItsVi
     UserInput::click(button(list, "BtnElimina"));
     EXPECT_EQ(desk->shown().last().text, QStringLiteral("Il soggetto selezionato è presente nelle segnalazioni:\r\n\r\n00001 del 15/03/2024\r\n"
                                                         "00002 del 01/04/2024\r\n00003 del 02/04/2024\r\n\r\nConfermi la cancellazione?"));
-    EXPECT_EQ(desk->shown().last().flags, Interaction::YesNo | Interaction::Question);
+    EXPECT_EQ(desk->shown().last().flags, int(Interaction::YesNo) | Interaction::Question);
     EXPECT_EQ(snapshot(), before);
 
     for (int id : {named, free, company}) {

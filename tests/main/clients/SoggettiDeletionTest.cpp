@@ -110,7 +110,7 @@ TEST_F(ClientDeletion, DeclinedConfirmationTouchesNothing)
     EXPECT_EQ(snapshot(tables()), before);
     EXPECT_TRUE(shownErrors().isEmpty());
     EXPECT_EQ(desk->shown().first().text, QStringLiteral("Si desidera eliminare l'elemento selezionato (Rossi Mario)?"));
-    EXPECT_EQ(desk->shown().first().flags, Interaction::YesNo | Interaction::Exclamation | Interaction::DefaultButton2);
+    EXPECT_EQ(desk->shown().first().flags, int(Interaction::YesNo) | Interaction::Exclamation | Interaction::DefaultButton2);
     auto *grid = list->findChild<DataGrid *>(QStringLiteral("gridGeneric"));
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->bookmark().toInt(), rowOf(list, client)) << "the row stays on the client chosen";

@@ -94,8 +94,9 @@ TEST_F(ClientGrid, NewAsksTheKindThenTheFormOfThatKind)
             }
         });
         UserInput::click(button(list, "BtnNuovo"));
-        if (answer == QLatin1String("Esc"))
+        if (answer == QLatin1String("Esc")) {
             EXPECT_TRUE(pressedEsc);
+        }
         if (!c.asked) {
             EXPECT_EQ(gridClass->formAction(), QStringLiteral("prima")) << c.answer;
             EXPECT_FALSE(nav.host.calls.join(QLatin1Char(' ')).contains(QStringLiteral("Form:"))) << c.answer;

@@ -249,11 +249,13 @@ TEST_F(FirmRecord, TheChecksDecideWhatIsSaved)
         QStringList shown;
         for (const auto &s : desk->shown())
             shown << s.text;
-        if (!c.shown.isEmpty())
+        if (!c.shown.isEmpty()) {
             EXPECT_TRUE(shown.join(QLatin1Char('\n')).contains(c.shown)) << shown.join(QLatin1Char('\n')).toStdString();
-        if (c.answers.contains(2))
+        }
+        if (c.answers.contains(2)) {
             EXPECT_FALSE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("Operazione non riuscita.")))
                 << "a declined warning is no failure";
+        }
     }
 }
 

@@ -291,8 +291,9 @@ TEST_F(Link, AConsolidationDatedAfterTodayOrBeforeTheArchiveIsRefusedOnce)
         ErrorReporter::instance().Clear();
         EXPECT_THROW(link.ConsolidaDelega(c.date.toString(QStringLiteral("dd/MM/yyyy")), id), KvError);
         EXPECT_EQ(shownErrors().value(0), c.message);
-        if (c.onlyFinding)
+        if (c.onlyFinding) {
             EXPECT_EQ(shownErrors(), QStringList{c.message});
+        }
         EXPECT_EQ(scalar(QStringLiteral("SELECT Stato FROM F24")), QStringLiteral("2"));
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Prestazioni")), QStringLiteral("0"));
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM regarchPrestazioni")), QStringLiteral("0"));

@@ -205,9 +205,10 @@ TEST_F(Segnalazioni, AReportWithSubstitutesCannotBeRenumbered)
     for (int id : {primo, sostitutiva}) {
         Segnalazioni_f *form = openReport(3, {id});
         ASSERT_NE(form, nullptr);
-        if (id == sostitutiva)
+        if (id == sostitutiva) {
             EXPECT_EQ(child<QLabel>(form, "lblTipologiaSegnalazione")->text(),
                       QStringLiteral("Segnalazione Sostitutiva della segnalazione nr. 1 del 20/05/2024"));
+        }
         child<QXTextBox>(form, "QXNumeroIdentificativo")->setText(QStringLiteral("5"));
         child<QXTextBox>(form, "txtMotivoSegnalazione")->setText(QStringLiteral("Motivo"));
         child<QXTextBox>(form, "txtCaratteristiche")->setText(QStringLiteral("Operazione"));

@@ -431,8 +431,9 @@ TEST_F(ReportWizard, MistakesAreNamedAndChangeNothing)
             EXPECT_EQ(texts, QStringList());
         else
             EXPECT_TRUE(texts.contains(c.message)) << texts;
-        if (!c.title.isEmpty())
+        if (!c.title.isEmpty()) {
             EXPECT_TRUE(titles.contains(c.title)) << titles;
+        }
         EXPECT_EQ(step(f), c.step);
         EXPECT_EQ(reports(), c.reports);
         EXPECT_EQ(rows("sosSOGGETTO", QStringLiteral("PROG_SOGGETTO"), f->idSegnalazione()).size(), c.reports);
@@ -566,8 +567,9 @@ TEST_F(ReportWizard, AmountsTypedKeyByKeyAreStoredAsTheyReadOrRefused)
                 EXPECT_EQ(row->field(0).value().toDouble(), c.stored);
             } else {
                 EXPECT_TRUE(shownMessages().contains(message)) << shownMessages();
-                if (door.step == WizSegnalazioneUIF_F::Operazione)
+                if (door.step == WizSegnalazioneUIF_F::Operazione) {
                     EXPECT_EQ(rows(door.table, QStringLiteral("ID"), f->idSegnalazione()), QStringList()) << "nothing written";
+                }
                 desk->answer(Interaction::Yes);   // the refused step's typing is given up at the close
             }
             navigator().closeAll();

@@ -85,8 +85,9 @@ TEST_F(Errors, TheChecksOfANewServiceStopItBeforeAnyWrite)
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Prestazioni")), QStringLiteral("1"));
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM DettaglioPrestazioni")), QStringLiteral("1"));
         EXPECT_EQ(f->Causale_T->text(), QStringLiteral("Perizia")) << "the input is kept";
-        if (QString::fromLatin1(c.name) == QLatin1String("number in use"))
+        if (QString::fromLatin1(c.name) == QLatin1String("number in use")) {
             EXPECT_EQ(f->Numero_T->text(), QStringLiteral("2")) << "the next number is proposed";
+        }
         // What was typed is not thrown away unasked.
         desk->answer(Interaction::Yes);
         navigator().closeForm(f);
@@ -283,8 +284,9 @@ TEST_F(Errors, AnAbandonedOrRefusedRectificationLeavesTheArchiveAsItWas)
         }
         for (const QString &message : c.messages)
             EXPECT_TRUE(messages.join(QLatin1Char('\n')).contains(message)) << messages;
-        if (c.messages.isEmpty())
+        if (c.messages.isEmpty()) {
             EXPECT_TRUE(messages.isEmpty()) << "an abandonment is no failure" << messages;
+        }
         EXPECT_EQ(archive(), before);
         EXPECT_EQ(copy(), copyBefore) << "the edited copy is rolled back";
         EXPECT_EQ(f->Causale_T->text(), QStringLiteral("PERIZIA")) << "the input is kept";

@@ -166,7 +166,7 @@ TEST_F(Plans, WithoutAttendeesTheOperatorIsAskedFirst)
     const QString question = QStringLiteral("Non è stato selezionato nessun incaricato per questa formazione.\r\n\r\nContinuare?");
     frmGenericGrid *plans = openGrid("formazione_C");
     ASSERT_TRUE(plans->baseGrid()->NewRecord());
-    for (const QString &name : {"Bianchi Luigi", "Rossi Anna", "Verdi Carla"})
+    for (const char *name : {"Bianchi Luigi", "Rossi Anna", "Verdi Carla"})
         tick(form(), name, false);
     // Nothing typed: No ends silently, Yes shows the missing fields.
     desk->answer(Interaction::No);
@@ -333,8 +333,9 @@ TEST_F(Plans, ThePrintFilterTakesOnlyWholeNumbers)
         for (const char *name : {"Primo", "Secondo", "Terzo"})
             EXPECT_EQ(printedText.contains(QString::fromLatin1(name)), k.plans.contains(QString::fromLatin1(name)))
                 << k.filtro.toStdString() << " " << name;
-        if (k.plans.contains(QStringLiteral("Primo")))
+        if (k.plans.contains(QStringLiteral("Primo"))) {
             EXPECT_TRUE(printedText.contains(QStringLiteral("30/04/2008")));
+        }
     }
     EXPECT_TRUE(desk->shown().isEmpty()) << "the print form shows nothing itself";
 }

@@ -341,8 +341,9 @@ TEST_F(MainWindowRoad, AClosingWindowGivesTheFrontBackToWhereItCameFromNeverToAH
     ASSERT_TRUE(waitFor([this] { return qobject_cast<frmMenuHtml *>(active()) != nullptr; }));
     EXPECT_EQ(window.windowTitle(), baseTitle) << "the title names the list behind the menu page";
     for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
-        if (QWidget *buttons = window.menuBar()->cornerWidget(corner))
+        if (QWidget *buttons = window.menuBar()->cornerWidget(corner)) {
             EXPECT_FALSE(buttons->isVisible()) << "the hidden list's window buttons stay in the menu bar";
+        }
 
     // A form opened by its name has its caption; closing it brings back the menu page.
     QPointer<QWidget> plan = open(QStringLiteral("MenuPersonale.html"), QStringLiteral("#kv:form:formazione_f"));

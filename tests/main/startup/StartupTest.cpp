@@ -18,6 +18,7 @@
 #include "tests/support/FirmFiles.h"
 #include "tests/support/ScriptedInteraction.h"
 
+#include <QDateTime>
 #include <QLineEdit>
 #include <QtEndian>
 #include <sys/wait.h>
@@ -448,6 +449,47 @@ TEST(Leftovers, WorkFoldersOfGoneRunsOfThisWorkstationOnly)
     EXPECT_TRUE(QFileInfo::exists(liveConverter + QStringLiteral("/tmp/lu1a2b3c.tmp/Lettera.rtf")));
     QDir(liveConverter).removeRecursively();
     EXPECT_TRUE(QFileInfo::exists(outside.file(QStringLiteral("resta.txt"))));
+}
+
+// The temporaries of whole-file writes beside the firm list and in a firm's folder: those of
+// this workstation's runs that are gone go, and any of a day ago; a write going on, here or
+// on another workstation, keeps its own.
+TEST(Leftovers, TemporariesOfWholeWritesOfGoneRunsAndOfADayAgo)
+{
+    TempFolder database;
+    TestSettings settings;
+    settings.set("PathDatabase", database.path() + QLatin1Char('/'));
+    TestSettings::environment().ReadFolders();
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const QString own = ProcessFiles::prefix(SavedFile::TemporaryKind);
+    const QString dead = QString(own).replace(ProcessFiles::runId(), QString::number(gone) + QStringLiteral(".123"));
+    const QString elsewhere = QStringLiteral("%1-%2.123@altra.postazione-").arg(SavedFile::TemporaryKind).arg(gone);
+    struct Case
+    {
+        QString name;
+        int days;
+        bool kept;
+    } cases[] = {
+        {dead + QStringLiteral("a1b2c3"), 0, false},
+        {own + QStringLiteral("d4e5f6"), 0, true},
+        {elsewhere + QStringLiteral("g7h8i9"), 0, true},
+        {elsewhere + QStringLiteral("j0k1l2"), 2, false},
+        {QStringLiteral("studio.ini"), 2, true},
+    };
+    for (const QString &folder : {database.path(), database.file(QStringLiteral("001"))})
+        for (const Case &c : cases) {
+            writeFile(folder + QLatin1Char('/') + c.name, "x");
+            QFile file(folder + QLatin1Char('/') + c.name);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(QDateTime::currentDateTime().addDays(-c.days), QFileDevice::FileModificationTime));
+        }
+    MDIMain window;
+    window.EliminaFileResidui();
+    for (const QString &folder : {database.path(), database.file(QStringLiteral("001"))})
+        for (const Case &c : cases)
+            EXPECT_EQ(QFileInfo::exists(folder + QLatin1Char('/') + c.name), c.kept) << qPrintable(folder + QLatin1Char('/') + c.name);
 }
 
 // Firm deletions that a kill interrupted, as the next start finds them: a firm still

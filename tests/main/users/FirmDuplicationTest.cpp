@@ -159,10 +159,11 @@ TEST_F(FirmDuplication, KilledDuplicationsLeaveOnlyWholeCopiesAfterTheStart)
             MarcaCreazione::CompletaInterrotte(database);
             EXPECT_EQ(firmListFaults(database), QStringList()) << "round " << round;
             for (const QString &code : sections())
-                if (code != QLatin1String("001"))
+                if (code != QLatin1String("001")) {
                     EXPECT_EQ(rows(mainFile(code), QStringLiteral("SELECT count(*) FROM Soggetto UNION ALL SELECT count(*) FROM Prestazioni")),
                               (QStringList{QStringLiteral("3"), QStringLiteral("1")}))
                         << "round " << round << ", firm " << qPrintable(code);
+                }
         });
     EXPECT_GE(killed, 6);
 }

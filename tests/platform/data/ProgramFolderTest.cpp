@@ -33,8 +33,7 @@ TEST(ProgramFolder, ACopiedProgramUsesTheFilesBesideItself)
     }
     TempFolder copy;
     const QString program = copy.file(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    copyBuiltProgram(QCoreApplication::applicationFilePath(), program);
     QDir(copy.path()).mkdir(QStringLiteral("templates"));
     writeFile(copy.file(QStringLiteral("dictionary.mdb")), QByteArray());
 

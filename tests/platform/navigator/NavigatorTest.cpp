@@ -350,6 +350,27 @@ TEST_F(NavigatorTest, ToolbarFollowsTheActiveFormAndPressesRunInOrder)
     EXPECT_EQ(toolbar->actions().size(), 3);
 }
 
+// A day's work rebuilds the toolbar again and again: what a rebuild replaced is freed, also
+// when the rebuild comes from a click on one of its own buttons.
+TEST_F(NavigatorTest, RebuildingTheToolbarDoesNotGrowIt)
+{
+    navigator.openForm(QStringLiteral("OrdineForm"));
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    settle();
+    const qsizetype children = toolbar->children().size();
+    for (int round = 0; round < 20; ++round) {
+        navigator.DisableButton(Navigator::DataEntryToolbar, QStringLiteral("conferma"));
+        navigator.EnableButton(Navigator::DataEntryToolbar, QStringLiteral("conferma"));
+        toolbar->actions().last()->trigger();
+    }
+    settle();
+    EXPECT_EQ(toolbar->children().size(), children);
+    EXPECT_EQ(toolbar->actions().size(), 4);
+}
+
 TEST_F(NavigatorTest, FactoryErrorsAreShownNotLost)
 {
     host.classes[QStringLiteral("GUASTO_C")] = [] {

@@ -1,5 +1,6 @@
 #include "platform/errors/KvError.h"
 #include "platform/os/FileSystemObject.h"
+#include "platform/os/ProgramNames.h"
 #include "platform/os/RegistryStore.h"
 #include "tests/support/TempFolder.h"
 
@@ -56,6 +57,13 @@ TEST(FileSystemObject, FoldersAndFilesWithTheSecondLookup)
     EXPECT_EQ(FileSystemObject::SubFolders(base + QStringLiteral("/temp")),
               (QStringList{base + QStringLiteral("/Temp/A"), base + QStringLiteral("/Temp/b")}));
     EXPECT_THROW(FileSystemObject::SubFolders(base + QStringLiteral("/manca")), KvError);
+
+    // A program beside folders whose names differ from its own only in case, as the update
+    // program beside its versions' folder: its name without regard to case finds the program.
+    for (const char *name : {"UPDATEVARKV", "updateVarkv", "UpdatevarKV"})
+        QDir().mkpath(base + QStringLiteral("/Temp/") + QLatin1String(name));
+    QFile(base + QStringLiteral("/Temp/UpdateVarKV")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(ProgramNames::resolve(base + QStringLiteral("/Temp/updatevarkv.exe")), base + QStringLiteral("/Temp/UpdateVarKV"));
 }
 
 TEST(RegistryStore, KeepsTheScopesApartAndRefusesWhatCannotBeWritten)

@@ -65,8 +65,9 @@ TEST(FileVersionInfo, ReadsTheStampAndRefusesOffsetsOutsideTheFile)
         writeFile(file, bytes);
         const std::optional<FileVersion> version = FileVersionInfo::of(file);
         ASSERT_EQ(version.has_value(), c.readable) << c.what;
-        if (version)
+        if (version) {
             EXPECT_EQ(std::tie(version->major, version->minor, version->build, version->revision), std::make_tuple(1, 2, 3, 4));
+        }
     }
 }
 

@@ -1,4 +1,6 @@
+#include "platform/os/ProcessFiles.h"
 #include "platform/os/SavedFile.h"
+#include "tests/support/KilledRuns.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -36,6 +38,34 @@ TEST(SavedFile, ANewDocumentNeverReplacesAFileOfItsName)
     EXPECT_FALSE(SavedFile::writeNew(folder.file(QStringLiteral("manca/Lettera.rtf")), "x", taken, &error));
     EXPECT_FALSE(taken);
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Whole writes of the firm list killed at random moments: the list is whole, old or new, and
+// what a killed write left beside it goes at the next start, while the temporary of a write
+// of this run that goes on stays.
+TEST(SavedFile, TheTemporaryAKillLeftGoesAtTheNextStartALiveOneStays)
+{
+    TempFolder folder;
+    const QByteArray old(1 << 20, 'o'), nuovo(1 << 20, 'n');
+    const QString list = folder.file(QStringLiteral("studio.ini"));
+    writeFile(list, old);
+    const QString live = ProcessFiles::prefix(SavedFile::TemporaryKind) + QStringLiteral("a1b2c3");
+    const int killed = killedRuns(
+        20, 60, folder.path(),
+        [&](const QString &root) {
+            for (int n = 0;; ++n)
+                SavedFile::write(root + QStringLiteral("/studio.ini"), n % 2 ? old : nuovo);
+        },
+        [&](int round) {
+            const QByteArray now = readFile(list);
+            EXPECT_TRUE(now == old || now == nuovo) << "round " << round << ": " << now.size() << " bytes";
+            writeFile(folder.file(live), "x");
+            SavedFile::removeAbandoned(folder.path());
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{live, QStringLiteral("studio.ini")}))
+                << "round " << round;
+            QFile::remove(folder.file(live));
+        });
+    EXPECT_GE(killed, 10);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
+#include "platform/os/LockedLines.h"
 #include "platform/os/SessionLock.h"
 #include "tests/support/TempFolder.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +40,28 @@ TEST(SessionLock, AnOperationBeginsOnlyWithNoWorkstationInAndNoneEntersUntilItEn
     EXPECT_TRUE(first.operation().startsWith(QStringLiteral("l'aggiornamento dei database sulla postazione ")));
     update.endOperation();
     EXPECT_EQ(first.join(QStringLiteral("uno - Rossi")), SessionLock::Taken);
+}
+
+// A workstation that is joining holds its line before its name is written there: it is not
+// named yet, neither by a blank nor by the name an earlier session left on that line.
+TEST(SessionLock, AJoiningWorkstationIsNotNamedBeforeItsNameIsWritten)
+{
+    TempFolder folder;
+    {
+        SessionLock earlier(folder.path());
+        ASSERT_EQ(earlier.join(QStringLiteral("uno - Rossi")), SessionLock::Taken);
+    }
+    // Two joins at the moment between taking their line and writing their name, each in an
+    // open file of its own: line 1 still names the earlier session, line 2 was never written.
+    const int joining = ::open(QFile::encodeName(SessionLock::fileOf(folder.path())).constData(), O_RDWR);
+    ASSERT_GE(joining, 0);
+    ASSERT_TRUE(LockedLines::set(joining, 1, F_WRLCK));
+    ASSERT_TRUE(LockedLines::set(joining, 2, F_WRLCK));
+    SessionLock update(folder.path()), joined(folder.path());
+    EXPECT_EQ(update.connected(), QStringList());
+    ASSERT_EQ(joined.join(QStringLiteral("tre - Verdi")), SessionLock::Taken);
+    EXPECT_EQ(update.connected(), QStringList{QStringLiteral("tre - Verdi")});
+    ::close(joining);
 }
 
 TEST(SessionLock, AFolderThatCannotHoldTheFileFails)

@@ -110,8 +110,9 @@ TEST_F(Workstation, RefusesEntriesWithTheirMessages)
         EXPECT_EQ(ui->shown().first().title, QStringLiteral("Kestrova.kfs"));
         EXPECT_EQ(window.result(), 0) << qPrintable(c.message);
         EXPECT_FALSE(QFile::exists(settings())) << qPrintable(c.message);
-        if (c.box > 2)
+        if (c.box > 2) {
             EXPECT_EQ(window.TxtPath(2)->text(), folder.file(QStringLiteral("report/")));
+        }
     }
 }
 

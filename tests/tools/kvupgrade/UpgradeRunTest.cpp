@@ -3,6 +3,7 @@
 #include "platform/data/ConnectionText.h"
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/FirmFiles.h"
+#include "tests/main/startup/EnterAsTheProgram.h"
 #include "tests/support/KilledRuns.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WhenShown.h"
@@ -12,6 +13,7 @@
 #include "tools/kvupgrade/frmShell.h"
 
 #include <QListWidget>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,17 +81,19 @@ TEST_F(UpgradeRun, CopiesByTheListsAndUpdatesTheDatabases)
     EXPECT_EQ(i.ui->shown().last().text, QStringLiteral("Aggiornamento effettuato con successo."));
     const QString log = i.log();
 
-    // The version rule and the copies of the files replaced: only this run's are kept.
+    // The version rule and the copies of the files replaced: an earlier run's copy is kept,
+    // and the run's counter goes on from the name it took.
     EXPECT_EQ(readFile(i.bin + QStringLiteral("nuovo.dll")), readFile(Release7));
-    EXPECT_EQ(readFile(i.bin + QStringLiteral("nuovo.dll.OLD0")), readFile(Release5));
-    EXPECT_FALSE(QFile::exists(i.bin + QStringLiteral("nuovo.dll.OLD1")));
+    EXPECT_EQ(readFile(i.bin + QStringLiteral("nuovo.dll.OLD0")), QByteArray("di un aggiornamento precedente"));
+    EXPECT_EQ(readFile(i.bin + QStringLiteral("nuovo.dll.OLD1")), readFile(Release5));
     EXPECT_EQ(readFile(i.bin + QStringLiteral("vecchio.dll")), readFile(Release7));
     EXPECT_TRUE(log.contains(QStringLiteral("File destinazione già esistente.\r\nVecchia versione = 01.11.00.0007\r\n"
                                             "Versione da aggiornare = 01.11.00.0005\r\n")
                              + i.upgrade + QStringLiteral("vecchio.dll non copiato in ") + i.bin + QStringLiteral("vecchio.dll\r\n")));
     EXPECT_EQ(readFile(i.bin + QStringLiteral("forzato.dll")), readFile(Release5));
-    EXPECT_EQ(readFile(i.bin + QStringLiteral("forzato.dll.OLD0")), readFile(Release7));
-    EXPECT_EQ(log.count(QStringLiteral("File destinazione già esistente, rinominato in .old0")), 2);
+    EXPECT_EQ(readFile(i.bin + QStringLiteral("forzato.dll.OLD1")), readFile(Release7));
+    EXPECT_FALSE(QFile::exists(i.bin + QStringLiteral("forzato.dll.OLD0")));
+    EXPECT_EQ(log.count(QStringLiteral("File destinazione già esistente, rinominato in .old1")), 2);
     EXPECT_EQ(readFile(i.base + QStringLiteral("reports/Reports/r2.xml")), QByteArray("<r2/>"));
     EXPECT_EQ(readFile(i.base + QStringLiteral("server.txt")), QByteArray("server"));
     EXPECT_TRUE(log.contains(QStringLiteral("Copia di ") + i.upgrade
@@ -145,6 +149,8 @@ TEST(UpgradeRunFailure, ShowsTheLog)
          QStringLiteral("dati.txt non trovato nella cartella dell'aggiornamento: copia saltata, il file installato resta com'era.")},
         {"name out of the upgrade folder", "../../evaso.txt;0;1\r\n", "1",
          QStringLiteral("QXKV.ASC rifiutata: il file esce dalla cartella dell'aggiornamento: ../../evaso.txt;0;1")},
+        {"absolute name", "/tmp/evaso.txt;0;1\r\n", "1",
+         QStringLiteral("QXKV.ASC rifiutata: il nome è un percorso assoluto: /tmp/evaso.txt;0;1")},
         {"destination out of the installation", "fuori/x.txt;0;1\r\n", "1",
          QStringLiteral("QXKV.ASC rifiutata: il file di destinazione esce dalla cartella dell'installazione: fuori/x.txt;0;1")},
         {"destination folder missing", "Assente\\;5;1\r\n", "1", QStringLiteral("Copia non eseguita.")},
@@ -202,7 +208,7 @@ TEST(UpgradeWithTheUpdateProgram, BringsTheFirmsToTheReleaseAndReadsItsResult)
     QString ini = Windows1252::decode(readFile(i.bin + QStringLiteral("Kestrova.ini")));
     ini.replace(QStringLiteral("PathDatabase=") + i.base + QStringLiteral("database/"), QStringLiteral("PathDatabase=") + firms.path());
     writeFile(i.bin + QStringLiteral("Kestrova.ini"), Windows1252::encode(ini));
-    copyFile(QStringLiteral(KV_BIN_DIR "/UpdateVarKV"), i.upgrade + QStringLiteral("UpdateVarKV"), true);
+    copyBuiltProgram(QStringLiteral(KV_BIN_DIR "/UpdateVarKV"), i.upgrade + QStringLiteral("UpdateVarKV"));
     i.write(QStringLiteral("AggiornamentiA.ini"), "[Info]\r\nArt=501\r\n");
     copyFile(dictionaryFile(), i.upgrade + QStringLiteral("UpdatevarKV/501/01.00.00/dictionary.mdb"));
     copyFile(dictionaryFile(), i.upgrade + QStringLiteral("UpdatevarKV/501/01.01.00/dictionary.mdb"));
@@ -221,6 +227,71 @@ TEST(UpgradeWithTheUpdateProgram, BringsTheFirmsToTheReleaseAndReadsItsResult)
     const QString log = i.log();
     EXPECT_TRUE(log.contains(QStringLiteral("Aggiornamento database: Studio Uno\r\n"))) << qPrintable(log);
     EXPECT_TRUE(log.contains(QStringLiteral("---> Update database using UpdateVarKV <---\r\n\r\nAggiornamento del database eseguito con successo!")));
+}
+
+// An installation whose release replaces one file, the update program answering success.
+void oneFileRelease(FakeInstallation &i)
+{
+    copyFile(Release5, i.bin + QStringLiteral("nuovo.dll"));
+    copyFile(Release7, i.upgrade + QStringLiteral("nuovo.dll"));
+    i.write(QStringLiteral("QXKV.ASC"), "nuovo.dll;0;1\r\n");
+    i.updateProgram("1");
+}
+
+// The folder's session while the files are replaced: an upgrade begun while a workstation
+// is in replaces nothing and names it.
+TEST(UpgradeSession, AnUpgradeBegunWhileAWorkstationIsInReplacesNothing)
+{
+    WorkstationProcess::runIfAsked(enterAsTheProgram);
+    FakeInstallation i;
+    oneFileRelease(i);
+    WorkstationProcess other(i.base + QStringLiteral("database"), QStringLiteral("Bianchi"));
+    ASSERT_TRUE(other.waitForLine(QStringLiteral("joined")));
+    ASSERT_TRUE(i.start());
+    KVUpgrade::frmSetup setup;
+    run(setup);
+    const QString refusal = QStringLiteral("L'aggiornamento non può essere eseguito mentre altre postazioni sono collegate: ")
+                            + QSysInfo::machineHostName()
+                            + QStringLiteral(" - Bianchi.\r\nChiudere Kestrova.kfs su quelle postazioni e avviare di nuovo l'aggiornamento.");
+    ASSERT_GE(i.ui->shown().size(), 2);
+    EXPECT_EQ(i.ui->shown().at(i.ui->shown().size() - 2).text, refusal);
+    EXPECT_TRUE(i.ui->shown().last().text.startsWith(QStringLiteral("Errore durante l'aggiornamento.")));
+    EXPECT_TRUE(i.log().contains(refusal));
+    EXPECT_EQ(readFile(i.bin + QStringLiteral("nuovo.dll")), readFile(Release5));
+    EXPECT_FALSE(QFile::exists(i.bin + QStringLiteral("nuovo.dll.OLD0")));
+    EXPECT_FALSE(QFile::exists(i.upgrade + QStringLiteral("update-argomenti.txt")));
+}
+
+// A workstation that starts while the files are replaced waits with the upgrade's name,
+// and enters once the copy has ended.
+TEST(UpgradeSession, AWorkstationStartingDuringTheCopyWaitsForIt)
+{
+    WorkstationProcess::runIfAsked(enterAsTheProgram);
+    FakeInstallation i;
+    oneFileRelease(i);
+    ASSERT_TRUE(i.start());
+    KVUpgrade::frmSetup setup;
+    std::unique_ptr<WorkstationProcess> starting;
+    bool inDuringTheCopy = true;
+    const auto show = Dichiarazioni::instance().AggiungiProgress;
+    Dichiarazioni::instance().AggiungiProgress = [&](const QString &line) {
+        show(line);
+        if (!starting && line.startsWith(QStringLiteral("Copia del file "))) {
+            starting = std::make_unique<WorkstationProcess>(i.base + QStringLiteral("database"), QStringLiteral("Neri"));
+            starting->waitForLine(QStringLiteral("told: "), 30000);
+            inDuringTheCopy = !starting->line(QStringLiteral("joined")).isEmpty();
+        }
+    };
+    run(setup);
+    ASSERT_TRUE(starting);
+    EXPECT_FALSE(inDuringTheCopy);
+    EXPECT_EQ(starting->line(QStringLiteral("told: ")),
+              QStringLiteral("told: È in corso l'aggiornamento di Kestrova.kfs sulla postazione ") + QSysInfo::machineHostName()
+                  + QStringLiteral(": Kestrova potrà accedere agli archivi quando sarà terminato. Attendere, oppure premere "
+                                   "Annulla per chiudere il programma."));
+    EXPECT_TRUE(starting->waitForLine(QStringLiteral("joined")));
+    EXPECT_EQ(i.ui->shown().last().text, QStringLiteral("Aggiornamento effettuato con successo.")) << qPrintable(i.log());
+    EXPECT_EQ(readFile(i.bin + QStringLiteral("nuovo.dll")), readFile(Release7));
 }
 
 // Lines of the other part of the installation are skipped, and a server-only workstation
@@ -343,7 +414,8 @@ TEST(UpgradeRunAs, SetupNotRunFailsTheStep)
 namespace {
 
 // Runs of the file copy killed at random moments: every installed file is there after
-// each kill, whole, at its old release or at the new one.
+// each kill, whole, at its old release or at the new one. The run that completes a killed
+// one, and a run after it, keep the old release's copy: each copy takes the next name.
 TEST(UpgradeRunKilled, NeverLeavesAnInstalledFileMissing)
 {
     TempFolder folder;
@@ -359,23 +431,49 @@ TEST(UpgradeRunKilled, NeverLeavesAnInstalledFileMissing)
         writeFile(root + QStringLiteral("/upgrade/QXKV.ASC"), list);
         QDir().mkpath(root + QStringLiteral("/log"));
     };
+    const auto upgrade = [](const QString &root) {
+        Dichiarazioni::reset(root + QStringLiteral("/upgrade"));
+        Dichiarazioni &state = Dichiarazioni::instance();
+        state.CartellaAggiornamento = root + QStringLiteral("/upgrade/");
+        state.percorsi.BinClient = root + QStringLiteral("/bin/");
+        state.percorsi.Log = root + QStringLiteral("/log/");
+        state.config.IsClient = true;
+        return KVUpgrade::GestioneFile::AggiornaFile();
+    };
     install(folder.path());
     const int killed = killedRuns(
-        30, 40, folder.path(),
-        [](const QString &root) {
-            Dichiarazioni::reset(root + QStringLiteral("/upgrade"));
-            Dichiarazioni &state = Dichiarazioni::instance();
-            state.CartellaAggiornamento = root + QStringLiteral("/upgrade/");
-            state.percorsi.BinClient = root + QStringLiteral("/bin/");
-            state.percorsi.Log = root + QStringLiteral("/log/");
-            state.config.IsClient = true;
-            KVUpgrade::GestioneFile::AggiornaFile();
-        },
+        30, 40, folder.path(), [&](const QString &root) { upgrade(root); },
         [&](int round) {
+            const QString bin = folder.path() + QStringLiteral("/bin/");
+            // A file's ".OLD" copies, in the order they were made (the run's counter is shared
+            // by its files, so a file's first copy may have any number).
+            const auto copies = [&](int n) {
+                QByteArrayList found;
+                for (int k = 0; k <= 100; ++k)
+                    if (QFile::exists(bin + QStringLiteral("f%1.dat.OLD%2").arg(n).arg(k)))
+                        found << readFile(bin + QStringLiteral("f%1.dat.OLD%2").arg(n).arg(k));
+                return found;
+            };
+            QList<qsizetype> killedCopies;
             for (int n = 0; n < files; ++n) {
-                const QByteArray now = readFile(folder.path() + QStringLiteral("/bin/f%1.dat").arg(n));
+                const QByteArray now = readFile(bin + QStringLiteral("f%1.dat").arg(n));
                 EXPECT_TRUE(now == old || now == nuovo) << "round " << round << ", file " << n << ": " << now.size() << " bytes";
+                killedCopies << copies(n).size();
             }
+            // The run that completes the killed one, and one more.
+            for (int run = 0; run < 2; ++run) {
+                EXPECT_TRUE(upgrade(folder.path())) << "round " << round;
+                for (int n = 0; n < files; ++n) {
+                    EXPECT_EQ(readFile(bin + QStringLiteral("f%1.dat").arg(n)), nuovo) << "round " << round << ", file " << n;
+                    const QByteArrayList kept = copies(n);
+                    ASSERT_EQ(kept.size(), killedCopies.at(n) + run + 1) << "round " << round << ", run " << run << ", file " << n;
+                    EXPECT_EQ(kept.first(), old) << "round " << round << ", run " << run << ", file " << n;
+                    if (run == 1) {
+                        EXPECT_EQ(kept.last(), nuovo) << "round " << round << ", file " << n;
+                    }
+                }
+            }
+            QDir(bin).removeRecursively();
             install(folder.path());
         });
     EXPECT_GE(killed, 10);

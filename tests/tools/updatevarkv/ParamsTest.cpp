@@ -1,6 +1,7 @@
 #include "tools/updatevarkv/INIWrapper.h"
 #include "tools/updatevarkv/Params.h"
 #include "platform/errors/KvError.h"
+#include "tests/support/KilledRuns.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -145,6 +146,37 @@ TEST(INIWrapper, ValuesKeysAndSections)
 
     writeFile(file, "[Doppia]\r\nK=1\r\nk=2\r\n");
     EXPECT_THROW(ini.ReadValues(QStringLiteral("Doppia")), KvError);
+}
+
+// Renames killed at random moments: the key is there under one name or the other, with its
+// value, never under both.
+TEST(INIWrapper, AKilledRenameLeavesTheKeyUnderOneName)
+{
+    TempFolder folder;
+    const QString file = folder.file(QStringLiteral("prova.ini"));
+    const QByteArray filler = "Altro=" + QByteArray(200000, 'x') + "\r\n";
+    writeFile(file, "[Uno]\r\nA=1\r\n" + filler);
+    const int killed = killedRuns(
+        20, 60, folder.path(),
+        [&](const QString &root) {
+            INIWrapper ini;
+            ini.setFileName(root + QStringLiteral("/prova.ini"));
+            for (;;) {
+                ini.RenameKey(QStringLiteral("Uno"), QStringLiteral("A"), QStringLiteral("B"));
+                ini.RenameKey(QStringLiteral("Uno"), QStringLiteral("B"), QStringLiteral("A"));
+            }
+        },
+        [&](int round) {
+            INIWrapper ini;
+            ini.setFileName(file);
+            const QStringList keys = ini.ReadSection(QStringLiteral("Uno"));
+            const QString name = keys.contains(QStringLiteral("A")) ? QStringLiteral("A") : QStringLiteral("B");
+            EXPECT_TRUE(keys.size() == 2 && keys.contains(name) && keys.contains(QStringLiteral("Altro")))
+                << "round " << round << ": " << qPrintable(keys.join(QLatin1Char(' ')));
+            EXPECT_EQ(ini.ReadValue(QStringLiteral("Uno"), name), QStringLiteral("1")) << "round " << round;
+            writeFile(file, "[Uno]\r\nA=1\r\n" + filler);
+        });
+    EXPECT_GE(killed, 10);
 }
 
 } // namespace

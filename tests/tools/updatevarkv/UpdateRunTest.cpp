@@ -20,6 +20,7 @@
 #include "tests/support/WorkstationProcess.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -582,9 +583,20 @@ TEST_F(UpdateRun, AlignmentLogsAreNotLeftBehindAndRunLogsAreBounded)
     const QString live = temp.filePath(QString(own).replace(pid, QStringLiteral("1@")) + QStringLiteral("001_Kestrova.log"));
     // As earlier versions named them.
     const QString earlier = temp.filePath(QStringLiteral("001_Kestrova_allineamento_%1.log").arg(gone));
+    // As earlier versions named them, of a pid that a later process took again (this one),
+    // and of a process that still runs.
+    const QString reused = temp.filePath(QStringLiteral("002_Kestrova_allineamento_%1.log").arg(QCoreApplication::applicationPid()));
+    const QString earlierLive = temp.filePath(QStringLiteral("003_Kestrova_allineamento_1.log"));
     writeFile(dead, "vecchio");
     writeFile(earlier, "vecchio");
+    writeFile(reused, "vecchio");
+    writeFile(earlierLive, "in corso");
     writeFile(live, "in corso");
+    {
+        QFile file(reused);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)
+                    && file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    }
     const QString logs = installation->master() + QStringLiteral("LOG/");
     for (int n = 0; n < Avvio::LogConservati + 5; ++n)
         writeFile(logs + QStringLiteral("UpdateVarKV 20250101 %1.txt").arg(n, 6, 10, QLatin1Char('0')), "vecchio");
@@ -597,6 +609,8 @@ TEST_F(UpdateRun, AlignmentLogsAreNotLeftBehindAndRunLogsAreBounded)
     EXPECT_TRUE(temp.entryList({own + QLatin1Char('*')}, QDir::Files).isEmpty()) << qPrintable(temp.entryList({own + QLatin1Char('*')}).join(QLatin1Char(' ')));
     EXPECT_FALSE(QFileInfo::exists(dead));
     EXPECT_FALSE(QFileInfo::exists(earlier));
+    EXPECT_FALSE(QFileInfo::exists(reused)) << "written before its pid's process started";
+    EXPECT_TRUE(QFile::remove(earlierLive)) << "a running program's log stays";
     EXPECT_TRUE(QFile::remove(live)) << "a running program's log stays";
 
     const QStringList kept = QDir(logs).entryList({QStringLiteral("UpdateVarKV *.txt")}, QDir::Files, QDir::Name);
