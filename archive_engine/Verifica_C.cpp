@@ -149,6 +149,14 @@ QString dataImpossibile(const KvValue &value, const QString &nome, bool registro
     return QString();
 }
 
+// A registration as the operator names it: number/year, from a row's second and third columns.
+QString numeroAnno(Recordset &row)
+{
+    const QString numero = row.field(1).value().toString().trimmed();
+    const int anno = row.field(2).value().toInt();
+    return anno == 0 ? numero : QStringLiteral("%1/%2").arg(numero).arg(anno);
+}
+
 // The date a row's DataRettifica holds, named for the operation that gave it.
 QString nomeDataRettifica()
 {
@@ -407,8 +415,12 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
         // registration or subject it comes before, and what the operator can do.
         if (Common::operationKind != Common::Cancelling) {
             const KvValue data = v("Data");
-            const QString consiglio = QStringLiteral(" Se la data è errata rispondere No e correggerla; se è quella giusta "
-                                                     "rispondere Sì: la registrazione avrà un numero successivo pur avendo una data anteriore.");
+            // A rectified registration keeps its number: only a new one would take a later number.
+            const QString consiglio = Common::operationKind == Common::Changing
+                                          ? QStringLiteral(" Se la data è errata rispondere No e correggerla; se è quella giusta "
+                                                           "rispondere Sì: la registrazione rettificata mantiene il suo numero.")
+                                          : QStringLiteral(" Se la data è errata rispondere No e correggerla; se è quella giusta "
+                                                           "rispondere Sì: la registrazione avrà un numero successivo pur avendo una data anteriore.");
             // The later date of the row read, "" when the registration's date is not before it.
             const auto later = [&data](const std::shared_ptr<Recordset> &latest) {
                 if (latest->eof() || !data.hasValue())
@@ -418,17 +430,20 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
             };
             const QString mia = display(data.toString());
             const auto warn = [&](const QString &text) { add(ErrorNumbers::EngineWarnings, text + consiglio, ErrorEntry::Warning); };
-            auto ultima = query(QStringLiteral("SELECT Data, idProgressivo FROM :otpregarchPrestazioni ORDER BY Data DESC, idPrestazione DESC LIMIT 1"));
+            auto ultima = query(QStringLiteral("SELECT Data, idProgressivo, AnnoProgressivo FROM :otpregarchPrestazioni"
+                                               " ORDER BY Data DESC, idPrestazione DESC LIMIT 1"));
             if (const QString dopo = later(ultima); !dopo.isEmpty())
                 warn(QStringLiteral("La data di registrazione %1 è precedente al %2, data della registrazione n. %3 già presente nell'archivio.")
-                         .arg(mia, display(dopo), ultima->field(1).value().toString().trimmed()));
-            auto rettificata = query(QStringLiteral("SELECT DataRettifica, idProgressivo FROM :otpregarchPrestazioni WHERE idProgressivo<>?"
+                         .arg(mia, display(dopo), numeroAnno(*ultima)));
+            // Another registration: another number, or the same number of another year.
+            auto rettificata = query(QStringLiteral("SELECT DataRettifica, idProgressivo, AnnoProgressivo FROM :otpregarchPrestazioni"
+                                                    " WHERE (idProgressivo<>? OR AnnoProgressivo IS NOT ?)"
                                                     " ORDER BY DataRettifica DESC, idPrestazione DESC LIMIT 1"),
-                                     {v("idProgressivo")});
+                                     {v("idProgressivo"), v("AnnoProgressivo")});
             if (const QString dopo = later(rettificata); !dopo.isEmpty())
                 warn(QStringLiteral("La data di registrazione %1 è precedente al %2, data della rettifica della registrazione n. %3 "
                                     "già presente nell'archivio.")
-                         .arg(mia, display(dopo), rettificata->field(1).value().toString().trimmed()));
+                         .arg(mia, display(dopo), numeroAnno(*rettificata)));
             auto variato = query(QStringLiteral("SELECT DataRettifica, Denominazione FROM :otpregarchSoggetti"
                                                 " ORDER BY DataRettifica DESC, idSoggetto DESC LIMIT 1"));
             if (const QString dopo = later(variato); !dopo.isEmpty())
@@ -450,7 +465,8 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
         // by its archive number.
         QString numero;
         if (Common::operationKind != Common::Registering)
-            numero = v("idProgressivo").toString();
+            numero = v("AnnoProgressivo").toInt() == 0 ? v("idProgressivo").toString()
+                                                       : QStringLiteral("%1/%2").arg(v("idProgressivo").toString().trimmed(), v("AnnoProgressivo").toString());
         else if (Common::hasCurrentRow() && Common::workingSet->fields().contains(QStringLiteral("NumeroRegistrazione")))
             numero = Common::value(QStringLiteral("NumeroRegistrazione"));
         appendLine(first, ServiceEntry, QStringLiteral("Prestazione n.: ") + numero);

@@ -279,7 +279,7 @@ TEST_F(Checks, ARegistrationDatedBeforeTheArchiveIsAWarning)
     registerOne();
     registerOn("20240310", 1);
     EXPECT_FALSE(manager->lastCallFailed());
-    expectShown(QStringLiteral("La data di registrazione 10/03/2024 è precedente al 15/03/2024, data della registrazione n. 000001 "
+    expectShown(QStringLiteral("La data di registrazione 10/03/2024 è precedente al 15/03/2024, data della registrazione n. 000001/2024 "
                                "già presente nell'archivio.") + kConsiglio,
                 ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
     EXPECT_EQ(registrations().size(), 2);
@@ -291,7 +291,7 @@ TEST_F(Checks, ARegistrationDatedBeforeTheArchiveIsAWarning)
     registerOn("20240318", 1);
     ASSERT_EQ(shownEntries().size(), 1);
     expectShown(QStringLiteral("La data di registrazione 18/03/2024 è precedente al 20/03/2024, data della rettifica della "
-                               "registrazione n. 000001 già presente nell'archivio.") + kConsiglio,
+                               "registrazione n. 000001/2024 già presente nell'archivio.") + kConsiglio,
                 ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
 
     // A later change of a subject.
@@ -318,7 +318,7 @@ TEST_F(Checks, ARectificationDateBeforeTheArchiveIsAWarning)
 
     const int later = registerOne({}, {{"DataRegistrazione", "20240325"}});
     const QString prestazione = QStringLiteral("La data immessa è inferiore alla data dell'ultima prestazione inserita nell'Regarch."
-                                               " Ultima prestazione: 25/03/2024!\r\nPrestazione n.: 000001");
+                                               " Ultima prestazione: 25/03/2024!\r\nPrestazione n.: 000001/2024");
     const int current = scalar("SELECT MIN(idPrestazione) FROM regarchPrestazioni WHERE idStato = 1").toInt();
     const QStringList before = snapshot();
     ui->answer(2);
@@ -334,7 +334,7 @@ TEST_F(Checks, ARectificationDateBeforeTheArchiveIsAWarning)
     ui->answer(2);
     rectify(current, "20240326");
     expectShown("La data immessa è inferiore alla data dell'ultima variazione inserita nell'Regarch. Ultima variazione: 30/03/2024!"
-                "\r\nPrestazione n.: 000001",
+                "\r\nPrestazione n.: 000001/2024",
                 kServiceEntry, ErrorEntry::Warning);
 
     const int client = scalar("SELECT MIN(IDSoggetto) FROM Soggetto").toInt();
@@ -345,7 +345,7 @@ TEST_F(Checks, ARectificationDateBeforeTheArchiveIsAWarning)
     ui->answer(2);
     rectify(current, "20240331");
     expectShown("La data immessa è inferiore alla data dell'ultima variazione inserita in anagrafica. Ultima variazione: 01/04/2024!"
-                "\r\nPrestazione n.: 000001",
+                "\r\nPrestazione n.: 000001/2024",
                 kServiceEntry, ErrorEntry::Warning);
 }
 

@@ -209,7 +209,7 @@ TEST_F(Rectifying, ARefusedCancellationNamesTheRegistrationNumber)
     ui->answer(2);
     EXPECT_FALSE(manager->EliminaPrestazione(named, "20240320"));
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(shownTexts(), QStringList{"Il cliente con codice 999 non esiste!\r\nPrestazione n.: 000001"});
+    EXPECT_EQ(shownTexts(), QStringList{"Il cliente con codice 999 non esiste!\r\nPrestazione n.: 000001/2024"});
 }
 
 TEST_F(Rectifying, ARegistrationStoredWithAnOverlongValueCanStillBeCancelled)

@@ -344,7 +344,7 @@ TEST_F(Registering, TheSamePersonTwiceIsRefusedAndEarlierFindingsStay)
     EXPECT_TRUE(manager->lastCallFailed());
     EXPECT_EQ(snapshot(), before);
     const QStringList shown = shownTexts();
-    EXPECT_TRUE(shown.contains("La data di registrazione 01/03/2024 è precedente al 15/03/2024, data della registrazione n. 000001 "
+    EXPECT_TRUE(shown.contains("La data di registrazione 01/03/2024 è precedente al 15/03/2024, data della registrazione n. 000001/2024 "
                                "già presente nell'archivio. Se la data è errata rispondere No e correggerla; se è quella giusta rispondere Sì: la registrazione avrà un numero successivo pur avendo una data anteriore."))
         << qPrintable(shown.join('\n'));
     EXPECT_TRUE(shown.contains("Non è possile inserire lo stesso soggetto con lo stesso incarico!\r\nPrestazione n.: 2"))

@@ -85,3 +85,23 @@ TEST_F(Years, CancellingOneYearsRegistrationLeavesTheSameNumberOfOtherYearsAlone
             EXPECT_EQ(row.value("idStato").toInt(), 2) << number;
     EXPECT_EQ(registration("000003", 2025).first().value("idStato").toInt(), 0);
 }
+
+// The date warnings of a rectification name registrations by number and year, count another
+// year's registration of the same number as another registration, and tell that the rectified
+// registration keeps its number.
+TEST_F(Years, ARectificationsDateWarningsTellTheYearsApart)
+{
+    const QMap<QString, int> first = registerYears({2024, 2025});
+    rectify(first.value("000001/2025"), "20260601");
+    ui = ScriptedInteraction::install();
+    rectify(first.value("000001/2024"), "20260602");
+    const QString consiglio = " Se la data è errata rispondere No e correggerla; se è quella giusta rispondere Sì: "
+                              "la registrazione rettificata mantiene il suo numero.";
+    EXPECT_EQ(shownTexts(),
+              (QStringList{"La data di registrazione 15/03/2024 è precedente al 01/05/2025, data della registrazione n. 000003/2025 "
+                           "già presente nell'archivio."
+                               + consiglio,
+                           "La data di registrazione 15/03/2024 è precedente al 01/06/2026, data della rettifica della registrazione "
+                           "n. 000001/2025 già presente nell'archivio."
+                               + consiglio}));
+}
