@@ -1,5 +1,11 @@
 #include "tests/archive_engine/ArchiveFixture.h"
+#include "platform/common/DatabaseCreator.h"
 #include "platform/controls/Interaction.h"
+#include "tests/support/FirmFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 // Numbers restart every year: a registration is its number in its year.
 class Years : public ArchiveFixture
@@ -104,4 +110,62 @@ TEST_F(Years, ARectificationsDateWarningsTellTheYearsApart)
                            "La data di registrazione 15/03/2024 è precedente al 01/06/2026, data della rettifica della registrazione "
                            "n. 000001/2025 già presente nell'archivio."
                                + consiglio}));
+}
+
+// An archive written before its rows kept the year gets it from the alignment: every version
+// the year of its registration's first row, a group crossing the 31st of December one year;
+// the registrations an earlier change of another year's registration retired are named, not
+// rewritten.
+TEST_F(Years, TheAlignmentGivesAnOldArchiveItsYearsAndNamesTheDamagedRegistrations)
+{
+    const QMap<QString, int> first = registerYears({2024});
+    const auto service = [&](const char *date) {
+        return work.addService({{work.addPerson({{"Cognome", "Neri"}, {"Denominazione", "Neri Anna"}})}},
+                               {{"DataRegistrazione", date}, {"DataFinePrestazione", "20251231"}});
+    };
+    manager->SalvaRegistrazioni({service("20241230"), service("20250102")}, true);
+    ASSERT_FALSE(manager->lastCallFailed());
+    const QMap<QString, int> next = registerYears({2025});
+    rectify(next.value("000002/2025"), "20250601");
+    EXPECT_TRUE(manager->EliminaPrestazione(first.value("000003/2024"), "20250602"));
+    // What the change by number alone did to the registrations of 2025.
+    databases().regarchConnection().Execute(
+        "UPDATE regarchPrestazioni SET idStato = 3, DataRettifica = '20250603' WHERE idProgressivo = '000001' AND AnnoProgressivo = 2025");
+    databases().regarchConnection().Execute(
+        "UPDATE regarchPrestazioni SET idStato = 2, DataRettifica = '20250602' WHERE idProgressivo = '000003' AND AnnoProgressivo = 2025");
+    const auto years = [] { return rows("SELECT idPrestazione, idProgressivo, Data, AnnoProgressivo FROM regarchPrestazioni ORDER BY 1"); };
+    const QList<QVariantMap> expected = years();
+    EXPECT_EQ(row("SELECT DISTINCT AnnoProgressivo FROM regarchPrestazioni WHERE idProgressivo = '000004'").value("AnnoProgressivo"), 2024);
+
+    databases().regarchConnection().Execute("DROP INDEX idx_regarchPrestazioni_progressivo_anno");
+    databases().regarchConnection().Execute("ALTER TABLE regarchPrestazioni DROP COLUMN AnnoProgressivo");
+    DatabaseCreator creator;
+    creator.setDictionaryPath(dictionaryFile());
+    const QString file = QFileInfo(firm.mainFile()).dir().filePath("Regarch001.mdb");
+    int tables = 0, columns = 0, views = 0;
+    ASSERT_TRUE(creator.AlignDatabase({"Regarch001", 1, QString(), file}, "Regarch", tables, columns, views));
+    EXPECT_EQ(columns, 1);
+    EXPECT_EQ(years(), expected);
+    const QString client = QStringLiteral("cliente ROSSI MARIO (codice %1)");
+    const auto clientOf = [](const char *number) {
+        return scalar(QStringLiteral("SELECT idCliente FROM regarchPrestazioni WHERE idProgressivo = '%1' AND AnnoProgressivo = 2025").arg(number))
+            .toString();
+    };
+    const QString together = ": annullata nello stesso giorno in cui è stata cambiata la registrazione con lo stesso numero dell'anno %1: "
+                             "verificare che l'annullamento fosse voluto.";
+    const QString clientOf2024 =
+        scalar("SELECT idCliente FROM regarchPrestazioni WHERE idProgressivo = '000003' AND AnnoProgressivo = 2024").toString();
+    EXPECT_EQ(creator.findings(),
+              (QStringList{"Registrazione n. 000001/2025, " + client.arg(clientOf("000001"))
+                               + ": nessuna sua versione è in vigore e non è stata annullata: la rettifica di una registrazione con lo "
+                                 "stesso numero l'ha tolta dall'archivio per errore. Verificarla.",
+                           "Registrazione n. 000003/2024, " + client.arg(clientOf2024) + together.arg("2025 (20250602)"),
+                           "Registrazione n. 000003/2025, " + client.arg(clientOf("000003")) + together.arg("2024 (20250602)")}));
+    QFile log(creator.logFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Da verificare: Registrazione n. 000001/2025"));
+
+    // Once aligned, nothing is left to give or to tell.
+    ASSERT_TRUE(creator.AlignDatabase({"Regarch001", 1, QString(), file}, "Regarch", tables, columns, views));
+    EXPECT_TRUE(creator.findings().isEmpty());
 }
