@@ -95,8 +95,11 @@ QString bloccoInvio(int first, bool frazionata, qsizetype restanti)
 bool RegarchManager_C::frame(const QString &suffix, const std::function<void(Call &)> &steps)
 {
     // A group's single calls count towards the group's outcome.
-    if (m_depth++ == 0)
+    if (m_depth++ == 0) {
         m_lastCallFailed = false;
+        m_primo = reporter().count();
+        Common::runDatesAsked = m_dateChieste;
+    }
     Call call;
     try {
         steps(call);
@@ -106,7 +109,8 @@ bool RegarchManager_C::frame(const QString &suffix, const std::function<void(Cal
     const bool failed = chiusura(call, suffix);
     if (failed)
         m_lastCallFailed = true;
-    --m_depth;
+    if (--m_depth == 0)
+        Common::runDatesAsked = false;
     // A question the operator declined before anything began is no failure: nothing was
     // done, and the caller goes on.
     return failed || call.declined;
@@ -136,7 +140,7 @@ void RegarchManager_C::commitTrans(Call &call)
 
 void RegarchManager_C::askWarnings()
 {
-    if (!m_verifica.vediWarning())
+    if (!m_verifica.vediWarning(m_primo))
         throw KvError(ErrorNumbers::Abandoned, QString());
 }
 
@@ -158,9 +162,10 @@ bool RegarchManager_C::chiusura(const Call &call, const QString &suffix)
         reporter().EndOperation();
     if (!call.pending)
         return false;
-    // What was collected has been shown or declined.
+    // What the call collected has been shown or declined; what its caller's list held before stays.
     if (call.pending->number() == ErrorNumbers::Abandoned)
-        reporter().Clear();
+        while (reporter().count() > m_primo)
+            reporter().Remove(reporter().count());
     if (call.began) {
         try {
             Common::rollbackTrans();
@@ -276,6 +281,29 @@ void RegarchManager_C::SalvaRegistrazioni(const QList<int> &IDPrestazioni, bool 
         commitTrans(call);
     });
     m_vediWarningSingolo = true;
+}
+
+bool RegarchManager_C::ConfermaDateConsolidamento(const QList<int> &IDPrestazioni)
+{
+    bool conferma = false;
+    reading(QStringLiteral(".RegarchManager_C.ConfermaDateConsolidamento"), [&] {
+        QStringList ids;
+        for (const int id : IDPrestazioni)
+            ids << QString::number(id);
+        if (ids.isEmpty()) {
+            conferma = true;
+            return;
+        }
+        const KvValue prima = Common::openMain(QStringLiteral("SELECT MIN(DataRegistrazione) FROM :otpPrestazioni WHERE IDPrestazione IN (")
+                                               + ids.join(QLatin1Char(','))
+                                               // A malformed date is refused by its own registration, compared with nothing.
+                                               + QStringLiteral(") AND length(DataRegistrazione) = 8 AND DataRegistrazione NOT GLOB '*[^0-9]*'"))
+                                  ->field(0)
+                                  .value();
+        conferma = !prima.hasValue() || prima.toString().trimmed().isEmpty() || m_verifica.confermaDateCiclo(prima.toString());
+    });
+    m_dateChieste = conferma && !m_lastCallFailed;
+    return m_dateChieste;
 }
 
 int RegarchManager_C::RecuperaPrestazione(int idPrestazioneRegarch)

@@ -27,6 +27,7 @@ public:
     bool SoggettoEliminabile(int idSoggettoAO) override;
 
     bool lastCallFailed() const override { return m_lastCallFailed; }
+    bool ConfermaDateConsolidamento(const QList<int> &IDPrestazioni) override;
 
 private:
     // The state of one writing call between its steps and its closing.
@@ -62,5 +63,9 @@ private:
     RegarchEngine_C m_engine;
     Verifica_C m_verifica;
     int m_depth = 0;
+    // The entries the error list held when the outermost call began: its caller's, not its own.
+    int m_primo = 0;
+    // The run's date question was asked and answered Yes, or there was nothing to ask.
+    bool m_dateChieste = false;
     bool m_lastCallFailed = false;
 };

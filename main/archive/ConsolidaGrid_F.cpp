@@ -339,6 +339,17 @@ void ConsolidaGrid_F::Consolida()
         // No events run from here to the end: the modal progress window keeps a second
         // run from starting while this one goes on.
         const std::unique_ptr<_RegarchManager_C> engine = Regarch::createManager();
+        // One date question for the whole run, before its first registration: the run's own
+        // registrations are not compared with one another.
+        ErrorReporter::instance().Clear();
+        QList<int> tutte;
+        for (const auto &invio : std::as_const(invii))
+            tutte += invio.first;
+        if (!engine->ConfermaDateConsolidamento(tutte)) {
+            if (engine->lastCallFailed())
+                ErrorReporter::instance().ShowErrors();
+            return;
+        }
         const qint64 ultima = ultimaRigaArchivio();
         bool fallito = false;
         {

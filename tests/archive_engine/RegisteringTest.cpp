@@ -498,3 +498,34 @@ TEST_F(Registering, ProcessesRegisteringTheSameServicesAtOnceRegisterEachOnceAnd
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Prestazioni").toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM regarchSoggetti").toInt(), kServices);
 }
+
+// The engine judges only what its own call collected: an entry an earlier call left (a
+// refusal, an abandonment, a caller's own finding) neither refuses the next registration nor
+// is shown by it, and stays in the list for its caller.
+TEST_F(Registering, AnEarlierCallsEntriesNeitherRefuseNorShowWithTheNextRegistration)
+{
+    manager->SalvaRegistrazione(work.addService({{work.addPerson()}}, {{"Descrizione", ""}}));
+    ASSERT_TRUE(manager->lastCallFailed());
+    errors().Add(1234, "Un errore del chiamante", "Chiamante");
+    const QList<ErrorEntry> left = errors().entries();
+    ASSERT_GE(left.size(), 2);
+    ui = ScriptedInteraction::install();
+
+    manager->SalvaRegistrazione(work.addService({{work.addPerson()}}));
+    EXPECT_FALSE(manager->lastCallFailed());
+    EXPECT_EQ(registrations().size(), 1);
+    EXPECT_TRUE(ui->shown().isEmpty());
+    ASSERT_EQ(errors().count(), left.size());
+    for (int i = 0; i < left.size(); ++i)
+        EXPECT_EQ(errors().item(i + 1).description, left.at(i).description);
+
+    // A warning of its own is asked alone, and declining it leaves the earlier entries as well.
+    ui->answer(2);
+    manager->SalvaRegistrazione(work.addService({{work.addPerson()}}, {{"DataRegistrazione", "20240301"}}));
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_EQ(registrations().size(), 1);
+    ASSERT_EQ(shownEntries().size(), 1);
+    EXPECT_TRUE(shownEntries().first().description.startsWith("La data di registrazione 01/03/2024"));
+    EXPECT_EQ(errors().count(), left.size() + 1);
+    EXPECT_EQ(errors().item(left.size()).description, left.last().description);
+}

@@ -33,7 +33,8 @@ protected:
         // An earlier year's registration precedes the archive's latest: the operator goes on.
         ui->answer(1);
         if (!date.isEmpty())
-            databases().tempConnection().Execute(QStringLiteral("UPDATE tmpPrestazioni SET DataRegistrazione = '%1'").arg(date));
+            databases().tempConnection().Execute(
+                QStringLiteral("UPDATE tmpPrestazioni SET DataRegistrazione = '%1', DataFinePrestazione = '%2'").arg(date, date.left(4) + "1231"));
         const bool split = scalar(QStringLiteral("SELECT TipoRegistrazione FROM regarchPrestazioni WHERE idPrestazione = %1").arg(row)).toInt() == 1;
         if (split)
             manager->ModificaFrazionata(copy, row, dataRettifica);
