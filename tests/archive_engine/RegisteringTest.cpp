@@ -529,3 +529,41 @@ TEST_F(Registering, AnEarlierCallsEntriesNeitherRefuseNorShowWithTheNextRegistra
     EXPECT_EQ(errors().count(), left.size() + 1);
     EXPECT_EQ(errors().item(left.size()).description, left.last().description);
 }
+
+// A split group is registered as the working register holds it when the call runs: a member
+// another workstation unlinked after the tick stays a single service and the operator is told;
+// a group another workstation registered first is told as only that.
+TEST_F(Registering, ASplitGroupIsRegisteredAsTheWorkingRegisterHoldsItUnderTheLock)
+{
+    const int person = work.addPerson();
+    QList<int> group;
+    for (const char *day : {"20240401", "20240402", "20240403"})
+        group << work.addService({{person}}, {{"DataRegistrazione", day}, {"ImportoEuro", 6000.0}});
+    for (const int id : group)
+        work.update("Prestazioni", "IDPrestazione", id, {{"Frazione", -group.first()}});
+    // Unlinked on another workstation after the tick.
+    work.update("Prestazioni", "IDPrestazione", group.at(1), {{"Frazione", 0}});
+    const int numero = scalar(QStringLiteral("SELECT NumeroRegistrazione FROM Prestazioni WHERE IDPrestazione = %1").arg(group.at(1))).toInt();
+    ui->answer(1);
+    manager->SalvaRegistrazioni(group, true);
+    EXPECT_FALSE(manager->lastCallFailed());
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("La prestazione n. %1 del 02/04/2024 non fa più parte del gruppo frazionato: è stata "
+                                                       "staccata dal gruppo da un'altra postazione dopo la selezione. Il gruppo viene "
+                                                       "registrato senza di essa; la prestazione resta una prestazione singola, da "
+                                                       "consolidare a parte.")
+                                            .arg(numero)});
+    QStringList multiple;
+    for (const QVariantMap &row : registrations())
+        multiple << row.value("Multipla").toString();
+    EXPECT_EQ(multiple, (QStringList{QString::number(group.at(0)), QString::number(group.at(2))}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Prestazioni").toInt(), 1);
+
+    // The loser of two workstations consolidating the same group reads only what happened.
+    ui = ScriptedInteraction::install();
+    errors().Clear();
+    manager = Regarch::createManager();
+    manager->SalvaRegistrazioni({group.at(0), group.at(2)}, true);
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_EQ(shownTexts(), QStringList{kAlreadyRegistered});
+    EXPECT_EQ(registrations().size(), 2);
+}
