@@ -2,6 +2,8 @@
 #include "platform/common/DatabaseCreator.h"
 #include "platform/controls/Interaction.h"
 #include "tests/support/FirmFiles.h"
+#include "tests/support/InProcesses.h"
+#include "tests/support/KilledRuns.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,4 +171,109 @@ TEST_F(Years, TheAlignmentGivesAnOldArchiveItsYearsAndNamesTheDamagedRegistratio
     // Once aligned, nothing is left to give or to tell.
     ASSERT_TRUE(creator.AlignDatabase({"Regarch001", 1, QString(), file}, "Regarch", tables, columns, views));
     EXPECT_TRUE(creator.findings().isEmpty());
+}
+
+// Two workstations, each rectifying the registration 000001 of its own year, both opened
+// before either saves: neither change touches the other's registration, and both go through.
+TEST_F(Years, TwoWorkstationsRectifyingTheSameNumberOfTwoYearsBothGoThrough)
+{
+    const QMap<QString, int> first = registerYears({2024, 2025});
+    const QStringList outcomes = inProcesses(2, [&](int process) {
+        if (!databases().OpenTemp())
+            return QStringLiteral("no temporary database");
+        manager = Regarch::createManager();
+        const int row = first.value(process == 0 ? "000001/2024" : "000001/2025");
+        const int copy = manager->RecuperaPrestazione(row);
+        reachedInProcesses(QStringLiteral("aperta%1").arg(process));
+        if (copy == 0 || !waitInProcesses(QStringLiteral("aperta%1").arg(1 - process)))
+            return QStringLiteral("not opened");
+        ui->answer(1);
+        errors().Clear();
+        manager->ModificaPrestazione(copy, row, QStringLiteral("2026060%1").arg(process + 1));
+        return manager->lastCallFailed() ? errors().entries().value(0).description : QStringLiteral("ok");
+    });
+    EXPECT_EQ(outcomes, (QStringList{"ok", "ok"}));
+    for (const int year : {2024, 2025}) {
+        QStringList states;
+        for (const QVariantMap &row : registration("000001", year))
+            states << row.value("idStato").toString() + ':' + row.value("DataRettifica").toString().trimmed();
+        EXPECT_EQ(states, (QStringList{QStringLiteral("3:2026060%1").arg(year - 2023), QStringLiteral("1:2026060%1").arg(year - 2023)}))
+            << year;
+    }
+}
+
+// Rectifications and consolidations over two years of registrations with the same numbers,
+// killed at random moments: every registration keeps exactly one version in force (or its
+// cancellation), with all its services, and no registration of one year is touched by a change
+// of the other's.
+TEST_F(Years, RectificationsAndConsolidationsKilledAtAnyMomentLeaveEveryRegistrationWhole)
+{
+    registerYears({2024, 2025});
+    // Groups still to consolidate, of both years.
+    for (int g = 0; g < 8; ++g) {
+        const int person = work.addPerson();
+        QList<int> members;
+        for (const char *day : {"1201", "1202"})
+            members << work.addService({{person}}, {{"DataRegistrazione", QString::number(2024 + g % 2) + day}, {"ImportoEuro", 6000.0}});
+        for (const int id : members)
+            work.update("Prestazioni", "IDPrestazione", id, {{"Frazione", -members.first()}});
+    }
+    const QString folder = QFileInfo(firm.mainFile()).dir().path();
+    const auto check = [](int round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM regarchPrestazioni WHERE AnnoProgressivo IS NULL").toInt(), 0);
+        // One version in force per registration, or none for a cancelled one.
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT idProgressivo, AnnoProgressivo FROM regarchPrestazioni WHERE idStato IN (0, 1, 4)"
+                         " GROUP BY 1, 2 HAVING COUNT(DISTINCT idRettificato) > 1)").toInt(), 0);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT idProgressivo, AnnoProgressivo FROM regarchPrestazioni GROUP BY 1, 2"
+                         " HAVING SUM(idStato IN (0, 1, 4)) = 0 AND SUM(idStato = 2) = 0)").toInt(), 0);
+        // The version in force holds every service of the registration.
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT idProgressivo, AnnoProgressivo, COUNT(DISTINCT Multipla) AS n,"
+                         " COUNT(DISTINCT CASE WHEN idStato IN (0, 1, 4) THEN Multipla END) AS vigore FROM regarchPrestazioni"
+                         " GROUP BY 1, 2 HAVING vigore > 0 AND vigore <> n)").toInt(), 0);
+        // A service is either still to consolidate or registered, never both nor neither.
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Prestazioni WHERE IDPrestazione IN (SELECT Multipla FROM regarchPrestazioni)").toInt(), 0);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Prestazioni").toInt() + scalar("SELECT COUNT(DISTINCT Multipla) FROM regarchPrestazioni").toInt(),
+                  24);
+    };
+    const int killed = killedRuns(
+        12, 1500, folder,
+        [&](const QString &parent) {
+            DatabaseManager &manager = databases();
+            manager.Close();
+            ASSERT_TRUE(manager.OpenMain({"Kestrova", 1, QString(), QDir(parent).filePath(QFileInfo(firm.mainFile()).fileName())}));
+            ASSERT_TRUE(manager.OpenRegarch({"Regarch", 1, QString(), QDir(parent).filePath("Regarch001.mdb")}));
+            ASSERT_TRUE(manager.OpenTemp());
+            for (int i = 0; i < 1000; ++i)
+                ui->answer(1);
+            auto own = Regarch::createManager();
+            for (const QString &gruppo : scalar("SELECT group_concat(DISTINCT Frazione) FROM Prestazioni WHERE Frazione <> 0").toString().split(
+                     ',', Qt::SkipEmptyParts)) {
+                QList<int> members;
+                for (const QVariantMap &row : rows("SELECT IDPrestazione FROM Prestazioni WHERE Frazione = " + gruppo + " ORDER BY 1"))
+                    members << row.value("IDPrestazione").toInt();
+                errors().Clear();
+                own->SalvaRegistrazioni(members, true);
+            }
+            // Then every registration in force, the two years' alternately.
+            for (const QVariantMap &row :
+                 rows("SELECT MAX(idPrestazione) AS id, MAX(TipoRegistrazione) AS tipo FROM regarchPrestazioni WHERE idStato IN (0, 1, 4)"
+                      " GROUP BY idProgressivo, AnnoProgressivo ORDER BY idProgressivo, AnnoProgressivo")) {
+                const int id = row.value("id").toInt();
+                errors().Clear();
+                const int copy = own->RecuperaPrestazione(id);
+                if (copy == 0)
+                    continue;
+                errors().Clear();
+                if (row.value("tipo").toInt() == 1)
+                    own->ModificaFrazionata(copy, id, "20261201");
+                else
+                    own->ModificaPrestazione(copy, id, "20261201");
+            }
+            manager.Close();
+        },
+        check);
+    EXPECT_GE(killed, 3);
+    check(-1);
+    EXPECT_GT(scalar("SELECT COUNT(*) FROM regarchPrestazioni WHERE idRettificato <> 0").toInt(), 0);
 }
