@@ -409,6 +409,8 @@ int RegarchManager_C::RecuperaPrestazione(int idPrestazioneRegarch)
         // Changed or cancelled by another workstation since it was listed here.
         if (const QString rifiuto = fuoriVigore(idPrestazioneRegarch); !rifiuto.isEmpty())
             throw KvError(ErrorNumbers::UserMessage, rifiuto);
+        // A row without its year cannot tell its registration's rows from another year's.
+        Prestazioni_C::registrazione(idPrestazioneRegarch);
 
         // The copy takes the service's Multipla as its id, so that the rows a rectification
         // writes from it keep the Multipla of the versions before them.

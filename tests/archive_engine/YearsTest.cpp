@@ -277,3 +277,31 @@ TEST_F(Years, RectificationsAndConsolidationsKilledAtAnyMomentLeaveEveryRegistra
     check(-1);
     EXPECT_GT(scalar("SELECT COUNT(*) FROM regarchPrestazioni WHERE idRettificato <> 0").toInt(), 0);
 }
+
+// A row the update of the archive has not given its year is neither changed nor cancelled:
+// its number alone would name the registration of every year.
+TEST_F(Years, ARowWithoutItsYearIsNeitherChangedNorCancelled)
+{
+    const QMap<QString, int> first = registerYears({2024, 2025});
+    databases().regarchConnection().Execute("UPDATE regarchPrestazioni SET AnnoProgressivo = NULL WHERE idProgressivo = '000001'");
+    const QStringList before = snapshot();
+    const QString refusal = "La registrazione n. 000001 non indica l'anno del suo numero: l'archivio non è stato aggiornato. "
+                            "Eseguire l'aggiornamento dei database e ripetere l'operazione.";
+    EXPECT_EQ(manager->RecuperaPrestazione(first.value("000001/2024")), 0);
+    EXPECT_EQ(errors().entries().value(0).description, refusal);
+    // A copy made before the row lost its year: the change is refused as well.
+    errors().Clear();
+    databases().regarchConnection().Execute("UPDATE regarchPrestazioni SET AnnoProgressivo = 2024 WHERE idPrestazione = "
+                                            + QString::number(first.value("000001/2024")));
+    const int copy = manager->RecuperaPrestazione(first.value("000001/2024"));
+    ASSERT_NE(copy, 0);
+    databases().regarchConnection().Execute("UPDATE regarchPrestazioni SET AnnoProgressivo = NULL WHERE idProgressivo = '000001'");
+    ui->answer(1);
+    manager->ModificaPrestazione(copy, first.value("000001/2024"), "20260601");
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_TRUE(shownTexts().contains(refusal)) << qPrintable(shownTexts().join('\n'));
+    ui = ScriptedInteraction::install();
+    EXPECT_FALSE(manager->EliminaPrestazione(first.value("000001/2025"), "20260601"));
+    EXPECT_TRUE(shownTexts().contains(refusal)) << qPrintable(shownTexts().join('\n'));
+    EXPECT_EQ(snapshot(), before);
+}
