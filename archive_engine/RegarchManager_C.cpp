@@ -1,6 +1,7 @@
 #include "archive_engine/RegarchManager_C.h"
 #include "archive_engine/Common.h"
 #include "platform/common/CommonUtility.h"
+#include "platform/common/DatabaseConnection.h"
 #include "platform/common/DatabaseManager.h"
 #include "platform/controls/Interaction.h"
 #include "platform/data/Recordset.h"
@@ -109,12 +110,12 @@ bool giaRegistrata(int first)
     return registrata;
 }
 
-// The rows of this program's changes that took registrations out of force, with the
-// fraction (its position in its registration, 0 for a single) the change went through.
+// The rows of this program's changes that took registrations out of force, by archive file,
+// with the fraction (its position in its registration, 0 for a single) the change went through.
 QHash<int, int> &ritirateQui()
 {
-    static QHash<int, int> righe;
-    return righe;
+    static QHash<QString, QHash<int, int>> righe;
+    return righe[Common::context().regarchConnection->filePath()];
 }
 
 } // namespace

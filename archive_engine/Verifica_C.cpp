@@ -498,12 +498,15 @@ QStringList Verifica_C::dateSuccessive(const KvValue &data, const KvValue &numer
         return date.hasValue() && data.toString() < date.toString() ? date.toString() : QString();
     };
     const QString mia = display(data.toString());
+    // Another registration: another number, or the same number of another year; the
+    // registration's own versions and fractions are not what it precedes.
     auto ultima = query(QStringLiteral("SELECT Data, idProgressivo, AnnoProgressivo FROM :otpregarchPrestazioni"
-                                       " ORDER BY Data DESC, idPrestazione DESC LIMIT 1"));
+                                       " WHERE (idProgressivo<>? OR AnnoProgressivo IS NOT ?)"
+                                       " ORDER BY Data DESC, idPrestazione DESC LIMIT 1"),
+                        {numero, anno});
     if (const QString dopo = later(ultima); !dopo.isEmpty())
         testi << QStringLiteral("La data di registrazione %1 è precedente al %2, data della registrazione n. %3 già presente nell'archivio.")
                      .arg(mia, display(dopo), numeroAnno(*ultima));
-    // Another registration: another number, or the same number of another year.
     auto rettificata = query(QStringLiteral("SELECT DataRettifica, idProgressivo, AnnoProgressivo FROM :otpregarchPrestazioni"
                                             " WHERE (idProgressivo<>? OR AnnoProgressivo IS NOT ?)"
                                             " ORDER BY DataRettifica DESC, idPrestazione DESC LIMIT 1"),

@@ -305,3 +305,15 @@ TEST_F(Years, ARowWithoutItsYearIsNeitherChangedNorCancelled)
     EXPECT_TRUE(shownTexts().contains(refusal)) << qPrintable(shownTexts().join('\n'));
     EXPECT_EQ(snapshot(), before);
 }
+
+// The latest registration a rectification's date is compared with is another registration:
+// the latest one rectified to an earlier day precedes nothing but its own versions.
+TEST_F(Years, TheLatestRegistrationRectifiedToAnEarlierDayPrecedesNothing)
+{
+    const QMap<QString, int> first = registerYears({2024});
+    const int copy = manager->RecuperaPrestazione(first.value("000003/2024"));
+    databases().tempConnection().Execute("UPDATE tmpPrestazioni SET DataRegistrazione = '20240420'");
+    manager->ModificaPrestazione(copy, first.value("000003/2024"), "20240601");
+    EXPECT_FALSE(manager->lastCallFailed());
+    EXPECT_TRUE(shownTexts().isEmpty()) << qPrintable(shownTexts().join('\n'));
+}
