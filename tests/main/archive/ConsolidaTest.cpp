@@ -307,6 +307,23 @@ TEST_F(Consolidation, ARunAsksAboutItsDatesOnceAndOnlyAgainstTheArchiveBeforeIt)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT idProgressivo) FROM regarchPrestazioni")), QStringLiteral("123"));
 }
 
+// A group crossing the 31st of December is one registration of the year its number was
+// drawn in, and the run's summary says so.
+TEST_F(Consolidation, AGroupCrossingTheYearsEndIsOneRegistrationOfItsYear)
+{
+    const int person = work->addPerson();
+    const int december = service(person, "Paghe", 100, {{"DataRegistrazione", "20241230"}});
+    service(person, "Paghe", 100, {{"DataRegistrazione", "20250102"}});
+    ConsolidaGrid_F *form = openFromMenu();
+    ASSERT_NE(form, nullptr);
+    form->SetCheckValue(bookmarkOf(form, december), true);
+    typePin(QStringLiteral("12345"));
+    press("Consolida");
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT idProgressivo || '/' || AnnoProgressivo FROM regarchPrestazioni")),
+              QStringList{"000001/2024"});
+    EXPECT_EQ(navigator().statusText(), QStringLiteral("Consolidate 2 prestazioni: registrazione n. 1 del 2024."));
+}
+
 TEST_F(Consolidation, NoTickOrACancelledPinRegisterNothingAndKeepTheTicks)
 {
     const int big = service(bianchi, "Consulenza", 15000);
