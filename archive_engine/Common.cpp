@@ -19,6 +19,7 @@ int Common::rowRole = Common::PlainRow;
 std::shared_ptr<Recordset> Common::workingSet;
 int Common::s_failures = 0;
 int Common::numberYear = 0;
+bool Common::runDatesAsked = false;
 
 namespace {
 

@@ -115,6 +115,9 @@ public:
     static int failuresReported() { return s_failures; }
     // The year of the number drawn last ("pro"), 0 when none was drawn.
     static int numberYear;
+    // A consolidation run has asked its one date question: its registrations are not
+    // compared with the archive's dates one by one.
+    static bool runDatesAsked;
 
 private:
     static QString nextNumber();

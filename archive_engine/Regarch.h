@@ -25,5 +25,9 @@ __attribute__((visibility("default"))) std::unique_ptr<_RegarchManager_C> create
 // A name as the archive writes it (in capitals, accented vowels as the vowel and "´",
 // apostrophes as "´"), so that a name typed in a search finds the one stored.
 __attribute__((visibility("default"))) QString regolaNomi(const QString &text);
+// Why a service's end date (yyyymmdd, blank for none) cannot be stored with the service's
+// date: a day that does not exist, or a day before the service's; "" when it can. An end
+// after today is a planned end.
+__attribute__((visibility("default"))) QString rifiutoDataFine(const QString &fine, const QString &data);
 
 } // namespace Regarch

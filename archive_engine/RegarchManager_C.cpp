@@ -1,10 +1,14 @@
 #include "archive_engine/RegarchManager_C.h"
 #include "archive_engine/Common.h"
+#include "platform/common/CommonUtility.h"
+#include "platform/common/DatabaseConnection.h"
 #include "platform/common/DatabaseManager.h"
 #include "platform/controls/Interaction.h"
 #include "platform/data/Recordset.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
+
+#include <QHash>
 
 namespace {
 
@@ -49,7 +53,7 @@ ErrorReporter &reporter()
 }
 
 // The registration of an archive row (its number in its year), its rows in force.
-const QString kGroup = QStringLiteral(" SELECT idPrestazione,idProgressivo,Multipla FROM :otpregarchPrestazioni"
+const QString kGroup = QStringLiteral(" SELECT idPrestazione,idProgressivo,Multipla,idFrazione FROM :otpregarchPrestazioni"
                                       " WHERE idStato IN(@:TSt_Nuovo@,@:TSt_VariatoNuovo@,@:TSt_VariatoNuovoRagSoc@)"
                                       " AND (idProgressivo,AnnoProgressivo)=(SELECT idProgressivo,AnnoProgressivo FROM :otpregarchPrestazioni"
                                       " WHERE idPrestazione=:idPrestazioneRegarch)");
@@ -58,6 +62,7 @@ struct GroupRow
 {
     int idPrestazione;
     KvValue multipla;
+    int frazione;
 };
 
 QList<GroupRow> groupRows(const QString &sqlTemplate, int idPrestazioneRegarch)
@@ -65,7 +70,8 @@ QList<GroupRow> groupRows(const QString &sqlTemplate, int idPrestazioneRegarch)
     QList<GroupRow> rows;
     auto read = Common::openArchive(sqlTemplate, {{QStringLiteral(":idPrestazioneRegarch"), QString::number(idPrestazioneRegarch)}});
     for (; !read->eof(); read->MoveNext())
-        rows.append({read->value(QStringLiteral("idPrestazione")).toInt(), read->value(QStringLiteral("Multipla"))});
+        rows.append({read->value(QStringLiteral("idPrestazione")).toInt(), read->value(QStringLiteral("Multipla")),
+                     read->value(QStringLiteral("idFrazione")).toInt()});
     return rows;
 }
 
@@ -90,13 +96,86 @@ QString bloccoInvio(int first, bool frazionata, qsizetype restanti)
         .arg(chi);
 }
 
+// Whether the only error found since first is that another workstation registered the service.
+bool giaRegistrata(int first)
+{
+    bool registrata = false;
+    for (int i = first + 1; i <= reporter().count(); ++i) {
+        if (!reporter().item(i).isError())
+            continue;
+        if (reporter().item(i).description != kAlreadyRegistered)
+            return false;
+        registrata = true;
+    }
+    return registrata;
+}
+
+// The rows of this program's changes that took registrations out of force, by archive file,
+// with the fraction (its position in its registration, 0 for a single) the change went through.
+QHash<int, int> &ritirateQui()
+{
+    static QHash<QString, QHash<int, int>> righe;
+    return righe[Common::context().regarchConnection->filePath()];
+}
+
 } // namespace
+
+QList<int> RegarchManager_C::gruppoInVigore(const QList<int> &IDPrestazioni)
+{
+    QStringList ids;
+    for (const int id : IDPrestazioni)
+        ids << QString::number(id);
+    if (ids.isEmpty())
+        return IDPrestazioni;
+    struct Membro
+    {
+        int id;
+        qint64 frazione;
+        QString numero;
+        QString data;
+    };
+    QList<Membro> membri;
+    auto letti = Common::openMain(QStringLiteral("SELECT IDPrestazione, Frazione, NumeroRegistrazione, DataRegistrazione FROM :otpPrestazioni"
+                                                 " WHERE IDPrestazione IN (")
+                                  + ids.join(QLatin1Char(',')) + QLatin1Char(')'));
+    for (; !letti->eof(); letti->MoveNext())
+        membri.append({letti->field(0).value().toInt(), letti->field(1).value().toLongLong(), letti->field(2).value().toString(),
+                       letti->field(3).value().toString()});
+    // The group the members still share: a member another workstation has registered is gone
+    // from the working register and is the registration's to tell.
+    qint64 gruppo = 0;
+    for (const Membro &membro : std::as_const(membri))
+        if (membro.frazione != 0) {
+            gruppo = membro.frazione;
+            break;
+        }
+    if (gruppo == 0)
+        return IDPrestazioni;
+    QList<int> prestazioni;
+    for (auto righe = Common::openMain(QStringLiteral("SELECT IDPrestazione FROM :otpPrestazioni WHERE Frazione = :gruppo"
+                                                      " ORDER BY DataRegistrazione, IDPrestazione"),
+                                       {{QStringLiteral(":gruppo"), QString::number(gruppo)}});
+         !righe->eof(); righe->MoveNext())
+        prestazioni << righe->field(0).value().toInt();
+    for (const Membro &membro : std::as_const(membri))
+        if (membro.frazione != gruppo)
+            reporter().Add(ErrorNumbers::EngineWarnings,
+                           QStringLiteral("La prestazione n. %1 del %2 non fa più parte del gruppo frazionato: è stata staccata dal gruppo "
+                                          "da un'altra postazione dopo la selezione. Il gruppo viene registrato senza di essa; la "
+                                          "prestazione resta una prestazione singola, da consolidare a parte.")
+                               .arg(membro.numero.trimmed(), Common::context().utility->DateToDisplay(membro.data)),
+                           Common::LibraryName, ErrorEntry::Warning);
+    return prestazioni;
+}
 
 bool RegarchManager_C::frame(const QString &suffix, const std::function<void(Call &)> &steps)
 {
     // A group's single calls count towards the group's outcome.
-    if (m_depth++ == 0)
+    if (m_depth++ == 0) {
         m_lastCallFailed = false;
+        m_primo = reporter().count();
+        Common::runDatesAsked = m_dateChieste;
+    }
     Call call;
     try {
         steps(call);
@@ -106,7 +185,8 @@ bool RegarchManager_C::frame(const QString &suffix, const std::function<void(Cal
     const bool failed = chiusura(call, suffix);
     if (failed)
         m_lastCallFailed = true;
-    --m_depth;
+    if (--m_depth == 0)
+        Common::runDatesAsked = false;
     // A question the operator declined before anything began is no failure: nothing was
     // done, and the caller goes on.
     return failed || call.declined;
@@ -136,7 +216,7 @@ void RegarchManager_C::commitTrans(Call &call)
 
 void RegarchManager_C::askWarnings()
 {
-    if (!m_verifica.vediWarning())
+    if (!m_verifica.vediWarning(m_primo))
         throw KvError(ErrorNumbers::Abandoned, QString());
 }
 
@@ -158,9 +238,10 @@ bool RegarchManager_C::chiusura(const Call &call, const QString &suffix)
         reporter().EndOperation();
     if (!call.pending)
         return false;
-    // What was collected has been shown or declined.
+    // What the call collected has been shown or declined; what its caller's list held before stays.
     if (call.pending->number() == ErrorNumbers::Abandoned)
-        reporter().Clear();
+        while (reporter().count() > m_primo)
+            reporter().Remove(reporter().count());
     if (call.began) {
         try {
             Common::rollbackTrans();
@@ -200,7 +281,16 @@ QString RegarchManager_C::fuoriVigore(int idPrestazioneRegarch)
     // A row that is not there at all is the writer's to refuse.
     if (riga->eof() || riga->field(0).value().toInt() != 0)
         return QString();
-    return riga->field(1).value().toInt() != 0 ? kCancelledElsewhere : kChangedElsewhere;
+    if (riga->field(1).value().toInt() != 0)
+        return kCancelledElsewhere;
+    // This program's own change retired it: through another fraction of its group, or from a
+    // form still open on the version before.
+    if (const auto qui = ritirateQui().constFind(idPrestazioneRegarch); qui != ritirateQui().cend())
+        return *qui > 0 ? QStringLiteral("La registrazione è stata modificata da questa postazione, attraverso la frazione %1: "
+                                         "riaprirla dall'elenco.")
+                              .arg(*qui)
+                        : QStringLiteral("La registrazione è stata modificata da questa postazione: riaprirla dall'elenco.");
+    return kChangedElsewhere;
 }
 
 bool RegarchManager_C::inVigore(int idPrestazioneRegarch, const QString &suffix)
@@ -265,17 +355,45 @@ void RegarchManager_C::SalvaRegistrazioni(const QList<int> &IDPrestazioni, bool 
         // the services after it would only be refused for its findings. The operator is
         // told which registration stops the others and what to do.
         const int first = reporter().count();
-        for (qsizetype i = 0; i < IDPrestazioni.size(); ++i) {
+        // The group as the working register holds it now, under the lock.
+        const QList<int> prestazioni = frazionata ? gruppoInVigore(IDPrestazioni) : IDPrestazioni;
+        for (qsizetype i = 0; i < prestazioni.size(); ++i) {
             if (Verifica_C::erroriDopo(first)) {
-                reporter().Add(ErrorNumbers::UserMessage, bloccoInvio(first, frazionata, IDPrestazioni.size() - i), Common::LibraryName);
+                // Registered by another workstation meanwhile: the whole group went with it,
+                // and nothing is left to correct.
+                if (!(frazionata && giaRegistrata(first)))
+                    reporter().Add(ErrorNumbers::UserMessage, bloccoInvio(first, frazionata, prestazioni.size() - i), Common::LibraryName);
                 break;
             }
-            SalvaRegistrazione(IDPrestazioni.at(i));
+            SalvaRegistrazione(prestazioni.at(i));
         }
         askWarnings();
         commitTrans(call);
     });
     m_vediWarningSingolo = true;
+}
+
+bool RegarchManager_C::ConfermaDateConsolidamento(const QList<int> &IDPrestazioni)
+{
+    bool conferma = false;
+    reading(QStringLiteral(".RegarchManager_C.ConfermaDateConsolidamento"), [&] {
+        QStringList ids;
+        for (const int id : IDPrestazioni)
+            ids << QString::number(id);
+        if (ids.isEmpty()) {
+            conferma = true;
+            return;
+        }
+        const KvValue prima = Common::openMain(QStringLiteral("SELECT MIN(DataRegistrazione) FROM :otpPrestazioni WHERE IDPrestazione IN (")
+                                               + ids.join(QLatin1Char(','))
+                                               // A malformed date is refused by its own registration, compared with nothing.
+                                               + QStringLiteral(") AND length(DataRegistrazione) = 8 AND DataRegistrazione NOT GLOB '*[^0-9]*'"))
+                                  ->field(0)
+                                  .value();
+        conferma = !prima.hasValue() || prima.toString().trimmed().isEmpty() || m_verifica.confermaDateCiclo(prima.toString());
+    });
+    m_dateChieste = conferma && !m_lastCallFailed;
+    return m_dateChieste;
 }
 
 int RegarchManager_C::RecuperaPrestazione(int idPrestazioneRegarch)
@@ -292,6 +410,8 @@ int RegarchManager_C::RecuperaPrestazione(int idPrestazioneRegarch)
         // Changed or cancelled by another workstation since it was listed here.
         if (const QString rifiuto = fuoriVigore(idPrestazioneRegarch); !rifiuto.isEmpty())
             throw KvError(ErrorNumbers::UserMessage, rifiuto);
+        // A row without its year cannot tell its registration's rows from another year's.
+        Prestazioni_C::registrazione(idPrestazioneRegarch);
 
         // The copy takes the service's Multipla as its id, so that the rows a rectification
         // writes from it keep the Multipla of the versions before them.
@@ -350,9 +470,28 @@ int RegarchManager_C::RecuperaPrestazione(int idPrestazioneRegarch)
     return failed ? 0 : copia;
 }
 
+void RegarchManager_C::ricordaRitirate(int idPrestazioneRegarch)
+{
+    // The fraction the change went through, by its position among the group's fractions.
+    const QList<GroupRow> gruppo = groupRows(kGroup + QStringLiteral(" ORDER BY idFrazione"), idPrestazioneRegarch);
+    QList<int> frazioni;
+    int attraverso = 0;
+    for (const GroupRow &riga : gruppo) {
+        if (riga.frazione > 0 && !frazioni.contains(riga.frazione))
+            frazioni << riga.frazione;
+        if (riga.idPrestazione == idPrestazioneRegarch && riga.frazione > 0)
+            attraverso = riga.frazione;
+    }
+    m_ritirande.clear();
+    for (const GroupRow &riga : gruppo)
+        m_ritirande.insert(riga.idPrestazione, static_cast<int>(frazioni.indexOf(attraverso) + 1));
+}
+
 void RegarchManager_C::ModificaPrestazione(int idPrestazioneAO, int idPrestazioneRegarch, const QString &DataRettifica)
 {
-    frame(QStringLiteral(".RegarchManager_C.ModificaPrestazione"), [&](Call &call) {
+    if (m_depth == 0)
+        m_ritirande.clear();
+    const bool failed = frame(QStringLiteral(".RegarchManager_C.ModificaPrestazione"), [&](Call &call) {
         Common::operationKind = Common::Changing;
         beginOperation(call);
         beginTrans(call);
@@ -360,6 +499,8 @@ void RegarchManager_C::ModificaPrestazione(int idPrestazioneAO, int idPrestazion
         // since this one made its editing copy.
         const bool daModificare = inVigore(idPrestazioneRegarch, QStringLiteral(".RegarchManager_C.ModificaPrestazione"));
         if (daModificare) {
+            if (m_depth == 1)
+                ricordaRitirate(idPrestazioneRegarch);
             leggiRegistrazioneAO(idPrestazioneAO, true);
             m_engine.ModificaPrestazione(idPrestazioneRegarch, DataRettifica);
         }
@@ -369,11 +510,14 @@ void RegarchManager_C::ModificaPrestazione(int idPrestazioneAO, int idPrestazion
             throw KvError(ErrorNumbers::AlreadyReported, kNotDone);
         commitTrans(call);
     });
+    if (m_depth == 0 && !failed)
+        ritirateQui().insert(m_ritirande);
 }
 
 void RegarchManager_C::ModificaFrazionata(int idPrestazioneAO, int idPrestazioneRegarch, const QString &DataRettifica)
 {
-    frame(QStringLiteral(".RegarchManager_C.ModificaFrazionata"), [&](Call &call) {
+    m_ritirande.clear();
+    const bool failed = frame(QStringLiteral(".RegarchManager_C.ModificaFrazionata"), [&](Call &call) {
         Common::operationKind = Common::Changing;
         beginOperation(call);
         beginTrans(call);
@@ -383,6 +527,7 @@ void RegarchManager_C::ModificaFrazionata(int idPrestazioneAO, int idPrestazione
             throw KvError(ErrorNumbers::AlreadyReported, kNotDone);
         }
         const QList<GroupRow> gruppo = groupRows(kGroup + QStringLiteral(" ORDER BY idFrazione"), idPrestazioneRegarch);
+        ricordaRitirate(idPrestazioneRegarch);
         const KvValue multipla =
             Common::openArchive(QStringLiteral("SELECT Multipla FROM :otpregarchPrestazioni where idPrestazione=:idPrestazioneRegarch"),
                                 {{QStringLiteral(":idPrestazioneRegarch"), QString::number(idPrestazioneRegarch)}})
@@ -420,6 +565,8 @@ void RegarchManager_C::ModificaFrazionata(int idPrestazioneAO, int idPrestazione
         commitTrans(call);
     });
     m_vediWarningSingolo = true;
+    if (!failed)
+        ritirateQui().insert(m_ritirande);
 }
 
 bool RegarchManager_C::EliminaPrestazione(int idPrestazioneRegarch, const QString &DataRettifica)

@@ -5,6 +5,7 @@
 #include "archive_engine/_RegarchManager_C.h"
 #include "platform/errors/KvError.h"
 
+#include <QHash>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,7 @@ public:
     bool SoggettoEliminabile(int idSoggettoAO) override;
 
     bool lastCallFailed() const override { return m_lastCallFailed; }
+    bool ConfermaDateConsolidamento(const QList<int> &IDPrestazioni) override;
 
 private:
     // The state of one writing call between its steps and its closing.
@@ -46,6 +48,12 @@ private:
     // Whether the archive row is still the version in force; when it is not, the refusal is
     // reported and the call must write nothing.
     bool inVigore(int idPrestazioneRegarch, const QString &suffix);
+    // The services of a split group as the working register holds them now (a member linked
+    // since joins it, in date order); each listed member that left the group is told as a warning.
+    QList<int> gruppoInVigore(const QList<int> &IDPrestazioni);
+    // The rows in force of the registration of the row, and the fraction the change goes
+    // through, kept until the change is committed.
+    void ricordaRitirate(int idPrestazioneRegarch);
     // The working services deleted (one, or none when already gone); -1 after reporting a failure.
     int eliminaRegistrazioneAO(int idPrestazione);
     void beginOperation(Call &call);
@@ -62,5 +70,10 @@ private:
     RegarchEngine_C m_engine;
     Verifica_C m_verifica;
     int m_depth = 0;
+    // The entries the error list held when the outermost call began: its caller's, not its own.
+    int m_primo = 0;
+    // The run's date question was asked and answered Yes, or there was nothing to ask.
+    bool m_dateChieste = false;
+    QHash<int, int> m_ritirande;
     bool m_lastCallFailed = false;
 };

@@ -1,5 +1,6 @@
 #include "archive_engine/Verifica_C.h"
 #include "archive_engine/Common.h"
+#include "archive_engine/Regarch.h"
 #include "platform/common/CommonUtility.h"
 #include "platform/common/DatabaseConnection.h"
 #include "platform/common/LocaleNumber.h"
@@ -149,6 +150,33 @@ QString dataImpossibile(const KvValue &value, const QString &nome, bool registro
     return QString();
 }
 
+// The text of an amount that is not a finite number; "" for a number, a blank or no value.
+QString nonNumero(const KvValue &value)
+{
+    if (!value.hasValue())
+        return QString();
+    const QVariant &variant = value.variant();
+    bool numero = false;
+    double importo = 0;
+    if (variant.typeId() == QMetaType::QString) {
+        if (variant.toString().trimmed().isEmpty())
+            return QString();
+        importo = variant.toString().trimmed().toDouble(&numero);
+    } else {
+        numero = variant.canConvert<double>();
+        importo = variant.toDouble();
+    }
+    return numero && std::isfinite(importo) ? QString() : value.toString();
+}
+
+// A registration as the operator names it: number/year, from a row's second and third columns.
+QString numeroAnno(Recordset &row)
+{
+    const QString numero = row.field(1).value().toString().trimmed();
+    const int anno = row.field(2).value().toInt();
+    return anno == 0 ? numero : QStringLiteral("%1/%2").arg(numero).arg(anno);
+}
+
 // The date a row's DataRettifica holds, named for the operation that gave it.
 QString nomeDataRettifica()
 {
@@ -188,7 +216,8 @@ void Verifica_C::verificaDataRettifica(int numero)
 {
     try {
         const KvValue data = m_riga->value(QStringLiteral("DataRettifica"));
-        if (!filled(data))
+        // A malformed date is refused on its own and compared with no other.
+        if (!filled(data) || !isDate(display(data.toString())))
             return;
         struct
         {
@@ -345,8 +374,14 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
             fail(QStringLiteral("Il campo Legame non può essere vuoto!"));
         if (blank(v("Data")))
             fail(QStringLiteral("Il campo Data registrazione non può essere vuoto!"));
-        if (!isDate(display(text(v("Data")))))
+        // A date refused as malformed is compared with no other: the comparison would say false things.
+        const bool dataCorretta = isDate(display(text(v("Data"))));
+        if (!dataCorretta)
             fail(QStringLiteral("La data di registrazione non è formalmente corretta."));
+        if (Common::operationKind != Common::Cancelling && filled(v("DataFinePrestazione")))
+            if (const QString rifiuto = Regarch::rifiutoDataFine(v("DataFinePrestazione").toString(), dataCorretta ? v("Data").toString() : QString());
+                !rifiuto.isEmpty())
+                fail(rifiuto);
         const double stato = number(v("idStato"));
         if (stato > 0 && blank(v("DataRettifica")))
             fail(QStringLiteral("Il campo Data rettifica non può essere vuoto!"));
@@ -360,14 +395,25 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
                 fail(rifiuto);
         if (blank(v("Descrizione")))
             fail(QStringLiteral("Il campo Descrizione non può essere vuoto!"));
-        const double importo = number(v("Importo"));
-        if (importo != 0 && blank(v("Divisa")))
+        // An amount that is not a number is said to be so, not taken for 0 or for a limit: the
+        // working service's as given (the row holds it converted), or the row's own.
+        QString nonNumerico;
+        if (Common::operationKind != Common::Cancelling && Common::hasCurrentRow()
+            && Common::workingSet->fields().contains(QStringLiteral("ImportoEuro")))
+            nonNumerico = nonNumero(Common::workingSet->value(QStringLiteral("ImportoEuro")));
+        if (nonNumerico.isEmpty())
+            nonNumerico = nonNumero(v("Importo"));
+        const bool numerico = nonNumerico.isEmpty();
+        if (!numerico)
+            fail(QStringLiteral("Il campo Importo non contiene un numero: «%1»!").arg(nonNumerico.trimmed()));
+        const double importo = numerico ? number(v("Importo")) : 0;
+        if (numerico && importo != 0 && blank(v("Divisa")))
             fail(QStringLiteral("Il campo Divisa non può essere vuoto!"));
-        if (importo == 0 && filled(v("Divisa")))
+        if (numerico && importo == 0 && filled(v("Divisa")))
             fail(QStringLiteral("Il campo Divisa deve essere vuoto quando l'importo è 0: indicare il totale dell'operazione, "
                                 "oppure spuntare «Importo non determinabile»."));
         // The one limit of every amount box: beyond it a double no longer keeps the cents.
-        if (!(std::abs(importo) < LocaleNumber::AmountLimit))
+        if (numerico && !(std::abs(importo) < LocaleNumber::AmountLimit))
             fail(QStringLiteral("Il campo Importo supera le 13 cifre intere che un importo può avere!"));
         if (number(v("idCliente")) == 0)
             fail(QStringLiteral("Il campo Cliente non può essere vuoto!"));
@@ -405,36 +451,17 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
         // A single archive is chronological: a date before what the archive already holds
         // would number the registrations out of date order. Each warning names the date, the
         // registration or subject it comes before, and what the operator can do.
-        if (Common::operationKind != Common::Cancelling) {
-            const KvValue data = v("Data");
-            const QString consiglio = QStringLiteral(" Se la data è errata rispondere No e correggerla; se è quella giusta "
-                                                     "rispondere Sì: la registrazione avrà un numero successivo pur avendo una data anteriore.");
-            // The later date of the row read, "" when the registration's date is not before it.
-            const auto later = [&data](const std::shared_ptr<Recordset> &latest) {
-                if (latest->eof() || !data.hasValue())
-                    return QString();
-                const KvValue date = latest->field(0).value();
-                return date.hasValue() && data.toString() < date.toString() ? date.toString() : QString();
-            };
-            const QString mia = display(data.toString());
-            const auto warn = [&](const QString &text) { add(ErrorNumbers::EngineWarnings, text + consiglio, ErrorEntry::Warning); };
-            auto ultima = query(QStringLiteral("SELECT Data, idProgressivo FROM :otpregarchPrestazioni ORDER BY Data DESC, idPrestazione DESC LIMIT 1"));
-            if (const QString dopo = later(ultima); !dopo.isEmpty())
-                warn(QStringLiteral("La data di registrazione %1 è precedente al %2, data della registrazione n. %3 già presente nell'archivio.")
-                         .arg(mia, display(dopo), ultima->field(1).value().toString().trimmed()));
-            auto rettificata = query(QStringLiteral("SELECT DataRettifica, idProgressivo FROM :otpregarchPrestazioni WHERE idProgressivo<>?"
-                                                    " ORDER BY DataRettifica DESC, idPrestazione DESC LIMIT 1"),
-                                     {v("idProgressivo")});
-            if (const QString dopo = later(rettificata); !dopo.isEmpty())
-                warn(QStringLiteral("La data di registrazione %1 è precedente al %2, data della rettifica della registrazione n. %3 "
-                                    "già presente nell'archivio.")
-                         .arg(mia, display(dopo), rettificata->field(1).value().toString().trimmed()));
-            auto variato = query(QStringLiteral("SELECT DataRettifica, Denominazione FROM :otpregarchSoggetti"
-                                                " ORDER BY DataRettifica DESC, idSoggetto DESC LIMIT 1"));
-            if (const QString dopo = later(variato); !dopo.isEmpty())
-                warn(QStringLiteral("La data di registrazione %1 è precedente al %2, data della variazione dei dati del soggetto %3 "
-                                    "già presente nell'archivio.")
-                         .arg(mia, display(dopo), variato->field(1).value().toString().trimmed()));
+        // A consolidation run asked once, before its first registration, against what the
+        // archive held before it: its own rows do not count.
+        if (Common::operationKind != Common::Cancelling && dataCorretta && !Common::runDatesAsked) {
+            // A rectified registration keeps its number: only a new one would take a later number.
+            const QString consiglio = Common::operationKind == Common::Changing
+                                          ? QStringLiteral(" Se la data è errata rispondere No e correggerla; se è quella giusta "
+                                                           "rispondere Sì: la registrazione rettificata mantiene il suo numero.")
+                                          : QStringLiteral(" Se la data è errata rispondere No e correggerla; se è quella giusta "
+                                                           "rispondere Sì: la registrazione avrà un numero successivo pur avendo una data anteriore.");
+            for (const QString &text : dateSuccessive(v("Data"), v("idProgressivo"), v("AnnoProgressivo")))
+                add(ErrorNumbers::EngineWarnings, text + consiglio, ErrorEntry::Warning);
         }
 
         if (number(cliente) > 0 && cliente.toString() == v("idSoggetto").toString()) {
@@ -450,13 +477,71 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
         // by its archive number.
         QString numero;
         if (Common::operationKind != Common::Registering)
-            numero = v("idProgressivo").toString();
+            numero = v("AnnoProgressivo").toInt() == 0 ? v("idProgressivo").toString()
+                                                       : QStringLiteral("%1/%2").arg(v("idProgressivo").toString().trimmed(), v("AnnoProgressivo").toString());
         else if (Common::hasCurrentRow() && Common::workingSet->fields().contains(QStringLiteral("NumeroRegistrazione")))
             numero = Common::value(QStringLiteral("NumeroRegistrazione"));
         appendLine(first, ServiceEntry, QStringLiteral("Prestazione n.: ") + numero);
     } catch (...) {
         Common::reportCurrent(QStringLiteral(".Verifica_C.verificaPrestazione"));
     }
+}
+
+QStringList Verifica_C::dateSuccessive(const KvValue &data, const KvValue &numero, const KvValue &anno)
+{
+    QStringList testi;
+    // The later date of the row read, "" when the date is not before it.
+    const auto later = [&data](const std::shared_ptr<Recordset> &latest) {
+        if (latest->eof() || !data.hasValue())
+            return QString();
+        const KvValue date = latest->field(0).value();
+        return date.hasValue() && data.toString() < date.toString() ? date.toString() : QString();
+    };
+    const QString mia = display(data.toString());
+    // Another registration: another number, or the same number of another year; the
+    // registration's own versions and fractions are not what it precedes.
+    auto ultima = query(QStringLiteral("SELECT Data, idProgressivo, AnnoProgressivo FROM :otpregarchPrestazioni"
+                                       " WHERE (idProgressivo<>? OR AnnoProgressivo IS NOT ?)"
+                                       " ORDER BY Data DESC, idPrestazione DESC LIMIT 1"),
+                        {numero, anno});
+    if (const QString dopo = later(ultima); !dopo.isEmpty())
+        testi << QStringLiteral("La data di registrazione %1 è precedente al %2, data della registrazione n. %3 già presente nell'archivio.")
+                     .arg(mia, display(dopo), numeroAnno(*ultima));
+    auto rettificata = query(QStringLiteral("SELECT DataRettifica, idProgressivo, AnnoProgressivo FROM :otpregarchPrestazioni"
+                                            " WHERE (idProgressivo<>? OR AnnoProgressivo IS NOT ?)"
+                                            " ORDER BY DataRettifica DESC, idPrestazione DESC LIMIT 1"),
+                             {numero, anno});
+    if (const QString dopo = later(rettificata); !dopo.isEmpty())
+        testi << QStringLiteral("La data di registrazione %1 è precedente al %2, data della rettifica della registrazione n. %3 "
+                                "già presente nell'archivio.")
+                     .arg(mia, display(dopo), numeroAnno(*rettificata));
+    auto variato = query(QStringLiteral("SELECT DataRettifica, Denominazione FROM :otpregarchSoggetti"
+                                        " ORDER BY DataRettifica DESC, idSoggetto DESC LIMIT 1"));
+    if (const QString dopo = later(variato); !dopo.isEmpty())
+        testi << QStringLiteral("La data di registrazione %1 è precedente al %2, data della variazione dei dati del soggetto %3 "
+                                "già presente nell'archivio.")
+                     .arg(mia, display(dopo), variato->field(1).value().toString().trimmed());
+    return testi;
+}
+
+bool Verifica_C::confermaDateCiclo(const QString &primaData)
+{
+    const int primo = reporter().count();
+    try {
+        const QStringList testi = dateSuccessive(KvValue(primaData), KvValue::null(), KvValue::null());
+        if (testi.isEmpty())
+            return true;
+        for (const QString &text : testi)
+            add(ErrorNumbers::EngineWarnings,
+                text
+                    + QStringLiteral(" È la data più vecchia delle prestazioni da consolidare. Se le date sono errate rispondere No e "
+                                     "correggerle; se sono giuste rispondere Sì: le registrazioni avranno numeri successivi pur avendo "
+                                     "date anteriori."),
+                ErrorEntry::Warning);
+    } catch (...) {
+        Common::reportCurrent(QStringLiteral(".Verifica_C.confermaDateCiclo"));
+    }
+    return vediWarning(primo);
 }
 
 bool Verifica_C::erroriDopo(int primo)
@@ -467,9 +552,14 @@ bool Verifica_C::erroriDopo(int primo)
     return false;
 }
 
-bool Verifica_C::vediWarning()
+bool Verifica_C::vediWarning(int primo)
 {
     bool answer = false;
+    // What an earlier call left is set aside while this call's entries are judged and shown.
+    QList<ErrorEntry> &entries = reporter().entries();
+    const qsizetype prima = std::clamp<qsizetype>(primo, 0, entries.size());
+    const QList<ErrorEntry> precedenti = entries.mid(0, prima);
+    entries.remove(0, prima);
     try {
         if (reporter().hasErrors()) {
             reporter().ShowErrors();
@@ -483,5 +573,6 @@ bool Verifica_C::vediWarning()
     } catch (...) {
         Common::reportCurrent(QStringLiteral(".Verifica_C.vediWarning"));
     }
+    reporter().entries() = precedenti + reporter().entries();
     return answer;
 }

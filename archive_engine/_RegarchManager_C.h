@@ -28,4 +28,9 @@ public:
 
     // The last call failed or was abandoned: nothing of it was written.
     virtual bool lastCallFailed() const = 0;
+    // Before the first registration of a consolidation run: asks once whether the run may
+    // register services dated before what the archive already holds (nothing asked when none
+    // is). True to go on; then the run's registrations are not compared with the archive's
+    // dates one by one. False when the operator declined or the archive could not be read.
+    virtual bool ConfermaDateConsolidamento(const QList<int> &IDPrestazioni) = 0;
 };

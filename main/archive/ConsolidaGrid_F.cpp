@@ -87,7 +87,7 @@ QString riepilogo(qint64 dopo, const QSet<qint64> &inviate)
     QSet<qint64> prestazioni;
     QMap<QString, QList<int>> numeriPerAnno;
     for (auto rows = BoundStatement::open(manager.regarchConnection(),
-                                          QStringLiteral("SELECT DISTINCT idProgressivo, Data, Multipla FROM %1"
+                                          QStringLiteral("SELECT DISTINCT idProgressivo, AnnoProgressivo, Multipla FROM %1"
                                                          " WHERE idPrestazione > ? AND idStato = 0")
                                               .arg(manager.TableName(QStringLiteral("regarchPrestazioni"))),
                                           {dopo});
@@ -98,7 +98,8 @@ QString riepilogo(qint64 dopo, const QSet<qint64> &inviate)
         prestazioni.insert(prestazione);
         const QString numero = rows->value(QStringLiteral("idProgressivo")).toString();
         const int progressivo = numero.right(6).toInt();
-        QList<int> &numeri = numeriPerAnno[rows->value(QStringLiteral("Data")).toString().left(4)];
+        // A group crossing the 31st of December is numbered in the year its number was drawn in.
+        QList<int> &numeri = numeriPerAnno[rows->value(QStringLiteral("AnnoProgressivo")).toString()];
         if (!numeri.contains(progressivo))
             numeri << progressivo;
     }
@@ -338,6 +339,17 @@ void ConsolidaGrid_F::Consolida()
         // No events run from here to the end: the modal progress window keeps a second
         // run from starting while this one goes on.
         const std::unique_ptr<_RegarchManager_C> engine = Regarch::createManager();
+        // One date question for the whole run, before its first registration: the run's own
+        // registrations are not compared with one another.
+        ErrorReporter::instance().Clear();
+        QList<int> tutte;
+        for (const auto &invio : std::as_const(invii))
+            tutte += invio.first;
+        if (!engine->ConfermaDateConsolidamento(tutte)) {
+            if (engine->lastCallFailed())
+                ErrorReporter::instance().ShowErrors();
+            return;
+        }
         const qint64 ultima = ultimaRigaArchivio();
         bool fallito = false;
         {

@@ -1139,6 +1139,14 @@ void Prestazione_F::aggiornaDatiNonRegarch()
     // Every row in force of the service: one per person, one service of a split group.
     const QString archivio = table(QStringLiteral("regarchPrestazioni"));
     const int regarch = idPrestazioneRegarch();
+    // Written without the engine: the engine's own refusal of an end date holds here too.
+    const QString data = BoundStatement::open(manager().regarchConnection(),
+                                              QStringLiteral("SELECT Data FROM %1 WHERE idPrestazione = ?").arg(archivio), {KvValue(regarch)})
+                             ->field(0)
+                             .value()
+                             .toString();
+    if (const QString rifiuto = Regarch::rifiutoDataFine(fine, data); !rifiuto.isEmpty())
+        throw KvError(ErrorNumbers::UserMessage, rifiuto);
     const int cambiate = BoundStatement::execute(
         manager().regarchConnection(),
         QStringLiteral("UPDATE %1 SET DataFinePrestazione = ? WHERE idStato IN ('0', '1', '4')"

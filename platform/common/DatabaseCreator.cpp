@@ -1,4 +1,5 @@
 #include "platform/common/DatabaseCreator.h"
+#include "platform/common/ArchiveYears.h"
 #include "platform/data/AdoConnection.h"
 #include "platform/data/Command.h"
 #include "platform/data/ConnectionState.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -276,6 +278,7 @@ bool DatabaseCreator::AlignDatabase(const DatabaseInfo &database, const QString 
                                     int &columnsAdded, int &viewsMade)
 {
     tablesCreated = columnsAdded = viewsMade = 0;
+    m_findings.clear();
     startLog(ProcessFiles::prefix(AlignmentLogKind) + QStringLiteral("%1_%2").arg(database.name, logicalName));
     log(QStringLiteral("Allineamento del database '%1' (%2) al dizionario %3")
             .arg(QDir::toNativeSeparators(database.path), logicalName, m_dictionaryPath));
@@ -338,6 +341,18 @@ bool DatabaseCreator::AlignDatabase(const DatabaseInfo &database, const QString 
                 log((trigger ? QStringLiteral("Trigger %1 creato") : QStringLiteral("Indice %1 creato")).arg(name));
             }
         }
+        // An archive written before its rows kept their registration's year receives it.
+        const bool archivio = std::any_of(tables.cbegin(), tables.cend(), [](const TableDefinition &table) {
+            return table.name.compare(QLatin1String("regarchPrestazioni"), Qt::CaseInsensitive) == 0;
+        });
+        if (archivio) {
+            const ArchiveYears::Outcome anni = ArchiveYears::fill(target);
+            if (anni.filled > 0)
+                log(QStringLiteral("Anno del numero dato a %1 righe dell'archivio").arg(anni.filled));
+            for (const QString &line : anni.damaged)
+                log(QStringLiteral("Da verificare: ") + line);
+            m_findings = anni.damaged;
+        }
         for (const auto &[name, body] : views) {
             target.Execute(QStringLiteral("CREATE VIEW main.%1 AS ").arg(bracket(name)) + body);
             ++viewsMade;
@@ -356,6 +371,7 @@ bool DatabaseCreator::AlignDatabase(const DatabaseInfo &database, const QString 
             // No transaction was open yet.
         }
         tablesCreated = columnsAdded = viewsMade = 0;
+        m_findings.clear();
     }
     target.Close();
     writeLog();

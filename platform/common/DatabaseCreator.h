@@ -38,6 +38,9 @@ public:
     // caller removes it once read. An alignment's log is named after the run
     // (ProcessFiles, of the kind AlignmentLogKind), so that a killed run's can be told.
     const QString &logFile() const { return m_logFile; }
+    // What the last alignment found for the operator to verify (an archive's registrations
+    // that earlier changes left with no version in force), one line each; never rewritten.
+    const QStringList &findings() const { return m_findings; }
     static const QString AlignmentLogKind;
     void Close() {}
 
@@ -59,4 +62,5 @@ private:
     QString m_dictionaryPath;
     QString m_logFile;
     QStringList m_log;
+    QStringList m_findings;
 };

@@ -127,6 +127,8 @@ int ArchiveFixture::registerOne(const QVariantMap &client, const QVariantMap &se
 QMap<QString, int> ArchiveFixture::registerYears(const QList<int> &years)
 {
     QMap<QString, int> first;
+    const auto count = [] { return scalar(QStringLiteral("SELECT COUNT(*) FROM regarchPrestazioni")).toInt(); };
+    const int already = count();
     const auto last = [] { return scalar(QStringLiteral("SELECT MAX(idPrestazione) FROM regarchPrestazioni")).toInt(); };
     for (const int year : years) {
         const auto service = [&](const char *day) {
@@ -147,7 +149,7 @@ QMap<QString, int> ArchiveFixture::registerYears(const QList<int> &years)
         first.insert(QStringLiteral("000003/%1").arg(year), before + 1);
         EXPECT_FALSE(manager->lastCallFailed()) << year;
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM regarchPrestazioni")).toInt(), 4 * years.size());
+    EXPECT_EQ(count() - already, 4 * years.size());
     return first;
 }
 

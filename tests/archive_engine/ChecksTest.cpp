@@ -1,6 +1,8 @@
 #include "tests/archive_engine/ArchiveFixture.h"
 #include "platform/errors/ErrorNumbers.h"
 
+#include <limits>
+
 namespace {
 
 constexpr int kSubjectEntry = static_cast<int>(0x8004005A);
@@ -156,7 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"State", {}, {}, "idStato = 5", "Il campo Stato è errato!"},
         CheckCase{"Firm", {}, {}, "idStudio = ''", "Il campo Codice studio deve essere vuoto!"},
         CheckCase{"NegativeAmount", {}, {{"ImportoEuro", -5.0}}, nullptr, "Il campo Importo non può essere negativo!"},
-        CheckCase{"Kind", {}, {}, "TipoRegistrazione = 3", "Il campo Tipo registrazione è errato!"}),
+        CheckCase{"Kind", {}, {}, "TipoRegistrazione = 3", "Il campo Tipo registrazione è errato!"},
+        CheckCase{"EndDateThatDoesNotExist", {}, {{"DataFinePrestazione", "20240231"}}, nullptr,
+                  "La data di fine prestazione 31/02/2024 non esiste!"},
+        CheckCase{"EndDateBeforeTheService", {}, {{"DataFinePrestazione", "20240314"}}, nullptr,
+                  "La data di fine prestazione 14/03/2024 è precedente alla data della prestazione 15/03/2024!"},
+        CheckCase{"AmountAsText", {}, {{"ImportoEuro", "12,5"}}, nullptr, "Il campo Importo non contiene un numero: «12,5»!"},
+        CheckCase{"AmountInfinite", {}, {{"ImportoEuro", std::numeric_limits<double>::infinity()}}, nullptr,
+                  "Il campo Importo non contiene un numero: «inf»!"},
+        CheckCase{"AmountNotANumber", {}, {}, "Importo = 'NaN'", "Il campo Importo non contiene un numero: «NaN»!"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A value that the archive would hold longer than its column, or with control characters.
@@ -208,6 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"LongDescription", false, {}, {{"Descrizione", QString(10000, 'x')}}, kTooLong.arg("Descrizione", "50", kService)},
         ValueCase{"DescriptionOneTooLong", false, {}, {{"Descrizione", QString(51, 'x')}}, kTooLong.arg("Descrizione", "50", kService)},
         ValueCase{"DescriptionAtItsLength", false, {}, {{"Descrizione", QString(50, 'x')}}, QString()},
+        // A planned end, and an end on the service's own day.
+        ValueCase{"EndDateAfterToday", false, {}, {{"DataFinePrestazione", "20991231"}}, QString()},
+        ValueCase{"EndDateOnTheServicesDay", false, {}, {{"DataFinePrestazione", "20240315"}}, QString()},
         ValueCase{"AccentedLettersCountOnce", false, {}, {{"Descrizione", QString(50, QChar(0x00E8))}}, QString()},
         ValueCase{"Tab", false, {}, {{"Descrizione", "Consulenza\tfiscale"}}, kControl.arg("Descrizione", kService)},
         ValueCase{"ControlCharacter", false, {}, {{"Descrizione", "Consulenza\x01"}}, kControl.arg("Descrizione", kService)},
@@ -279,7 +292,7 @@ TEST_F(Checks, ARegistrationDatedBeforeTheArchiveIsAWarning)
     registerOne();
     registerOn("20240310", 1);
     EXPECT_FALSE(manager->lastCallFailed());
-    expectShown(QStringLiteral("La data di registrazione 10/03/2024 è precedente al 15/03/2024, data della registrazione n. 000001 "
+    expectShown(QStringLiteral("La data di registrazione 10/03/2024 è precedente al 15/03/2024, data della registrazione n. 000001/2024 "
                                "già presente nell'archivio.") + kConsiglio,
                 ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
     EXPECT_EQ(registrations().size(), 2);
@@ -291,7 +304,7 @@ TEST_F(Checks, ARegistrationDatedBeforeTheArchiveIsAWarning)
     registerOn("20240318", 1);
     ASSERT_EQ(shownEntries().size(), 1);
     expectShown(QStringLiteral("La data di registrazione 18/03/2024 è precedente al 20/03/2024, data della rettifica della "
-                               "registrazione n. 000001 già presente nell'archivio.") + kConsiglio,
+                               "registrazione n. 000001/2024 già presente nell'archivio.") + kConsiglio,
                 ErrorNumbers::EngineWarnings, ErrorEntry::Warning);
 
     // A later change of a subject.
@@ -318,7 +331,7 @@ TEST_F(Checks, ARectificationDateBeforeTheArchiveIsAWarning)
 
     const int later = registerOne({}, {{"DataRegistrazione", "20240325"}});
     const QString prestazione = QStringLiteral("La data immessa è inferiore alla data dell'ultima prestazione inserita nell'Regarch."
-                                               " Ultima prestazione: 25/03/2024!\r\nPrestazione n.: 000001");
+                                               " Ultima prestazione: 25/03/2024!\r\nPrestazione n.: 000001/2024");
     const int current = scalar("SELECT MIN(idPrestazione) FROM regarchPrestazioni WHERE idStato = 1").toInt();
     const QStringList before = snapshot();
     ui->answer(2);
@@ -334,7 +347,7 @@ TEST_F(Checks, ARectificationDateBeforeTheArchiveIsAWarning)
     ui->answer(2);
     rectify(current, "20240326");
     expectShown("La data immessa è inferiore alla data dell'ultima variazione inserita nell'Regarch. Ultima variazione: 30/03/2024!"
-                "\r\nPrestazione n.: 000001",
+                "\r\nPrestazione n.: 000001/2024",
                 kServiceEntry, ErrorEntry::Warning);
 
     const int client = scalar("SELECT MIN(IDSoggetto) FROM Soggetto").toInt();
@@ -345,7 +358,7 @@ TEST_F(Checks, ARectificationDateBeforeTheArchiveIsAWarning)
     ui->answer(2);
     rectify(current, "20240331");
     expectShown("La data immessa è inferiore alla data dell'ultima variazione inserita in anagrafica. Ultima variazione: 01/04/2024!"
-                "\r\nPrestazione n.: 000001",
+                "\r\nPrestazione n.: 000001/2024",
                 kServiceEntry, ErrorEntry::Warning);
 }
 
@@ -362,4 +375,21 @@ TEST_F(Checks, ErrorsAreShownWithoutAQuestionAndTheListIsLeftEmpty)
     EXPECT_EQ(ui->shown().first().flags, static_cast<int>(ErrorReporter::Presentation::Show));
     EXPECT_GE(shownEntries().size(), 2);
     expectOnlyFailure(ErrorNumbers::Abandoned, "Regarch.RegarchManager_C.SalvaRegistrazione");
+}
+
+// A date refused as malformed is compared with no other date of the archive.
+TEST_F(Checks, AMalformedDateIsNotComparedWithTheArchive)
+{
+    registerOne({}, {{"DataRegistrazione", "20240701"}});
+    for (const char *date : {"20240230", "2024-03-15"}) {
+        SCOPED_TRACE(date);
+        ui = ScriptedInteraction::install();
+        manager->SalvaRegistrazione(work.addService({{work.addPerson()}}, {{"DataRegistrazione", date}}));
+        EXPECT_TRUE(manager->lastCallFailed());
+        for (const QString &text : shownTexts())
+            EXPECT_FALSE(text.contains("precedente") || text.contains("inferiore")) << qPrintable(text);
+        EXPECT_TRUE(shownTexts().contains("La data di registrazione non è formalmente corretta.\r\nPrestazione n.: 2")
+                    || shownTexts().contains("La data di registrazione non è formalmente corretta.\r\nPrestazione n.: 3"))
+            << qPrintable(shownTexts().join('\n'));
+    }
 }

@@ -119,10 +119,10 @@ TEST_F(Doors, ARefusedRectificationNamesItsRegistrationAndTheCaption)
     };
     rectify(QStringLiteral("20240320"), {{"ImportoEuro", 0}});
     EXPECT_TRUE(shownTexts().contains("Il campo Divisa deve essere vuoto quando l'importo è 0: indicare il totale dell'operazione, "
-                                      "oppure spuntare «Importo non determinabile».\r\nPrestazione n.: 000001"))
+                                      "oppure spuntare «Importo non determinabile».\r\nPrestazione n.: 000001/2024"))
         << qPrintable(shownTexts().join('\n'));
     rectify(QStringLiteral("202403201"), {});
-    EXPECT_TRUE(shownContains("Il campo Data rettifica supera la lunghezza massima di 8 caratteri!\r\nPrestazione n.: 000001"))
+    EXPECT_TRUE(shownContains("Il campo Data rettifica supera la lunghezza massima di 8 caratteri!\r\nPrestazione n.: 000001/2024"))
         << qPrintable(shownTexts().join('\n'));
     for (const QString &text : shownTexts())
         EXPECT_FALSE(text.contains("DataRettifica")) << qPrintable(text);

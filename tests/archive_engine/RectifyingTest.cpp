@@ -209,7 +209,7 @@ TEST_F(Rectifying, ARefusedCancellationNamesTheRegistrationNumber)
     ui->answer(2);
     EXPECT_FALSE(manager->EliminaPrestazione(named, "20240320"));
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(shownTexts(), QStringList{"Il cliente con codice 999 non esiste!\r\nPrestazione n.: 000001"});
+    EXPECT_EQ(shownTexts(), QStringList{"Il cliente con codice 999 non esiste!\r\nPrestazione n.: 000001/2024"});
 }
 
 TEST_F(Rectifying, ARegistrationStoredWithAnOverlongValueCanStillBeCancelled)
@@ -426,3 +426,21 @@ TEST_F(Rectifying, ADateThatLooksLikeTemplateTextStaysAValue)
 }
 
 } // namespace
+
+// After a group is changed through one fraction, the version a sibling fraction's list row
+// still names is refused with what happened: changed here, through that fraction.
+TEST_F(Rectifying, ASiblingOfAGroupChangedHereIsRefusedNamingTheFraction)
+{
+    registerGroup();
+    const QList<QVariantMap> before = registrations();
+    const int second = before.at(1).value("idPrestazione").toInt();
+    auto form = Regarch::createManager();
+    form->ModificaFrazionata(form->RecuperaPrestazione(second), second, "20240410");
+    ASSERT_FALSE(form->lastCallFailed());
+
+    manager = Regarch::createManager();
+    EXPECT_EQ(manager->RecuperaPrestazione(before.at(0).value("idPrestazione").toInt()), 0);
+    ASSERT_EQ(errors().count(), 1);
+    EXPECT_EQ(errors().item(1).description,
+              "La registrazione è stata modificata da questa postazione, attraverso la frazione 2: riaprirla dall'elenco.");
+}

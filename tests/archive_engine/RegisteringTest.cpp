@@ -344,7 +344,7 @@ TEST_F(Registering, TheSamePersonTwiceIsRefusedAndEarlierFindingsStay)
     EXPECT_TRUE(manager->lastCallFailed());
     EXPECT_EQ(snapshot(), before);
     const QStringList shown = shownTexts();
-    EXPECT_TRUE(shown.contains("La data di registrazione 01/03/2024 è precedente al 15/03/2024, data della registrazione n. 000001 "
+    EXPECT_TRUE(shown.contains("La data di registrazione 01/03/2024 è precedente al 15/03/2024, data della registrazione n. 000001/2024 "
                                "già presente nell'archivio. Se la data è errata rispondere No e correggerla; se è quella giusta rispondere Sì: la registrazione avrà un numero successivo pur avendo una data anteriore."))
         << qPrintable(shown.join('\n'));
     EXPECT_TRUE(shown.contains("Non è possile inserire lo stesso soggetto con lo stesso incarico!\r\nPrestazione n.: 2"))
@@ -497,4 +497,73 @@ TEST_F(Registering, ProcessesRegisteringTheSameServicesAtOnceRegisterEachOnceAnd
     EXPECT_EQ(scalar("SELECT Progressivo FROM regarchProgressivi").toInt(), kServices);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Prestazioni").toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM regarchSoggetti").toInt(), kServices);
+}
+
+// The engine judges only what its own call collected: an entry an earlier call left (a
+// refusal, an abandonment, a caller's own finding) neither refuses the next registration nor
+// is shown by it, and stays in the list for its caller.
+TEST_F(Registering, AnEarlierCallsEntriesNeitherRefuseNorShowWithTheNextRegistration)
+{
+    manager->SalvaRegistrazione(work.addService({{work.addPerson()}}, {{"Descrizione", ""}}));
+    ASSERT_TRUE(manager->lastCallFailed());
+    errors().Add(1234, "Un errore del chiamante", "Chiamante");
+    const QList<ErrorEntry> left = errors().entries();
+    ASSERT_GE(left.size(), 2);
+    ui = ScriptedInteraction::install();
+
+    manager->SalvaRegistrazione(work.addService({{work.addPerson()}}));
+    EXPECT_FALSE(manager->lastCallFailed());
+    EXPECT_EQ(registrations().size(), 1);
+    EXPECT_TRUE(ui->shown().isEmpty());
+    ASSERT_EQ(errors().count(), left.size());
+    for (int i = 0; i < left.size(); ++i)
+        EXPECT_EQ(errors().item(i + 1).description, left.at(i).description);
+
+    // A warning of its own is asked alone, and declining it leaves the earlier entries as well.
+    ui->answer(2);
+    manager->SalvaRegistrazione(work.addService({{work.addPerson()}}, {{"DataRegistrazione", "20240301"}}));
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_EQ(registrations().size(), 1);
+    ASSERT_EQ(shownEntries().size(), 1);
+    EXPECT_TRUE(shownEntries().first().description.startsWith("La data di registrazione 01/03/2024"));
+    EXPECT_EQ(errors().count(), left.size() + 1);
+    EXPECT_EQ(errors().item(left.size()).description, left.last().description);
+}
+
+// A split group is registered as the working register holds it when the call runs: a member
+// another workstation unlinked after the tick stays a single service and the operator is told;
+// a group another workstation registered first is told as only that.
+TEST_F(Registering, ASplitGroupIsRegisteredAsTheWorkingRegisterHoldsItUnderTheLock)
+{
+    const int person = work.addPerson();
+    QList<int> group;
+    for (const char *day : {"20240401", "20240402", "20240403"})
+        group << work.addService({{person}}, {{"DataRegistrazione", day}, {"ImportoEuro", 6000.0}});
+    for (const int id : group)
+        work.update("Prestazioni", "IDPrestazione", id, {{"Frazione", -group.first()}});
+    // Unlinked on another workstation after the tick.
+    work.update("Prestazioni", "IDPrestazione", group.at(1), {{"Frazione", 0}});
+    const int numero = scalar(QStringLiteral("SELECT NumeroRegistrazione FROM Prestazioni WHERE IDPrestazione = %1").arg(group.at(1))).toInt();
+    ui->answer(1);
+    manager->SalvaRegistrazioni(group, true);
+    EXPECT_FALSE(manager->lastCallFailed());
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("La prestazione n. %1 del 02/04/2024 non fa più parte del gruppo frazionato: è stata "
+                                                       "staccata dal gruppo da un'altra postazione dopo la selezione. Il gruppo viene "
+                                                       "registrato senza di essa; la prestazione resta una prestazione singola, da "
+                                                       "consolidare a parte.")
+                                            .arg(numero)});
+    QStringList multiple;
+    for (const QVariantMap &row : registrations())
+        multiple << row.value("Multipla").toString();
+    EXPECT_EQ(multiple, (QStringList{QString::number(group.at(0)), QString::number(group.at(2))}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Prestazioni").toInt(), 1);
+
+    // The loser of two workstations consolidating the same group reads only what happened.
+    ui = ScriptedInteraction::install();
+    errors().Clear();
+    manager = Regarch::createManager();
+    manager->SalvaRegistrazioni({group.at(0), group.at(2)}, true);
+    EXPECT_TRUE(manager->lastCallFailed());
+    EXPECT_EQ(shownTexts(), QStringList{kAlreadyRegistered});
+    EXPECT_EQ(registrations().size(), 2);
 }

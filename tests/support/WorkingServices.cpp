@@ -122,11 +122,14 @@ int WorkingServices::addCompany(const QVariantMap &columns)
 int WorkingServices::addService(const QList<Person> &persons, const QVariantMap &columns)
 {
     ++m_services;
+    // A service dated after the usual end ends on its own day, unless an end is given.
+    const QString data = columns.value(QStringLiteral("DataRegistrazione"), QStringLiteral("20240315")).toString();
+    const QString fine = data.size() == 8 && data > QLatin1String("20240630") ? data : QStringLiteral("20240630");
     const int service = insert(QStringLiteral("Prestazioni"),
                                merged({{QStringLiteral("DataRegistrazione"), QStringLiteral("20240315")},
                                        {QStringLiteral("NumeroRegistrazione"), m_services},
                                        {QStringLiteral("Descrizione"), QStringLiteral("Consulenza fiscale")},
-                                       {QStringLiteral("DataFinePrestazione"), QStringLiteral("20240630")},
+                                       {QStringLiteral("DataFinePrestazione"), fine},
                                        {QStringLiteral("ImportoIndeterminato"), 0},
                                        {QStringLiteral("IDValute"), 1},
                                        {QStringLiteral("ImportoEuro"), 15000.0}},

@@ -243,10 +243,20 @@ void Avvio::Main(const QStringList &arguments)
         // The result comes after the log's outcome line, whose failure it tells without windows.
         if (const Param *result = params.Item(QStringLiteral("result")))
             CreaRisultato(result->value, false);
-        if (MostraMessaggio(QStringLiteral("Aggiornamento eseguito con successo!") + kCrLf
-                                + QStringLiteral("Si desidera visualizzare comunque il log?"),
-                            int(Interaction::Question) + int(Interaction::YesNo), QString())
-            == Interaction::Yes)
+        // Registrations an earlier change left with no version in force are the operator's to
+        // verify: they are named, and the log that lists them is shown.
+        if (!daVerificare.isEmpty()) {
+            MostraMessaggio(QStringLiteral("Aggiornamento eseguito con successo, ma l'archivio unico contiene %1 registrazioni da verificare:")
+                                    .arg(daVerificare.size())
+                                + kCrLf + daVerificare.mid(0, 10).join(kCrLf)
+                                + (daVerificare.size() > 10 ? kCrLf + QStringLiteral("…") : QString()) + kCrLf
+                                + QStringLiteral("L'elenco completo è nel log che verrà visualizzato adesso."),
+                            Interaction::Exclamation, titolo());
+            VediLog();
+        } else if (MostraMessaggio(QStringLiteral("Aggiornamento eseguito con successo!") + kCrLf
+                                       + QStringLiteral("Si desidera visualizzare comunque il log?"),
+                                   int(Interaction::Question) + int(Interaction::YesNo), QString())
+                   == Interaction::Yes)
             VediLog();
         MostraAttesa(false);
     } catch (const KvError &error) {

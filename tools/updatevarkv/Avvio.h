@@ -68,6 +68,8 @@ public:
     Aggiornamenti aggiornamenti;
     // Every line the wait window showed, in order.
     QStringList attese;
+    // The archive registrations the alignment found for the operator to verify.
+    QStringList daVerificare;
 
 private:
     // Takes the database folder's session exclusive, waiting for another update or restore to

@@ -416,6 +416,10 @@ bool Avvio::AllineaDizionario(const QString &dictionary, const QString &database
         QFile file(creator.logFile());
         if (!aligned)
             log += (file.open(QIODevice::ReadOnly) ? Windows1252::decode(file.readAll()) : QString()) + kCrLf;
+        for (const QString &line : creator.findings()) {
+            log += QStringLiteral("  Da verificare: ") + line + kCrLf;
+            daVerificare << line;
+        }
         file.close();
         file.remove();
         creator.Close();

@@ -121,6 +121,45 @@ TEST_F(ChangeGrid, APinThatCannotBeVerifiedIsShown)
     EXPECT_TRUE(dateQuestions.isEmpty());
 }
 
+// Numbers restart every year: changing or cancelling a registration of 2024 leaves the
+// registration of 2025 with the same number as it was.
+TEST_F(ChangeGrid, ChangingOrCancellingLeavesTheSameNumberOfAnotherYearAlone)
+{
+    const int cancelled = registered({{bianchi}});
+    const int changed = registered({{verdi}}, {{"DataRegistrazione", "20240316"}});
+    const QVariantMap nextYear{{"DataRegistrazione", "20250315"}, {"DataFinePrestazione", "20251231"}};
+    registered({{alfa}}, nextYear);
+    registered({{bianchi}}, nextYear);
+    const auto year2025 = [&] {
+        return column(QStringLiteral("SELECT idPrestazione || ' ' || idProgressivo || ' ' || idStato || ' ' || DataRettifica"
+                                     " FROM regarchPrestazioni WHERE Data LIKE '2025%' ORDER BY idPrestazione"));
+    };
+    const QStringList before = year2025();
+    ASSERT_EQ(before.size(), 2);
+    auto *form = openGrid<ModificaEliminaRegarchGrid_F>(QStringLiteral("modificaeliminaregarch_c"));
+    ASSERT_NE(form, nullptr);
+
+    select(form, cancelled);
+    typePin(QStringLiteral("12345"));
+    typeDate(QStringLiteral("01/04/2025"));
+    press(form, "BtnElimina");
+    EXPECT_EQ(value(QStringLiteral("SELECT idStato FROM regarchPrestazioni WHERE idPrestazione = %1").arg(cancelled)), QStringLiteral("2"));
+
+    select(form, changed);
+    press(form, "BtnModifica");
+    QPointer<Prestazione_F> service = qobject_cast<Prestazione_F *>(navigator().activeForm());
+    ASSERT_NE(service, nullptr) << shownMessages();
+    tab(service->Totale_T, QStringLiteral("26000"));
+    typePin(QStringLiteral("12345"));
+    typeDate(QStringLiteral("01/04/2025"));
+    // Its date precedes the archive's latest registration: the operator goes on.
+    desk->answer(1);
+    save();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM regarchPrestazioni WHERE idRettificato = %1 AND Importo = 26000").arg(changed)),
+              QStringLiteral("1"));
+    EXPECT_EQ(year2025(), before);
+}
+
 } // namespace
 
 namespace {

@@ -262,6 +262,68 @@ TEST_F(Consolidation, SelectAllRegistersInDateOrderWithoutAWarning)
     Q_UNUSED(lastToo);
 }
 
+// "Sel. tutti" over groups whose members span four days among single services of those days:
+// the run's own registrations are not compared with one another, so nothing is asked. A run
+// dated before what the archive already held asks once, before its first registration, naming
+// its earliest date and the registration it precedes.
+TEST_F(Consolidation, ARunAsksAboutItsDatesOnceAndOnlyAgainstTheArchiveBeforeIt)
+{
+    const auto day = [](int d) { return QStringLiteral("202403%1").arg(d, 2, 10, QLatin1Char('0')); };
+    for (int g = 0; g < 20; ++g) {
+        const int person = work->addPerson();
+        for (int d = 0; d < 4; ++d)
+            service(person, "Paghe", 100, {{"DataRegistrazione", day(2 + g % 5 + d)}});
+    }
+    for (int s = 0; s < 100; ++s)
+        service(s % 2 ? bianchi : verdi, QStringLiteral("Consulenza %1").arg(s).toLatin1().constData(), 15000,
+                {{"DataRegistrazione", day(2 + s % 8)}});
+    ConsolidaGrid_F *form = openFromMenu();
+    ASSERT_NE(form, nullptr);
+    press("seleziona_on");
+    typePin(QStringLiteral("12345"));
+    const qsizetype before = desk->shown().size();
+    press("Consolida");
+    EXPECT_EQ(shownSince(before), QStringList()) << "nothing is asked";
+    EXPECT_EQ(working(), QStringList());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT idProgressivo) FROM regarchPrestazioni")), QStringLiteral("120"));
+
+    // A later run of services dated before the archive's latest registration.
+    for (const int d : {10, 5, 12})
+        service(bianchi, "Tarda", 15000, {{"DataRegistrazione", day(d)}});
+    form->Requery(QString());
+    press("seleziona_on");
+    typePin(QStringLiteral("12345"));
+    desk->answer(1);
+    const qsizetype second = desk->shown().size();
+    press("Consolida");
+    const QStringList asked = shownSince(second);
+    ASSERT_EQ(asked.size(), 1) << asked.join('\n').toStdString();
+    const QString latest = value(QStringLiteral("SELECT idProgressivo FROM regarchPrestazioni WHERE Data = '20240309'"
+                                                " ORDER BY idPrestazione DESC LIMIT 1"));
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("La data di registrazione 05/03/2024 è precedente al 09/03/2024, data della "
+                                                      "registrazione n. %1/2024 già presente nell'archivio.").arg(latest)))
+        << asked.first().toStdString();
+    EXPECT_EQ(working(), QStringList());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT idProgressivo) FROM regarchPrestazioni")), QStringLiteral("123"));
+}
+
+// A group crossing the 31st of December is one registration of the year its number was
+// drawn in, and the run's summary says so.
+TEST_F(Consolidation, AGroupCrossingTheYearsEndIsOneRegistrationOfItsYear)
+{
+    const int person = work->addPerson();
+    const int december = service(person, "Paghe", 100, {{"DataRegistrazione", "20241230"}});
+    service(person, "Paghe", 100, {{"DataRegistrazione", "20250102"}});
+    ConsolidaGrid_F *form = openFromMenu();
+    ASSERT_NE(form, nullptr);
+    form->SetCheckValue(bookmarkOf(form, december), true);
+    typePin(QStringLiteral("12345"));
+    press("Consolida");
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT idProgressivo || '/' || AnnoProgressivo FROM regarchPrestazioni")),
+              QStringList{"000001/2024"});
+    EXPECT_EQ(navigator().statusText(), QStringLiteral("Consolidate 2 prestazioni: registrazione n. 1 del 2024."));
+}
+
 TEST_F(Consolidation, NoTickOrACancelledPinRegisterNothingAndKeepTheTicks)
 {
     const int big = service(bianchi, "Consulenza", 15000);
@@ -342,9 +404,9 @@ TEST_F(Consolidation, AFailedCallEndsTheRunClearsTheTicksAndRequeries)
     EXPECT_EQ(desk->mousePointer(), Interaction::DefaultPointer);
 }
 
-// The first group is declined at the engine's warning: nothing is registered, and the
-// grid is read again without ticks.
-TEST_F(Consolidation, AnAbandonedCallEndsTheRunAsWell)
+// The run's date question is declined before the first registration: nothing is registered,
+// nothing is shown as a failure, and the ticks stay for the operator to correct the dates.
+TEST_F(Consolidation, ADeclinedDateQuestionRegistersNothing)
 {
     registered({{verdi}}, {{"DataRegistrazione", "20240601"}});
     const QList<int> early = group(2, "Paghe", 100);
@@ -364,9 +426,9 @@ TEST_F(Consolidation, AnAbandonedCallEndsTheRunAsWell)
     EXPECT_TRUE(desk->shown().last().text.contains(QStringLiteral("precedente"))) << desk->shown().last().text.toStdString();
     EXPECT_EQ(column(QStringLiteral("SELECT count(DISTINCT idProgressivo) FROM regarchPrestazioni")), QStringList{"1"});
     EXPECT_EQ(working(), ids(early + QList<int>{big}));
-    EXPECT_TRUE(form->Selezione().isEmpty());
+    EXPECT_EQ(form->Selezione().size(), 3);
     EXPECT_EQ(listed(form, "IDPrestazione"), ids(early + QList<int>{big}));
-    EXPECT_EQ(desk->progress().size(), 1);
+    EXPECT_TRUE(desk->progress().isEmpty());
 }
 
 TEST_F(Consolidation, EliminaRemovesTheWorkingServiceWithItsPersonsAndTitlesOrNothing)

@@ -72,6 +72,29 @@ TEST_F(Archive, AnImpossibleEndDateLeavesTheArchivesEndDateAsItWas)
     navigator().closeForm(f);
 }
 
+// The end date changed alone is written without the engine, and refused as the engine refuses
+// it: an end before the service's day; a planned end after today is written.
+TEST_F(Archive, AnEndDateBeforeTheServiceIsRefusedAndAPlannedOneWritten)
+{
+    registered({{bianchi}});
+    const QString rows = QStringLiteral("SELECT idPrestazione || '|' || idStato || '|' || DataFinePrestazione FROM regarchPrestazioni");
+    const QStringList before = column(rows);
+    Prestazione_F *f = openRegistered(value(QStringLiteral("SELECT MAX(idPrestazione) FROM regarchPrestazioni")).toInt());
+    ASSERT_NE(f, nullptr);
+    tab(f->DataFinePrestazione_T, QStringLiteral("14032024"));
+    EXPECT_FALSE(save());
+    EXPECT_TRUE(shownMessages().join('\n').contains(
+        QStringLiteral("La data di fine prestazione 14/03/2024 è precedente alla data della prestazione 15/03/2024!")))
+        << shownMessages();
+    EXPECT_EQ(column(rows), before);
+
+    tab(f->DataFinePrestazione_T, QStringLiteral("31122099"));
+    ASSERT_TRUE(save()) << shownMessages();
+    EXPECT_EQ(value(QStringLiteral("SELECT DataFinePrestazione FROM regarchPrestazioni")), QStringLiteral("20991231"));
+    EXPECT_TRUE(pinQuestions.isEmpty());
+    navigator().closeForm(f);
+}
+
 // An archived amount of 0 is the undetermined amount; a key without a row opens nothing.
 TEST_F(Archive, AZeroAmountOpensUndeterminedAndAMissingCopyIsRefused)
 {
