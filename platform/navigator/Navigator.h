@@ -156,7 +156,9 @@ private:
     };
 
     NavigatorWindow *addWindow(QWidget *form, Kind kind, bool maximized);
-    void placeAtDesignSize(NavigatorWindow *window, QScrollArea *area, const QSize &design);
+    void placeAtDesignSize(NavigatorWindow *window, QWidget *content, const QSize &design);
+    // A window restored from maximised stays whole inside the area.
+    void keepInside(NavigatorWindow *window);
     QString titleFor(QWidget *form, Kind kind) const;
     QString menuLinkText(const QString &link) const;
     void updateMainTitle();
