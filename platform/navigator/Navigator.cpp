@@ -521,6 +521,9 @@ void Navigator::ReleaseCaches()
 NavigatorWindow *Navigator::addWindow(QWidget *form, Kind kind, bool maximized)
 {
     auto *window = new NavigatorWindow(this, form, static_cast<int>(kind));
+    // A form that names its window's buttons keeps only those (no maximise button for a
+    // form made for one size).
+    const Qt::WindowFlags own = form->windowFlags();
     const QSize design = form->size();
     if (auto *resizable = dynamic_cast<IResizable *>(form))
         if (auto *control = qobject_cast<ResizeControl *>(resizable->resizer()))
@@ -552,6 +555,8 @@ NavigatorWindow *Navigator::addWindow(QWidget *form, Kind kind, bool maximized)
     blank.fill(Qt::transparent);
     window->setWindowIcon(form->windowIcon().isNull() ? QIcon(blank) : form->windowIcon());
     m_mdiArea->addSubWindow(window);
+    if (kind != Kind::Menu && own.testFlag(Qt::CustomizeWindowHint))
+        window->setWindowFlags(Qt::SubWindow | (own & ~Qt::WindowType_Mask));
     // A new window is the one in front, whatever was to come back.
     m_comingBack = nullptr;
     if (kind == Kind::Menu) {
