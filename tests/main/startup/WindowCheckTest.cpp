@@ -274,8 +274,10 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
 {
     frmRichiestaPassword change;
     change.Modifica = true;
+    change.Init();
     frmRichiestaPassword confirmation;
-    confirmation.Conferma = true;
+    confirmation.Modifica = false;
+    confirmation.Init();
     CodicePIN_f pin;
     Richiesta_F date;
     Richiesta_F dateChange;
