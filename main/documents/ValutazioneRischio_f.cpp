@@ -73,7 +73,7 @@ ValutazioneRischio_f::ValutazioneRischio_f(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("ValutazioneRischio_f"));
     setProperty("Tag", QStringLiteral("INCARICATI;MX"));
     // Made for its own size: its window has no maximise or minimise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Navigator::UnaMisura);
     Twips::setGeometry(this, QRectF(0, 0, 11400, 8400));
     title = makeFormTitle(this, 11400);
     lblCliente = new QLabel(QStringLiteral("Cliente"), this);

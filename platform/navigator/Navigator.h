@@ -45,6 +45,10 @@ public:
     static const QString PrintToolbar;      // "TP:"
     // Told when a row opened for change is no longer there.
     static const QString ElementoEliminato;
+    // The window flags of a form made for one size: its window has a title and a close
+    // button, no maximise or minimise button. A form that sets flags of its own keeps them.
+    static constexpr Qt::WindowFlags UnaMisura = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                 | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
     // What fills or shows a report object of a print form.
     struct ReportOutput

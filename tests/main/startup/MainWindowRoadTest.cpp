@@ -637,7 +637,10 @@ TEST_F(MainWindowRoad, ANewServiceAsksOnItsCloseButtonTheRiskWorksheetNever)
     EXPECT_TRUE(answer->toolTip().contains(QStringLiteral("il punteggio, da 1 a 5, si scrive nella casella a destra")))
         << qPrintable(answer->toolTip());
     QMdiSubWindow *sheet = navigator().mdiArea()->activeSubWindow();
+    // Buttons named one by one: those left out are not drawn.
+    EXPECT_TRUE(sheet->windowFlags().testFlag(Qt::CustomizeWindowHint));
     EXPECT_FALSE(sheet->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(sheet->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(sheet->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     answer->click();
     for (int i : {0, 1}) {
