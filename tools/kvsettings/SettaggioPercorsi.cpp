@@ -261,7 +261,10 @@ void SettaggioPercorsi::SelezionaFolder(int index)
         const QString wanted = index == 1 ? QStringLiteral("dictionary.mdb") : QString();
         // The dialog opens where the box points: the dictionary's folder, or the folder.
         const QString box = TxtPath(index)->text().trimmed();
-        const QString start = index == 1 && !box.isEmpty() ? QFileInfo(box).path() : box;
+        QString start = index == 1 && !box.isEmpty() ? QFileInfo(box).path() : box;
+        // A folder not made yet: the nearest one of its parents that is there.
+        while (!start.isEmpty() && !QFileInfo(start).isDir() && QFileInfo(start).path() != start)
+            start = QDir::cleanPath(QFileInfo(start).path());
         QString chosen = FileManager::SfogliaCartella(this, prompt, true, true, wanted, start);
         if (chosen.isEmpty())
             return;

@@ -177,6 +177,11 @@ TEST_F(Workstation, TheFolderDialogOpensAtTheBoxsFolder)
     ui->answer(QString());
     window.Lbl_Directory_Click(1);
     EXPECT_EQ(ui->shown().last().start, folder.file(QStringLiteral("dati")));
+    // A folder not made yet: its nearest parent that is there.
+    window.TxtPath(3)->setText(folder.file(QStringLiteral("layout/nuovi/2025/")));
+    ui->answer(QString());
+    window.Lbl_Directory_Click(3);
+    EXPECT_EQ(ui->shown().last().start, folder.file(QStringLiteral("layout")));
 }
 
 TEST_F(Workstation, CancelledDialogsChangeNothing)
