@@ -37,7 +37,8 @@ QFrame *makeFormSection(QWidget *form, const QString &frameName, int index, cons
     Twips::setGeometry(separator, QRectF(0, 120, place.width(), 45));
     auto *label = new QLabel(caption, frame);
     label->setObjectName(QStringLiteral("shCap%1").arg(index));
-    Twips::setGeometry(label, QRectF(100, 30, place.width() - 200, 240));
+    // Ends where a section's first row of labels begins (250), also scaled up.
+    Twips::setGeometry(label, QRectF(100, 30, place.width() - 200, 220));
     return frame;
 }
 

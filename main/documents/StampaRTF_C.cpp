@@ -547,12 +547,15 @@ void StampaRTF_C::ConvertiInPdf(const QString &rtf, const QString &pdf)
 
 void StampaRTF_C::MostraAnteprima(const QString &nomereport)
 {
-    // It outlives the printing, for the viewer; the next start removes it once the run is over.
-    // Named after its first letter too, which the viewer's title shows.
+    // It outlives the printing, for the viewer, in a folder named after the run, which the
+    // next start removes once the run is over. The document bears its first letter's name,
+    // which is what a viewer's title shows.
+    QTemporaryDir cartella(cartellaDiLavoro());
+    if (!cartella.isValid())
+        throw KvError(ErrorNumbers::FileNotFound, QStringLiteral("Impossibile creare la cartella temporanea in ") + cartellaTemporanea());
+    cartella.setAutoRemove(false);
     const QString lettera = m_pdf.Count(nomereport) > 0 ? QFileInfo(m_pdf.Item(nomereport, 1)).completeBaseName() : QString();
-    QString preview = FileSystemObject::BuildPath(cartellaTemporanea(), ProcessFiles::prefix(CartellaDiLavoro)
-                                                                          + FileSystemObject::GetTempName() + QLatin1Char(' ')
-                                                                          + lettera + QStringLiteral(".pdf"));
+    QString preview = cartella.filePath((lettera.isEmpty() ? QStringLiteral("Documento") : lettera) + QStringLiteral(".pdf"));
     if (m_pdf.Count(nomereport) < 2) {
         QFile::remove(preview);
         if (!QFile::copy(m_pdf.Item(nomereport, 1), preview))

@@ -72,6 +72,8 @@ ValutazioneRischio_f::ValutazioneRischio_f(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ValutazioneRischio_f"));
     setProperty("Tag", QStringLiteral("INCARICATI;MX"));
+    // Made for its own size: its window has no maximise or minimise button.
+    setWindowFlags(Navigator::UnaMisura);
     Twips::setGeometry(this, QRectF(0, 0, 11400, 8400));
     title = makeFormTitle(this, 11400);
     lblCliente = new QLabel(QStringLiteral("Cliente"), this);
@@ -187,12 +189,10 @@ ValutazioneRischio_f::ValutazioneRischio_f(QWidget *parent) : QWidget(parent)
     for (OptionButton *option : {Basso_B, Medio_B, Alto_B})
         option->setAttribute(Qt::WA_TransparentForMouseEvents), option->setFocusPolicy(Qt::NoFocus);
 
-    // What the operator types or ticks; the totals are the form's own.
-    for (QXTextBox *box : punteggiA + punteggiB + QList<QXTextBox *>{Cliente})
-        connect(box, &QXTextBox::Change, this, [this] { m_modifiche.bDatiModificati = true; });
+    // The options help to choose; the score is what the operator types beside them.
     for (QFrame *page : {Frame_F[0], Frame_F[1]})
         for (OptionButton *option : page->findChildren<OptionButton *>())
-            connect(option, &OptionButton::Click, this, [this] { m_modifiche.bDatiModificati = true; });
+            option->setToolTip(QStringLiteral("Solo un aiuto alla scelta: il punteggio, da 1 a 5, si scrive nella casella a destra."));
     connect(TabStrip1, &QTabBar::currentChanged, this, &ValutazioneRischio_f::TabStrip1_Click);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { passoFocus(now); });
     TabStrip1_Click();
@@ -282,6 +282,10 @@ bool ValutazioneRischio_f::Save()
 {
     if (m_controls && !m_controls->Validate(false))
         throw KvError(ErrorNumbers::AlreadyReported, QString());
+    // Nothing is written: the operator is told what the save did instead.
+    CalcolaRischio();
+    if (Navigator *navigator = Navigator::current())
+        navigator->showStatus(esito());
     return false;
 }
 
@@ -317,6 +321,14 @@ void ValutazioneRischio_f::CalcolaRischio()
     } catch (const KvError &error) {
         riporta(error, "CalcolaRischio");
     }
+}
+
+QString ValutazioneRischio_f::esito() const
+{
+    const QString livello = Alto_B->isChecked() ? QStringLiteral("ALTO") : Medio_B->isChecked() ? QStringLiteral("MEDIO") : QStringLiteral("BASSO");
+    return QStringLiteral("Punteggi verificati: totale A %1, totale B %2, totale complessivo %3, rischio %4. La valutazione non viene "
+                          "memorizzata: per conservarla stamparla.")
+        .arg(Totale_A->text(), Totale_B->text(), Totale_Complessivo->text(), livello);
 }
 
 void ValutazioneRischio_f::coloraLivello()

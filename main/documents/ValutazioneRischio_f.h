@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/common/ChangeTracking.h"
 #include "main/controls/FormTitle.h"
 #include "platform/navigator/FormBase.h"
 #include "platform/navigator/IFormDataEntry.h"
@@ -44,8 +43,8 @@ public:
     void Init() override;
     void setBaseForm(FormBase *baseForm) override { m_base = baseForm; }
     FormBase *baseForm() override { return m_base; }
-    // Nothing is stored: a questionnaire begun asks before it is thrown away.
-    bool authorizeAbandon() override { return m_modifiche.fnAutorizzaAbbandono(); }
+    // A worksheet: nothing is stored, so nothing is lost by closing it.
+    bool authorizeAbandon() override { return true; }
     void LoadToolbar() override;
     void setResize(ResizeHelper *resize) override { m_resize = resize; }
     ResizeHelper *resizeHelper() override { return m_resize; }
@@ -57,6 +56,8 @@ public:
     // outside 1 to 5.
     static Livello livello(int a, int b, bool fuoriScala = false);
     void CalcolaRischio();
+    // What the computation found, for the status bar: the totals and the level.
+    QString esito() const;
     void TabStrip1_Click();
 
     FormTitle title;
@@ -78,6 +79,5 @@ private:
     QPointer<ResizeHelper> m_resize;
     QPointer<ScrollObject> m_scroll;
     std::unique_ptr<FormControlsManager> m_controls;
-    ChangeTracking m_modifiche;
     ResizeControl *ActiveResize1;
 };

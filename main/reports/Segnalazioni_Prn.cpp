@@ -8,12 +8,20 @@
 #include "platform/report/ReportSection.h"
 #include "shared/system/Utility.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // Each sub-report shows the persons of the record printed.
 const QString kLegame = QStringLiteral("\"IDsegnalazione = \" & idsegnalazioni");
+// The layouts' distances in section C, in twips: from the reason's label to the reason,
+// from the reason's bottom to the persons' line below it, from that line to the outer
+// frame's bottom, and between the two frames.
+const int kSottoEtichetta = 280;
+const int kSottoTesto = 60;
+const int kMargineRiquadro = 60;
+const int kTraRiquadri = 40;
 
 void report(const KvError &error, const QString &procedure)
 {
@@ -96,18 +104,25 @@ void Segnalazioni_Prn::vsr1_OnFormat(int section)
     ReportField &operazione = vsr1->field(QStringLiteral("qcDescrizioneOperazione"));
     ReportField &sospetto = vsr1->field(QStringLiteral("qcDescrizioneSospetto"));
     ReportField &etichetta = vsr1->field(QStringLiteral("labeldsospetto"));
+    ReportField &coinvolti = vsr1->field(QStringLiteral("scoinvolti"));
+    ReportField &riquadro = vsr1->field(QStringLiteral("RIQUADROC"));
+    ReportField &riquadroInterno = vsr1->field(QStringLiteral("RIQUADROC1"));
     const double t = operazione.top();
     const double h1 = operazione.contentHeight();
-    const double h2 = sospetto.contentHeight();
-    const double hs = vsr1->field(QStringLiteral("scoinvolti")).contentHeight();
-    const double hl = etichetta.contentHeight();
-    // The reason goes below the operation's text, however long; both frames of section C
-    // grow with the texts (the operation's height counted twice, as the form was drawn).
-    etichetta.setTop(std::round(t + h1 + 300));
-    sospetto.setTop(std::round(t + h1 + 300));
-    const double e = std::round(h2 + hs + h1 + hl);
-    vsr1->field(QStringLiteral("RIQUADROC")).setHeight(std::round(h1 + e + 200));
-    vsr1->field(QStringLiteral("RIQUADROC1")).setHeight(std::round(h1 + e + 200));
+    // The report pushes every field below a growing one down by its growth.
+    const double spintaOperazione = std::max(0.0, h1 - operazione.height());
+    const double spintaSospetto = std::max(0.0, double(sospetto.contentHeight()) - sospetto.height());
+    // The reason's label prints 300 below the operation's text, however long, the reason
+    // below its label and the persons' line below the reason, at the layout's distances:
+    // drawn at one top, label and reason would print over each other.
+    const double etichettaTop = std::round(t + h1 + 300 - spintaOperazione);
+    etichetta.setTop(etichettaTop);
+    sospetto.setTop(etichettaTop + kSottoEtichetta);
+    coinvolti.setTop(etichettaTop + kSottoEtichetta + sospetto.height() + kSottoTesto);
+    // Both frames of section C hold all of it, down to the persons' line, as drawn.
+    const double fine = coinvolti.top() + spintaOperazione + spintaSospetto + std::max(coinvolti.height(), coinvolti.contentHeight());
+    riquadro.setHeight(std::round(fine + kMargineRiquadro - riquadro.top()));
+    riquadroInterno.setHeight(std::round(fine + kMargineRiquadro - kTraRiquadri - riquadroInterno.top()));
 }
 
 void Segnalazioni_Prn::VSR3_OnFormat(int section)

@@ -10,6 +10,7 @@
 #include "platform/errors/KvError.h"
 
 #include <QLabel>
+#include <QSet>
 
 namespace {
 
@@ -98,23 +99,40 @@ void FrazionateGrid_F::Collega()
                      !group->eof(); group->MoveNext())
                     membri << group->value(QStringLiteral("IDPrestazione")).toLongLong();
             }
+            // Two ticked members of one group bring it twice.
+            QSet<qint64> presi;
+            membri.removeIf([&presi](qint64 id) {
+                const bool doppio = presi.contains(id);
+                presi.insert(id);
+                return doppio;
+            });
             PrestazioniLavoro::Aggiorna(QStringLiteral("Frazione = ?, ModificatoUtente = 1"), {KvValue(-membri.first())}, membri);
         });
-        if (Navigator *navigator = Navigator::current(); navigator && !membri.isEmpty())
-            navigator->showStatus(QStringLiteral("Collegate %1 prestazioni nel gruppo %2.").arg(membri.size()).arg(membri.first()));
+        if (Navigator *navigator = Navigator::current(); navigator && !membri.isEmpty()) {
+            // What the group holds once linked, as stored.
+            const int gruppo = BoundStatement::open(databases().mainConnection(),
+                                                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Frazione = ?")
+                                                        .arg(databases().TableName(QStringLiteral("Prestazioni"))),
+                                                    {KvValue(-membri.first())})
+                                   ->field(0).value().toInt();
+            navigator->showStatus(QStringLiteral("Collegate %1 prestazioni nel gruppo %2.").arg(gruppo).arg(membri.first()));
+        }
     } catch (const KvError &error) {
         report(error, QStringLiteral("Collega"), true);
         throw;
     }
 }
 
-void FrazionateGrid_F::sciogli(int modificatoUtente, const QString &procedure)
+void FrazionateGrid_F::sciogli(int modificatoUtente, const QString &procedure, const QString &una, const QString &piu)
 {
     try {
         const PrestazioniLavoro::Clessidra clessidra;
-        if (Selezione().isEmpty())
+        const QList<qint64> ids = Selezione();
+        if (ids.isEmpty())
             return;
-        scrivi([&] { PrestazioniLavoro::Aggiorna(QStringLiteral("Frazione = 0, ModificatoUtente = ?"), {KvValue(modificatoUtente)}, Selezione()); });
+        scrivi([&] { PrestazioniLavoro::Aggiorna(QStringLiteral("Frazione = 0, ModificatoUtente = ?"), {KvValue(modificatoUtente)}, ids); });
+        if (Navigator *navigator = Navigator::current())
+            navigator->showStatus(ids.size() == 1 ? una : piu.arg(ids.size()));
     } catch (const KvError &error) {
         report(error, procedure, true);
         throw;
@@ -124,10 +142,13 @@ void FrazionateGrid_F::sciogli(int modificatoUtente, const QString &procedure)
 void FrazionateGrid_F::Scollega()
 {
     // Fixed by hand: the automatic grouping leaves them single.
-    sciogli(1, QStringLiteral("Scollega"));
+    sciogli(1, QStringLiteral("Scollega"),
+            QStringLiteral("Scollegata 1 prestazione: resta singola anche nei raggruppamenti automatici."),
+            QStringLiteral("Scollegate %1 prestazioni: restano singole anche nei raggruppamenti automatici."));
 }
 
 void FrazionateGrid_F::CollegaAuto()
 {
-    sciogli(0, QStringLiteral("CollegaAuto"));
+    sciogli(0, QStringLiteral("CollegaAuto"), QStringLiteral("1 prestazione torna al raggruppamento automatico."),
+            QStringLiteral("%1 prestazioni tornano al raggruppamento automatico."));
 }

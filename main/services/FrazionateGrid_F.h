@@ -26,8 +26,8 @@ protected:
     QList<Pulsante> pulsanti() override;
 
 private:
-    // Takes the ticked services out of their groups.
-    void sciogli(int modificatoUtente, const QString &procedure);
+    // Takes the ticked services out of their groups and tells it in the words for one or more (%1).
+    void sciogli(int modificatoUtente, const QString &procedure, const QString &una, const QString &piu);
     // Writes the ticked services' marks in one transaction, then requeries.
     // The marks written by aggiorna, in one transaction with the groups left behind.
     void scrivi(const std::function<void()> &aggiorna);

@@ -82,6 +82,8 @@ QXTextBox *textBox(QWidget *parent, const char *name, const QRectF &place, bool 
 DuplicaStudio_F::DuplicaStudio_F(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DuplicaStudio_F"));
+    // Made for its own size: its window has no maximise or minimise button.
+    setWindowFlags(Navigator::UnaMisura);
     Twips::setGeometry(this, QRectF(0, 0, 11205, 3900));
     setAutoFillBackground(true);
     QPalette white = palette();

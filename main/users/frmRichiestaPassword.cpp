@@ -94,12 +94,16 @@ int frmRichiestaPassword::Init()
         return 0;
     }
     shSep->setFillColor(0x984E00);
-    for (QWidget *control : std::initializer_list<QWidget *>{shCap2, lblNuovaPassword, lblConfermaNuovaPassword,
-                                                            txtNuovaPassword, txtConfermaNuovaPassword})
+    // The change part is cut off whole: the window ends above its heading, which would
+    // otherwise show cut in half at the bottom edge.
+    for (QWidget *control : std::initializer_list<QWidget *>{shSep, shCap2, lblNuovaPassword, lblConfermaNuovaPassword,
+                                                            txtNuovaPassword, txtConfermaNuovaPassword}) {
         control->setEnabled(false);
+        control->hide();
+    }
     lblVecchiaPassword->setText(QStringLiteral("Conferma Password"));
     lblMessaggio->setText(QStringLiteral("Inserire nuovamente la password per conferma."));
-    setFixedHeight(Twips::toPixelsY(1995));
+    setFixedHeight(shCap2->y());
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/controls/OleColor.h"
 
 #include <QBrush>
+#include <QUrl>
 
 namespace {
 
@@ -180,6 +181,13 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
             picture = m_pictures.insert(file, QIcon(file));
         return picture->isNull() ? QVariant() : QVariant(picture.value());
     }
+    case Qt::ToolTipRole: {
+        // A picture in place of the value says in words what it stands for.
+        if (column.picture(cellValue(index.row(), index.column())).isEmpty())
+            return QVariant();
+        const GridValueItem *entry = column.item(cellValue(index.row(), index.column()));
+        return entry && !entry->text.trimmed().isEmpty() ? QVariant(entry->text.trimmed()) : QVariant();
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignmentOf(column.alignment));
     case Qt::BackgroundRole:
@@ -199,6 +207,16 @@ QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
         return m_columns.at(section).caption;
+    // A column of pictures names its legend: what each picture means.
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section >= 0 && section < m_columns.size()) {
+        const GridColumn &column = m_columns.at(section);
+        QStringList legend;
+        for (const GridValueItem &entry : column.valueItems)
+            if (!column.translate && !entry.picture.isEmpty() && !entry.text.trimmed().isEmpty())
+                legend << QStringLiteral("<img src=\"%1\" width=\"16\" height=\"16\"> %2")
+                              .arg(QUrl::fromLocalFile(entry.picture).toString().toHtmlEscaped(), entry.text.trimmed().toHtmlEscaped());
+        return legend.isEmpty() ? QVariant() : QVariant(legend.join(QStringLiteral("<br>")));
+    }
     // The row selectors carry no numbers.
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
         return QString();

@@ -521,6 +521,9 @@ void Navigator::ReleaseCaches()
 NavigatorWindow *Navigator::addWindow(QWidget *form, Kind kind, bool maximized)
 {
     auto *window = new NavigatorWindow(this, form, static_cast<int>(kind));
+    // A form that names its window's buttons keeps only those (no maximise button for a
+    // form made for one size).
+    const Qt::WindowFlags own = form->windowFlags();
     const QSize design = form->size();
     if (auto *resizable = dynamic_cast<IResizable *>(form))
         if (auto *control = qobject_cast<ResizeControl *>(resizable->resizer()))
@@ -552,6 +555,8 @@ NavigatorWindow *Navigator::addWindow(QWidget *form, Kind kind, bool maximized)
     blank.fill(Qt::transparent);
     window->setWindowIcon(form->windowIcon().isNull() ? QIcon(blank) : form->windowIcon());
     m_mdiArea->addSubWindow(window);
+    if (kind != Kind::Menu && own.testFlag(Qt::CustomizeWindowHint))
+        window->setWindowFlags(Qt::SubWindow | (own & ~Qt::WindowType_Mask));
     // A new window is the one in front, whatever was to come back.
     m_comingBack = nullptr;
     if (kind == Kind::Menu) {
@@ -560,6 +565,8 @@ NavigatorWindow *Navigator::addWindow(QWidget *form, Kind kind, bool maximized)
         window->setGeometry(m_mdiArea->viewport()->rect());
         window->show();
     } else if (maximized) {
+        // Its normal place first: the restore button brings the window back to it.
+        placeAtDesignSize(window, area ? static_cast<QWidget *>(area) : form, design);
         window->showMaximized();
     } else {
         placeAtDesignSize(window, area, design);
@@ -573,17 +580,29 @@ NavigatorWindow *Navigator::addWindow(QWidget *form, Kind kind, bool maximized)
 
 // The design size plus the window's frame, inside the area; an area too small gets
 // a window as large as itself, whose form scrolls.
-void Navigator::placeAtDesignSize(NavigatorWindow *window, QScrollArea *area, const QSize &design)
+void Navigator::placeAtDesignSize(NavigatorWindow *window, QWidget *content, const QSize &design)
 {
-    area->setMinimumSize(design);
+    const QSize minimum = content->minimumSize();
+    content->setMinimumSize(minimum.expandedTo(design));
     QSize outer = window->minimumSizeHint();
-    area->setMinimumSize(0, 0);
+    content->setMinimumSize(minimum);
     const QRect inside = m_mdiArea->viewport()->rect();
     outer = outer.boundedTo(inside.size());
     // In the middle of the area, where the operator looks: the area's own placing would
     // cascade towards the corner past the windows hidden behind the menu page.
     const QPoint at(std::max(0, (inside.width() - outer.width()) / 2), std::max(0, (inside.height() - outer.height()) / 2));
     window->setGeometry(QRect(at, outer));
+}
+
+void Navigator::keepInside(NavigatorWindow *window)
+{
+    const QRect inside = m_mdiArea->viewport()->rect();
+    QRect place = window->geometry();
+    place.setSize(place.size().boundedTo(inside.size()));
+    place.moveLeft(std::clamp(place.left(), 0, inside.width() - place.width()));
+    place.moveTop(std::clamp(place.top(), 0, inside.height() - place.height()));
+    if (place != window->geometry())
+        window->setGeometry(place);
 }
 
 // The form's own title, else its header band's; one another open window bears already is

@@ -45,6 +45,10 @@ public:
     static const QString PrintToolbar;      // "TP:"
     // Told when a row opened for change is no longer there.
     static const QString ElementoEliminato;
+    // The window flags of a form made for one size: its window has a title and a close
+    // button, no maximise or minimise button. A form that sets flags of its own keeps them.
+    static constexpr Qt::WindowFlags UnaMisura = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                 | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
     // What fills or shows a report object of a print form.
     struct ReportOutput
@@ -156,7 +160,9 @@ private:
     };
 
     NavigatorWindow *addWindow(QWidget *form, Kind kind, bool maximized);
-    void placeAtDesignSize(NavigatorWindow *window, QScrollArea *area, const QSize &design);
+    void placeAtDesignSize(NavigatorWindow *window, QWidget *content, const QSize &design);
+    // A window restored from maximised stays whole inside the area.
+    void keepInside(NavigatorWindow *window);
     QString titleFor(QWidget *form, Kind kind) const;
     QString menuLinkText(const QString &link) const;
     void updateMainTitle();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QWindowStateChangeEvent>
 #include <QPointer>
 
 NavigatorWindow::NavigatorWindow(Navigator *navigator, QWidget *form, int kind, QWidget *parent)
@@ -46,7 +47,12 @@ void NavigatorWindow::closeEvent(QCloseEvent *event)
 void NavigatorWindow::changeEvent(QEvent *event)
 {
     QMdiSubWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Restored, the window is back at its normal place, which the area may have left.
+    const bool wasMaximized = static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized;
+    if (wasMaximized && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        m_navigator->keepInside(this);
     // A restore or a maximise moves the window buttons of the menu bar.
-    if (event->type() == QEvent::WindowStateChange)
-        m_navigator->updateMenuBarButtons();
+    m_navigator->updateMenuBarButtons();
 }

@@ -10,6 +10,9 @@ ResizeHelper::ResizeHelper(QWidget *form, QObject *parent)
     : QObject(parent), m_form(form), m_designSize(form->size())
 {
     form->installEventFilter(this);
+    // Mode 1 from the start: the form's resize control scales the controls, also for a
+    // form that turned the control's own scaling off; the form may set mode 0.
+    setMode(m_mode);
 }
 
 void ResizeHelper::setMode(int mode)

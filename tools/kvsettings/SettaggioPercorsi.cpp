@@ -148,6 +148,7 @@ void SettaggioPercorsi::LeggiSettaggi()
 {
     int step = 1;
     try {
+        m_read = QStringList(5, QString());
         if (!FileSystemObject::FileExists(m_file)) {
             for (QLineEdit *box : std::as_const(m_paths))
                 box->clear();
@@ -156,8 +157,10 @@ void SettaggioPercorsi::LeggiSettaggi()
         }
         INIWrapper ini;
         ini.setFilename(m_file);
-        for (int i = 0; i < 5; ++i, ++step)
-            m_paths[i]->setText(ini.ReadValue(QStringLiteral("Path"), QString::fromLatin1(Chiavi[i])));
+        for (int i = 0; i < 5; ++i, ++step) {
+            m_read[i] = ini.ReadValue(QStringLiteral("Path"), QString::fromLatin1(Chiavi[i]));
+            m_paths[i]->setText(m_read.at(i));
+        }
         ChkAutoComplete->setChecked(ini.ReadValue(QStringLiteral("Options"), QStringLiteral("AutoComplete")) == QLatin1String("1"));
         ini.CloseFile();
     } catch (const std::exception &error) {
@@ -193,7 +196,9 @@ QString SettaggioPercorsi::PercorsoNonValido(int index, bool cartella) const
                   .arg(nome.toLower(), QFileInfo(m_file).fileName()));
     if (!rifiuto.isEmpty())
         return rifiuto;
-    if (cartella && !QFileInfo(text).isDir())
+    const QString read = m_read.value(index - 1).trimmed();
+    const bool changed = read.isEmpty() || (text != read && text != ::cartella(read));
+    if (cartella && changed && !QFileInfo(text).isDir())
         return QStringLiteral("Attenzione! La cartella indicata come %1 non esiste: %2").arg(nome.toLower(), text);
     return QString();
 }
@@ -256,7 +261,10 @@ void SettaggioPercorsi::SelezionaFolder(int index)
         const QString wanted = index == 1 ? QStringLiteral("dictionary.mdb") : QString();
         // The dialog opens where the box points: the dictionary's folder, or the folder.
         const QString box = TxtPath(index)->text().trimmed();
-        const QString start = index == 1 && !box.isEmpty() ? QFileInfo(box).path() : box;
+        QString start = index == 1 && !box.isEmpty() ? QFileInfo(box).path() : box;
+        // A folder not made yet: the nearest one of its parents that is there.
+        while (!start.isEmpty() && !QFileInfo(start).isDir() && QFileInfo(start).path() != start)
+            start = QDir::cleanPath(QFileInfo(start).path());
         QString chosen = FileManager::SfogliaCartella(this, prompt, true, true, wanted, start);
         if (chosen.isEmpty())
             return;

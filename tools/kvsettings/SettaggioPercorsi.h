@@ -29,7 +29,7 @@ public:
     // False, told to the operator, when the file could not be written.
     bool SalvaSettaggi();
     // Why the box's path cannot be kept: a control character, a character the file cannot
-    // hold, or (for a folder) no such folder; "" when it can.
+    // hold, or (for a folder the operator changed here) no such folder; "" when it can.
     QString PercorsoNonValido(int index, bool cartella) const;
     // Checks and completes the entries; True when they may be written.
     bool Verifica();
@@ -52,6 +52,9 @@ private:
     QString m_file;
     QTabWidget *Folders;
     QList<QLineEdit *> m_paths;
+    // The boxes as the settings file gave them: a folder kept as it was is not the
+    // operator's doing, and is saved even when it does not exist on this workstation.
+    QStringList m_read;
     QStringList m_captions;
     QCheckBox *ChkAutoComplete;
 };

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QThread>
 
+#include <QAbstractItemModel>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -51,6 +52,17 @@ TEST_F(ClientGrid, ListsTheClientsOfBothKindsButThoseInTheBin)
         EXPECT_TRUE(QFileInfo::exists(picture)) << qPrintable(picture);
         EXPECT_EQ(grid->column(7).cellText(bookmark), QString::fromLatin1(row.exposed)) << row.name;
     }
+    // The pictures say in words what they mean, on each cell and as the column's legend.
+    QAbstractItemModel *model = grid->model();
+    QStringList said;
+    for (int r = 0; r < model->rowCount(); ++r)
+        said << model->index(r, 2).data().toString() + QLatin1Char('=') + model->index(r, 0).data(Qt::ToolTipRole).toString();
+    said.sort();
+    EXPECT_EQ(said, (QStringList{"Alfa Srl=Presente in Regarch", "Bianchi Anna=Non Presente in Regarch",
+                                 "Verdi Luca=Non Presente in Regarch"}));
+    const QString legend = model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString();
+    EXPECT_TRUE(legend.contains(QStringLiteral("consolidata.bmp\" width=\"16\" height=\"16\"> Presente in Regarch"))) << qPrintable(legend);
+    EXPECT_TRUE(legend.contains(QStringLiteral("> Non Presente in Regarch"))) << qPrintable(legend);
     EXPECT_FALSE(grid->column(3).visible());
     EXPECT_EQ(grid->column(3).dataField().toLower(), QStringLiteral("tiposoggetto"));
     EXPECT_TRUE(list->baseGrid()->gridClass()->extendedProperties()->item(QStringLiteral("AllowSort")).value().toBool());

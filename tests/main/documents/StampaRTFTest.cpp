@@ -435,8 +435,9 @@ TEST_F(StampaRTFTest, PreviewIsOneMergedPdf)
     ASSERT_FALSE(call.isEmpty()) << qPrintable(shownTexts().join(QLatin1Char('|')));
     const QString pdf = QString::fromUtf8(call).section(QLatin1Char('|'), 0, 0);
     ASSERT_TRUE(pdf.endsWith(QStringLiteral(".pdf")));
-    EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith(ProcessFiles::prefix(StampaRTF_C::CartellaDiLavoro)))
-        << "named after the run, for the next start to remove: " << qPrintable(pdf);
+    EXPECT_TRUE(QFileInfo(pdf).dir().dirName().startsWith(ProcessFiles::prefix(StampaRTF_C::CartellaDiLavoro)))
+        << "in a folder named after the run, for the next start to remove: " << qPrintable(pdf);
+    EXPECT_EQ(QFileInfo(pdf).fileName(), QStringLiteral("Lettere di incarico di Bianchi Anna.pdf")) << "what a viewer's title shows";
     const QStringList pages = PdfText::pages(pdf);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("BIANCHI ANNA")));
@@ -461,6 +462,11 @@ TEST_F(StampaRTFTest, APreviewTheDesktopCannotShowOpensInTheProgramsOwnWindow)
 {
     QFile::remove(desktop.path() + QStringLiteral("/config/mimeapps.list"));
     stampa("INCARICO_RESPONSABILE", {{"DaDenominazione", QStringLiteral("Bianchi")}, {"ADenominazione", QStringLiteral("Conti")}}, true);
+    QStringList titles;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (qobject_cast<VisualizzatorePdf *>(window) && window->isVisible())
+            titles << window->windowTitle();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Visualizzatore PDF - Lettere di incarico di Bianchi Anna.pdf")});
     const QStringList shown = OwnViewer::take();
     ASSERT_EQ(shown.size(), 1) << qPrintable(shownTexts().join(QLatin1Char('|')));
     const QStringList pages = PdfText::pages(shown.first());

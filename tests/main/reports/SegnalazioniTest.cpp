@@ -1,4 +1,5 @@
 #include "tests/main/reports/ReportFixture.h"
+#include "tests/support/PdfText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -116,7 +117,9 @@ TEST_F(Segnalazioni, AReportGathersOnlyTheChosenRegistrationOfItsYear)
     EXPECT_DOUBLE_EQ(form->importoTotale(), 4000.0);
 }
 
-// The form of the report's date: the earlier one up to 29 April 2008.
+// The form of the report's date: the earlier one up to 29 April 2008. In both, section C
+// prints the reason below its label and the persons' line below the reason, each on a line
+// of its own, read back from the PDF.
 TEST_F(Segnalazioni, ThePrintoutFollowsTheFormOfTheReportDate)
 {
     const int row = registered({{bianchi}});
@@ -124,6 +127,17 @@ TEST_F(Segnalazioni, ThePrintoutFollowsTheFormOfTheReportDate)
                                         std::pair{"30/04/2008", "modello dal 30 aprile 2008"}}) {
         ASSERT_TRUE(saveNew({row}, QString::fromLatin1(data))) << shownMessages();
         EXPECT_TRUE(stampa.contains(QString::fromLatin1(modello))) << data << stampa.toStdString();
+        const auto top = [&](const char *word) {
+            for (const PdfText::Word &found : PdfText::words(folder.file(QStringLiteral("segnalazione%1.pdf").arg(stampate)), 0))
+                if (found.text == QLatin1String(word))
+                    return found.y;
+            ADD_FAILURE() << word << " not printed: " << stampa.toStdString();
+            return -1.0;
+        };
+        // "motivo" is the label's, "anomala" the reason's, "coinvolti:" the persons' line.
+        const double label = top("motivo"), reason = top("anomala"), persons = top("coinvolti:");
+        EXPECT_GT(reason - label, 10) << data << ": the reason prints over its label";
+        EXPECT_GT(persons - reason, 10) << data << ": the persons' line prints over the reason";
         EXPECT_TRUE(stampa.contains(QStringLiteral("N. identificativo: 1/2008"))
                     || stampa.contains(QStringLiteral("N. identificativo: 2/2008")));
     }

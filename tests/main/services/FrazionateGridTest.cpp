@@ -236,12 +236,14 @@ TEST_F(SplitGrid, ScollegaAndRipristinaWithTheRemarkOfAGroupLeftBehind)
     for (int id : ids)
         EXPECT_EQ(mark(id), QString::number(-ids[0]) + QStringLiteral("/0"));
 
-    // Linked by hand, then the marking service unlinked: the rest take minus their lowest id.
-    for (int id : ids)
-        tick(form, id);
+    // Linked by hand, all three ticked with "Sel. tutti", then the marking service unlinked:
+    // the rest take minus their lowest id. The status bar counts what the group holds.
+    press("seleziona_on");
     press("collega");
+    EXPECT_EQ(nav.navigator.statusText(), QStringLiteral("Collegate 3 prestazioni nel gruppo %1.").arg(ids[0]));
     tick(form, ids[0]);
     press("scollega");
+    EXPECT_EQ(nav.navigator.statusText(), QStringLiteral("Scollegata 1 prestazione: resta singola anche nei raggruppamenti automatici."));
     EXPECT_EQ(mark(ids[0]), QStringLiteral("0/1"));
     EXPECT_EQ(mark(ids[1]), QString::number(-ids[1]) + QStringLiteral("/1"));
     EXPECT_EQ(mark(ids[2]), QString::number(-ids[1]) + QStringLiteral("/1"));
@@ -255,6 +257,7 @@ TEST_F(SplitGrid, ScollegaAndRipristinaWithTheRemarkOfAGroupLeftBehind)
     const int partner = service(anna, {{"ImportoEuro", 30.0}, {"DataRegistrazione", "20240304"}});
     tick(form, ids[0]);
     press("Ripristina");
+    EXPECT_EQ(nav.navigator.statusText(), QStringLiteral("1 prestazione torna al raggruppamento automatico."));
     EXPECT_EQ(mark(ids[0]), QString::number(-ids[0]) + QStringLiteral("/0"));
     EXPECT_EQ(mark(partner), QString::number(-ids[0]) + QStringLiteral("/0"));
     EXPECT_EQ(mark(ids[2]), QString::number(-ids[1]) + QStringLiteral("/1"));

@@ -1,7 +1,11 @@
 #include "main/services/PrestazioneFiltro_F.h"
 #include "tests/main/services/ServiceFormFixture.h"
 
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -66,6 +70,32 @@ TEST_F(Panel, PersonsAreChangedCancelledAndRemovedThenSaved)
 }
 
 // Closing a changed service asks once for the fields and once for the persons.
+// Maximised, the form lays its controls out to the window: the header band spans it and
+// the persons list shows both its columns; restored, they are back at their design size.
+TEST_F(Panel, AMaximisedFormFollowsItsWindow)
+{
+    Prestazione_F *f = openNew();
+    ASSERT_NE(f, nullptr);
+    QMdiSubWindow *window = navigator().mdiArea()->activeSubWindow();
+    QApplication::processEvents();
+    const int band = f->LblHeaders->width();
+    const double bandShare = double(f->LblHeaders->geometry().right()) / f->width();
+    const int list = f->Persone_L->width();
+    window->showMaximized();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_GT(f->width(), band + 100) << "the window is wider maximised";
+    EXPECT_NEAR(double(f->LblHeaders->geometry().right()) / f->width(), bandShare, 0.02) << "the header band spans the form";
+    EXPECT_GT(f->Persone_L->width(), list);
+    EXPECT_GE(f->Persone_L->viewport()->width(), f->Persone_L->columnWidth(0) + f->Persone_L->columnWidth(1) - 4)
+        << "both columns in sight";
+    window->showNormal();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(f->LblHeaders->width(), band);
+    EXPECT_EQ(f->Persone_L->width(), list);
+}
+
 TEST_F(Panel, ClosingAChangedServiceAsksForFieldsAndPersons)
 {
     const int service = work->addService({{bianchi}});

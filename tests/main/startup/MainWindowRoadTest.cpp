@@ -610,9 +610,10 @@ TEST_F(MainWindowRoad, ASavedFormLeavesWithoutAQuestionAndTheEndsAskOncePerChang
     EXPECT_FALSE(window.isVisible());
 }
 
-// Every data-entry window asks on its own close button as on "Indietro": a new service
-// with a date typed, the risk questionnaire with an answer ticked.
-TEST_F(MainWindowRoad, ANewServiceAndTheRiskFormAskOnTheirCloseButton)
+// A data-entry window asks on its own close button as on "Indietro": a new service with a
+// date typed. The risk worksheet stores nothing: its save says what it computed, it has no
+// maximise button, and it closes without a question, answers and scores typed.
+TEST_F(MainWindowRoad, ANewServiceAsksOnItsCloseButtonTheRiskWorksheetNever)
 {
     load();
     QPointer<QWidget> service = open(QStringLiteral("MenuPrestazioni.html"), QStringLiteral("#kv:form:prestazione_f"));
@@ -634,16 +635,38 @@ TEST_F(MainWindowRoad, ANewServiceAndTheRiskFormAskOnTheirCloseButton)
     ASSERT_NE(questionnaire, nullptr);
     auto *answer = questionnaire->Frame_F[0]->findChild<OptionButton *>();
     ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(answer->toolTip().contains(QStringLiteral("il punteggio, da 1 a 5, si scrive nella casella a destra")))
+        << qPrintable(answer->toolTip());
+    QMdiSubWindow *sheet = navigator().mdiArea()->activeSubWindow();
+    // Buttons named one by one: those left out are not drawn.
+    EXPECT_TRUE(sheet->windowFlags().testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(sheet->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(sheet->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(sheet->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     answer->click();
-    questionnaire->punteggiA.first()->setFocus(Qt::MouseFocusReason);
+    for (int i : {0, 1}) {
+        UserInput::click(questionnaire->punteggiA.at(i)->edit());
+        UserInput::type(questionnaire->punteggiA.at(i)->edit(), QStringLiteral("4"));
+    }
+    press("salva");
     QApplication::processEvents();
-    UserInput::type(questionnaire->punteggiA.first()->edit(), QStringLiteral("3"));
+    EXPECT_EQ(navigator().statusText(), QStringLiteral("Punteggi verificati: totale A 8, totale B 0, totale complessivo 8, rischio BASSO. "
+                                                       "La valutazione non viene memorizzata: per conservarla stamparla."));
     before = questions();
-    desk->answer(Interaction::No);
+    press("indietro");
+    QApplication::processEvents();
+    EXPECT_EQ(questions(), before) << qPrintable(desk->messages().join(u'|'));
+    EXPECT_TRUE(risk.isNull() || !navigator().forms().contains(risk)) << "the worksheet stays open after Indietro";
+
+    risk = open(QStringLiteral("MenuClienti.html"), QStringLiteral("#kv:class:valutazionerischio_c"));
+    questionnaire = qobject_cast<ValutazioneRischio_f *>(risk);
+    ASSERT_NE(questionnaire, nullptr);
+    UserInput::click(questionnaire->punteggiB.first()->edit());
+    UserInput::type(questionnaire->punteggiB.first()->edit(), QStringLiteral("3"));
     navigator().mdiArea()->activeSubWindow()->close();
     QApplication::processEvents();
-    EXPECT_EQ(questions(), before + 1) << "the risk form closed without a question";
-    EXPECT_TRUE(risk);
+    EXPECT_EQ(questions(), before) << qPrintable(desk->messages().join(u'|'));
+    EXPECT_TRUE(risk.isNull() || !navigator().forms().contains(risk)) << "the worksheet stays open after its close button";
 }
 
 } // namespace

@@ -54,7 +54,8 @@ int checkWindow(NavigatorWindow *shown, const QMdiArea *area, const QString &nam
     for (const QString &problem : WindowCheck::problems(shown->form()))
         ADD_FAILURE() << qPrintable(name) << " filled: " << qPrintable(problem);
     WindowCheck::savePicture(shown, name + QStringLiteral("-filled"));
-    if (!shown->isMaximized()) {
+    const bool oneSize = shown->windowFlags().testFlag(Qt::CustomizeWindowHint) && !shown->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+    if (!shown->isMaximized() && !oneSize) {
         // Maximised the controls grow with the window; restored they take their design again.
         for (const bool maximised : {true, false}) {
             maximised ? shown->showMaximized() : shown->showNormal();
@@ -274,8 +275,10 @@ TEST_F(EveryWindow, DialogsShowEveryTextReadable)
 {
     frmRichiestaPassword change;
     change.Modifica = true;
+    change.Init();
     frmRichiestaPassword confirmation;
-    confirmation.Conferma = true;
+    confirmation.Modifica = false;
+    confirmation.Init();
     CodicePIN_f pin;
     Richiesta_F date;
     Richiesta_F dateChange;

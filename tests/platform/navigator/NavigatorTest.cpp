@@ -251,6 +251,49 @@ TEST_F(NavigatorTest, OpenWindowsAreReachedAgainFromTheMenuAndTheWindowsList)
     EXPECT_EQ(navigator.activeForm(), entry) << "the menu page is left out of the round";
 }
 
+// Restored from maximised, a window takes back the place it had, or, when it opened
+// maximised, the size its form asks for: a usable window inside the area, never a bare
+// title bar in a corner.
+TEST_F(NavigatorTest, ARestoredWindowIsUsableInsideTheArea)
+{
+    const QRect inside = navigator.mdiArea()->viewport()->rect();
+    const auto usable = [&](QMdiSubWindow *sub, const QSize &form) {
+        EXPECT_FALSE(sub->isMaximized());
+        EXPECT_TRUE(inside.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y() << " "
+                                                       << sub->width() << "x" << sub->height();
+        EXPECT_GE(sub->widget()->width(), std::min(form.width(), inside.width() - 20));
+        EXPECT_GE(sub->widget()->height(), std::min(form.height(), inside.height() - 40));
+    };
+
+    TestGridForm *grid = openOrders();
+    ASSERT_NE(grid, nullptr);
+    QMdiSubWindow *gridWindow = navigator.mdiArea()->activeSubWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(gridWindow->isMaximized()) << "a list opens maximised";
+    gridWindow->showNormal();
+    QApplication::processEvents();
+    usable(gridWindow, QSize(600, 400));
+    gridWindow->showMaximized();
+    QApplication::processEvents();
+    gridWindow->showNormal();
+    QApplication::processEvents();
+    usable(gridWindow, QSize(600, 400));
+
+    navigator.openForm(QStringLiteral("OrdineForm"));
+    QMdiSubWindow *entry = navigator.mdiArea()->activeSubWindow();
+    ASSERT_EQ(qobject_cast<NavigatorWindow *>(entry)->form(), lastEntry);
+    QApplication::processEvents();
+    const QRect before = entry->geometry();
+    entry->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(entry->geometry().size(), navigator.mdiArea()->viewport()->size());
+    EXPECT_GE(lastEntry->width(), inside.width() - 20) << "the form follows its maximised window";
+    entry->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(entry->geometry(), before);
+    usable(entry, QSize(300, 200));
+}
+
 TEST_F(NavigatorTest, FormThatRefusesToBeAbandonedStaysOpen)
 {
     navigator.openForm(QStringLiteral("OrdineForm"));

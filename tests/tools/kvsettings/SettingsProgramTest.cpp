@@ -178,6 +178,11 @@ TEST_F(Workstation, TheFolderDialogOpensAtTheBoxsFolder)
     ui->answer(QString());
     window.Lbl_Directory_Click(1);
     EXPECT_EQ(ui->shown().last().start, folder.file(QStringLiteral("dati")));
+    // A folder not made yet: its nearest parent that is there.
+    window.TxtPath(3)->setText(folder.file(QStringLiteral("layout/nuovi/2025/")));
+    ui->answer(QString());
+    window.Lbl_Directory_Click(3);
+    EXPECT_EQ(ui->shown().last().start, folder.file(QStringLiteral("layout")));
 }
 
 TEST_F(Workstation, CancelledDialogsChangeNothing)
@@ -201,6 +206,54 @@ TEST_F(Workstation, CancelledDialogsChangeNothing)
     ui->answer(QString());
     window.Lbl_Directory_Click(5);
     EXPECT_EQ(ui->shown().last().text, QStringLiteral("Selezionare il Percorso di Omnigest: (es. /home/studio/kestrova/dati/)"));
+}
+
+// The set-up of a single workstation writes the settings file and creates every folder it
+// names; O&K with nothing changed keeps them, also a folder that went missing since, while a
+// folder the operator typed must exist.
+TEST_F(Workstation, KeepsTheSetUpsOwnSettings)
+{
+    const QString base = folder.file(QStringLiteral("installazione/build"));
+    QDir().mkpath(base + QStringLiteral("/bin"));
+    writeFile(base + QStringLiteral("/bin/dictionary.mdb"), "SQLite");
+    QProcess setUp;
+    setUp.setWorkingDirectory(folder.file(QStringLiteral("installazione")));
+    setUp.start(QStringLiteral("bash"),
+                {QStringLiteral("-c"), QStringLiteral("eval \"$(sed -n '/^ini_value() {/,/^}/p;/^ini_set() {/,/^}/p;"
+                                                      "/^workstation() {/,/^}/p' \"$0\")\" && workstation"),
+                 QString::fromUtf8(KV_SETUP_SCRIPT)});
+    ASSERT_TRUE(setUp.waitForFinished(30000));
+    ASSERT_EQ(setUp.exitCode(), 0) << setUp.readAllStandardError().toStdString();
+    const QString ini = base + QStringLiteral("/bin/Kestrova.ini");
+    const auto value = [&](const char *section, const char *key) {
+        INIWrapper file;
+        file.setFilename(ini);
+        return file.ReadValue(QString::fromLatin1(section), QString::fromLatin1(key));
+    };
+    const char *keys[] = {"FullPathDictionary", "PathReports", "PathLayouts", "PathDatabase", "PathOmnigest"};
+    QStringList written;
+    for (const char *key : keys)
+        written << value("Path", key);
+    for (int i : {1, 2, 3})
+        EXPECT_TRUE(QFileInfo(written.at(i)).isDir()) << keys[i] << " names a folder the set-up did not create: " << qPrintable(written.at(i));
+
+    QDir(written.at(1)).removeRecursively();
+    SettaggioPercorsi window(base + QStringLiteral("/bin"));
+    window.CMD_OK_Click();
+    EXPECT_TRUE(ui->shown().isEmpty()) << qPrintable(ui->shown().value(0).text);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(value("Path", keys[i]), written.at(i)) << keys[i];
+    EXPECT_EQ(value("Installation", "Server"), QStringLiteral("1"));
+
+    SettaggioPercorsi changed(base + QStringLiteral("/bin"));
+    changed.TxtPath(3)->setText(base + QStringLiteral("/altri layout"));
+    changed.CMD_OK_Click();
+    ASSERT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(ui->shown().first().text,
+              QStringLiteral("Attenzione! La cartella indicata come percorso dei layout non esiste: %1/altri layout/").arg(base));
+    EXPECT_EQ(changed.result(), 0);
+    EXPECT_EQ(value("Path", "PathLayouts"), written.at(2));
 }
 
 TEST(SettingsList, SplitsOnCommas)
