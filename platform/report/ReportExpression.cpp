@@ -473,10 +473,10 @@ KvValue applyBinary(const KvValue &left, const QString &op, const Node &operand,
 }
 
 // The text a run of "&" and "+" builds, grown in place instead of copied at every step. It
-// remembers whether it holds a character no number is written with, and where its first and
-// last non-blank characters are: such a text, or one whose non-blank part is longer than any
-// number is written, never reads as a number however it grows, and "+" need not read it again;
-// otherwise only its non-blank part is read.
+// remembers whether it holds a character no number is written with (or more letters than any
+// number), and where its first and last non-blank characters are: such a text, or one whose
+// non-blank part is longer than any number is written, never reads as a number however it
+// grows, and "+" need not read it again; otherwise only its non-blank part is read.
 class TextRun
 {
 public:
@@ -498,7 +498,9 @@ public:
             if (m_first < 0)
                 m_first = i;
             m_last = i;
-            m_foreign = m_foreign || !(c.isDigit() || m_signs.contains(c));
+            // No number is written with more letters than "infinity".
+            m_letters += c.isLetter();
+            m_foreign = m_foreign || m_letters > 8 || !(c.isDigit() || m_signs.contains(c));
         }
     }
     bool numberOf(double &number) const
@@ -519,6 +521,7 @@ private:
     QString m_text;
     QString m_signs;
     qsizetype m_first = -1, m_last = -1;
+    int m_letters = 0;
     bool m_foreign = false;
 };
 
