@@ -398,24 +398,46 @@ QString Common::value(QString &name)
             if (name == QLatin1String(kStates[state]))
                 return QString::number(state);
 
-        if (rowRole == ClientRow)
-            name.replace(QLatin1String("CL."), QLatin1String("C."));
-        else if (rowRole == LinkedRow)
-            name.replace(QLatin1String("CL."), QLatin1String("L."));
-        else
-            name.replace(QLatin1String("CL."), QString());
-
+        // Each token's column, found once for the columns of a kept statement and a row role.
+        struct Resolved
+        {
+            QString name;   // rewritten for the row role
+            int column;     // -1 for none
+            bool isName;
+        };
+        static std::shared_ptr<const ResultColumns> resolvedFor;
+        static int resolvedRole = -1;
+        static QHash<QString, Resolved> resolved;
         Recordset *set = workingSet.get();
-        if (!set || !set->fields().contains(name))
+        if (!set || !set->columns() || set->columns() != resolvedFor || rowRole != resolvedRole) {
+            resolved.clear();
+            resolvedFor = set ? set->columns() : nullptr;
+            resolvedRole = rowRole;
+        }
+        auto found = resolved.constFind(name);
+        if (found == resolved.constEnd()) {
+            QString rewritten = name;
+            if (rowRole == ClientRow)
+                rewritten.replace(QLatin1String("CL."), QLatin1String("C."));
+            else if (rowRole == LinkedRow)
+                rewritten.replace(QLatin1String("CL."), QLatin1String("L."));
+            else
+                rewritten.replace(QLatin1String("CL."), QString());
+            const int column = set && set->fields().contains(rewritten) ? set->field(rewritten).index() : -1;
+            found = resolved.insert(name, {rewritten, column, isName(rewritten)});
+        }
+        const Resolved token = *found;
+        name = token.name;
+        if (!set || token.column < 0)
             return QLatin1Char(' ') + name;
-        Field &field = set->field(name);
+        Field &field = set->field(token.column);
         const KvValue read = context().dialect->FieldValue(field);
         QString text = read.toString();
         if (text.isEmpty())
             text = QStringLiteral(" ");
         if (field.type() == Field::VarChar && text.trimmed().isEmpty())
             text = QString(field.actualSize(), QLatin1Char(' '));
-        text = isName(name) ? Common::NomeArchivio(text) : Common::TestoArchivio(text);
+        text = token.isName ? Common::NomeArchivio(text) : Common::TestoArchivio(text);
         if (field.type() == Field::Double) {
             const double number = read.toDouble();
             text = QString::number(number, 'g', 15);

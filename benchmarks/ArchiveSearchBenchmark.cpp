@@ -1,7 +1,8 @@
 // The archive search and its registers on archives of 1,000 and 100,000 registrations:
 // the first page of the filtered registrations grid (services, client, client-and-subject
 // criteria) against the same statement in bare SQLite, and a year's chronological register
-// written to PDF, as time per page. One run; prints the figures and the ratios.
+// written to PDF, as time per page and against drawing the same lines of words with a bare
+// PDF writer. One run; prints the figures and the ratios.
 
 #include "benchmarks/BenchmarkSize.h"
 #include "main/controls/QXTextBox.h"
@@ -22,11 +23,15 @@
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/FirmDatabase.h"
 #include "tests/support/FirmFiles.h"
+#include "tests/support/PdfText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
@@ -121,11 +126,55 @@ double firstPageBare(const QString &mainFile, const QString &archiveFile, const 
     return ms;
 }
 
+// The words of a PDF's pages drawn again, line by line at their places, by a bare PDF writer
+// in the register's font: milliseconds, the reading of the words not counted.
+double barePdf(const QString &pdf, const QString &copy)
+{
+    struct Line
+    {
+        QPointF at;
+        QString text;
+    };
+    std::vector<std::vector<Line>> pages;
+    for (int page = 0;; ++page) {
+        const std::vector<PdfText::Word> words = PdfText::words(pdf, page);
+        if (words.empty())
+            break;
+        std::vector<Line> lines;
+        for (const PdfText::Word &word : words) {
+            if (!lines.empty() && std::abs(lines.back().at.y() - word.y) < 0.5)
+                lines.back().text += QLatin1Char(' ') + word.text;
+            else
+                lines.push_back({QPointF(word.x, word.y), word.text});
+        }
+        pages.push_back(std::move(lines));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QPdfWriter writer(copy);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(8);
+        painter.setFont(font);
+        for (size_t page = 0; page < pages.size(); ++page) {
+            if (page > 0)
+                writer.newPage();
+            for (const Line &line : pages[page])
+                painter.drawText(QRectF(line.at, QSizeF(1000, 20)), Qt::AlignLeft | Qt::AlignTop, line.text);
+        }
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
 struct Figures
 {
     double program[3], bare[3];
     int rows[3];
     double pdfMs = 0;
+    double bareMs = 0;
     int pages = 0;
 };
 
@@ -178,6 +227,7 @@ Figures measure(int registrations, const QString &layouts)
     timer.start();
     register_.vsr->ExportPdf(folder.file(QStringLiteral("registro.pdf")));
     figures.pdfMs = timer.nsecsElapsed() / 1e6;
+    figures.bareMs = barePdf(folder.file(QStringLiteral("registro.pdf")), folder.file(QStringLiteral("nudo.pdf")));
     return figures;
 }
 
@@ -207,5 +257,8 @@ int main(int argc, char **argv)
     std::printf("chronological register of 2020 to PDF: %d: %d pages %.1f ms (%.2f ms a page); %d: %d pages %.1f ms "
                 "(%.2f ms a page); ratio %.2f (target at most 1.5)\n",
                 smallSize, small.pages, small.pdfMs, smallPage, largeSize, large.pages, large.pdfMs, largePage, largePage / smallPage);
+    for (const auto &[size, f] : {std::pair{smallSize, small}, std::pair{largeSize, large}})
+        std::printf("%7d  the register's first export %.1f ms, the same lines by a bare PDF writer %.1f ms: ratio %.2f (target at most 1.5)\n",
+                    size, f.pdfMs, f.bareMs, f.pdfMs / f.bareMs);
     return 0;
 }

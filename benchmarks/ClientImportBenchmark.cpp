@@ -25,21 +25,27 @@
 
 namespace {
 
-// Natural persons with complete data, each with its own tax code.
+// Natural persons with complete data, each with its own tax code: born on one of the days
+// from 1930 to 1999 (none after today), then again under another first name.
 void writeFile(const QString &path, int clients)
 {
+    const QStringList names{QStringLiteral("Mario"), QStringLiteral("Luca"), QStringLiteral("Paolo"), QStringLiteral("Carlo"),
+                            QStringLiteral("Marco"), QStringLiteral("Andrea"), QStringLiteral("Giorgio"), QStringLiteral("Franco")};
+    constexpr int kDays = 70 * 336;
     QStringList lines{QStringLiteral(
         "codiceomnigest;TipoSoggetto;Denominazione;CodiceFiscale;Cognome;Nome;Sesso;DataNascita;ComuneNascita;SiglaProvinciaNascita;"
         "IndirizzoResidenza;CAPResidenza;ComuneResidenza;ProvinciaResidenza;SiglaProvinciaResidenza;AttivitaLavorativa;"
         "DataIdentificazione;TipoIdentificazione;lnkTipoDocumento;NumeroDocumento;AutoritàRilascio;DataRilascio")};
     for (int n = 0; n < clients; ++n) {
-        const QString birth = QStringLiteral("%1%2%3").arg(1930 + n / 336).arg(1 + n / 28 % 12, 2, 10, QLatin1Char('0')).arg(1 + n % 28, 2, 10, QLatin1Char('0'));
+        const int day = n % kDays;
+        const QString &name = names.at(n / kDays % names.size());
+        const QString birth = QStringLiteral("%1%2%3").arg(1930 + day / 336).arg(1 + day / 28 % 12, 2, 10, QLatin1Char('0')).arg(1 + day % 28, 2, 10, QLatin1Char('0'));
         const QString surname = QStringLiteral("Rossi");
-        const QString code = ModuloMain::fnCalcolaCodiceFiscale(surname, QStringLiteral("Mario"), birth, QStringLiteral("M"), QStringLiteral("H501"));
-        lines << QStringLiteral("G%1;1;;%2;%3;Mario;1;%4;Roma;RM;Via Po 3;10121;Torino;Torino;TO;Dipendente;20240110;2;1;AB123;"
+        const QString code = ModuloMain::fnCalcolaCodiceFiscale(surname, name, birth, QStringLiteral("M"), QStringLiteral("H501"));
+        lines << QStringLiteral("G%1;1;;%2;%3;%4;1;%5;Roma;RM;Via Po 3;10121;Torino;Torino;TO;Dipendente;20240110;2;1;AB123;"
                                 "Comune di Torino;20200505")
                      .arg(n)
-                     .arg(code, surname, birth);
+                     .arg(code, surname, name, birth);
     }
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);

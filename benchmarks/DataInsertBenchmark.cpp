@@ -153,8 +153,8 @@ int main(int argc, char **argv)
     const double perRow = reporter.times["BM_DataLayerCommandPerRow"];
     const double bare = reporter.times["BM_BareSqlite"];
     if (layer > 0 && perRow > 0 && bare > 0) {
-        std::printf("data layer, one command / bare SQLite: %.2f (target at most 1.50)\n", layer / bare);
-        std::printf("data layer, a command per row / bare SQLite: %.2f (target at most 1.50)\n", perRow / bare);
+        std::printf("data layer, one command / bare SQLite: %.2f (target at most 1.30)\n", layer / bare);
+        std::printf("data layer, a command per row / bare SQLite: %.2f (target at most 1.30)\n", perRow / bare);
     }
     benchmark::Shutdown();
     return 0;

@@ -2,10 +2,12 @@
 
 // A grid of archive registrations, first page over 100,000 archive rows: the grid's own
 // statement run by the grid and its first page painted, against bare SQLite preparing the
-// same statement and stepping the rows of one page. Prints the medians and their ratio.
+// statements of the grid's first page and stepping their rows (one page of the grid's whole
+// statement for a grid that reads it whole). Prints the medians and their ratio.
 
 #include "benchmarks/BenchmarkSize.h"
 #include "benchmarks/BareFirm.h"
+#include "benchmarks/PageStatement.h"
 #include "platform/controls/DataGrid.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/navigator/GridBase.h"
@@ -93,24 +95,33 @@ inline int benchGridPage(int argc, char **argv, const char *title, const QString
     const int page = std::max(1, grid->height() / std::max(1, grid->verticalHeader()->defaultSectionSize()));
 
     std::vector<double> kestrova, bare;
+    QStringList pageStatements;
     for (int run = 0; run < kRuns; ++run) {
+        PageStatement main(databases().mainConnection()), archive(databases().regarchConnection());
         QElapsedTimer timer;
         timer.start();
         form->Requery(QString());
         grid->repaint();
         kestrova.push_back(timer.nsecsElapsed() / 1e6);
+        if (pageStatements.isEmpty())
+            pageStatements = main.pages() + archive.pages();
     }
+    // A grid that reads its statement whole is compared with one page of the whole statement.
+    const bool paged = !pageStatements.isEmpty();
+    if (!paged)
+        pageStatements << statement;
     sqlite3 *db = openBare(folder.path());
-    const QByteArray sql = statement.toUtf8();
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
-        sqlite3_stmt *query = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &query, nullptr);
-        for (int row = 0; row < page && sqlite3_step(query) == SQLITE_ROW; ++row)
-            for (int column = 0; column < sqlite3_column_count(query); ++column)
-                sqlite3_column_text(query, column);
-        sqlite3_finalize(query);
+        for (const QString &sql : pageStatements) {
+            sqlite3_stmt *query = nullptr;
+            sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &query, nullptr);
+            for (int row = 0; (paged || row < page) && sqlite3_step(query) == SQLITE_ROW; ++row)
+                for (int column = 0; column < sqlite3_column_count(query); ++column)
+                    sqlite3_column_text(query, column);
+            sqlite3_finalize(query);
+        }
         bare.push_back(timer.nsecsElapsed() / 1e6);
     }
     sqlite3_close(db);
@@ -118,9 +129,14 @@ inline int benchGridPage(int argc, char **argv, const char *title, const QString
     std::printf("%s, %d archive rows, first page of %d rows (median of %d runs)\n", title, kRegistrations, page, kRuns);
     std::printf("  opening the grid (class, form, query, panel, first page): %.1f ms\n", openMs);
     std::printf("  grid query and first page painted: %.1f ms\n", k);
-    std::printf("  bare SQLite, same statement, one page stepped: %.1f ms\n", b);
+    std::printf(paged ? "  bare SQLite, the grid's first page statements stepped whole: %.1f ms\n"
+                      : "  bare SQLite, the grid's whole statement, one page stepped: %.1f ms\n",
+                b);
     std::printf("  ratio %.2f (limit 1.5)\n", k / b);
     std::printf("  statement: %s\n", qPrintable(statement));
+    if (paged)
+        for (const QString &sql : pageStatements)
+            std::printf("  first page: %s\n", qPrintable(sql));
     for (const auto &shown : desk0->shown())
         std::printf("  shown: %s %s\n", qPrintable(shown.text), shown.entries.isEmpty() ? "" : qPrintable(shown.entries.last().description));
     desk.navigator.closeAll();

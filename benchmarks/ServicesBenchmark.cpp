@@ -1,9 +1,10 @@
 // The services: the automatic grouping of 1,000 and of 20,000 small services (the cost
 // per service of the larger against the smaller, and the grouping before a query when nothing
 // changed since the last one), and the first page of the services
-// list over 100,000 archive rows against bare SQLite running the same statement.
+// list over 100,000 archive rows against bare SQLite running the list's first page statement.
 
 #include "benchmarks/BenchmarkSize.h"
+#include "benchmarks/PageStatement.h"
 #include "main/services/PreElaborazionePrestazioni.h"
 #include "main/services/PrestazioneGrid_F.h"
 #include "main/services/Prestazione_C.h"
@@ -96,8 +97,8 @@ void fillArchive(int count)
     databases().regarchTransactions().CommitTrans();
 }
 
-// The statement's first rows through SQLite itself, on a connection of its own.
-double bareFirstPage(const QString &folder, const QString &statement, int rows, int runs)
+// The list's first page statements stepped whole through SQLite itself, on a connection of its own.
+double bareFirstPage(const QString &folder, const QStringList &statements, int runs)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QDir(folder).filePath(QStringLiteral("001.mdb")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -108,15 +109,17 @@ double bareFirstPage(const QString &folder, const QString &statement, int rows, 
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-            return -1;
+        for (const QString &statement : statements) {
+            sqlite3_stmt *stmt = nullptr;
+            if (sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+                return -1;
+            }
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                for (int column = 0; column < sqlite3_column_count(stmt); ++column)
+                    sqlite3_column_text(stmt, column);
+            sqlite3_finalize(stmt);
         }
-        for (int row = 0; row < rows && sqlite3_step(stmt) == SQLITE_ROW; ++row)
-            for (int column = 0; column < sqlite3_column_count(stmt); ++column)
-                sqlite3_column_text(stmt, column);
-        sqlite3_finalize(stmt);
         const double ms = timer.nsecsElapsed() / 1e6;
         if (best < 0 || ms < best)
             best = ms;
@@ -154,7 +157,7 @@ int main(int argc, char **argv)
     const int archived = benchSize(100000, 1000);
     fillArchive(archived);
     double grid = -1;
-    QString statement;
+    QStringList statements;
     int shown = 0;
     {
         NavigatorDesk desk;
@@ -168,8 +171,8 @@ int main(int argc, char **argv)
             return 1;
         }
         DataGrid *rows = form->findChild<DataGrid *>(QStringLiteral("gridGeneric"));
-        statement = form->baseGrid()->statement();
         for (int i = 0; i < 5; ++i) {
+            PageStatement main(databases().mainConnection()), archive(databases().regarchConnection());
             QElapsedTimer timer;
             timer.start();
             form->baseGrid()->Requery(QString());
@@ -177,13 +180,21 @@ int main(int argc, char **argv)
             const double ms = timer.nsecsElapsed() / 1e6;
             if (grid < 0 || ms < grid)
                 grid = ms;
+            if (statements.isEmpty())
+                statements = main.pages() + archive.pages();
+        }
+        if (statements.isEmpty()) {
+            std::fprintf(stderr, "the services list read no page\n");
+            return 1;
         }
         shown = rows->model()->rowCount();
         desk.navigator.closeAll();
     }
-    const double bare = bareFirstPage(folder, statement, shown, 5);
+    const double bare = bareFirstPage(folder, statements, 5);
     std::printf("services list over %d archive rows, first page (%d rows fetched): %.2f ms\n", archived, shown, grid);
-    std::printf("bare SQLite, the same statement, the same rows: %.2f ms\n", bare);
+    std::printf("bare SQLite, the list's first page statements: %.2f ms\n", bare);
     std::printf("list / bare SQLite: %.2f (target at most 1.50)\n", grid / bare);
+    for (const QString &statement : statements)
+        std::printf("first page: %s\n", qPrintable(statement));
     return 0;
 }

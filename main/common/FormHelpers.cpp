@@ -343,9 +343,15 @@ bool fnCodiceFiscaleModificabile(const Differences *differences, const QString &
 
 QString SistemaNomeFile(const QString &fileName)
 {
-    // Path signs and control characters (tab, CR LF) have no place in a file name.
-    static const QRegularExpression pathCharacters(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    // A line or paragraph separator (older data, an import) parts two words as a blank does;
+    // path signs and control characters (tab, CR LF, the C1 controls) have no place in a file name.
+    static const QRegularExpression outerSeparators(QStringLiteral("^\\s*[\\x{85}\\x{2028}\\x{2029}][\\s\\x{85}\\x{2028}\\x{2029}]*|"
+                                                                  "[\\s\\x{85}\\x{2028}\\x{2029}]*[\\x{85}\\x{2028}\\x{2029}]\\s*$"));
+    static const QRegularExpression lineSeparators(QStringLiteral("\\s*[\\x{85}\\x{2028}\\x{2029}][\\s\\x{85}\\x{2028}\\x{2029}]*"));
+    static const QRegularExpression pathCharacters(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f\\x7f-\\x9f]"));
     QString name = fileName;
+    name.remove(outerSeparators);
+    name.replace(lineSeparators, QStringLiteral(" "));
     name.remove(pathCharacters);
     // A leading dot would make the name ".." or a hidden file.
     while (name.startsWith(QLatin1Char('.')))

@@ -36,6 +36,21 @@ QString contatore()
     }
 }
 
+// The counter counts only while every trigger that counts is there: a command file that
+// rebuilds a table (new table, copy, drop, rename) drops the triggers on it.
+bool contatoreAttivo(const QString &counter)
+{
+    const QString schema = counter.section(QLatin1Char('.'), 0, 0);
+    auto rows = BoundStatement::open(databases().mainConnection(),
+                                     QStringLiteral("SELECT count(*) AS Contano FROM %1.sqlite_schema WHERE type = 'trigger' AND lower(name) IN "
+                                                    "('trg_prestazioni_inserimento', 'trg_prestazioni_modifica', 'trg_prestazioni_eliminazione', "
+                                                    "'trg_dettaglioprestazioni_inserimento', 'trg_dettaglioprestazioni_modifica', "
+                                                    "'trg_dettaglioprestazioni_eliminazione')")
+                                         .arg(schema),
+                                     {});
+    return !rows->eof() && rows->value(QStringLiteral("Contano")).toInt() == 6;
+}
+
 // One of the two selections of the candidates: the person is the client when no one
 // acts for it, else the person it acts for.
 QString selezione(const char *tizio, const char *condizione)
@@ -144,7 +159,7 @@ bool PreElaborazionePrestazioni()
 bool PreElaborazioneSeModificate()
 {
     const QString counter = contatore();
-    if (!counter.isEmpty()) {
+    if (!counter.isEmpty() && contatoreAttivo(counter)) {
         auto rows = BoundStatement::open(databases().mainConnection(),
                                          QStringLiteral("SELECT Modifiche = Raggruppamento AS Raggruppate FROM %1").arg(counter), {});
         if (!rows->eof() && rows->value(QStringLiteral("Raggruppate")).toBool())

@@ -71,7 +71,7 @@ std::shared_ptr<Recordset> Command::Execute(int *recordsAffected)
     if (!m_statement)
         return nullptr;
 
-    sqlite3_reset(m_statement);
+    // A kept statement comes reset, and this command resets its own after every run.
     if (sqlite3_bind_parameter_count(m_statement) > m_parameters.count())
         sqlite3_clear_bindings(m_statement);
     for (int i = 0; i < m_parameters.count(); ++i)

@@ -30,7 +30,13 @@ private:
 class Parameters
 {
 public:
-    void Append(const Parameter &parameter) { m_items.push_back(parameter); }
+    void Append(const Parameter &parameter)
+    {
+        // Commands take a few parameters: one allocation for them all.
+        if (m_items.empty())
+            m_items.reserve(8);
+        m_items.push_back(parameter);
+    }
     int count() const { return static_cast<int>(m_items.size()); }
     // 0-based position, or the name without regard to case.
     Parameter &item(int index);

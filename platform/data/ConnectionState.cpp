@@ -327,11 +327,10 @@ sqlite3_stmt *ConnectionState::acquire(const QString &sql)
     if (!m_db)
         fail(QStringLiteral("La connessione non è aperta."), sql);
     if (const auto kept = m_kept.find(sql); kept != m_kept.end()) {
-        const Kept free = kept.value();
+        sqlite3_stmt *statement = kept->statement;
+        m_lent.insert(statement, {sql, m_schema, std::move(kept->columns), true});
         m_kept.erase(kept);
-        m_keptOrder.removeOne(sql);
-        m_lent.insert(free.statement, {sql, m_schema, free.columns});
-        return free.statement;
+        return statement;
     }
     sqlite3_stmt *stmt = prepare(sql);
     // A statement that changes the tables or the files is not kept: the next run would fail.
@@ -363,26 +362,37 @@ void ConnectionState::release(sqlite3_stmt *statement)
         sqlite3_finalize(statement);
         return;
     }
-    const Lent what = lent.value();
+    Lent what = std::move(lent.value());
     m_lent.erase(lent);
     // Prepared before the tables or the files changed, or on a connection closed since.
-    if (!m_db || sqlite3_db_handle(statement) != m_db || what.schema != m_schema || m_kept.contains(what.sql)) {
+    if (!m_db || sqlite3_db_handle(statement) != m_db || what.schema != m_schema) {
         sqlite3_finalize(statement);
         return;
     }
-    if (!m_seen.contains(what.sql)) {
+    if (!what.seen && !m_seen.contains(what.sql)) {
         if (m_seen.size() >= SeenTexts)
             m_seen.clear();
         m_seen.insert(what.sql);
         sqlite3_finalize(statement);
         return;
     }
+    if (m_kept.size() >= KeptStatements && !m_kept.contains(what.sql)) {
+        auto oldest = m_kept.begin();
+        for (auto kept = m_kept.begin(); kept != m_kept.end(); ++kept)
+            if (kept->since < oldest->since)
+                oldest = kept;
+        sqlite3_finalize(oldest->statement);
+        m_kept.erase(oldest);
+    }
+    Kept &kept = m_kept[what.sql];
+    if (kept.statement) {
+        // Another statement of the same text is kept already.
+        sqlite3_finalize(statement);
+        return;
+    }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (m_keptOrder.size() >= KeptStatements)
-        sqlite3_finalize(m_kept.take(m_keptOrder.takeFirst()).statement);
-    m_kept.insert(what.sql, {statement, what.columns});
-    m_keptOrder.append(what.sql);
+    kept = {statement, std::move(what.columns), ++m_keptCount};
 }
 
 void ConnectionState::dropKept()
@@ -390,7 +400,6 @@ void ConnectionState::dropKept()
     for (const Kept &kept : std::as_const(m_kept))
         sqlite3_finalize(kept.statement);
     m_kept.clear();
-    m_keptOrder.clear();
     ++m_schema;
 }
 

@@ -134,16 +134,18 @@ private:
         QString sql;
         quint64 schema;   // m_schema when it was lent
         std::shared_ptr<const ResultColumns> columns;
+        bool seen = false;   // its text had run before
     };
     struct Kept
     {
         sqlite3_stmt *statement = nullptr;
         std::shared_ptr<const ResultColumns> columns;
+        quint64 since = 0;   // when it was kept: the oldest goes first
     };
 
     sqlite3 *m_db = nullptr;
     QHash<QString, Kept> m_kept;             // free statements by their text
-    QList<QString> m_keptOrder;              // their texts, oldest first
+    quint64 m_keptCount = 0;
     QSet<QString> m_seen;                    // texts run once, not yet kept
     QHash<sqlite3_stmt *, Lent> m_lent;      // statements acquire gave and not yet released
     quint64 m_schema = 0;                    // changes with the files and tables statements see

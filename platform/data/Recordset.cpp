@@ -110,10 +110,9 @@ void bindValue(sqlite3_stmt *stmt, int position, const KvValue &value)
         break;
     }
     case QMetaType::QString: {
-        // Handing SQLite the UTF-16 text directly spares a conversion per value.
-        const QString *text = static_cast<const QString *>(v.constData());
-        sqlite3_bind_text16(stmt, position, text->utf16(), static_cast<int>(text->size() * sizeof(char16_t)),
-                            SQLITE_TRANSIENT);
+        // The file holds UTF-8: Qt's conversion is quicker than SQLite's own.
+        const QByteArray text = static_cast<const QString *>(v.constData())->toUtf8();
+        sqlite3_bind_text(stmt, position, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         break;
     }
     default: {

@@ -55,6 +55,8 @@ public:
     // 0-based row and column of the rows fetched so far.
     KvValue valueAt(int row, int column) const { return m_rows.at(row).at(column); }
     int columnCount() const { return m_columns.size(); }
+    // The columns as the prepared statement gave them: every run of a kept statement shares them.
+    const std::shared_ptr<const ResultColumns> &columns() const { return m_described; }
 
     bool isOpen() const { return m_statement != nullptr || m_done; }
 

@@ -473,34 +473,55 @@ KvValue applyBinary(const KvValue &left, const QString &op, const Node &operand,
 }
 
 // The text a run of "&" and "+" builds, grown in place instead of copied at every step. It
-// remembers whether it holds a character no number is written with: such a text never reads
-// as a number however it grows, and "+" need not read it again.
+// remembers whether it holds a character no number is written with (or more letters than any
+// number), and where its first and last non-blank characters are: such a text, or one whose
+// non-blank part is longer than any number is written, never reads as a number however it
+// grows, and "+" need not read it again; otherwise only its non-blank part is read.
 class TextRun
 {
 public:
-    explicit TextRun(QString text) : m_text(std::move(text))
+    explicit TextRun(QString text)
     {
         const QLocale locale;
         m_signs = QStringLiteral("+-.,eEinfatyINFATY") + locale.decimalPoint() + locale.groupSeparator()
                   + locale.negativeSign() + locale.positiveSign() + locale.exponential() + locale.percent();
-        check(m_text);
+        append(text);
     }
     void append(const QString &text)
     {
+        const qsizetype start = m_text.size();
         m_text += text;
-        check(text);
+        for (qsizetype i = start; i < m_text.size(); ++i) {
+            const QChar c = m_text.at(i);
+            if (c.isSpace())
+                continue;
+            if (m_first < 0)
+                m_first = i;
+            m_last = i;
+            // No number is written with more letters than "infinity".
+            m_letters += c.isLetter();
+            m_foreign = m_foreign || m_letters > 8 || !(c.isDigit() || m_signs.contains(c));
+        }
     }
-    bool numberOf(double &number) const { return !m_foreign && ::numberOf(KvValue(m_text), number); }
+    bool numberOf(double &number) const
+    {
+        if (m_foreign || m_first < 0 || m_last - m_first >= kLongestNumber)
+            return false;
+        const QStringView written = QStringView(m_text).mid(m_first, m_last - m_first + 1);
+        bool ok = false;
+        number = written.toDouble(&ok);
+        if (!ok)
+            number = QLocale().toDouble(written, &ok);
+        return ok;
+    }
     KvValue value() const { return KvValue(m_text); }
 
 private:
-    void check(const QString &text)
-    {
-        for (qsizetype i = 0; i < text.size() && !m_foreign; ++i)
-            m_foreign = !(text.at(i).isDigit() || text.at(i).isSpace() || m_signs.contains(text.at(i)));
-    }
+    static constexpr qsizetype kLongestNumber = 400;
     QString m_text;
     QString m_signs;
+    qsizetype m_first = -1, m_last = -1;
+    int m_letters = 0;
     bool m_foreign = false;
 };
 

@@ -122,11 +122,19 @@ int ReportField::textFlags() const
 QStringList ReportField::wrap(const QString &text, const QFont &font, double width)
 {
     QStringList lines;
+    const QFontMetricsF metrics(font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     for (const QString &paragraph : text.split(u'\n')) {
         if (paragraph.isEmpty()) {
             lines << QString();
+            continue;
+        }
+        if (metrics.horizontalAdvance(paragraph) <= width) {
+            QString line = paragraph;
+            while (line.endsWith(u' '))
+                line.chop(1);
+            lines << line;
             continue;
         }
         QTextLayout layout(paragraph, font);
@@ -146,25 +154,50 @@ QStringList ReportField::wrap(const QString &text, const QFont &font, double wid
 
 double ReportField::linesHeight(const QStringList &lines, const QFont &font)
 {
-    if (lines.isEmpty())
+    return linesHeight(lines.size(), font);
+}
+
+double ReportField::linesHeight(qsizetype lines, const QFont &font)
+{
+    if (lines <= 0)
         return 0;
+    // As the painter sets lines one under the other: whatever the glyphs, every line takes
+    // the same step.
     const QFontMetricsF metrics(font);
-    return metrics.boundingRect(QRectF(0, 0, 1e9, 1e9), Qt::AlignLeft | Qt::AlignTop, lines.join(u'\n')).height();
+    const QRectF room(0, 0, 1e9, 1e9);
+    const double first = metrics.boundingRect(room, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("x")).height();
+    if (lines == 1)
+        return first;
+    const double two = metrics.boundingRect(room, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("x\nx")).height();
+    return first + double(lines - 1) * (two - first);
+}
+
+const QStringList &ReportField::lines() const
+{
+    const QString text = shownText();
+    if (!m_measured || m_measuredWidth != m_width || m_measuredText != text) {
+        const qsizetype before = m_measured ? m_lines.size() : -1;
+        m_lines = text.isEmpty() ? QStringList() : wrap(text, m_font, m_width);
+        if (m_lines.size() != before)
+            m_linesHeight = linesHeight(m_lines.size(), m_font);
+        m_measuredText = text;
+        m_measuredWidth = m_width;
+        m_measured = true;
+    }
+    return m_lines;
 }
 
 QString ReportField::wrappedText() const
 {
-    return wrap(shownText(), m_font, m_width).join(u'\n');
+    return lines().join(u'\n');
 }
 
 double ReportField::neededHeight() const
 {
     if (m_kind != Label && m_kind != Value)
         return m_height;
-    const QString text = shownText();
-    if (text.isEmpty())
-        return 0;
-    return linesHeight(wrap(text, m_font, m_width), m_font);
+    lines();
+    return m_linesHeight;
 }
 
 int ReportField::contentHeight() const

@@ -49,10 +49,14 @@ public:
     int height() const { return m_height; }
     void setHeight(double twips);
     // A text broken into the lines it takes at a width: at blanks where it can, inside a
-    // word longer than the width where it must.
+    // word longer than the width where it must. A line that fits whole is not laid out.
     static QStringList wrap(const QString &text, const QFont &font, double width);
-    // The height of lines of a font, as drawn one under the other.
+    // The height of lines of a font, as drawn one under the other: the first line's height
+    // and a whole line's step for each further one.
     static double linesHeight(const QStringList &lines, const QFont &font);
+    static double linesHeight(qsizetype lines, const QFont &font);
+    // The printed text's lines at the field's width, measured once for each text, font and width.
+    const QStringList &lines() const;
     // The printed text as its lines at the field's width, joined by line ends.
     QString wrappedText() const;
     // The height the current value needs at the field's width and font, in whole twips;
@@ -72,7 +76,11 @@ public:
     void setAlignment(Qt::Alignment alignment) { m_alignment = alignment; }
     // Its pixel size is in twips, so that it measures the same on every device.
     const QFont &font() const { return m_font; }
-    void setFont(const QFont &font) { m_font = font; }
+    void setFont(const QFont &font)
+    {
+        m_font = font;
+        m_measured = false;
+    }
     const QImage &image() const { return m_image; }
     void setImage(const QImage &image) { m_image = image; }
     // The report shown in a sub-report field, filtered by the link expression.
@@ -97,6 +105,12 @@ private:
     QString m_picture;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     QFont m_font;
+    // The last text measured, at the font and width it was measured with.
+    mutable bool m_measured = false;
+    mutable QString m_measuredText;
+    mutable int m_measuredWidth = 0;
+    mutable QStringList m_lines;
+    mutable double m_linesHeight = 0;
     QImage m_image;
     QPointer<ReportControl> m_subreport;
 };

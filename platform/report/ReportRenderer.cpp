@@ -61,12 +61,10 @@ void fitText(ReportItem &item, const QString &text, const QRectF &rect)
             return;
         }
     }
-    QStringList shown;
-    for (const QString &line : lines) {
-        if (!shown.isEmpty() && ReportField::linesHeight(shown + QStringList{line}, font) > rect.height())
-            break;
-        shown << line;
-    }
+    qsizetype fit = 1;
+    while (fit < lines.size() && ReportField::linesHeight(fit + 1, font) <= rect.height())
+        ++fit;
+    QStringList shown = lines.mid(0, fit);
     const QFontMetricsF metrics(font);
     QString last = shown.isEmpty() ? QString() : shown.takeLast();
     const QString mark = QStringLiteral("…");
@@ -77,6 +75,17 @@ void fitText(ReportItem &item, const QString &text, const QRectF &rect)
     shown << last + mark;
     item.font = font;
     item.text = shown.join(u'\n');
+}
+
+double lineStep(const QFont &font)
+{
+    return ReportField::linesHeight(2, font) - ReportField::linesHeight(1, font);
+}
+
+// The whole lines of a text that starts at the top of its band above a cut placed between two of them.
+qsizetype linesAbove(const ReportItem &text, double cut)
+{
+    return qsizetype(std::floor((cut - text.rect.top()) / lineStep(text.font) + 1e-6));
 }
 
 void clipTo(ReportItem &item, const QRectF &limit)
@@ -309,6 +318,7 @@ ReportBand ReportRenderer::layout(ReportSection &section)
         bool removed = false;
         bool drawn = false;
         QString text;
+        QStringList lines;
         ReportBand sub;
     };
     std::vector<Slot> placed;
@@ -328,6 +338,7 @@ ReportBand ReportRenderer::layout(ReportSection &section)
                 slot.text = field.shownText();
                 empty = slot.text.isEmpty();
                 slot.needed = empty ? 0 : field.neededHeight();
+                slot.lines = field.lines();
                 break;
             case ReportField::Subreport:
                 if (ReportControl *sub = field.subreport())
@@ -407,7 +418,7 @@ ReportBand ReportRenderer::layout(ReportSection &section)
             if (slot.text.isEmpty())
                 continue;
             item.kind = ReportItem::Text;
-            item.text = ReportField::wrap(slot.text, field.font(), rect.width()).join(u'\n');
+            item.text = slot.lines.join(u'\n');
             item.font = field.font();
             item.flags = field.textFlags();
             if (slot.needed > rect.height() + 0.5) {
@@ -600,14 +611,23 @@ void ReportRenderer::put(ReportBand &band, double y)
 
 ReportBand ReportRenderer::split(ReportBand &band, double cut)
 {
-    // Cut above a text or a picture that would be cut, unless it starts at the top.
+    // Cut above a text or a picture that would be cut, unless it starts at the top; a text
+    // that starts at the top is cut between two of its lines.
     for (bool moved = true; moved;) {
         moved = false;
         for (const ReportItem &item : band.items) {
             const QRectF bounds = item.bounds();
-            if ((item.kind == ReportItem::Text || item.kind == ReportItem::Image) && bounds.top() > 0
-                && bounds.top() < cut && bounds.bottom() > cut) {
-                cut = bounds.top();
+            if ((item.kind != ReportItem::Text && item.kind != ReportItem::Image) || bounds.top() >= cut
+                || bounds.bottom() <= cut)
+                continue;
+            double above = bounds.top();
+            if (item.kind == ReportItem::Text && bounds.top() <= 0) {
+                const double step = lineStep(item.font);
+                const double lines = std::floor((cut - bounds.top()) / step);
+                above = lines >= 1 ? bounds.top() + lines * step : cut;
+            }
+            if (above > 0 && above < cut) {
+                cut = above;
                 moved = true;
             }
         }
@@ -622,10 +642,36 @@ ReportBand ReportRenderer::split(ReportBand &band, double cut)
             continue;
         }
         if (bounds.top() < cut) {
-            ReportItem upper = item;
-            clipTo(upper, rowsFrom(-1e7, cut));
-            first.push_back(std::move(upper));
-            clipTo(item, rowsFrom(cut, 1e7));
+            const qsizetype lines = item.kind == ReportItem::Text ? linesAbove(item, cut) : 0;
+            if (lines > 0) {
+                // Each side holds its own lines only, so that what one page shows is all it holds.
+                QString text = std::move(item.text);
+                qsizetype end = -1;
+                for (qsizetype line = 0; line < lines && (line == 0 || end >= 0); ++line)
+                    end = text.indexOf(u'\n', end + 1);
+                ReportItem upper = item;
+                upper.rect.setBottom(cut);
+                if (end < 0) {
+                    // Its lines all end above the cut, only its room goes on.
+                    upper.text = std::move(text);
+                    first.push_back(std::move(upper));
+                    continue;
+                }
+                upper.text = text.left(end);
+                text.remove(0, end + 1);
+                item.text = std::move(text);
+                item.rect.setTop(cut);
+                if (!item.clip.isNull()) {
+                    clipTo(upper, rowsFrom(-1e7, cut));
+                    clipTo(item, rowsFrom(cut, 1e7));
+                }
+                first.push_back(std::move(upper));
+            } else {
+                ReportItem upper = item;
+                clipTo(upper, rowsFrom(-1e7, cut));
+                first.push_back(std::move(upper));
+                clipTo(item, rowsFrom(cut, 1e7));
+            }
         }
         item.translate(0, -cut);
         rest.items.push_back(std::move(item));

@@ -56,7 +56,8 @@ void WorkingServices::update(const QString &table, const QString &key, int id, c
 int WorkingServices::addPerson(const QVariantMap &columns)
 {
     ++m_people;
-    const QString code = QStringLiteral("RSSMRA80A01H%1").arg(m_people, 4, 10, QLatin1Char('0'));
+    // Sixteen characters for every count: the place's letter counts the ten thousands.
+    const QString code = QStringLiteral("RSSMRA80A01%1%2").arg(QChar(u'H' + (m_people / 10000) % 19)).arg(m_people % 10000, 4, 10, QLatin1Char('0'));
     return insert(QStringLiteral("Soggetto"),
                   merged({{QStringLiteral("TipoSoggetto"), 1},
                           {QStringLiteral("Cognome"), QStringLiteral("Rossi")},

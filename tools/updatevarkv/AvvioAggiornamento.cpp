@@ -195,7 +195,16 @@ bool Avvio::AggiornaDatabase(Database &firm, QString &log)
             const bool archive = inRange(v, firm.Regarch_UpdateFromVersion, firm.Regarch_UpdateToVersion)
                                  && !applied(firm.Regarch_Path, QStringLiteral("regarchVersione"),
                                              QStringLiteral("* DB Regarch - aggiornamento alla versione "));
-            // One of the two databases: alignment, then its own command files.
+            // A command file may rebuild a table the usual way (new table, copy, drop, rename), which
+            // drops its indexes and triggers: the alignment after the files brings them back.
+            const auto riallinea = [&](const QString &path, bool isArchive, const QStringList &files) {
+                if (files.isEmpty() || version.Dizionario.isEmpty())
+                    return;
+                log += QStringLiteral("  Allineamento al dizionario ") + version.Dizionario + QStringLiteral(" dopo i comandi") + kCrLf;
+                if (!AllineaDizionario(version.Dizionario, path, isArchive, log))
+                    throw KvError(-1, stop);
+            };
+            // One of the two databases: alignment, then its own command files, then the alignment again.
             auto update = [&](const QString &title, const QString &path, bool isArchive, const QStringList &files,
                               const QString &none) {
                 log += kCrLf + title + v + kCrLf;
@@ -203,6 +212,7 @@ bool Avvio::AggiornaDatabase(Database &firm, QString &log)
                 if (passoEseguito(path, passi, v)) {
                     log += QStringLiteral("  Allineamento e comandi già eseguiti da un aggiornamento non completato: non vengono ripetuti.")
                            + kCrLf;
+                    riallinea(path, isArchive, files);
                     return;
                 }
                 if (!version.Dizionario.isEmpty()) {
@@ -227,6 +237,7 @@ bool Avvio::AggiornaDatabase(Database &firm, QString &log)
                                        rinviaVersione(connection, passi, v, before);
                                    }))
                     throw KvError(-1, stop);
+                riallinea(path, isArchive, files);
             };
             if (main)
                 update(QStringLiteral("* DB Generale - aggiornamento alla versione "), firm.GEN_Path, false, version.DBGEN,
@@ -243,6 +254,10 @@ bool Avvio::AggiornaDatabase(Database &firm, QString &log)
                 if (!EseguiComandi(firm.Regarch_Path, version.DBCOM, log, true, firm, version.Dizionario,
                                    [&](AdoConnection &connection) { completaVersione(connection, firm, v); }))
                     throw KvError(-1, stop);
+                if (main)
+                    riallinea(firm.GEN_Path, false, version.DBCOM);
+                if (archive)
+                    riallinea(firm.Regarch_Path, true, version.DBCOM);
             }
         }
         return true;

@@ -498,6 +498,24 @@ TEST_F(StampaRTFTest, LettersWrittenToAFolderAreToldWithTheirFolderAndNames)
                                      .arg(QDir(output.path()).filePath(QStringLiteral("Autocertificazioni Art30")))}));
 }
 
+// A name from older data or an import holding a line separator (U+2028) or a next-line
+// control (U+0085) gives a letter whose file name is the name the operator is told.
+TEST_F(StampaRTFTest, ANameHoldingALineSeparatorIsWrittenAsItIsTold)
+{
+    exec("INSERT INTO incaricato (Cognome, Nome, CodiceFiscale, Sede, Ruolo, AddettoSOS) "
+         "VALUES ('Verdi', 'Luigi' || char(8232) || 'Carlo', '', 'Roma', 'Ufficio', 0), ('Verdi', char(133) || 'Anna', '', 'Roma', 'Ufficio', 0)");
+    chooseOutput();
+    stampa("INCARICO_RESPONSABILE", {{"DaDenominazione", QStringLiteral("Verdi")}, {"ADenominazione", QStringLiteral("Verdiz")}}, false);
+    const QString sub = QStringLiteral("Lettere di incarico dei responsabili");
+    EXPECT_EQ(files(sub).join(u'|').toStdString(), "Lettere di incarico di Verdi Anna.rtf|Lettere di incarico di Verdi Luigi Carlo.rtf");
+    QStringList told;
+    for (const auto &shown : desk->shown())
+        if (shown.kind == QLatin1String("msgbox"))
+            told = shown.text.split(QLatin1Char('\n')).mid(1);
+    told.sort();
+    EXPECT_EQ(told.join(u'|').toStdString(), files(sub).join(u'|').toStdString());
+}
+
 // A letter that cannot be finished leaves the earlier letter of its name whole and nothing
 // else under that name: neither a copy of the template nor the letter cut short.
 TEST_F(StampaRTFTest, ALetterNotFinishedLeavesTheEarlierOneWhole)

@@ -100,4 +100,26 @@ TEST_F(Printout, TheRegistrationsAreNamedWithTheirYear)
     EXPECT_FALSE(text.contains(QStringLiteral("…")));
 }
 
+// A communication naming hundreds of registrations goes on over the next page: its text
+// holds each number once, in order, whatever the pages cut.
+TEST_F(Printout, HundredsOfRegistrationsAreEachNamedOnce)
+{
+    const int persona = work.addPerson();
+    const qint64 id = communication(QStringLiteral("20250201"), QStringLiteral("CONSULENZA"));
+    constexpr int kRegistrations = 600;
+    for (int i = 0; i < kRegistrations; ++i)
+        execute(QStringLiteral("INSERT INTO mefPrestazioniSegnalate (idComunicazione, idPrestazione) VALUES (?, ?)"),
+                {id, registra({{persona}}, {{"DataRegistrazione", "20241010"}})});
+    ASSERT_TRUE(print(id, QStringLiteral("20250201"))) << errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(PdfText::pages(pdf).size(), 2);
+    qsizetype previous = -1;
+    for (int i = 1; i <= kRegistrations; ++i) {
+        const QString number = QStringLiteral("%1/2024").arg(i, 6, 10, QLatin1Char('0'));
+        ASSERT_EQ(text.count(number), 1) << number.toStdString();
+        const qsizetype at = text.indexOf(number);
+        EXPECT_GT(at, previous) << number.toStdString();
+        previous = at;
+    }
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "main/services/PreElaborazionePrestazioni.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using Grouping = Services;
@@ -127,3 +129,28 @@ TEST_F(Grouping, OneTransactionWithTheHourglass)
 }
 
 } // namespace
+
+// A command file that rebuilds the services' table the usual way drops the triggers that
+// count its changes: the counter is trusted no more, and an edit made since still regroups.
+TEST_F(Grouping, TheCounterIsTrustedOnlyWhileItsTriggersCount)
+{
+    const int anna = work.addPerson();
+    const int first = service(anna, {{"Descrizione", "Paghe"}, {"DataRegistrazione", "20240301"}, {"ImportoEuro", 50.0}});
+    const int second = service(anna, {{"Descrizione", "Paghe"}, {"DataRegistrazione", "20240302"}, {"ImportoEuro", 50.0}});
+    const auto marks = [&] {
+        return scalar(QStringLiteral("SELECT group_concat(Frazione, ' ') FROM (SELECT Frazione FROM Prestazioni WHERE IDPrestazione IN (?, ?) "
+                                     "ORDER BY IDPrestazione)"),
+                      {first, second});
+    };
+    ASSERT_TRUE(ModuloMain::PreElaborazioneSeModificate());
+    EXPECT_EQ(marks(), QStringLiteral("-%1 -%1").arg(first));
+
+    const QString table = scalar(QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'Prestazioni'"));
+    execute(QString(table).replace(QRegularExpression(QStringLiteral("^CREATE TABLE \\[?Prestazioni\\]?")), QStringLiteral("CREATE TABLE Prestazioni_nuova")));
+    execute(QStringLiteral("INSERT INTO Prestazioni_nuova SELECT * FROM Prestazioni"));
+    execute(QStringLiteral("DROP TABLE Prestazioni"));
+    execute(QStringLiteral("ALTER TABLE Prestazioni_nuova RENAME TO Prestazioni"));
+    execute(QStringLiteral("UPDATE Prestazioni SET Descrizione = 'Tenuta' WHERE IDPrestazione = ?"), {second});
+    ASSERT_TRUE(ModuloMain::PreElaborazioneSeModificate());
+    EXPECT_EQ(marks(), QStringLiteral("0 0"));
+}

@@ -155,6 +155,40 @@ TEST_F(ReportControlTest, ASectionTallerThanAPageGoesOnOverTheNextPages)
     EXPECT_TRUE(text.contains(QStringLiteral("non può contenere sé stesso"))) << qPrintable(text);
 }
 
+// A note that grows over several pages: each page holds the lines it shows, none twice and
+// none cut through, and what follows the note comes after its last line.
+TEST_F(ReportControlTest, ATextGrowingOverSeveralPagesPrintsEachLineOnce)
+{
+    QStringList numbers;
+    for (int i = 1; i <= 600; ++i)
+        numbers << QStringLiteral("%1/2024").arg(i, 6, 10, QLatin1Char('0'));
+    AdoConnection db;
+    db.Open(ConnectionText::forFile(databaseFile()));
+    db.Execute(QStringLiteral("UPDATE Clienti SET Nota = '%1' WHERE idSoggetto = 2").arg(numbers.join(QStringLiteral(", "))));
+    db.Close();
+    ReportControl report;
+    load(report, QStringLiteral("Note"));
+    // Only the growing field shows the note.
+    QObject::connect(&report, &ReportControl::OnFormat, [&report](int) { report.field(QStringLiteral("Nota")).setVisible(false); });
+
+    const QStringList pages = pdfPages(report);
+    ASSERT_GE(pages.size(), 3);
+    const QString all = pages.join(u' ');
+    for (const QString &number : numbers)
+        ASSERT_EQ(occurrences(all, number), 1) << number.toStdString();
+    EXPECT_LT(all.indexOf(QStringLiteral("000600/2024")), all.indexOf(QStringLiteral("Cliente 003")));
+    const auto number = [&numbers](QString word) { return numbers.indexOf(word.remove(u',')); };
+    int broken = 0;
+    for (int page = 0; page + 1 < pages.size(); ++page) {
+        const int last = number(pages[page].section(u' ', -1));
+        if (last < 0)
+            continue;
+        ++broken;
+        EXPECT_EQ(number(pages[page + 1].section(u' ', 0, 0)), last + 1) << "after page " << page + 1;
+    }
+    EXPECT_GE(broken, 2);
+}
+
 TEST_F(ReportControlTest, HandlersHideSectionsAndSetTextsAndValues)
 {
     ReportControl report;

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -325,6 +326,33 @@ TEST_F(UpdateRun, ACommandFileThatLeavesTheVersionBehindIsUndoneAndTheRunFails)
                                    + QStringLiteral("01.01.00/DBGEN/STR01.txt non portano il database generale alla versione 01.01.00 "
                                                     "(versione dopo i comandi: 01.00.00): le modifiche sono state annullate. (-1)\r\n")))
             << qPrintable(log());
+    }
+}
+
+// A command file that rebuilds the services' table the usual way (new table, copy, drop,
+// rename) drops its triggers: the alignment after the command files brings them back.
+TEST_F(UpdateRun, TheAlignmentAfterTheCommandFilesBringsBackTheTriggersOfARebuiltTable)
+{
+    const QString table = scalar(mainFile("001"), QStringLiteral("SELECT sql AS v FROM sqlite_schema WHERE type = 'table' AND name = 'Prestazioni'"));
+    const QString rebuilt = QString(table).replace(QRegularExpression(QStringLiteral("^CREATE TABLE \\[?Prestazioni\\]?")),
+                                                   QStringLiteral("CREATE TABLE Prestazioni_nuova"));
+    ASSERT_NE(rebuilt, table);
+    installation->addVersion(
+        QStringLiteral("01.01.00"),
+        {{QStringLiteral("DBGEN/STR01.txt"), (QStringLiteral("UPDATE Versione SET Versione = '01.01.00';\r\n") + rebuilt
+                                               + QStringLiteral(";\r\nINSERT INTO Prestazioni_nuova SELECT * FROM Prestazioni;\r\n"
+                                                                "DROP TABLE Prestazioni;\r\nALTER TABLE Prestazioni_nuova RENAME TO Prestazioni;"))
+                                                  .toUtf8()},
+         {QStringLiteral("DBRegarch/STR01.txt"), "UPDATE regarchVersione SET Versione = '01.01.00';"}},
+        dictionaryFile());
+    ASSERT_TRUE(installation->run({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile}));
+    EXPECT_EQ(readFile(resultFile).left(1), "1") << qPrintable(log());
+    for (const char *code : {"001", "002"}) {
+        EXPECT_EQ(versions(code), QStringLiteral("01.01.00/01.01.00")) << code;
+        EXPECT_EQ(scalar(mainFile(code), QStringLiteral("SELECT group_concat(name, ',') AS v FROM (SELECT name FROM sqlite_schema "
+                                                        "WHERE type = 'trigger' AND tbl_name = 'Prestazioni' ORDER BY name)")),
+                  QStringLiteral("trg_Prestazioni_Eliminazione,trg_Prestazioni_Inserimento,trg_Prestazioni_Modifica"))
+            << code << qPrintable(log());
     }
 }
 
