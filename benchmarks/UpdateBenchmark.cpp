@@ -47,7 +47,7 @@ double perFirm(int firms, const QString &templates)
     UpdateInstallation installation(folder);
     const QString newer = folder + QStringLiteral("dizionario.mdb");
     UpdateInstallation::writeNewerDictionary(newer);
-    installation.addVersion(QStringLiteral("01.00.00"), {}, dictionaryFile());
+    installation.addVersion(QStringLiteral("01.00.01"), {}, dictionaryFile());
     installation.addVersion(
         QStringLiteral("01.01.00"),
         {{QStringLiteral("DBGEN/STR01.txt"), "UPDATE Versione SET Versione = '01.01.00';\r\nINSERT INTO Promemoria (Testo) VALUES ('generale');"},

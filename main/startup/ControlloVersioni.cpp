@@ -3,9 +3,13 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/common/SettingsCollection.h"
 #include "platform/controls/Interaction.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/KvError.h"
 #include "shared/system/FileManager.h"
 #include "shared/system/INIWrapper.h"
 #include "shared/system/Utility.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -23,6 +27,13 @@ QString differenza(const QString &cosa, const QString &attuale, const QString &r
 {
     return QStringLiteral("La versione ") + cosa + QStringLiteral(" è '") + attuale
            + QStringLiteral("' mentre quella richiesta è '") + richiesta + QStringLiteral("'.");
+}
+
+// A version read from the database (not the text of an unreadable one) below the required one.
+bool precedente(const QString &attuale, const QString &richiesta)
+{
+    static const QRegularExpression versione(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d$"));
+    return versione.match(attuale).hasMatch() && versione.match(richiesta).hasMatch() && attuale < richiesta;
 }
 
 } // namespace
@@ -52,4 +63,9 @@ void ControlloVersioni::Esegui()
     if (dbRegarch != regarch)
         avvisa(differenza(QStringLiteral("del database regarch"), regarch, dbRegarch));
     ini.CloseFile();
+    if (precedente(principale, db) || precedente(regarch, dbRegarch))
+        throw KvError(ErrorNumbers::UserMessage,
+                      QStringLiteral("Gli archivi dello studio hanno una struttura precedente a quella richiesta da questa "
+                                     "versione del programma e non possono essere aperti.\r\nEseguire l'aggiornamento dei "
+                                     "database (UpdateVarKV) e poi riavviare il programma."));
 }

@@ -1,7 +1,7 @@
 -- General database of a firm: working registers, firm record, operators,
 -- staff and look-up tables. Dates are yyyymmdd texts, amounts are DOUBLE.
 
--- Structure version of this database (01.00.00).
+-- Structure version of this database (KV_DB_VERSION of the build, seeded by the generator).
 CREATE TABLE Versione (
     Versione VARCHAR(8) COLLATE NOCASE
 );

@@ -3,7 +3,7 @@
 //   views/<NameDb>/<v>.sql  the body of each view
 //   seed/<Table>.sql        the rows of the short look-up lists
 //   data/*.csv              the reference data of the municipalities, provinces and countries
-// Usage: makedictionary <source folder> <dictionary file>
+// Usage: makedictionary <source folder> <dictionary file> <structure version>
 
 #include "platform/data/AdoConnection.h"
 #include "platform/data/Command.h"
@@ -15,14 +15,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 #include <cstdio>
 #include <sqlite3.h>
 
 namespace {
-
-const QString kVersion = QStringLiteral("01.00.00");
 
 struct LogicalDatabase
 {
@@ -65,8 +64,8 @@ QList<QStringList> readCsv(const QString &path)
 class Generator
 {
 public:
-    Generator(const QString &sourceFolder, AdoConnection &dictionary, AdoConnection &scratch)
-        : m_source(sourceFolder), m_dictionary(dictionary), m_scratch(scratch)
+    Generator(const QString &sourceFolder, const QString &version, AdoConnection &dictionary, AdoConnection &scratch)
+        : m_source(sourceFolder), m_version(version), m_dictionary(dictionary), m_scratch(scratch)
     {
     }
 
@@ -83,10 +82,10 @@ public:
         for (const LogicalDatabase &database : kDatabases)
             addDatabase(database);
         seed();
-        // The dictionary's own version row; the table is the general database's Versione.
-        if (!m_seeded.contains(QStringLiteral("versione"))) {
-            createSeedTable(QStringLiteral("Versione"));
-            insert(QStringLiteral("INSERT INTO Versione (Versione) VALUES (?)"), {kVersion});
+        // The version row of each database, also the dictionary's own (the general database's Versione).
+        for (const QString &table : {QStringLiteral("Versione"), QStringLiteral("regarchVersione")}) {
+            createSeedTable(table);
+            insert(QStringLiteral("INSERT INTO %1 (Versione) VALUES (?)").arg(table), {m_version});
         }
         m_dictionary.CommitTrans();
     }
@@ -236,6 +235,7 @@ private:
     }
 
     QString m_source;
+    QString m_version;
     AdoConnection &m_dictionary;
     AdoConnection &m_scratch;
     QHash<QString, QString> m_tables;      // lower-case name -> CREATE TABLE text
@@ -249,12 +249,18 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "uso: makedictionary <cartella delle sorgenti> <dictionary.mdb>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "uso: makedictionary <cartella delle sorgenti> <dictionary.mdb> <versione della struttura>\n");
         return 2;
     }
     const QString source = QString::fromLocal8Bit(argv[1]);
     const QString target = QString::fromLocal8Bit(argv[2]);
+    const QString version = QString::fromLocal8Bit(argv[3]);
+    // Versions are compared as texts: only two digits in each of three parts keep text order version order.
+    if (!QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d$")).match(version).hasMatch()) {
+        std::fprintf(stderr, "makedictionary: versione della struttura non valida: %s\n", qPrintable(version));
+        return 2;
+    }
     const QString building = target + QStringLiteral(".new");
     const QString scratchFile = target + QStringLiteral(".scratch");
     QFile::remove(building);
@@ -264,7 +270,7 @@ int main(int argc, char **argv)
         dictionary.Create(building);
         AdoConnection scratch;
         scratch.Create(scratchFile);
-        Generator(source, dictionary, scratch).run();
+        Generator(source, version, dictionary, scratch).run();
         dictionary.Close();
         scratch.Close();
     } catch (const KvError &error) {

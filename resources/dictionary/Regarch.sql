@@ -2,7 +2,7 @@
 -- extensions, the suspicious-transaction reports and the ministry
 -- communications, with their look-up tables. Dates are yyyymmdd texts.
 
--- Structure version of this database (01.00.00).
+-- Structure version of this database (KV_DB_VERSION of the build, seeded by the generator).
 CREATE TABLE regarchVersione (
     Versione VARCHAR(8) COLLATE NOCASE
 );

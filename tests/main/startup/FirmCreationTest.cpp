@@ -104,7 +104,7 @@ TEST_F(FirmCreation, TheFirstFirmIsCompleteWithBothDatabasesItsSectionItsRecordA
     SecurityDAT record;
     ASSERT_TRUE(record.ReadDAT(folder.file(QStringLiteral("001/SECURITY.DAT"))));
     EXPECT_EQ(record.OUT_GUID.size(), 38);
-    EXPECT_EQ(record.OUT_DBStudioVersion, QStringLiteral("01.00.00"));
+    EXPECT_EQ(record.OUT_DBStudioVersion, QStringLiteral("01.00.01"));
 
     AdoConnection connection;
     connection.Open(ConnectionText::forFile(main));

@@ -2,6 +2,10 @@
 #include "main/startup/Versionatore.h"
 #include "platform/common/DatabaseCreator.h"
 #include "platform/controls/Interaction.h"
+#include "platform/data/AdoConnection.h"
+#include "platform/data/ConnectionText.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/KvError.h"
 #include "platform/os/FileVersionInfo.h"
 #include "shared/system/Utility.h"
 #include "tests/main/startup/StartupFixtures.h"
@@ -113,14 +117,47 @@ TEST_F(VersionCheck, DifferencesOnlyWarn)
         {"the program in the plain form", "[EXE]\r\nVersion=1.10.3\r\n" + databases,
          {QStringLiteral("La versione del programma è '1.10.3' mentre quella richiesta è '1.10.3'.")}},
         {"no program section", databases, {QStringLiteral("La versione del programma è '1.10.3' mentre quella richiesta è ''.")}},
-        {"all three differ", "[EXE]\r\nVersion=02.00.00\r\n[DB]\r\nVersion=9\r\n[DBRegarch]\r\nVersion=8\r\n",
+        {"all three differ, the databases newer", "[EXE]\r\nVersion=02.00.00\r\n[DB]\r\nVersion=00.09\r\n[DBRegarch]\r\nVersion=00.08.00\r\n",
          {QStringLiteral("La versione del programma è '1.10.3' mentre quella richiesta è '02.00.00'."),
-          QStringLiteral("La versione del database principale è '%1' mentre quella richiesta è '9'.").arg(mainVersion),
-          QStringLiteral("La versione del database regarch è '%1' mentre quella richiesta è '8'.").arg(regarchVersion)}},
+          QStringLiteral("La versione del database principale è '%1' mentre quella richiesta è '00.09'.").arg(mainVersion),
+          QStringLiteral("La versione del database regarch è '%1' mentre quella richiesta è '00.08.00'.").arg(regarchVersion)}},
     };
     for (const Case &c : cases) {
         desk = ScriptedInteraction::install();
         EXPECT_EQ(warnings(c.check), c.expected) << c.name;
+    }
+}
+
+// A firm of an earlier release lacks what this program's statements name: after the
+// warning the start-up stops and tells the operator to run the update.
+TEST_F(VersionCheck, DatabaseOlderThanRequiredStopsTheStartUp)
+{
+    const auto setVersion = [&](const QString &file, const QString &table, const QString &version) {
+        AdoConnection connection;
+        connection.Open(ConnectionText::forFile(folder.file(file)));
+        connection.Execute(QStringLiteral("UPDATE %1 SET Versione = '%2'").arg(table, version));
+        connection.Close();
+    };
+    const struct
+    {
+        QString file, table, version;
+    } databases[] = {{QStringLiteral("001.mdb"), QStringLiteral("Versione"), mainVersion},
+                     {QStringLiteral("Regarch001.mdb"), QStringLiteral("regarchVersione"), regarchVersion}};
+    for (const auto &database : databases) {
+        setVersion(database.file, database.table, QStringLiteral("00.99.99"));
+        desk = ScriptedInteraction::install();
+        try {
+            warnings("[EXE]\r\nVersion=01.10.03\r\n[DB]\r\nVersion=" + mainVersion.toUtf8() + "\r\n[DBRegarch]\r\nVersion="
+                     + regarchVersion.toUtf8() + "\r\n");
+            ADD_FAILURE() << qPrintable(database.table) << " older than required did not stop the start-up";
+        } catch (const KvError &error) {
+            EXPECT_EQ(error.number(), ErrorNumbers::UserMessage);
+            EXPECT_TRUE(error.description().contains(QStringLiteral("Eseguire l'aggiornamento dei database (UpdateVarKV)")));
+        }
+        ASSERT_EQ(desk->shown().size(), 1) << qPrintable(database.table);
+        EXPECT_TRUE(desk->shown()[0].text.contains(QStringLiteral("è '00.99.99' mentre quella richiesta è '%1'.").arg(database.version)))
+            << qPrintable(desk->shown()[0].text);
+        setVersion(database.file, database.table, database.version);
     }
 }
 

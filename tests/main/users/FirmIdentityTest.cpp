@@ -24,8 +24,8 @@ TEST_F(FirmIdentity, TheCreationWritesTheSafetyRecordWithTheIdentityOfBothDataba
     EXPECT_EQ(record.OUT_GUID.size(), 38);
     EXPECT_EQ(identities(mainFile(), QStringLiteral("TableGUID")), QStringList{record.OUT_GUID});
     EXPECT_EQ(identities(regarchFile(), QStringLiteral("regarchTableGUID")), QStringList{record.OUT_GUID});
-    EXPECT_EQ(record.OUT_DBStudioVersion, QStringLiteral("01.00.00"));
-    EXPECT_EQ(record.OUT_DBRegarchVersion, QStringLiteral("01.00.00"));
+    EXPECT_EQ(record.OUT_DBStudioVersion, QStringLiteral("01.00.01"));
+    EXPECT_EQ(record.OUT_DBRegarchVersion, QStringLiteral("01.00.01"));
     EXPECT_EQ(record.OUT_PIN.size(), 10);
 }
 

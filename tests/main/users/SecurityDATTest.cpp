@@ -52,14 +52,14 @@ TEST_F(SafetyRecord, ANewFirmGetsOneIdentityInTheRecordAndInBothDatabases)
     const QByteArray content = readFile(record());
     EXPECT_TRUE(content.endsWith("\r\n"));
     EXPECT_EQ(content.count('\n'), 1) << "one line";
-    EXPECT_FALSE(content.contains("01.00.00")) << "the record is enciphered";
+    EXPECT_FALSE(content.contains("01.00.01")) << "the record is enciphered";
 
     SecurityDAT reader;
     ASSERT_TRUE(reader.ReadDAT(record()));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"))
                     .match(reader.OUT_GUID).hasMatch()) << reader.OUT_GUID.toStdString();
-    EXPECT_EQ(reader.OUT_DBStudioVersion, QStringLiteral("01.00.00"));
-    EXPECT_EQ(reader.OUT_DBRegarchVersion, QStringLiteral("01.00.00"));
+    EXPECT_EQ(reader.OUT_DBStudioVersion, QStringLiteral("01.00.01"));
+    EXPECT_EQ(reader.OUT_DBRegarchVersion, QStringLiteral("01.00.01"));
     EXPECT_TRUE(reader.OUT_DBStudioChecksum.isEmpty());
     EXPECT_TRUE(reader.OUT_DBRegarchChecksum.isEmpty());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z]{10}$")).match(reader.OUT_PIN).hasMatch());

@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -58,7 +59,7 @@ protected:
         ASSERT_EQ(logon.CreaStudioDaConsole(QStringLiteral("Studio Due"), QStringLiteral("chiave")), QStringLiteral("002"));
         installation.reset();   // its registry goes before the next one's comes
         installation = std::make_unique<UpdateInstallation>(folder.path());
-        installation->addVersion(QStringLiteral("01.00.00"), {}, dictionaryFile());
+        installation->addVersion(QStringLiteral("01.00.01"), {}, dictionaryFile());
         logFile = installation->master() + QStringLiteral("LOG/aggiornamento di prova.txt");
         resultFile = installation->master() + QStringLiteral("LOG/updatevarkv.res");
     }
@@ -142,7 +143,7 @@ TEST_F(UpdateRun, AsItsOwnProcessBringsEveryFirmToTheNewestVersion)
     }
     const QString text = log();
     for (const QString &block : {QStringLiteral("Aggiornamento database: Studio Uno\r\nDB Generale: ") + mainFile("001")
-                                     + QStringLiteral(", ver. 01.00.00\r\nDB Regarch     : ") + regarchFile("001") + QStringLiteral(", ver. 01.00.00\r\n"),
+                                     + QStringLiteral(", ver. 01.00.01\r\nDB Regarch     : ") + regarchFile("001") + QStringLiteral(", ver. 01.00.01\r\n"),
                                  QStringLiteral("Aggiornamento database: Studio Due\r\n"),
                                  QStringLiteral("\r\n* DB Generale - aggiornamento alla versione 01.01.00\r\n  Allineamento al dizionario ")
                                      + installation->updateRoot() + QStringLiteral("01.01.00/dictionary.mdb\r\n  Esecuzione dei comandi.\r\n\tComando: ")
@@ -153,7 +154,55 @@ TEST_F(UpdateRun, AsItsOwnProcessBringsEveryFirmToTheNewestVersion)
                                  QStringLiteral("\r\n* Entrambi i DB - aggiornamento alla versione 01.02.00\r\n  Esecuzione dei comandi.\r\n"),
                                  QStringLiteral("\r\nL'aggiornamento dei database è stato eseguito con successo!\r\n")})
         EXPECT_TRUE(text.contains(block)) << qPrintable(block) << "\n--- log:\n" << qPrintable(text);
-    EXPECT_FALSE(text.contains(QStringLiteral("alla versione 01.00.00")));
+    EXPECT_FALSE(text.contains(QStringLiteral("alla versione 01.00.01")));
+}
+
+// Studio Uno as the previous release made it: its archive without the registrations' years
+// (numbers restarting in 2025, a 2025 rectification of a 2024 registration) and its
+// versions at 01.00.00. The build's own update folder aligns it and fills the years;
+// Studio Due, made by this release, is passed over.
+TEST_F(UpdateRun, TheBuildsUpdateFolderBringsAFirmOfThePreviousReleaseUpToDate)
+{
+    const QString built = QFileInfo(dictionaryFile()).absolutePath() + QStringLiteral("/UpdatevarKV/501/");
+    QDir(installation->updateRoot()).removeRecursively();
+    for (QDirIterator entry(built, QDir::Files, QDirIterator::Subdirectories); entry.hasNext();) {
+        const QString target = installation->updateRoot() + QDir(built).relativeFilePath(entry.next());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        ASSERT_TRUE(QFile::copy(entry.filePath(), target)) << qPrintable(target);
+    }
+    const QString current = versions("002");
+    ASSERT_GT(current, QStringLiteral("01.00.00/01.00.00"));
+    {
+        AdoConnection archive;
+        archive.Open(ConnectionText::forFile(regarchFile("001")));
+        archive.Execute(QStringLiteral(
+            "INSERT INTO regarchPrestazioni (idPrestazione, idProgressivo, Data, DataRettifica, idRettificato, idFrazione, idStato, Multipla, "
+            "idCliente, AnnoProgressivo) VALUES "
+            "(1, '000001', '20240115', '20250301', 0, 0, 2, 11, 'C1', NULL), (2, '000002', '20240610', '        ', 0, 0, 0, 12, 'C2', NULL), "
+            "(3, '000001', '20250110', '        ', 0, 0, 0, 13, 'C3', NULL), (4, '000001', '20240115', '        ', 1, 0, 0, 11, 'C1', NULL)"));
+        archive.Execute(QStringLiteral("DROP INDEX idx_regarchPrestazioni_progressivo_anno"));
+        archive.Execute(QStringLiteral("ALTER TABLE regarchPrestazioni DROP COLUMN AnnoProgressivo"));
+        archive.Execute(QStringLiteral("UPDATE regarchVersione SET Versione = '01.00.00'"));
+        archive.Close();
+        AdoConnection main;
+        main.Open(ConnectionText::forFile(mainFile("001")));
+        main.Execute(QStringLiteral("UPDATE Versione SET Versione = '01.00.00'"));
+        main.Close();
+    }
+
+    ASSERT_TRUE(installation->run({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile}));
+    EXPECT_EQ(readFile(resultFile).left(1), "1") << qPrintable(log());
+    EXPECT_EQ(versions("001"), current);
+    EXPECT_EQ(scalar(regarchFile("001"), QStringLiteral("SELECT group_concat(idPrestazione || ':' || AnnoProgressivo, ' ') AS v "
+                                                          "FROM (SELECT * FROM regarchPrestazioni ORDER BY idPrestazione)")),
+              QStringLiteral("1:2024 2:2024 3:2025 4:2024"));
+    EXPECT_EQ(scalar(regarchFile("001"), QStringLiteral("SELECT COUNT(*) AS v FROM sqlite_schema "
+                                                          "WHERE name = 'idx_regarchPrestazioni_progressivo_anno'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(versions("002"), current);
+    const QString text = log();
+    EXPECT_TRUE(text.contains(QStringLiteral("Aggiornamento database: Studio Uno"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Studio Due"))) << qPrintable(text);
 }
 
 TEST_F(UpdateRun, AFailingFirmStopsAloneAndTheResultIsZero)
@@ -171,7 +220,7 @@ TEST_F(UpdateRun, AFailingFirmStopsAloneAndTheResultIsZero)
     ASSERT_TRUE(installation->run({QStringLiteral("/NOGUI"), QStringLiteral("/Result:") + resultFile}));
     EXPECT_EQ(readFile(resultFile).left(1), "0");
     // The archive's folder of 01.01.00 rolled back and the firm stopped: neither database took 01.01.00.
-    EXPECT_EQ(versions("001"), QStringLiteral("01.00.00/01.00.00"));
+    EXPECT_EQ(versions("001"), QStringLiteral("01.00.01/01.00.01"));
     EXPECT_EQ(versions("002"), QStringLiteral("01.02.00/01.02.00"));
     EXPECT_FALSE(QFileInfo::exists(mainFile("003")));
     EXPECT_FALSE(QFileInfo::exists(regarchFile("003")));
@@ -207,7 +256,7 @@ TEST_F(UpdateRun, FirmsUpToDateAreLeftAloneAndTheWaitWindowShowsEachStep)
                                     "MSGBOX: Aggiornamento eseguito con successo!\r\nSi desidera visualizzare comunque il log?\r\n"))
         << qPrintable(log());
     EXPECT_TRUE(desk->shown().isEmpty());
-    EXPECT_EQ(versions("001"), QStringLiteral("01.00.00/01.00.00"));
+    EXPECT_EQ(versions("001"), QStringLiteral("01.00.01/01.00.01"));
     EXPECT_EQ(avvio.attese, (QStringList{QStringLiteral("Attendere prego. Connessione al server in corso..."),
                                          QStringLiteral("Attendere prego. Caricamento in corso..."),
                                          QStringLiteral("Attendere prego. Aggiornamento dei database in corso...")}));
@@ -278,7 +327,7 @@ TEST_F(UpdateRun, AnUpdateBegunWhileAWorkstationIsInIsRefused)
     EXPECT_TRUE(log().contains(QStringLiteral("MSGBOX: ") + refusal)) << qPrintable(log());
     EXPECT_TRUE(Windows1252::decode(readFile(resultFile)).contains(QString(refusal).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
     for (const char *code : {"001", "002"})
-        EXPECT_EQ(versions(code), QStringLiteral("01.00.00/01.00.00")) << code;
+        EXPECT_EQ(versions(code), QStringLiteral("01.00.01/01.00.01")) << code;
 }
 
 // A workstation that starts while an update runs is told; it leaves, or waits and enters
@@ -321,10 +370,10 @@ TEST_F(UpdateRun, ACommandFileThatLeavesTheVersionBehindIsUndoneAndTheRunFails)
         ASSERT_TRUE(installation->run({QStringLiteral("/nogui"), QStringLiteral("/result:") + resultFile, QStringLiteral("/log:") + logFile}));
         EXPECT_EQ(readFile(resultFile).left(1), "0") << content.size();
         for (const char *code : {"001", "002"})
-            EXPECT_EQ(versions(code), QStringLiteral("01.00.00/01.00.00")) << code << " " << content.size();
+            EXPECT_EQ(versions(code), QStringLiteral("01.00.01/01.00.01")) << code << " " << content.size();
         EXPECT_TRUE(log().contains(QStringLiteral("\tERRORE : I comandi di ") + installation->updateRoot()
                                    + QStringLiteral("01.01.00/DBGEN/STR01.txt non portano il database generale alla versione 01.01.00 "
-                                                    "(versione dopo i comandi: 01.00.00): le modifiche sono state annullate. (-1)\r\n")))
+                                                    "(versione dopo i comandi: 01.00.01): le modifiche sono state annullate. (-1)\r\n")))
             << qPrintable(log());
     }
 }
@@ -367,7 +416,7 @@ TEST_F(UpdateRun, AVersionCountsOnlyOnceItsCommonFilesRan)
     ASSERT_TRUE(installation->run(arguments));
     EXPECT_EQ(readFile(resultFile).left(1), "0");
     for (const char *code : {"001", "002"})
-        EXPECT_EQ(versions(code), QStringLiteral("01.00.00/01.00.00")) << code;
+        EXPECT_EQ(versions(code), QStringLiteral("01.00.01/01.00.01")) << code;
 
     installation->addVersion(QStringLiteral("01.01.00"), {{QStringLiteral("DBCOM/CMD01.txt"), common}});
     ASSERT_TRUE(installation->run(arguments));
@@ -484,7 +533,7 @@ TEST_F(UpdateRun, WithoutWindowsEveryInputEndsTheRunWithItsResultAndLogLine)
         SCOPED_TRACE(c.name);
         installation.reset();   // its registry goes before the next one's comes
         installation = std::make_unique<UpdateInstallation>(folder.path());
-        installation->addVersion(QStringLiteral("01.00.00"), {}, dictionaryFile());
+        installation->addVersion(QStringLiteral("01.00.01"), {}, dictionaryFile());
         writeFile(folder.studioIni(), studio);
         logFile = installation->master() + QStringLiteral("LOG/aggiornamento di prova.txt");
         resultFile = installation->master() + QStringLiteral("LOG/updatevarkv.res");
@@ -504,8 +553,8 @@ TEST_F(UpdateRun, WithoutWindowsEveryInputEndsTheRunWithItsResultAndLogLine)
             EXPECT_TRUE(log().contains(c.logged())) << qPrintable(log());
         else
             EXPECT_FALSE(QFileInfo::exists(logFile));
-        EXPECT_EQ(versions("001"), QStringLiteral("01.00.00/01.00.00"));
-        EXPECT_EQ(versions("002"), QStringLiteral("01.00.00/01.00.00"));
+        EXPECT_EQ(versions("001"), QStringLiteral("01.00.01/01.00.01"));
+        EXPECT_EQ(versions("002"), QStringLiteral("01.00.01/01.00.01"));
     }
 }
 
@@ -543,7 +592,7 @@ TEST_F(UpdateRun, RefusalsAndFailuresInTheirWords)
          [&] { return QStringLiteral("Il percorso contenente i dati per l'aggiornamento ('") + root() + QStringLiteral("') non è stato trovato."); },
          title, Zero,
          QStringLiteral("MSGBOX: Il percorso contenente i dati per l'aggiornamento")},
-        {"catalogue failing", [&] { QDir(root() + QStringLiteral("/01.00.00")).removeRecursively(); },
+        {"catalogue failing", [&] { QDir(root() + QStringLiteral("/01.00.01")).removeRecursively(); },
          [] { return QStringLiteral("Errore durante il recupero dei dati necessari all'aggiornamento."); }, title, Zero,
          QStringLiteral("Nessuna versione è stata trovata all'interno del percorso con i dati per l'aggiornamento '")},
         {"firm list failing", [&] { writeFile(folder.studioIni(), studio + "[001]\r\nNome=Ancora\r\n"); },
@@ -557,7 +606,7 @@ TEST_F(UpdateRun, RefusalsAndFailuresInTheirWords)
         SCOPED_TRACE(c.name);
         installation.reset();   // its registry goes before the next one's comes
         installation = std::make_unique<UpdateInstallation>(folder.path());
-        installation->addVersion(QStringLiteral("01.00.00"), {}, dictionaryFile());
+        installation->addVersion(QStringLiteral("01.00.01"), {}, dictionaryFile());
         logFile = installation->master() + QStringLiteral("LOG/aggiornamento di prova.txt");
         resultFile = installation->master() + QStringLiteral("LOG/updatevarkv.res");
         writeFile(folder.studioIni(), studio);

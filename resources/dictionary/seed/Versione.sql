@@ -1,1 +1,0 @@
-INSERT INTO Versione (Versione) VALUES ('01.00.00');

@@ -1,1 +1,0 @@
-INSERT INTO regarchVersione (Versione) VALUES ('01.00.00');
