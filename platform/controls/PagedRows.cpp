@@ -8,8 +8,8 @@
 namespace {
 
 // Rows read by one statement when walking the keys: enough to be quick, few enough that
-// the files are not held for long.
-constexpr int kWalkRows = 16384;
+// the files are not held for long (a few milliseconds, also where each row is a look-up).
+constexpr int kWalkRows = 4096;
 // Rows counted by one statement: a few milliseconds of reading.
 constexpr int kCountRows = 1024;
 
@@ -21,9 +21,9 @@ QString quoted(const QString &column)
 } // namespace
 
 PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order, const QString &unique,
-                     int pageRows, int keptPages, const QList<KvValue> &values)
+                     int pageRows, int keptPages, const QList<KvValue> &values, bool inBlocks)
     : m_connection(connection), m_statement(statement), m_values(values), m_order(std::move(order)), m_unique(unique),
-      m_pageRows(std::max(1, pageRows)), m_keptPages(std::max(2, keptPages))
+      m_pageRows(std::max(1, pageRows)), m_inBlocks(inBlocks), m_keptPages(std::max(2, keptPages))
 {
     m_given = m_order;
     const bool listed = std::any_of(m_order.cbegin(), m_order.cend(), [&](const Term &term) {
@@ -80,11 +80,15 @@ void PagedRows::choosePaging()
     // A page of an order no index serves sorts or groups every row of the statement: it is read whole once.
     QList<KvValue> none;
     const std::shared_ptr<Recordset> plan = run(QStringLiteral("EXPLAIN QUERY PLAN ") + pageSql({}, 1, &none), none);
-    for (int row = 0; row < plan->fetchedCount(); ++row)
-        if (plan->valueAt(row, plan->columnCount() - 1).toString().contains(QLatin1String("TEMP B-TREE"), Qt::CaseInsensitive)) {
+    for (int row = 0; row < plan->fetchedCount(); ++row) {
+        const QString step = plan->valueAt(row, plan->columnCount() - 1).toString();
+        // Sorted in blocks, a page sorts only the rows sharing the index's terms with its own.
+        if (step.contains(QLatin1String("TEMP B-TREE"), Qt::CaseInsensitive)
+            && !(m_inBlocks && step.contains(QLatin1String("RIGHT PART OF ORDER BY"), Qt::CaseInsensitive))) {
             m_pageRows = 0;
             break;
         }
+    }
     if (m_pageRows > 0) {
         readFirst();
         return;
@@ -102,7 +106,7 @@ std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const Q
     // A grouping or compound statement filtered by its result is read whole, in its own order.
     if (!paged() || m_grouped || !m_arms.empty())
         return std::make_shared<PagedRows>(m_connection, statement, m_grouped ? m_given : m_order, all);
-    return std::make_shared<PagedRows>(m_connection, statement, m_order, m_unique, m_pageRows, m_keptPages, all);
+    return std::make_shared<PagedRows>(m_connection, statement, m_order, m_unique, m_pageRows, m_keptPages, all, m_inBlocks);
 }
 
 void PagedRows::openWhole()
