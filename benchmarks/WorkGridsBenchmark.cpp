@@ -67,8 +67,9 @@ double statusMb(const char *field)
     return 0;
 }
 
-// Registrations of one person each, every fifth cancelled or superseded; working services
-// half due for the archive and half small, every twentieth in a split group; reports and
+// Registrations of one person each, numbered again every year, two fifths cancelled or
+// superseded; working services half due for the archive and half small, every tenth in a
+// split group and every tenth of two persons, for 50,000 clients; reports and
 // communications numbered per year.
 void fill(const QString &folder, int rows)
 {
@@ -85,6 +86,10 @@ void fill(const QString &folder, int rows)
                   "|| printf('%02d', 1 + i % 28), i, 'CONSULENZA ' || (i % 97), '20241231', 0, 1, CASE WHEN i % 2 = 0 THEN 20000 ELSE 1000 END, "
                   "CASE WHEN i % 20 < 2 THEN -(i - i % 20) ELSE 0 END, 0 FROM n").constData());
     exec(db, (n + "INSERT INTO DettaglioPrestazioni (IDPrestazione, IDCliente, IDSoggetto) SELECT i, 1 + i % 50000, 0 FROM n").constData());
+    exec(db, (n + "INSERT INTO DettaglioPrestazioni (IDPrestazione, IDCliente, IDSoggetto) SELECT i, 1 + (i + 7) % 50000, 0 FROM n "
+                  "WHERE i % 10 = 3").constData());
+    exec(db, (n + "INSERT INTO Soggetto (TipoSoggetto, StatoSoggetto, Denominazione) SELECT 1, 0, 'ROSSI MARIO ' || i FROM n "
+                  "WHERE i <= 50000").constData());
     exec(db, (n + "INSERT INTO regarch.sgnSegnalazioni (Anno, qaNumeroIdentificativo, qaDataSegnalazione, qcDescrizioneSospetto) "
                   "SELECT 2020 + i / 400000, 1 + i % 400000, '20240131', 'OPERAZIONE SOSPETTA' FROM n").constData());
     exec(db, (n + "INSERT INTO regarch.sosSEGNALAZIONE (IDSOS_PROG, IDSOS_ANNO, TIPO_SOS) SELECT CAST(1 + i % 400000 AS TEXT), "
