@@ -16,11 +16,15 @@ QString tabella(const char *name)
     return CommonApplication::instance().databaseManager().TableName(QString::fromLatin1(name));
 }
 
-// "Multipla" for a service of several persons, else its client's name.
-const char kDenominazione[] =
-    "(select iif(count(*) >1,'Multipla', First(so.denominazione)) "
-    "From dettaglioprestazioni ddp left join soggetto so on ddp.idcliente = so.idsoggetto "
-    "Where ddp.IDPrestazione = P.IDPrestazione group by ddp.idprestazione LIMIT 1)";
+// "Multipla" for a service of several persons, else its client's name: the count from the
+// persons' index, the one person's client only for a service of one.
+QString denominazione()
+{
+    return QStringLiteral("iif((SELECT count(*) FROM %1 AS ddp WHERE ddp.IDPrestazione = P.IDPrestazione) > 1, 'Multipla', "
+                          "(SELECT so.Denominazione FROM %1 AS ddp LEFT JOIN %2 AS so ON ddp.IDCliente = so.IDSoggetto "
+                          "WHERE ddp.IDPrestazione = P.IDPrestazione LIMIT 1))")
+        .arg(tabella("DETTAGLIOPRESTAZIONI"), tabella("Soggetto"));
+}
 
 QString stato()
 {
@@ -45,13 +49,12 @@ QString conPersona()
 // by group: the rows of one group are few, and a page sorts them among themselves.
 QString gruppi(int parte, const char *frazione)
 {
-    const QString denominazione = QString::fromLatin1(kDenominazione);
     return QStringLiteral("SELECT %1 AS Parte, %2 AS Stato, iif(%3 = 'Multipla', 0, (SELECT d.IDCliente FROM %4 AS d"
                           " WHERE d.IDPrestazione = P.IDPrestazione LIMIT 1)) AS IDTizio, P.IDPrestazione AS IDPrestazione,"
                           " P.Descrizione AS Descrizione, %3 AS Denominazione, P.DataRegistrazione AS DataRegistrazione,"
                           " P.ImportoEuro AS ImportoEuro, P.Frazione AS Frazione FROM %5 AS P WHERE P.Frazione %6 AND %7")
                .arg(parte)
-               .arg(stato(), denominazione, tabella("DETTAGLIOPRESTAZIONI"), tabella("Prestazioni"), QString::fromLatin1(frazione), piccola())
+               .arg(stato(), denominazione(), tabella("DETTAGLIOPRESTAZIONI"), tabella("Prestazioni"), QString::fromLatin1(frazione), piccola())
            + conPersona();
 }
 
@@ -62,10 +65,7 @@ QString multiple()
                           " 'Multipla' AS Denominazione, P.DataRegistrazione AS DataRegistrazione, P.ImportoEuro AS ImportoEuro,"
                           " 0 AS Frazione FROM %2 AS P WHERE P.Frazione = 0 AND %3")
                .arg(stato(), tabella("Prestazioni"), piccola())
-           + conPersona()
-           // The count first: it alone reads the persons' index, and answers for nearly every row.
-           + QStringLiteral(" AND ((SELECT count(*) FROM %1 AS d WHERE d.IDPrestazione = P.IDPrestazione) > 1 OR %2 = 'Multipla')")
-                 .arg(tabella("DETTAGLIOPRESTAZIONI"), QString::fromLatin1(kDenominazione));
+           + conPersona() + QStringLiteral(" AND %1 = 'Multipla'").arg(denominazione());
 }
 
 // The services in no group of one person: by client from the persons' index, each client's
