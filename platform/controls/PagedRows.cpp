@@ -3,13 +3,17 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 
 namespace {
 
 // Rows read by one statement when walking the keys: enough to be quick, few enough that
-// the files are not held for long (a few milliseconds, also where each row is a look-up).
-constexpr int kWalkRows = 4096;
+// the files are not held for long.
+constexpr int kWalkRows = 16384;
+// A walk of every row sizes its chunks so that each statement holds the files for about
+// this long, whatever a row costs to read.
+constexpr qint64 kWalkNanoseconds = 15'000'000;
 // Rows counted by one statement: a few milliseconds of reading.
 constexpr int kCountRows = 1024;
 
@@ -448,9 +452,13 @@ void PagedRows::walk(const QStringList &columns, const std::function<bool(const 
         return;
     }
     QVector<KvValue> boundary;
+    int chunkRows = 1024;
     for (;;) {
         QList<KvValue> bound;
-        const std::shared_ptr<Recordset> chunk = run(columnsSql(columns, boundary, kWalkRows, &bound), bound);
+        QElapsedTimer timer;
+        timer.start();
+        const std::shared_ptr<Recordset> chunk = run(columnsSql(columns, boundary, chunkRows, &bound), bound);
+        const qint64 took = timer.nsecsElapsed();
         const int got = chunk->fetchedCount();
         for (int row = 0; row < got; ++row) {
             for (int c = 0; c < columns.size(); ++c)
@@ -458,8 +466,12 @@ void PagedRows::walk(const QStringList &columns, const std::function<bool(const 
             if (!visit(values))
                 return;
         }
-        if (got < kWalkRows)
+        if (got < chunkRows)
             return;
+        if (took < kWalkNanoseconds / 2)
+            chunkRows = std::min(chunkRows * 2, 65536);
+        else if (took > kWalkNanoseconds * 2)
+            chunkRows = std::max(chunkRows / 2, 256);
         boundary.resize(m_order.size());
         for (int c = 0; c < m_order.size(); ++c)
             boundary[c] = chunk->valueAt(got - 1, columns.size() + c);
