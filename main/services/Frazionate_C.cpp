@@ -72,14 +72,14 @@ QString multiple()
 // few services sorted among themselves.
 QString singole()
 {
-    const QString nome = QStringLiteral("(SELECT so.Denominazione FROM %1 AS so WHERE so.IDSoggetto = DP.IDCliente)").arg(tabella("Soggetto"));
     return QStringLiteral("SELECT 3 AS Parte, %1 AS Stato, DP.IDCliente AS IDTizio, P.IDPrestazione AS IDPrestazione,"
-                          " P.Descrizione AS Descrizione, %2 AS Denominazione, P.DataRegistrazione AS DataRegistrazione,"
-                          " P.ImportoEuro AS ImportoEuro, 0 AS Frazione FROM %3 AS DP CROSS JOIN %4 AS P ON P.IDPrestazione = DP.IDPrestazione"
-                          " WHERE P.Frazione = 0 AND %5 AND DP.IDSoggetto IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %3 AS d"
+                          " P.Descrizione AS Descrizione, so.Denominazione AS Denominazione, P.DataRegistrazione AS DataRegistrazione,"
+                          " P.ImportoEuro AS ImportoEuro, 0 AS Frazione FROM %2 AS DP CROSS JOIN %3 AS P ON P.IDPrestazione = DP.IDPrestazione"
+                          " LEFT JOIN %4 AS so ON so.IDSoggetto = DP.IDCliente"
+                          " WHERE P.Frazione = 0 AND %5 AND DP.IDSoggetto IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %2 AS d"
                           " WHERE d.IDPrestazione = DP.IDPrestazione AND d.IDDettaglioPrestazione <> DP.IDDettaglioPrestazione)"
-                          " AND %2 IS NOT 'Multipla'")
-        .arg(stato(), nome, tabella("DETTAGLIOPRESTAZIONI"), tabella("Prestazioni"), piccola());
+                          " AND so.Denominazione IS NOT 'Multipla'")
+        .arg(stato(), tabella("DETTAGLIOPRESTAZIONI"), tabella("Prestazioni"), tabella("Soggetto"), piccola());
 }
 
 } // namespace
