@@ -13,7 +13,7 @@ namespace {
 constexpr int kWalkRows = 16384;
 // A walk of every row sizes its chunks so that each statement holds the files for about
 // this long, whatever a row costs to read.
-constexpr qint64 kWalkNanoseconds = 15'000'000;
+constexpr double kWalkNanoseconds = 15e6;
 // Rows counted by one statement: a few milliseconds of reading.
 constexpr int kCountRows = 1024;
 
@@ -453,6 +453,9 @@ void PagedRows::walk(const QStringList &columns, const std::function<bool(const 
     }
     QVector<KvValue> boundary;
     int chunkRows = 1024;
+    // What a row costs, rising by half a chunk at most: a chunk that waited for another
+    // workstation's commit before it began barely counts, a list that grows dearer does.
+    double rowNanoseconds = 0;
     for (;;) {
         QList<KvValue> bound;
         QElapsedTimer timer;
@@ -468,10 +471,9 @@ void PagedRows::walk(const QStringList &columns, const std::function<bool(const 
         }
         if (got < chunkRows)
             return;
-        if (took < kWalkNanoseconds / 2)
-            chunkRows = std::min(chunkRows * 2, 65536);
-        else if (took > kWalkNanoseconds * 2)
-            chunkRows = std::max(chunkRows / 2, 256);
+        const double perRow = static_cast<double>(took) / got;
+        rowNanoseconds = rowNanoseconds > 0 ? std::min(rowNanoseconds * 1.5, perRow) : perRow;
+        chunkRows = std::min(chunkRows * 2, static_cast<int>(std::clamp(kWalkNanoseconds / std::max(rowNanoseconds, 1.0), 256.0, 65536.0)));
         boundary.resize(m_order.size());
         for (int c = 0; c < m_order.size(); ++c)
             boundary[c] = chunk->valueAt(got - 1, columns.size() + c);
