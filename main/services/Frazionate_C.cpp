@@ -49,12 +49,16 @@ QString conPersona()
 // by group: the rows of one group are few, and a page sorts them among themselves.
 QString gruppi(int parte, const char *frazione)
 {
-    return QStringLiteral("SELECT %1 AS Parte, %2 AS Stato, iif(%3 = 'Multipla', 0, (SELECT d.IDCliente FROM %4 AS d"
-                          " WHERE d.IDPrestazione = P.IDPrestazione LIMIT 1)) AS IDTizio, P.IDPrestazione AS IDPrestazione,"
+    // The client, or 0 where the name is "Multipla": several persons, or one of that name.
+    return QStringLiteral("SELECT %1 AS Parte, %2 AS Stato, iif((SELECT count(*) FROM %4 AS d WHERE d.IDPrestazione = P.IDPrestazione) > 1,"
+                          " 0, (SELECT iif(so.Denominazione IS 'Multipla' COLLATE BINARY, 0, d.IDCliente) FROM %4 AS d LEFT JOIN %8 AS so"
+                          " ON d.IDCliente = so.IDSoggetto WHERE d.IDPrestazione = P.IDPrestazione LIMIT 1)) AS IDTizio,"
+                          " P.IDPrestazione AS IDPrestazione,"
                           " P.Descrizione AS Descrizione, %3 AS Denominazione, P.DataRegistrazione AS DataRegistrazione,"
                           " P.ImportoEuro AS ImportoEuro, P.Frazione AS Frazione FROM %5 AS P WHERE P.Frazione %6 AND %7")
                .arg(parte)
-               .arg(stato(), denominazione(), tabella("DETTAGLIOPRESTAZIONI"), tabella("Prestazioni"), QString::fromLatin1(frazione), piccola())
+               .arg(stato(), denominazione(), tabella("DETTAGLIOPRESTAZIONI"), tabella("Prestazioni"), QString::fromLatin1(frazione), piccola(),
+                    tabella("Soggetto"))
            + conPersona();
 }
 
@@ -78,7 +82,8 @@ QString singole()
                           " LEFT JOIN %4 AS so ON so.IDSoggetto = DP.IDCliente"
                           " WHERE P.Frazione = 0 AND %5 AND DP.IDSoggetto IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %2 AS d"
                           " WHERE d.IDPrestazione = DP.IDPrestazione AND d.IDDettaglioPrestazione <> DP.IDDettaglioPrestazione)"
-                          " AND so.Denominazione IS NOT 'Multipla'")
+                          // As the name "Multipla" stands, not in another case: the mark is compared so.
+                          " AND so.Denominazione IS NOT 'Multipla' COLLATE BINARY")
         .arg(stato(), tabella("DETTAGLIOPRESTAZIONI"), tabella("Prestazioni"), tabella("Soggetto"), piccola());
 }
 

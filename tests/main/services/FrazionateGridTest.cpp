@@ -387,7 +387,9 @@ TEST_F(SplitGrid, AListOfSeveralPagesHoldsTheRowsAndOrderOfTheWholeStatement)
 {
     QList<int> clients;
     for (int c = 0; c < 40; ++c)
-        clients << work.addPerson({{"Denominazione", c == 7 ? QStringLiteral("Multipla") : QStringLiteral("Cliente %1").arg(c % 25)}});
+        clients << work.addPerson({{"Denominazione", c == 7   ? QStringLiteral("Multipla")
+                                                     : c == 8 ? QStringLiteral("MULTIPLA")
+                                                              : QStringLiteral("Cliente %1").arg(c % 25)}});
     const char *descriptions[] = {"Paghe", "paghe", "Bilancio", "Visura", "bilancio"};
     const double amounts[] = {100, 14999.99, 15000, 0, 5000, 20};
     int group = 0;
