@@ -220,12 +220,14 @@ void ConsolidaGrid_F::SetCheckValue(int bookmark, bool value)
             segna(bookmark, value);
             return;
         }
+        // The listed members of the group alone, found by the list's order on the mark.
         QList<qint64> gruppo;
-        m_base->forEachRow({QStringLiteral("IDPrestazione"), QStringLiteral("Frazione")}, [&](const QVector<KvValue> &row) {
-            if (row.at(1).toLongLong() == frazione)
-                gruppo << row.at(0).toLongLong();
-            return true;
-        });
+        if (const std::shared_ptr<PagedRows> righe = m_base->rows())
+            righe->filtered(QStringLiteral("[Frazione] = ?"), {KvValue(frazione)})
+                ->walk({QStringLiteral("IDPrestazione")}, [&](const QVector<KvValue> &row) {
+                    gruppo << row.at(0).toLongLong();
+                    return true;
+                });
         segna(gruppo, value);
     } catch (const KvError &error) {
         report(error, QStringLiteral("SetCheckValue"), true);

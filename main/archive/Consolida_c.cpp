@@ -38,12 +38,11 @@ QString Consolida_c::sqlCommand() const
 {
     try {
         const QString soglia = QString::number(ModuloMain::SogliaFrazionate, 'f', 0);
-        // UNION: a service of an undetermined amount of 15,000 or more meets both branches
-        // and is listed once.
-        return ramo(QStringLiteral(" P.ImportoEuro >= ") + soglia) + QStringLiteral(" Union")
-               + ramo(QStringLiteral(" (P.ImportoEuro > 0 and P.ImportoEuro <") + soglia
-                      + QStringLiteral(" And P.Frazione <> 0) OR P.ImportoIndeterminato <>0"))
-               + QStringLiteral(" ORDER BY P.Frazione, P.Descrizione, P.DataRegistrazione");
+        // One selection of both conditions: a service of an undetermined amount of 15,000 or
+        // more meets both and is listed once, and an index gives the order a page at a time.
+        return ramo(QStringLiteral(" (P.ImportoEuro >= ") + soglia + QStringLiteral(") OR (P.ImportoEuro > 0 and P.ImportoEuro <")
+                    + soglia + QStringLiteral(" And P.Frazione <> 0) OR P.ImportoIndeterminato <>0"))
+               + QStringLiteral(" ORDER BY Frazione, Descrizione, DataRegistrazione");
     } catch (const KvError &error) {
         report(error, QStringLiteral("IGridClass_SqlCommand"));
         throw;
@@ -66,6 +65,7 @@ void Consolida_c::InitMember()
         m_fields.item(QStringLiteral("IDPrestazione")).setKey(true);
         m_parameters = std::make_shared<ParameterCollection>();
         m_parameters->Add(QStringLiteral("ModificaEliminaRegarch")).setValue(false);
+        PrestazioniLavoro::LeggiPerPagina(m_extended, QStringLiteral("IDPrestazione"));
     } catch (const KvError &error) {
         report(error, QStringLiteral("IGridClass_InitMember"));
         throw;

@@ -1,4 +1,5 @@
 #include "main/archive/ModificaEliminaRegarch_C.h"
+#include "main/services/PrestazioniLavoro.h"
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
 #include "platform/errors/ErrorReporter.h"
@@ -31,14 +32,16 @@ QString ModificaEliminaRegarch_C::sqlCommand() const
         const SqlDialect &dialect = manager.driver().sqlDialect();
         const QString quote = dialect.textDelimiter();
         const auto text = [&quote](const char *value) { return quote + QString::fromLatin1(value) + quote; };
-        return QStringLiteral(" SELECT ") + QStringLiteral(" max(IDPrestazione) as IDPrestazione, ") + QStringLiteral(" Data, ")
-               + QStringLiteral(" Descrizione, ") + QStringLiteral(" ")
-               + dialect.IIfExpression(QStringLiteral("Importo=0"), text("non determinabile  "), QStringLiteral("Importo"))
-               + QStringLiteral("  as importo,") + QStringLiteral(" idStato,") + QStringLiteral(" IDProgressivo as Numero ")
-               + QStringLiteral(" FROM ") + manager.TableName(QStringLiteral("regarchPrestazioni"), -1, 0)
-               + QStringLiteral(" where idStato IN(") + text("0") + QStringLiteral(",") + text("1") + QStringLiteral(",") + text("4")
-               + QStringLiteral(")") + QStringLiteral(" group by Data, Descrizione, importo, idStato, IDProgressivo, Multipla")
-               + QStringLiteral(" order by IDProgressivo");
+        // One row a registration in force, its group's last row, by number: the number's
+        // index orders the rows and a page reads only its own.
+        return PrestazioniLavoro::RegistrazioniInVigore(
+                   manager.TableName(QStringLiteral("regarchPrestazioni"), -1, 0),
+                   QStringLiteral("r.IDPrestazione AS IDPrestazione, r.Data AS Data, r.Descrizione AS Descrizione, ")
+                       + dialect.IIfExpression(QStringLiteral("r.Importo=0"), text("non determinabile  "), QStringLiteral("r.Importo"))
+                       + QStringLiteral(" AS importo, r.idStato AS idStato, r.IDProgressivo AS Numero"),
+                   {QStringLiteral("Data"), QStringLiteral("Descrizione"), QStringLiteral("Importo"), QStringLiteral("idStato"),
+                    QStringLiteral("Multipla")})
+               + QStringLiteral(" ORDER BY Numero");
     } catch (const KvError &error) {
         report(error, "IGridClass_SqlCommand");
         throw;
@@ -70,6 +73,7 @@ void ModificaEliminaRegarch_C::InitMember()
         colonna("Data", QStringLiteral("Data"), DataField::Date, 1500, DataField::Centre);
         colonna("Importo", QStringLiteral("Importo"), DataField::Amount, 2000, DataField::Right);
         colonna("Descrizione", QString(), DataField::Text, 6500, DataField::Left);
+        PrestazioniLavoro::LeggiPerPagina(m_extended, QStringLiteral("IDPrestazione"));
     } catch (const KvError &error) {
         report(error, "IGridClass_InitMember");
         throw;

@@ -24,15 +24,8 @@ void InserimentoMEF_C::report(const KvError &error, const QString &member)
 QString InserimentoMEF_C::sqlCommand() const
 {
     try {
-        DatabaseManager &manager = CommonApplication::instance().databaseManager();
-        const QString d = manager.driver().sqlDialect().textDelimiter();
-        return QStringLiteral(" SELECT  max(IDPrestazione) as IDPrestazione,  Data,  Descrizione,  importo,  IDProgressivo, "
-                              " IDProgressivo as Numero  FROM ")
-               + manager.TableName(QStringLiteral("regarchPrestazioni"), -1, 0) + QStringLiteral(" where  idStato in (")
-               + d + QLatin1Char('0') + d + QLatin1Char(',') + d + QLatin1Char('1') + d + QLatin1Char(',') + d
-               + QLatin1Char('4') + d + QLatin1Char(')')
-               + QStringLiteral(" group by Data, Descrizione, importo, IDProgressivo, Multipla"
-                                " order by max(IDPrestazione), Multipla");
+        return PrestazioniLavoro::RegistrazioniDaScegliere(
+            CommonApplication::instance().databaseManager().TableName(QStringLiteral("regarchPrestazioni"), -1, 0));
     } catch (const KvError &error) {
         report(error, QStringLiteral("IGridClass_SqlCommand"));
         return QString();
@@ -54,6 +47,7 @@ void InserimentoMEF_C::InitMember()
         m_fields.item(QStringLiteral("Sel")).setSourceField(QString());
         m_fields.item(QStringLiteral("Importo")).setSourceField(QStringLiteral("importo"));
         m_fields.item(QStringLiteral("IDPrestazione")).setKey(true);
+        PrestazioniLavoro::LeggiPerPagina(m_extended, QStringLiteral("IDPrestazione"));
     } catch (const KvError &error) {
         report(error, QStringLiteral("IGridClass_InitMember"));
     }

@@ -49,6 +49,7 @@ void mefEffettuate_C::InitMember()
                                           {"Dataspedizione", "Data Spedizione Com.", 1500, DataField::Date, DataField::Centre}});
         m_fields.item(QStringLiteral("idComunicazione")).setKey(true);
         m_fields.item(QStringLiteral("NumeroIdentificativo")).setKey(true);
+        PrestazioniLavoro::LeggiPerPagina(m_extended, QStringLiteral("idComunicazione"));
     } catch (const KvError &error) {
         report(error, QStringLiteral("IGridClass_InitMember"));
     }

@@ -39,6 +39,11 @@ InserimentoSgnGrid_f::InserimentoSgnGrid_f(QWidget *parent) : GrigliaSelezione_F
     setObjectName(QStringLiteral("InserimentoSgnGrid_f"));
 }
 
+QString InserimentoSgnGrid_f::tabellaPrestazioni() const
+{
+    return CommonApplication::instance().databaseManager().TableName(QStringLiteral("regarchPrestazioni"));
+}
+
 void InserimentoSgnGrid_f::Init()
 {
     try {

@@ -23,6 +23,7 @@ public:
 
 protected:
     QList<Pulsante> pulsanti() override { return {}; }
+    QString tabellaPrestazioni() const override;
     void Timer1_Timer(int bookmark) override;
     void BtnNuovo_Click() override;
 

@@ -48,12 +48,9 @@ DataFields *InserimentoSgn_C::fieldsClass()
 QString InserimentoSgn_C::sqlCommand() const
 {
     clear();
-    // One row per group of archive rows in force; cancelled and superseded ones never show.
-    return QStringLiteral("SELECT MAX(IDPrestazione) AS IDPrestazione, Data, Descrizione, importo, IDProgressivo, "
-                          "IDProgressivo AS Numero FROM %1 WHERE idStato IN ('0', '1', '4') "
-                          "GROUP BY Data, Descrizione, importo, IDProgressivo, Multipla "
-                          "ORDER BY MAX(IDPrestazione), Multipla")
-        .arg(CommonApplication::instance().databaseManager().TableName(QStringLiteral("regarchPrestazioni")));
+    // One row per registration in force; cancelled and superseded ones never show.
+    return PrestazioniLavoro::RegistrazioniDaScegliere(
+        CommonApplication::instance().databaseManager().TableName(QStringLiteral("regarchPrestazioni")));
 }
 
 QString InserimentoSgn_C::formAction() const
@@ -94,6 +91,7 @@ void InserimentoSgn_C::InitMember()
         m_fields.item(QStringLiteral("IDPrestazione")).setKey(true);
         // The tick column has no query column of its own.
         m_fields.item(QStringLiteral("Sel")).setSourceField(QString());
+        PrestazioniLavoro::LeggiPerPagina(m_extended, QStringLiteral("IDPrestazione"));
     } catch (const KvError &error) {
         report(error, QStringLiteral("IGridClass_InitMember"));
     }

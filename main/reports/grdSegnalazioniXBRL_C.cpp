@@ -30,6 +30,7 @@ void grdSegnalazioniXBRL_C::InitMember()
                                                     {"TIPO_SOS", "Tipo segnalazione", 1200, DataField::Text, 0},
                                                     {"PROT_SOSTITUITA", "Protocollo sostituita", 2300, DataField::Text, 0}});
         sosSegnalazioni_C::MostraTipo(m_fields.item(QStringLiteral("TIPO_SOS")));
+        PrestazioniLavoro::LeggiPerPagina(m_extended, QStringLiteral("ID"));
     } catch (const KvError &error) {
         ModuleErrors::collect(error, QString::fromLatin1(metaObject()->className()), QStringLiteral("IGridClass_InitMember"));
     }

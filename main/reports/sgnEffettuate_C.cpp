@@ -71,6 +71,7 @@ void sgnEffettuate_C::InitMember()
                                                     {"qcDescrizioneSospetto", "Sospetto", 6000, DataField::Text, 0},
                                                     {"DataSpedizione", "Invio", 1300, DataField::Date, DataField::Centre}});
         m_fields.item(QStringLiteral("IDSegnalazioni")).setKey(true);
+        PrestazioniLavoro::LeggiPerPagina(m_extended, QStringLiteral("IDSegnalazioni"));
     } catch (const KvError &error) {
         report(error, QStringLiteral("IGridClass_InitMember"), true);
         throw;

@@ -30,12 +30,16 @@ QString sosSegnalazioni_C::sqlCommand() const
 
 QString sosSegnalazioni_C::Query()
 {
-    // Progressives are texts: ordered as numbers, an odd one counts as 0.
+    // Progressives are texts: ordered as numbers, an odd one counts as 0. The number is a
+    // column of its own, so that the index on year and number gives the order a page at a
+    // time; CROSS JOIN keeps the reports the outer loop (the primary subject's condition
+    // makes the join an inner one anyway).
     return QStringLiteral(
-        "SELECT sosSEGNALAZIONE.ID, sosSEGNALAZIONE.IDSOS_ANNO, sosSEGNALAZIONE.IDSOS_PROG AS IDSOS_PROG, SoggettiSos_q.CODICE_FISCALE,"
+        "SELECT sosSEGNALAZIONE.ID, sosSEGNALAZIONE.IDSOS_ANNO, sosSEGNALAZIONE.IDSOS_PROG AS IDSOS_PROG,"
+        " CAST(sosSEGNALAZIONE.IDSOS_PROG AS INTEGER) AS NumeroSos, SoggettiSos_q.CODICE_FISCALE,"
         " SoggettiSos_q.Denominazione, SoggettiSos_q.PF_IND_DENOM, sosSEGNALAZIONE.TIPO_SOS, sosSEGNALAZIONE.PROT_SOSTITUITA"
-        " FROM sosSEGNALAZIONE left JOIN SoggettiSos_q ON sosSEGNALAZIONE.ID = SoggettiSos_q.id_sosSegnalazione"
-        " where soggettisos_q.soggettoprimario=1 order by sosSEGNALAZIONE.IDSOS_ANNO, Val(sosSEGNALAZIONE.IDSOS_PROG)");
+        " FROM sosSEGNALAZIONE CROSS JOIN SoggettiSos_q ON sosSEGNALAZIONE.ID = SoggettiSos_q.id_sosSegnalazione"
+        " where soggettisos_q.soggettoprimario=1 order by IDSOS_ANNO, NumeroSos");
 }
 
 void sosSegnalazioni_C::InitMember()
@@ -51,6 +55,7 @@ void sosSegnalazioni_C::InitMember()
                                                     {"tipo_sos", "Tipo", 1200, DataField::Text, 1},
                                                     {"PROT_SOSTITUITA", "Protocollo", 2300, DataField::Text, 0}});
         MostraTipo(m_fields.item(QStringLiteral("tipo_sos")));
+        PrestazioniLavoro::LeggiPerPagina(m_extended, QStringLiteral("ID"));
     } catch (const KvError &error) {
         ModuleErrors::collect(error, QStringLiteral("sosSegnalazioni_C"), QStringLiteral("IGridClass_InitMember"));
     }

@@ -16,28 +16,75 @@ QString tabella(const char *name)
     return CommonApplication::instance().databaseManager().TableName(QString::fromLatin1(name));
 }
 
-// "Multipla" for a service of several persons, else its client's name.
-const char kDenominazione[] =
-    "(select iif(count(*) >1,'Multipla', First(so.denominazione)) "
-    "From dettaglioprestazioni ddp left join soggetto so on ddp.idcliente = so.idsoggetto "
-    "Where ddp.IDPrestazione = P.IDPrestazione group by ddp.idprestazione LIMIT 1)";
+// "Multipla" for a service of several persons, else its client's name: the count from the
+// persons' index, the one person's client only for a service of one.
+QString denominazione()
+{
+    return QStringLiteral("iif((SELECT count(*) FROM %1 AS ddp WHERE ddp.IDPrestazione = P.IDPrestazione) > 1, 'Multipla', "
+                          "(SELECT so.Denominazione FROM %1 AS ddp LEFT JOIN %2 AS so ON ddp.IDCliente = so.IDSoggetto "
+                          "WHERE ddp.IDPrestazione = P.IDPrestazione LIMIT 1))")
+        .arg(tabella("DETTAGLIOPRESTAZIONI"), tabella("Soggetto"));
+}
 
-QString selezione(const char *condizione)
+QString stato()
 {
     const SqlDialect &dialect = CommonApplication::instance().databaseManager().driver().sqlDialect();
-    const QString denominazione = QString::fromLatin1(kDenominazione);
-    return QStringLiteral("SELECT DISTINCT ")
-           + dialect.IIfExpression(QStringLiteral("P.ModificatoUtente = 1 and P.Frazione =0"), QStringLiteral("1"),
-                                   QStringLiteral("P.ModificatoUtente * sgn(P.Frazione) "))
-           + QStringLiteral(" as Stato, ")
-           // The select list's own alias cannot be named here: the expression is repeated.
-           + QStringLiteral(" iif(%1 ='Multipla',0,DP.IDCliente ) as IDTizio, ").arg(denominazione)
-           + QStringLiteral("P.IDPrestazione, P.Descrizione,") + denominazione + QStringLiteral(" as Denominazione, ")
-           + QStringLiteral(" P.DataRegistrazione, P.ImportoEuro, P.Frazione ")
-           + QStringLiteral(" FROM (%1 AS P LEFT JOIN %2 AS DP ON DP.IDPrestazione = P.IDPrestazione) ")
-                 .arg(tabella("Prestazioni"), tabella("DETTAGLIOPRESTAZIONI"))
-           + QStringLiteral("Where p.ImportoEuro > 0 And p.ImportoEuro < %1").arg(ModuloMain::SogliaFrazionate)
-           + QString::fromLatin1(condizione);
+    return dialect.IIfExpression(QStringLiteral("P.ModificatoUtente = 1 and P.Frazione =0"), QStringLiteral("1"),
+                                 QStringLiteral("P.ModificatoUtente * sgn(P.Frazione) "));
+}
+
+// A small service with at least one person (a person of an unknown link is none).
+QString piccola()
+{
+    return QStringLiteral("P.ImportoEuro > 0 AND P.ImportoEuro < %1").arg(ModuloMain::SogliaFrazionate);
+}
+
+QString conPersona()
+{
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 AS d WHERE d.IDPrestazione = P.IDPrestazione AND d.IDSoggetto IS NOT NULL)")
+        .arg(tabella("DETTAGLIOPRESTAZIONI"));
+}
+
+// The services of the split groups (or of a mark above 0, which the grouping never gives),
+// by group: the rows of one group are few, and a page sorts them among themselves.
+QString gruppi(int parte, const char *frazione)
+{
+    // The client, or 0 where the name is "Multipla": several persons, or one of that name.
+    return QStringLiteral("SELECT %1 AS Parte, %2 AS Stato, iif((SELECT count(*) FROM %4 AS d WHERE d.IDPrestazione = P.IDPrestazione) > 1,"
+                          " 0, (SELECT iif(so.Denominazione IS 'Multipla' COLLATE BINARY, 0, d.IDCliente) FROM %4 AS d LEFT JOIN %8 AS so"
+                          " ON d.IDCliente = so.IDSoggetto WHERE d.IDPrestazione = P.IDPrestazione LIMIT 1)) AS IDTizio,"
+                          " P.IDPrestazione AS IDPrestazione,"
+                          " P.Descrizione AS Descrizione, %3 AS Denominazione, P.DataRegistrazione AS DataRegistrazione,"
+                          " P.ImportoEuro AS ImportoEuro, P.Frazione AS Frazione FROM %5 AS P WHERE P.Frazione %6 AND %7")
+               .arg(parte)
+               .arg(stato(), denominazione(), tabella("DETTAGLIOPRESTAZIONI"), tabella("Prestazioni"), QString::fromLatin1(frazione), piccola(),
+                    tabella("Soggetto"))
+           + conPersona();
+}
+
+// The services in no group of several persons: by description and date, as an index gives them.
+QString multiple()
+{
+    return QStringLiteral("SELECT 2 AS Parte, %1 AS Stato, 0 AS IDTizio, P.IDPrestazione AS IDPrestazione, P.Descrizione AS Descrizione,"
+                          " 'Multipla' AS Denominazione, P.DataRegistrazione AS DataRegistrazione, P.ImportoEuro AS ImportoEuro,"
+                          " 0 AS Frazione FROM %2 AS P WHERE P.Frazione = 0 AND %3")
+               .arg(stato(), tabella("Prestazioni"), piccola())
+           + conPersona() + QStringLiteral(" AND %1 = 'Multipla'").arg(denominazione());
+}
+
+// The services in no group of one person: by client from the persons' index, each client's
+// few services sorted among themselves.
+QString singole()
+{
+    return QStringLiteral("SELECT 3 AS Parte, %1 AS Stato, DP.IDCliente AS IDTizio, P.IDPrestazione AS IDPrestazione,"
+                          " P.Descrizione AS Descrizione, so.Denominazione AS Denominazione, P.DataRegistrazione AS DataRegistrazione,"
+                          " P.ImportoEuro AS ImportoEuro, 0 AS Frazione FROM %2 AS DP CROSS JOIN %3 AS P ON P.IDPrestazione = DP.IDPrestazione"
+                          " LEFT JOIN %4 AS so ON so.IDSoggetto = DP.IDCliente"
+                          " WHERE P.Frazione = 0 AND %5 AND DP.IDSoggetto IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %2 AS d"
+                          " WHERE d.IDPrestazione = DP.IDPrestazione AND d.IDDettaglioPrestazione <> DP.IDDettaglioPrestazione)"
+                          // As the name "Multipla" stands, not in another case: the mark is compared so.
+                          " AND so.Denominazione IS NOT 'Multipla' COLLATE BINARY")
+        .arg(stato(), tabella("DETTAGLIOPRESTAZIONI"), tabella("Prestazioni"), tabella("Soggetto"), piccola());
 }
 
 } // namespace
@@ -58,8 +105,11 @@ std::shared_ptr<ParameterCollection> Frazionate_C::parametersClass()
 QString Frazionate_C::sqlCommand() const
 {
     try {
-        return selezione(" And DP.IDSoggetto = 0 ") + QStringLiteral(" UNION ") + selezione(" And DP.IDSoggetto <> 0 ")
-               + QStringLiteral(" ORDER BY  P.Frazione, IDTizio , P.Descrizione, P.DataRegistrazione");
+        // One row a service, the groups first, then the services of several persons, then
+        // those of one person by client: each part read by page in its own order.
+        return gruppi(1, "< 0") + QStringLiteral(" UNION ALL ") + multiple() + QStringLiteral(" UNION ALL ") + singole()
+               + QStringLiteral(" UNION ALL ") + gruppi(4, "> 0")
+               + QStringLiteral(" ORDER BY Parte, Frazione, IDTizio, Descrizione, DataRegistrazione");
     } catch (const KvError &error) {
         report(error, QStringLiteral("IGridClass_SqlCommand"));
         throw;
@@ -93,6 +143,12 @@ void Frazionate_C::InitMember()
         m_fields.item(QStringLiteral("IDPrestazione")).setKey(true);
         m_parameters = std::make_shared<ParameterCollection>();
         m_parameters->Add(QStringLiteral("ModificaEliminaRegarch")).setValue(false);
+        PrestazioniLavoro::LeggiPerPagina(m_extended, QStringLiteral("IDPrestazione"));
+        if (m_extended) {
+            if (!m_extended->contains(QStringLiteral("SortInBlocks")))
+                m_extended->Add(QStringLiteral("SortInBlocks"));
+            m_extended->item(QStringLiteral("SortInBlocks")).setValue(true);
+        }
     } catch (const KvError &error) {
         report(error, QStringLiteral("IGridClass_InitMember"));
         throw;

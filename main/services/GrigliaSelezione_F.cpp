@@ -2,6 +2,9 @@
 #include "main/controls/HoverControl.h"
 #include "main/controls/PannelloPrestazione.h"
 #include "main/services/PreElaborazionePrestazioni.h"
+#include "platform/common/CommonApplication.h"
+#include "platform/common/DatabaseManager.h"
+#include "platform/data/Recordset.h"
 #include "platform/controls/DataGrid.h"
 #include "platform/controls/DataGridColumn.h"
 #include "platform/controls/Interaction.h"
@@ -161,12 +164,12 @@ void GrigliaSelezione_F::SelezionaTutto()
     Interaction &ui = Interaction::instance();
     try {
         ui.setMousePointer(Interaction::Hourglass);
-        // Every row of the statement, read or not, one entry each.
+        // Every row of the statement, read or not, one entry each, a chunk a statement.
         m_base->forEachRow({QStringLiteral("IDPrestazione")}, [&](const QVector<KvValue> &row) {
             if (!row.at(0).hasValue())
                 throw KvError(ErrorNumbers::InvalidCall, QStringLiteral("Una riga non ha una prestazione."));
             const qint64 id = row.at(0).toLongLong();
-            if (!m_segnate.contains(id)) {
+            if ((m_ultimaLetta < 0 || id <= m_ultimaLetta) && !m_segnate.contains(id)) {
                 m_segnate.insert(id);
                 m_selezione << id;
             }
@@ -262,7 +265,17 @@ void GrigliaSelezione_F::m_baseGrid_BeforeQueryGrid()
         tick.setPresentation(GridColumn::CheckBox);
         tick.setWidth(500);
     }
-    esegui(QStringLiteral("m_baseGrid_BeforeQueryGrid"), [] { ModuloMain::PreElaborazioneSeModificate(); });
+    esegui(QStringLiteral("m_baseGrid_BeforeQueryGrid"), [this] {
+        ModuloMain::PreElaborazioneSeModificate();
+        DatabaseManager &manager = CommonApplication::instance().databaseManager();
+        const auto ultima = manager.mainConnection().OpenRecordset(QStringLiteral("SELECT max(IDPrestazione) AS Ultima FROM ") + tabellaPrestazioni());
+        m_ultimaLetta = ultima->eof() ? 0 : ultima->value(QStringLiteral("Ultima")).toLongLong();
+    });
+}
+
+QString GrigliaSelezione_F::tabellaPrestazioni() const
+{
+    return CommonApplication::instance().databaseManager().TableName(QStringLiteral("Prestazioni"));
 }
 
 void GrigliaSelezione_F::Timer1_Timer(int bookmark)

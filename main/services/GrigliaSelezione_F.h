@@ -56,6 +56,8 @@ protected:
     // The same for several services at once.
     void segna(const QList<qint64> &ids, bool value);
     qint64 idPrestazione(int bookmark) const;
+    // The table whose services the rows show (mapped), the working register's by default.
+    virtual QString tabellaPrestazioni() const;
 
 private:
     void gridGeneric_Click();
@@ -67,6 +69,9 @@ private:
     QList<qint64> m_selezione;
     QSet<qint64> m_segnate;   // the same ids, to find one at once
     QHash<int, quint32> m_coloriRighe;
+    // The greatest service id when the list was last read: "Sel. tutti", which walks the
+    // statement by page, ticks none written after it, as the grid did not hold them.
+    qint64 m_ultimaLetta = -1;
     int m_colonnaFrazione = 0;
     qint64 m_ultimaFrazione = 0;
     quint32 m_colore = Verde;

@@ -6,6 +6,7 @@
 #include "platform/controls/Interaction.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
+#include "platform/navigator/ParameterCollection.h"
 
 #include <QDir>
 
@@ -101,6 +102,41 @@ void AggiungiCampi(DataFields &fields, std::initializer_list<Campo> campi)
         if (campo.alignment)
             field.setAlignment(campo.alignment);
     }
+}
+
+QString RegistrazioniInVigore(const QString &table, const QString &select, const QStringList &gruppo)
+{
+    const QString d = CommonApplication::instance().databaseManager().driver().sqlDialect().textDelimiter();
+    const QString inVigore = QStringLiteral(".idStato IN (") + d + QLatin1Char('0') + d + QStringLiteral(", ") + d + QLatin1Char('1') + d
+                             + QStringLiteral(", ") + d + QLatin1Char('4') + d + QLatin1Char(')');
+    // IS: rows whose columns are both empty group together, as GROUP BY puts them. The later
+    // rows of the same number are found by the number's index; the other columns ("+": no
+    // index of theirs) are only compared.
+    QStringList uguali;
+    for (const QString &colonna : gruppo)
+        uguali << QStringLiteral("+s.%1 IS r.%1").arg(colonna);
+    return QStringLiteral("SELECT %1 FROM %2 AS r WHERE r%3 AND NOT EXISTS (SELECT 1 FROM %2 AS s WHERE s.IDProgressivo IS r.IDProgressivo"
+                          " AND s.IDPrestazione > r.IDPrestazione AND s%3 AND %4)")
+        .arg(select, table, inVigore, uguali.join(QStringLiteral(" AND ")));
+}
+
+QString RegistrazioniDaScegliere(const QString &table)
+{
+    // The group's last row orders as the greatest id of the group would.
+    return RegistrazioniInVigore(table,
+                                 QStringLiteral("r.IDPrestazione AS IDPrestazione, r.Data AS Data, r.Descrizione AS Descrizione, "
+                                                "r.importo AS importo, r.IDProgressivo AS IDProgressivo, r.IDProgressivo AS Numero"),
+                                 {QStringLiteral("Data"), QStringLiteral("Descrizione"), QStringLiteral("importo"), QStringLiteral("Multipla")})
+           + QStringLiteral(" ORDER BY IDPrestazione");
+}
+
+void LeggiPerPagina(const std::shared_ptr<ParameterCollection> &extended, const QString &keyField)
+{
+    if (!extended)
+        return;
+    if (!extended->contains(QStringLiteral("KeyField")))
+        extended->Add(QStringLiteral("KeyField"));
+    extended->item(QStringLiteral("KeyField")).setValue(keyField);
 }
 
 } // namespace PrestazioniLavoro

@@ -3,11 +3,14 @@
 #include "platform/data/KvValue.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <initializer_list>
+#include <memory>
 
 class DataField;
 class DataFields;
+class ParameterCollection;
 
 // What the grid classes of the working services share.
 namespace PrestazioniLavoro {
@@ -49,5 +52,15 @@ struct Campo
     int alignment;
 };
 void AggiungiCampi(DataFields &fields, std::initializer_list<Campo> campi);
+// The archive registrations in force, one row for each: the last row (highest
+// IDPrestazione) of each group of rows alike in IDProgressivo and the grouping columns,
+// found by asking whether a later row of the group exists, so that an index orders the
+// rows and no grouping reads them all. select: the columns of the row "r".
+QString RegistrazioniInVigore(const QString &table, const QString &select, const QStringList &gruppo);
+// The registrations in force to choose from (for a report, for the ministry), in the order
+// they were written: each shown by its group's last row.
+QString RegistrazioniDaScegliere(const QString &table);
+// The grid reads its rows a page at a time, by its order with this unique column last.
+void LeggiPerPagina(const std::shared_ptr<ParameterCollection> &extended, const QString &keyField);
 
 } // namespace PrestazioniLavoro

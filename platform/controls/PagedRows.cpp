@@ -3,6 +3,7 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 
 namespace {
@@ -10,6 +11,9 @@ namespace {
 // Rows read by one statement when walking the keys: enough to be quick, few enough that
 // the files are not held for long.
 constexpr int kWalkRows = 16384;
+// A walk of every row sizes its chunks so that each statement holds the files for about
+// this long, whatever a row costs to read.
+constexpr double kWalkNanoseconds = 15e6;
 // Rows counted by one statement: a few milliseconds of reading.
 constexpr int kCountRows = 1024;
 
@@ -21,9 +25,9 @@ QString quoted(const QString &column)
 } // namespace
 
 PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order, const QString &unique,
-                     int pageRows, int keptPages, const QList<KvValue> &values)
+                     int pageRows, int keptPages, const QList<KvValue> &values, bool inBlocks)
     : m_connection(connection), m_statement(statement), m_values(values), m_order(std::move(order)), m_unique(unique),
-      m_pageRows(std::max(1, pageRows)), m_keptPages(std::max(2, keptPages))
+      m_pageRows(std::max(1, pageRows)), m_inBlocks(inBlocks), m_keptPages(std::max(2, keptPages))
 {
     m_given = m_order;
     const bool listed = std::any_of(m_order.cbegin(), m_order.cend(), [&](const Term &term) {
@@ -80,11 +84,15 @@ void PagedRows::choosePaging()
     // A page of an order no index serves sorts or groups every row of the statement: it is read whole once.
     QList<KvValue> none;
     const std::shared_ptr<Recordset> plan = run(QStringLiteral("EXPLAIN QUERY PLAN ") + pageSql({}, 1, &none), none);
-    for (int row = 0; row < plan->fetchedCount(); ++row)
-        if (plan->valueAt(row, plan->columnCount() - 1).toString().contains(QLatin1String("TEMP B-TREE"), Qt::CaseInsensitive)) {
+    for (int row = 0; row < plan->fetchedCount(); ++row) {
+        const QString step = plan->valueAt(row, plan->columnCount() - 1).toString();
+        // Sorted in blocks, a page sorts only the rows sharing the index's terms with its own.
+        if (step.contains(QLatin1String("TEMP B-TREE"), Qt::CaseInsensitive)
+            && !(m_inBlocks && step.contains(QLatin1String("RIGHT PART OF ORDER BY"), Qt::CaseInsensitive))) {
             m_pageRows = 0;
             break;
         }
+    }
     if (m_pageRows > 0) {
         readFirst();
         return;
@@ -102,7 +110,7 @@ std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const Q
     // A grouping or compound statement filtered by its result is read whole, in its own order.
     if (!paged() || m_grouped || !m_arms.empty())
         return std::make_shared<PagedRows>(m_connection, statement, m_grouped ? m_given : m_order, all);
-    return std::make_shared<PagedRows>(m_connection, statement, m_order, m_unique, m_pageRows, m_keptPages, all);
+    return std::make_shared<PagedRows>(m_connection, statement, m_order, m_unique, m_pageRows, m_keptPages, all, m_inBlocks);
 }
 
 void PagedRows::openWhole()
@@ -444,9 +452,16 @@ void PagedRows::walk(const QStringList &columns, const std::function<bool(const 
         return;
     }
     QVector<KvValue> boundary;
+    int chunkRows = 1024;
+    // What a row costs, rising by half a chunk at most: a chunk that waited for another
+    // workstation's commit before it began barely counts, a list that grows dearer does.
+    double rowNanoseconds = 0;
     for (;;) {
         QList<KvValue> bound;
-        const std::shared_ptr<Recordset> chunk = run(columnsSql(columns, boundary, kWalkRows, &bound), bound);
+        QElapsedTimer timer;
+        timer.start();
+        const std::shared_ptr<Recordset> chunk = run(columnsSql(columns, boundary, chunkRows, &bound), bound);
+        const qint64 took = timer.nsecsElapsed();
         const int got = chunk->fetchedCount();
         for (int row = 0; row < got; ++row) {
             for (int c = 0; c < columns.size(); ++c)
@@ -454,8 +469,11 @@ void PagedRows::walk(const QStringList &columns, const std::function<bool(const 
             if (!visit(values))
                 return;
         }
-        if (got < kWalkRows)
+        if (got < chunkRows)
             return;
+        const double perRow = static_cast<double>(took) / got;
+        rowNanoseconds = rowNanoseconds > 0 ? std::min(rowNanoseconds * 1.5, perRow) : perRow;
+        chunkRows = std::min(chunkRows * 2, static_cast<int>(std::clamp(kWalkNanoseconds / std::max(rowNanoseconds, 1.0), 256.0, 65536.0)));
         boundary.resize(m_order.size());
         for (int c = 0; c < m_order.size(); ++c)
             boundary[c] = chunk->valueAt(got - 1, columns.size() + c);

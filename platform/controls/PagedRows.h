@@ -39,8 +39,10 @@ public:
     // statement: the grid's statement without its ORDER BY; order: its terms. The unique
     // column goes last unless it is there already. values: those of the statement's own
     // "?" marks. Reads the first page.
+    // inBlocks: the rows that share the leading terms an index gives are few (a client's
+    // services, say), so that a page may sort them among themselves.
     PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order, const QString &unique,
-              int pageRows = 128, int keptPages = 32, const QList<KvValue> &values = {});
+              int pageRows = 128, int keptPages = 32, const QList<KvValue> &values = {}, bool inBlocks = false);
     // A grouping statement read by its grouping terms (keys: expressions of its tables), the
     // grid's order (order: columns of its result) first; statement is the same statement
     // without its order, for its count and its filtered forms.
@@ -115,6 +117,7 @@ private:
     QVector<Term> m_given;   // the grid's own order, by result columns
     QString m_unique;
     int m_pageRows = 0;   // 0: read whole
+    bool m_inBlocks = false;
     int m_keptPages = 0;
     QStringList m_names;
     QVector<int> m_keyColumns;   // the page's column of each key

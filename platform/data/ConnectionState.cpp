@@ -110,7 +110,9 @@ int ConnectionState::onBusy(void *context, int count)
             state->m_lockWaitFile = state->lockedFile();
         lockWaitObserver()({state->m_lockWaitFile, waited, limit, false});
     }
-    sqlite3_sleep(std::clamp(limit - waited, 1, 50));
+    // Short sleeps first: most locks are a commit of a few milliseconds, which a reader of a
+    // list read chunk by chunk meets again and again.
+    sqlite3_sleep(std::clamp(std::min(limit - waited, 1 << std::min(count, 6)), 1, 50));
     return 1;
 }
 

@@ -104,6 +104,13 @@ QString GridBase::keyField() const
     return properties->item(QStringLiteral("KeyField")).value().toString().trimmed();
 }
 
+bool GridBase::sortInBlocks() const
+{
+    const std::shared_ptr<ParameterCollection> properties = m_class->extendedProperties();
+    return properties && properties->contains(QStringLiteral("SortInBlocks"))
+           && properties->item(QStringLiteral("SortInBlocks")).value().toBool();
+}
+
 std::shared_ptr<PagedRows> GridBase::rows() const
 {
     if (DataGrid *grid = controlOf(m_gridForm); grid && grid->rows())
@@ -158,8 +165,17 @@ std::shared_ptr<PagedRows> GridBase::readRows(const AdoConnection &connection, c
         });
         try {
             std::vector<std::shared_ptr<PagedRows>> read;
-            for (const auto &[number, arm] : numbered)
-                read.push_back(readArm(connection, arm, order.mid(1), key));
+            for (const auto &[number, arm] : numbered) {
+                // A column that shows one number in every row of an arm orders nothing in it.
+                const QString select = GridQuery::split(arm).select;
+                QVector<PagedRows::Term> terms;
+                for (const PagedRows::Term &term : order.mid(1)) {
+                    qint64 value = 0;
+                    if (!GridQuery::constantColumn(select, GridQuery::selectPosition(select, term.column), &value))
+                        terms << term;
+                }
+                read.push_back(readArm(connection, arm, terms, key));
+            }
             return std::make_shared<PagedRows>(std::move(read), connection, unordered, order);
         } catch (const KvError &) {
             // An arm that does not name the order's columns: the statement is read whole.
@@ -177,7 +193,7 @@ std::shared_ptr<PagedRows> GridBase::readArm(const AdoConnection &connection, co
     if (GridQuery::groupedPaging(parts, order, &grouped, &keys))
         return std::make_shared<PagedRows>(connection, grouped, keys, order, statement);
     if (parts.groupBy.isEmpty())
-        return std::make_shared<PagedRows>(connection, statement, order, key);
+        return std::make_shared<PagedRows>(connection, statement, order, key, 128, 32, QList<KvValue>(), sortInBlocks());
     QStringList terms;
     for (const PagedRows::Term &term : order)
         terms << QLatin1Char('[') + term.column + (term.descending ? QStringLiteral("] DESC") : QStringLiteral("] ASC"));

@@ -82,6 +82,9 @@ private:
     QString sortCondition() const;
     // The class's unique column that breaks ties of the grid's order; "" reads the rows whole.
     QString keyField() const;
+    // Whether the class's rows sharing the leading terms of its order's index are few, so
+    // that a page may sort them ("SortInBlocks").
+    bool sortInBlocks() const;
     // The rows of a statement: by page where its order and its key allow, else whole.
     std::shared_ptr<PagedRows> readRows(const AdoConnection &connection, const QString &statement) const;
     std::shared_ptr<PagedRows> readArm(const AdoConnection &connection, const QString &statement,

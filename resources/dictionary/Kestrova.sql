@@ -255,6 +255,8 @@ CREATE INDEX idx_Prestazioni_Frazione ON Prestazioni (Frazione);
 CREATE INDEX idx_Prestazioni_NumeroRegistrazione ON Prestazioni (NumeroRegistrazione);
 -- The services list's order: by date and number, a page read from this index.
 CREATE INDEX idx_Prestazioni_DataRegistrazione ON Prestazioni (DataRegistrazione, NumeroRegistrazione);
+-- The consolidation grid's order: a page read from this index.
+CREATE INDEX idx_Prestazioni_consolida ON Prestazioni (Frazione, Descrizione, DataRegistrazione);
 
 -- Persons of a service.
 CREATE TABLE DettaglioPrestazioni (

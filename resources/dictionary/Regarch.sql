@@ -332,6 +332,8 @@ CREATE TABLE sosSEGNALAZIONE (
     protocollo_cad VARCHAR(20) COLLATE NOCASE
 );
 CREATE INDEX idx_sosSEGNALAZIONE_IDSOS_ANNO_IDSOS_PROG ON sosSEGNALAZIONE (IDSOS_ANNO, IDSOS_PROG);
+-- The register of reports: by year and number, a page read from this index.
+CREATE INDEX idx_sosSEGNALAZIONE_anno_numero ON sosSEGNALAZIONE (IDSOS_ANNO, CAST(IDSOS_PROG AS INTEGER) COLLATE NOCASE);
 
 -- Subjects of a report, PROG_SOGGETTO numbers them within the report.
 CREATE TABLE sosSOGGETTO (

@@ -2,6 +2,9 @@
 #include "platform/common/CommonApplication.h"
 #include "platform/common/DatabaseManager.h"
 #include "platform/common/TransactionManager.h"
+#include "platform/data/AdoConnection.h"
+#include "platform/data/ConnectionText.h"
+#include "platform/errors/KvError.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QCoreApplication>
@@ -14,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
@@ -85,6 +89,31 @@ bool waitInProcesses(const QString &point)
         QThread::msleep(5);
     }
     return true;
+}
+
+QString commitWhileOthersRead(const QString &sql)
+{
+    if (!waitInProcesses(QStringLiteral("reading")))
+        return QStringLiteral("the list was never opened");
+    AdoConnection other;
+    other.Open(ConnectionText::forFile(CommonApplication::instance().databaseManager().mainConnection().filePath()));
+    qint64 longest = 0;
+    for (int commit = 0; commit < 20; ++commit) {
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            other.BeginTrans();
+            other.Execute(sql);
+            other.CommitTrans();
+        } catch (const KvError &error) {
+            reachedInProcesses(QStringLiteral("written"));
+            return error.description();
+        }
+        longest = std::max(longest, timer.elapsed());
+        QThread::msleep(20);
+    }
+    reachedInProcesses(QStringLiteral("written"));
+    return longest < 5000 ? QStringLiteral("committed") : QStringLiteral("waited %1 ms").arg(longest);
 }
 
 QString holdLockInProcesses(int waiters, const std::function<void()> &meanwhile)

@@ -25,6 +25,11 @@ QString inProcessesFolder();
 void reachedInProcesses(const QString &point);
 bool waitInProcesses(const QString &point);
 
+// In the work of a process: once another process reached "reading", commits the statement
+// on a connection of its own twenty times, 20 ms apart, then marks "written". Answers
+// "committed" when no commit waited for the files, or what went wrong.
+QString commitWhileOthersRead(const QString &sql);
+
 // In the work of a process: takes the write lock and keeps it until the processes 0 to
 // waiters - 1 wait for it (see markWaitingInProcesses), after "held" is reached; then does
 // what comes meanwhile, still under the lock, and commits. Answers "held", or why not.

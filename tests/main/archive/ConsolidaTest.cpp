@@ -55,12 +55,17 @@ protected:
         });
         return values;
     }
+    // The row's bookmark among the rows the grid shows (read by page, a row written since
+    // its page was read is not among them).
     static int bookmarkOf(ConsolidaGrid_F *form, int id)
     {
-        const QStringList ids = listed(form, "IDPrestazione");
-        const qsizetype at = ids.indexOf(QString::number(id));
-        EXPECT_GE(at, 0) << id << " is not listed";
-        return static_cast<int>(at + 1);
+        const std::shared_ptr<PagedRows> shown = form->baseGrid()->rows();
+        const int column = shown->columnIndex(QStringLiteral("IDPrestazione"));
+        for (int row = 0; row < shown->knownRows(); ++row)
+            if (shown->value(row, column).toInt() == id)
+                return row + 1;
+        ADD_FAILURE() << id << " is not listed";
+        return 0;
     }
     void press(const char *key) { navigator().PressButton(Navigator::GridToolbar, QString::fromLatin1(key)); }
     static QStringList ids(const QList<qint64> &values)

@@ -221,30 +221,8 @@ TEST_F(ClientGrid, AListReadByPageWhileScrolledKeepsNoLockFromAnotherWorkstation
                            "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) SELECT 1, 0, 'Cliente ' || i FROM n"));
     const QStringList outcomes = inProcesses(2, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")), [&](int process) -> QString {
         const QString written = QDir(inProcessesFolder()).filePath(QStringLiteral("written"));
-        if (process == 1) {
-            if (!waitInProcesses(QStringLiteral("reading")))
-                return QStringLiteral("the list was never opened");
-            // A connection of its own to the files the processes share.
-            AdoConnection other;
-            other.Open(ConnectionText::forFile(databases().mainConnection().filePath()));
-            qint64 longest = 0;
-            for (int commit = 0; commit < 20; ++commit) {
-                QElapsedTimer timer;
-                timer.start();
-                try {
-                    other.BeginTrans();
-                    other.Execute(QStringLiteral("INSERT INTO Soggetto (TipoSoggetto, StatoSoggetto, Denominazione) VALUES (1, 0, 'Altra')"));
-                    other.CommitTrans();
-                } catch (const KvError &error) {
-                    reachedInProcesses(QStringLiteral("written"));
-                    return error.description();
-                }
-                longest = std::max(longest, timer.elapsed());
-                QThread::msleep(20);
-            }
-            reachedInProcesses(QStringLiteral("written"));
-            return longest < 5000 ? QStringLiteral("committed") : QStringLiteral("waited %1 ms").arg(longest);
-        }
+        if (process == 1)
+            return commitWhileOthersRead(QStringLiteral("INSERT INTO Soggetto (TipoSoggetto, StatoSoggetto, Denominazione) VALUES (1, 0, 'Altra')"));
         SoggettiGrid_F *list = openList();
         if (!list)
             return QStringLiteral("no list");

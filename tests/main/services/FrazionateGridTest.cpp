@@ -4,6 +4,11 @@
 #include "tests/support/InProcesses.h"
 
 #include <QBrush>
+#include <QFile>
+#include <QThread>
+#include <QScrollBar>
+#include <QElapsedTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
@@ -375,6 +380,113 @@ TEST_F(SplitGrid, AClickOnTheTickCellOrTheSpaceKeyTogglesOneRowOnce)
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, cell(0, 0));
     EXPECT_EQ(form->Selezione(), QList<qint64>{b});
     EXPECT_EQ(rows->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+// The list read part by part and page by page holds the rows of one statement read whole,
+// in its order: groups by mark, then by client (0 for several persons), description and
+// date; a service of several persons once; acting persons, a person of no known link, a
+// client named like the mark of several persons, descriptions in either case.
+TEST_F(SplitGrid, AListOfSeveralPagesHoldsTheRowsAndOrderOfTheWholeStatement)
+{
+    QList<int> clients;
+    for (int c = 0; c < 40; ++c)
+        clients << work.addPerson({{"Denominazione", c == 7   ? QStringLiteral("Multipla")
+                                                     : c == 8 ? QStringLiteral("MULTIPLA")
+                                                              : QStringLiteral("Cliente %1").arg(c % 25)}});
+    const char *descriptions[] = {"Paghe", "paghe", "Bilancio", "Visura", "bilancio"};
+    const double amounts[] = {100, 14999.99, 15000, 0, 5000, 20};
+    int group = 0;
+    for (int i = 0; i < 420; ++i) {
+        QList<WorkingServices::Person> persons{WorkingServices::Person(clients[i % 40], i % 13 == 0 ? clients[(i + 3) % 40] : 0)};
+        if (i % 9 == 0)
+            persons << WorkingServices::Person(clients[(i + 5) % 40]);
+        const int id = work.addService(persons, {{"Descrizione", descriptions[i % 5]}, {"ImportoEuro", amounts[i % 6]},
+                                                 {"DataRegistrazione", QStringLiteral("202403%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))}});
+        if (i % 11 == 0)
+            group = i % 22 == 0 ? id : group;
+        if (i % 11 == 0)
+            setMarks(id, -group, 1);
+        else if (i % 17 == 0)
+            setMarks(id, 0, 1);
+        if (i % 50 == 1)
+            execute(QStringLiteral("UPDATE DettaglioPrestazioni SET IDSoggetto = NULL WHERE IDPrestazione = %1").arg(id));
+    }
+    FrazionateGrid_F *form = openGrid();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(grid(form)->rows() && grid(form)->rows()->paged());
+
+    const QString denominazione = QStringLiteral(
+        "(select iif(count(*) >1,'Multipla', First(so.denominazione)) From dettaglioprestazioni ddp left join soggetto so on "
+        "ddp.idcliente = so.idsoggetto Where ddp.IDPrestazione = P.IDPrestazione group by ddp.idprestazione LIMIT 1)");
+    const auto selezione = [&](const char *condizione) {
+        return QStringLiteral("SELECT DISTINCT iif(P.ModificatoUtente = 1 and P.Frazione =0, 1, P.ModificatoUtente * sgn(P.Frazione)) "
+                              "as Stato, iif(%1 ='Multipla',0,DP.IDCliente ) as IDTizio, P.IDPrestazione, P.Descrizione, %1 as "
+                              "Denominazione, P.DataRegistrazione, P.ImportoEuro, P.Frazione FROM (Prestazioni AS P LEFT JOIN "
+                              "DettaglioPrestazioni AS DP ON DP.IDPrestazione = P.IDPrestazione) Where p.ImportoEuro > 0 And "
+                              "p.ImportoEuro < 15000 %2")
+            .arg(denominazione, QString::fromLatin1(condizione));
+    };
+    const QStringList whole = lines(QStringLiteral("SELECT IDPrestazione, IDTizio, Denominazione, Stato, Frazione FROM (%1 UNION %2) "
+                                                   "ORDER BY Frazione, IDTizio, Descrizione, DataRegistrazione, IDPrestazione")
+                                        .arg(selezione("And DP.IDSoggetto = 0"), selezione("And DP.IDSoggetto <> 0")));
+    ASSERT_GT(whole.size(), 256) << "more than two pages";
+    // Read as the grid shows them: counted, then page by page.
+    const std::shared_ptr<PagedRows> rows = grid(form)->rows();
+    rows->count();
+    QStringList shown;
+    for (int row = 0; row < rows->knownRows(); ++row) {
+        QStringList values;
+        for (const char *name : {"IDPrestazione", "IDTizio", "Denominazione", "Stato", "Frazione"})
+            values << rows->value(row, rows->columnIndex(QString::fromLatin1(name))).toString();
+        shown << values.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(shown, whole);
+}
+
+// A long split list is read by page, scrolled about and ticked whole ("Sel. tutti", again
+// and again) while another workstation writes and commits at once: no read leaves the
+// files locked across the event loop, and no tick waits for the other's commits.
+TEST_F(SplitGrid, ReadByPageAndTickedWholeItKeepsNoLockFromAnotherWorkstationsCommits)
+{
+    execute(QStringLiteral("INSERT INTO Soggetto (TipoSoggetto, StatoSoggetto, Denominazione) WITH RECURSIVE n(i) AS "
+                           "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) SELECT 1, 0, 'Cliente ' || i FROM n"));
+    const int firstClient = scalar(QStringLiteral("SELECT min(IDSoggetto) FROM Soggetto WHERE Denominazione LIKE 'Cliente %'")).toInt();
+    execute(QStringLiteral("INSERT INTO Prestazioni (DataRegistrazione, NumeroRegistrazione, Descrizione, ImportoEuro, Frazione, "
+                           "ModificatoUtente) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                           "SELECT '202403' || printf('%02d', 1 + i % 28), i, 'Paghe ' || (i % 7), 100, 0, 1 FROM n"));
+    execute(QStringLiteral("INSERT INTO DettaglioPrestazioni (IDPrestazione, IDCliente, IDSoggetto) SELECT IDPrestazione, "
+                           "? + IDPrestazione % 300, 0 FROM Prestazioni"), {firstClient});
+    const QStringList outcomes = inProcesses(2, folder.file(QStringLiteral("001/001.mdb")), folder.file(QStringLiteral("001/Regarch001.mdb")),
+                                             [&](int process) -> QString {
+        const QString written = QDir(inProcessesFolder()).filePath(QStringLiteral("written"));
+        if (process == 1)
+            return commitWhileOthersRead(QStringLiteral("INSERT INTO Soggetto (TipoSoggetto, StatoSoggetto, Denominazione) VALUES (1, 0, 'Altra')"));
+        FrazionateGrid_F *form = openGrid();
+        if (!form)
+            return QStringLiteral("no list");
+        form->show();
+        QApplication::processEvents();
+        if (!grid(form)->rows() || !grid(form)->rows()->paged())
+            return QStringLiteral("not read by page");
+        reachedInProcesses(QStringLiteral("reading"));
+        QScrollBar *bar = grid(form)->verticalScrollBar();
+        QElapsedTimer waiting;
+        waiting.start();
+        int ticked = 0;
+        for (int step = 0; !QFile::exists(written) && !waiting.hasExpired(60000); ++step) {
+            bar->setValue((step * 397) % std::max(1, bar->maximum() + 1));
+            grid(form)->repaint();
+            if (step % 5 == 0) {
+                press("seleziona_on");
+                ticked = static_cast<int>(form->Selezione().size());
+                press("seleziona_off");
+            }
+            QApplication::processEvents();
+            QThread::msleep(2);
+        }
+        return ticked == 3000 ? QString() : QStringLiteral("%1 ticked").arg(ticked);
+    });
+    EXPECT_EQ(outcomes, (QStringList{QString(), QStringLiteral("committed")}));
 }
 
 } // namespace
