@@ -3,6 +3,8 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -10,8 +12,13 @@ namespace {
 // Rows read by one statement when walking the keys: enough to be quick, few enough that
 // the files are not held for long.
 constexpr int kWalkRows = 16384;
-// Rows counted by one statement: a few milliseconds of reading.
+// Rows counted by one statement: a few milliseconds of reading. Once another workstation's
+// commit is seen (each one drops the file's cache, and each statement may wait for the next),
+// the chunks grow, up to what the count alone reads in kCountMs, so that fewer statements pay
+// that price and a commit still waits at most about that long.
 constexpr int kCountRows = 1024;
+constexpr int kMaxCountRows = 1 << 20;
+constexpr double kCountMs = 20;
 
 QString quoted(const QString &column)
 {
@@ -75,16 +82,70 @@ int PagedRows::keptPages() const
     return pages;
 }
 
-void PagedRows::choosePaging()
+bool PagedRows::sortsEveryRow()
 {
-    // A page of an order no index serves sorts or groups every row of the statement: it is read whole once.
     QList<KvValue> none;
     const std::shared_ptr<Recordset> plan = run(QStringLiteral("EXPLAIN QUERY PLAN ") + pageSql({}, 1, &none), none);
     for (int row = 0; row < plan->fetchedCount(); ++row)
-        if (plan->valueAt(row, plan->columnCount() - 1).toString().contains(QLatin1String("TEMP B-TREE"), Qt::CaseInsensitive)) {
-            m_pageRows = 0;
-            break;
+        if (plan->valueAt(row, plan->columnCount() - 1).toString().contains(QLatin1String("TEMP B-TREE"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool PagedRows::followIndex()
+{
+    static const QRegularExpression single(
+        QStringLiteral("^FROM\\s+(?:\\[?(\\w+)\\]?\\.)?\\[?(\\w+)\\]?(?:\\s+(?:AS\\s+)?\\w+)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch table = single.match(m_parts.tables.trimmed());
+    if (!table.hasMatch())
+        return false;
+    const QString schema = table.captured(1).isEmpty() ? QStringLiteral("main") : table.captured(1);
+    const auto nameOf = [](QString term) {
+        term = term.mid(term.lastIndexOf(QLatin1Char('.')) + 1);
+        term.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        return term.trimmed();
+    };
+    const int fixed = static_cast<int>(m_given.size());
+    const std::shared_ptr<Recordset> indexes =
+        runPlain(QStringLiteral("PRAGMA %1.index_list([%2])").arg(schema, table.captured(2)), {});
+    for (int i = 0; i < indexes->fetchedCount(); ++i) {
+        const std::shared_ptr<Recordset> info =
+            runPlain(QStringLiteral("PRAGMA %1.index_info([%2])").arg(schema, indexes->valueAt(i, 1).toString()), {});
+        if (info->fetchedCount() < m_order.size())
+            continue;
+        bool fits = true;
+        QVector<Term> keys = m_order.mid(0, fixed), others = m_order.mid(fixed);
+        for (int c = 0; c < fixed && fits; ++c)
+            fits = nameOf(m_order.at(c).column).compare(info->valueAt(c, 2).toString(), Qt::CaseInsensitive) == 0;
+        for (int c = fixed; fits && c < info->fetchedCount() && !others.isEmpty(); ++c) {
+            const QString column = info->valueAt(c, 2).toString();
+            const auto found = std::find_if(others.begin(), others.end(), [&](const Term &term) {
+                return nameOf(term.column).compare(column, Qt::CaseInsensitive) == 0;
+            });
+            if (found == others.end())
+                break;
+            keys << *found;
+            others.erase(found);
         }
+        if (!fits || !others.isEmpty())
+            continue;
+        m_order = keys;
+        QStringList terms;
+        for (const Term &term : std::as_const(m_order))
+            terms << term.column;
+        m_parts.groupBy = QStringLiteral("GROUP BY ") + terms.join(QStringLiteral(", "));
+        return true;
+    }
+    return false;
+}
+
+void PagedRows::choosePaging()
+{
+    // A page of an order no index serves sorts or groups every row of the statement: it is read
+    // whole once. A grouping's terms after the order's may follow any index that begins with them.
+    if (sortsEveryRow() && !(m_grouped && followIndex() && !sortsEveryRow()))
+        m_pageRows = 0;
     if (m_pageRows > 0) {
         readFirst();
         return;
@@ -179,10 +240,15 @@ void PagedRows::countMore()
     for (int term = 0; term < m_order.size(); ++term)
         names << keyName(term);
     const QString keys = names.join(QLatin1Char(','));
+    if (m_dataVersion < 0)
+        m_dataVersion = dataVersion();
+    const int chunk = m_countRows;
+    QElapsedTimer took;
+    took.start();
     const std::shared_ptr<Recordset> marks = run(
         QStringLiteral("SELECT * FROM (SELECT %1, row_number() OVER (ORDER BY %2) AS [kv_row], count(*) OVER () AS [kv_rows] "
                        "FROM (%3)) WHERE [kv_row] % %4 = 0 OR [kv_row] = [kv_rows] ORDER BY [kv_row]")
-            .arg(keys, orderClause(true), pageSql(m_countBoundary, kCountRows, &values))
+            .arg(keys, orderClause(true), pageSql(m_countBoundary, chunk, &values))
             .arg(m_pageRows),
         values);
     const int width = m_order.size();
@@ -198,12 +264,36 @@ void PagedRows::countMore()
         if (number == got)
             m_countBoundary = here;
     }
+    const double ms = took.nsecsElapsed() / 1e6;
+    const qint64 version = dataVersion();
+    if (version == m_dataVersion) {
+        if (marks->fetchedCount() > 0)
+            m_rowsPerMs = std::max(m_rowsPerMs, chunk / std::max(ms, 0.01));
+    } else if (m_dataVersion >= 0) {
+        const int most = m_rowsPerMs > 0 ? static_cast<int>(std::min<double>(kMaxCountRows, m_rowsPerMs * kCountMs)) : kCountRows;
+        m_countRows = std::max(kCountRows, std::min(most, m_countRows * 2));
+    }
+    m_dataVersion = version;
     m_countedRows += got;
     m_known = std::max(m_known, m_countedRows);
-    if (got < kCountRows) {
+    if (got < chunk) {
         m_known = m_countedRows;
         m_counted = true;
     }
+}
+
+qint64 PagedRows::dataVersion()
+{
+    // Changes when another connection commits to any of the files.
+    if (m_schemas.isEmpty()) {
+        const std::shared_ptr<Recordset> list = runPlain(QStringLiteral("PRAGMA database_list"), {});
+        for (int row = 0; row < list->fetchedCount(); ++row)
+            m_schemas << list->valueAt(row, 1).toString();
+    }
+    qint64 sum = 0;
+    for (const QString &schema : std::as_const(m_schemas))
+        sum += runPlain(QStringLiteral("PRAGMA [%1].data_version").arg(schema), {})->valueAt(0, 0).toLongLong();
+    return sum;
 }
 
 int PagedRows::columnIndex(const QString &name) const
@@ -350,9 +440,11 @@ QString PagedRows::after(const QVector<KvValue> &boundary, QList<KvValue> *value
         marks << QStringLiteral("?");
     }
     if (ascending && noNull) {
-        // A row value an index can seek; NULLs sort first, so none comes after these values.
+        // A row value an index can seek; NULLs sort first, so none comes after these values. The
+        // first term alone as well: an index of a computed column is sought by it only.
+        values->append(boundary.first());
         values->append(QList<KvValue>(boundary.cbegin(), boundary.cend()));
-        return QStringLiteral("(%1) > (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        return QStringLiteral("%1 >= ? AND (%2) > (%3)").arg(columns.first(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     }
     // Term by term, NULLs sorting first in ascending and last in descending order; an
     // ascending first term gives the index where to begin.
@@ -411,11 +503,16 @@ QVector<KvValue> PagedRows::keyValues(Recordset &rows, int row) const
 
 std::shared_ptr<Recordset> PagedRows::run(const QString &sql, const QList<KvValue> &values)
 {
+    // The statement's own values come first: it stands before any condition on its rows.
+    return runPlain(sql, m_values + values);
+}
+
+std::shared_ptr<Recordset> PagedRows::runPlain(const QString &sql, const QList<KvValue> &values) const
+{
     Command command;
     command.setActiveConnection(m_connection);
     command.setCommandText(sql);
-    // The statement's own values come first: it stands before any condition on its rows.
-    for (const KvValue &value : m_values + values)
+    for (const KvValue &value : values)
         command.parameters().Append(Command::CreateParameter(QString(), 0, value));
     return command.Execute();
 }

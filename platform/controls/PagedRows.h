@@ -88,6 +88,11 @@ private:
     };
 
     void choosePaging();
+    // Whether a page's statement sorts or groups every row (no index serves its order).
+    bool sortsEveryRow();
+    // Puts the grouping's terms after the grid's order in the order of an index of its table
+    // that begins with the order's terms; false when none does.
+    bool followIndex();
     void openWhole();
     void readFirst();
     Recordset &page(int number);
@@ -104,6 +109,10 @@ private:
     QString keyName(int term) const;
     QString orderClause(bool byName) const;
     std::shared_ptr<Recordset> run(const QString &sql, const QList<KvValue> &values);
+    // Without the statement's own values.
+    std::shared_ptr<Recordset> runPlain(const QString &sql, const QList<KvValue> &values) const;
+    // A number that changes whenever another connection commits to one of the files.
+    qint64 dataVersion();
     QVector<KvValue> keyValues(Recordset &rows, int row) const;
 
     AdoConnection m_connection;
@@ -123,6 +132,10 @@ private:
     QHash<int, Page> m_pages;
     QVector<KvValue> m_countBoundary;   // the keys of the last row counted
     int m_countedRows = 0;
+    int m_countRows = 1024;   // rows counted by the next statement
+    double m_rowsPerMs = 0;   // the count's speed between others' commits
+    qint64 m_dataVersion = -1;
+    QStringList m_schemas;
     QHash<int, QVector<KvValue>> m_boundaries;   // page number -> key values of the row before it
     quint64 m_use = 0;
     std::vector<std::shared_ptr<PagedRows>> m_arms;

@@ -150,6 +150,15 @@ TEST_F(PagedRowsTest, AGroupingStatementIsReadByPageByItsGroupingTerms)
     EXPECT_EQ(whole.knownRows(), ids(QStringLiteral("SELECT max(id) FROM R GROUP BY Num, Data, Stato")).size());
     EXPECT_EQ(whole.value(0, 3).toInt(), 1);
 
+    // An order by another grouping term pages when an index begins with it, whatever order
+    // the index gives the other terms: the page's grouping follows the index.
+    connection.Execute(QStringLiteral("CREATE INDEX R_Data ON R (Data, Stato, Num)"));
+    ASSERT_TRUE(GridQuery::orderTerms(QStringLiteral("ORDER BY Data ASC"), &order));
+    ASSERT_TRUE(GridQuery::groupedPaging(parts, order, &grouped, &keys));
+    PagedRows byDate(connection, grouped, keys, order, GridQuery::join(parts), 9, 3);
+    EXPECT_TRUE(byDate.paged());
+    EXPECT_EQ(read(byDate), ids(QStringLiteral("SELECT max(id) FROM R GROUP BY Num, Data, Stato ORDER BY Data, Stato, Num")));
+
     // HAVING, or a grouping by an expression, is not read by page.
     EXPECT_FALSE(GridQuery::groupedPaging(GridQuery::split(QStringLiteral("SELECT Num FROM R GROUP BY Num HAVING count(*) > 1")),
                                           {}, &grouped, &keys));
