@@ -231,6 +231,8 @@ void PagedRows::countMore()
                 break;
             }
         }
+        if (m_counted)
+            m_tail.reset();
         return;
     }
     // By key, a chunk a statement, so that another workstation's commit waits at most for one
@@ -279,6 +281,7 @@ void PagedRows::countMore()
     if (got < chunk) {
         m_known = m_countedRows;
         m_counted = true;
+        m_tail.reset();
     }
 }
 
@@ -304,13 +307,77 @@ int PagedRows::columnIndex(const QString &name) const
     return -1;
 }
 
+int PagedRows::knownRows() const
+{
+    if (!m_tail || m_counted)
+        return m_known;
+    return std::max(m_estimate, m_known + m_tail->knownRows());
+}
+
+int PagedRows::tailRows() const
+{
+    return m_tail && !m_counted ? m_tail->knownRows() : 0;
+}
+
+namespace {
+
+QVector<PagedRows::Term> turned(QVector<PagedRows::Term> order)
+{
+    for (PagedRows::Term &term : order)
+        term.descending = !term.descending;
+    return order;
+}
+
+} // namespace
+
+std::shared_ptr<PagedRows> PagedRows::reversed() const
+{
+    if (!m_arms.empty()) {
+        std::vector<std::shared_ptr<PagedRows>> arms;
+        for (auto arm = m_arms.crbegin(); arm != m_arms.crend(); ++arm)
+            arms.push_back((*arm)->reversed());
+        return std::make_shared<PagedRows>(std::move(arms), m_connection, m_statement, turned(m_order));
+    }
+    if (m_grouped)
+        return std::make_shared<PagedRows>(m_connection, m_parts, turned(m_order), turned(m_given), m_statement, m_pageRows,
+                                           m_keptPages);
+    return std::make_shared<PagedRows>(m_connection, m_statement, turned(m_order), m_unique, m_pageRows, m_keptPages, m_values);
+}
+
+void PagedRows::seekEnd()
+{
+    if (m_counted || !paged() || m_tail)
+        return;
+    m_tail = reversed();
+    // The rows not yet counted are guessed as many as those counted: the scroll bar stands near
+    // the end, and the rows that the count finds meanwhile come before the last page.
+    m_estimate = 2 * m_known + m_tail->knownRows();
+    if (m_tail->counted()) {
+        // The list is short: the end is the whole of it.
+        count();
+    }
+}
+
 KvValue PagedRows::value(int row, int column)
 {
-    if (row < 0 || row >= m_known || column < 0 || column >= m_names.size())
+    if (row < 0 || column < 0 || column >= m_names.size())
         return KvValue();
+    if (m_tail && !m_counted && row >= m_known) {
+        const int fromEnd = knownRows() - 1 - row;
+        if (fromEnd >= 0 && fromEnd < m_tail->knownRows())
+            return m_tail->value(fromEnd, column);
+        return row < knownRows() ? ahead(row, column) : KvValue();
+    }
+    if (row >= m_known)
+        return KvValue();
+    return ahead(row, column);
+}
+
+KvValue PagedRows::ahead(int row, int column)
+{
     for (const auto &arm : m_arms) {
-        if (row < arm->knownRows())
-            return arm->value(row, column);
+        if (row < arm->knownRows() || !arm->counted())
+            return arm->ahead(row, column);
         row -= arm->knownRows();
     }
     if (!m_arms.empty())

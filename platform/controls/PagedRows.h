@@ -59,9 +59,17 @@ public:
     std::shared_ptr<PagedRows> filtered(const QString &condition, const QList<KvValue> &values) const;
 
     bool paged() const { return m_pageRows > 0 || !m_arms.empty(); }
-    // The rows known: the first page's until counted.
-    int knownRows() const { return m_known; }
+    // The rows known: the first page's until counted; with the end read before the count, the
+    // rows counted so far, an estimate of those not yet counted and the last page.
+    int knownRows() const;
+    // The rows known from the first on.
+    int headRows() const { return m_known; }
     bool counted() const { return m_counted; }
+    // Reads the last page at once (the order turned round), whatever the count has reached:
+    // the rows after those counted are then taken from the end until the count is done.
+    void seekEnd();
+    // The rows read from the end, shown last; 0 once counted.
+    int tailRows() const;
     // Reads the number of rows of the statement.
     void count();
     // Counts a further chunk of rows; knownRows grows.
@@ -87,6 +95,10 @@ private:
         quint64 used = 0;
     };
 
+    // The same rows in the opposite order.
+    std::shared_ptr<PagedRows> reversed() const;
+    // A value of a row counted or not, read by key from the rows counted.
+    KvValue ahead(int row, int column);
     void choosePaging();
     // Whether a page's statement sorts or groups every row (no index serves its order).
     bool sortsEveryRow();
@@ -139,4 +151,6 @@ private:
     QHash<int, QVector<KvValue>> m_boundaries;   // page number -> key values of the row before it
     quint64 m_use = 0;
     std::vector<std::shared_ptr<PagedRows>> m_arms;
+    std::shared_ptr<PagedRows> m_tail;   // the last rows, read from the end before the count is done
+    int m_estimate = 0;                  // the rows guessed while the count goes on
 };

@@ -167,3 +167,59 @@ TEST_F(PagedRowsTest, AGroupingStatementIsReadByPageByItsGroupingTerms)
 }
 
 } // namespace
+
+namespace {
+
+// The first column of the rows known now, as shown.
+QList<qint64> shown(PagedRows &rows)
+{
+    QList<qint64> found;
+    for (int row = 0; row < rows.knownRows(); ++row)
+        found << rows.value(row, 0).toLongLong();
+    return found;
+}
+
+} // namespace
+
+// The end read before the count: the last page comes from the end at once, the rows after
+// those counted are guessed, and once counted every row stands where the whole order puts it.
+TEST_F(PagedRowsTest, TheEndIsReadAtOnceBeforeTheCount)
+{
+    const QList<qint64> expected = ids(QStringLiteral("SELECT id FROM T WHERE id <> 13 ORDER BY Nome DESC, id DESC"));
+    const QList<qint64> armByArm = ids(QStringLiteral("SELECT id FROM T WHERE id <> 13 ORDER BY id >= 30, Nome DESC, id DESC"));
+    const auto plain = [&] {
+        return std::make_shared<PagedRows>(connection, QStringLiteral("SELECT id, Nome FROM T WHERE id <> 13"),
+                                           QVector<PagedRows::Term>{{QStringLiteral("Nome"), true}}, QStringLiteral("id"), 40, 3);
+    };
+    const auto compound = [&] {
+        // The same rows in two arms, the first of fewer rows than a page.
+        std::vector<std::shared_ptr<PagedRows>> arms;
+        for (const char *arm : {"SELECT id, Nome FROM T WHERE id <> 13 AND id + 0 < 30", "SELECT id, Nome FROM T WHERE id <> 13 AND id + 0 >= 30"})
+            arms.push_back(std::make_shared<PagedRows>(connection, QString::fromLatin1(arm),
+                                                       QVector<PagedRows::Term>{{QStringLiteral("Nome"), true}}, QStringLiteral("id"), 40, 3));
+        return std::make_shared<PagedRows>(std::move(arms), connection, QStringLiteral("compound"),
+                                           QVector<PagedRows::Term>{{QStringLiteral("Nome"), true}});
+    };
+    for (const bool arms : {false, true}) {
+        const std::shared_ptr<PagedRows> rows = arms ? compound() : plain();
+        const QList<qint64> &wanted = arms ? armByArm : expected;
+        rows->countMore();
+        const int counted = rows->headRows();
+        ASSERT_FALSE(rows->counted());
+        rows->seekEnd();
+        EXPECT_FALSE(rows->counted());
+        EXPECT_EQ(rows->tailRows(), 40);
+        EXPECT_EQ(rows->headRows(), counted);
+        const int guessed = rows->knownRows();
+        ASSERT_GT(guessed, counted + 40);
+        // The last rows, in the list's order, end the rows shown.
+        for (int i = 1; i <= 40; ++i)
+            EXPECT_EQ(rows->value(guessed - i, 0).toLongLong(), wanted.at(wanted.size() - i)) << i;
+        // The rows between: read by key after those counted (a compound's, once counted).
+        if (!arms)
+            EXPECT_EQ(rows->value(counted + 5, 0).toLongLong(), wanted.at(counted + 5));
+        rows->count();
+        EXPECT_EQ(rows->tailRows(), 0);
+        EXPECT_EQ(shown(*rows), wanted);
+    }
+}
