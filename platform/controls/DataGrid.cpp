@@ -80,6 +80,13 @@ QString filterCondition(const QVector<GridColumn> &columns, const QStringList &t
             shown = QStringLiteral("CAST(round(%1) AS INTEGER)").arg(name);
         const QString typedText = shown + QStringLiteral(" LIKE ? ESCAPE '\\'");
         if (column.valueItems.isEmpty() || !column.translate) {
+            // A text that begins so lies between the typed text and the same followed by the
+            // greatest character, as the columns' collation compares: an index of the column finds it.
+            if (column.type == GridColumn::Text && typed.toCaseFolded().size() == typed.size()) {
+                all << QStringLiteral("%1 COLLATE NOCASE >= ? AND %1 COLLATE NOCASE < ?").arg(name);
+                values->append(KvValue(typed));
+                values->append(KvValue(typed + QString(QChar::highSurrogate(0x10FFFF)) + QString(QChar::lowSurrogate(0x10FFFF))));
+            }
             all << typedText;
             values->append(KvValue(likePrefix(typed)));
             continue;

@@ -18,7 +18,7 @@ constexpr int kWalkRows = 16384;
 // that price and a commit still waits at most about that long.
 constexpr int kCountRows = 1024;
 constexpr int kMaxCountRows = 1 << 20;
-constexpr double kCountMs = 20;
+constexpr double kCountMs = 10;
 
 QString quoted(const QString &column)
 {
@@ -43,8 +43,8 @@ PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, 
 }
 
 PagedRows::PagedRows(const AdoConnection &connection, const Grouped &grouped, const QVector<Term> &keys, const QVector<Term> &order,
-                     const QString &statement, int pageRows, int keptPages)
-    : m_connection(connection), m_statement(statement), m_grouped(true), m_parts(grouped), m_order(keys), m_given(order),
+                     const QString &statement, int pageRows, int keptPages, const QList<KvValue> &values)
+    : m_connection(connection), m_statement(statement), m_values(values), m_grouped(true), m_parts(grouped), m_order(keys), m_given(order),
       m_pageRows(std::max(1, pageRows)), m_keptPages(std::max(2, keptPages))
 {
     choosePaging();
@@ -135,6 +135,8 @@ bool PagedRows::followIndex()
         for (const Term &term : std::as_const(m_order))
             terms << term.column;
         m_parts.groupBy = QStringLiteral("GROUP BY ") + terms.join(QStringLiteral(", "));
+        // Named, or the planner may group by another of the table's indexes and sort every row.
+        m_parts.tables += QStringLiteral(" INDEXED BY [%1]").arg(indexes->valueAt(i, 1).toString());
         return true;
     }
     return false;
@@ -144,7 +146,9 @@ void PagedRows::choosePaging()
 {
     // A page of an order no index serves sorts or groups every row of the statement: it is read
     // whole once. A grouping's terms after the order's may follow any index that begins with them.
-    if (sortsEveryRow() && !(m_grouped && followIndex() && !sortsEveryRow()))
+    if (m_grouped)
+        followIndex();
+    if (sortsEveryRow())
         m_pageRows = 0;
     if (m_pageRows > 0) {
         readFirst();
@@ -160,8 +164,37 @@ std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const Q
 {
     const QString statement = QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(m_statement, condition);
     const QList<KvValue> all = m_values + values;
-    // A grouping or compound statement filtered by its result is read whole, in its own order.
-    if (!paged() || m_grouped || !m_arms.empty())
+    if (!m_arms.empty()) {
+        // Each arm filtered, read by page as it is.
+        std::vector<std::shared_ptr<PagedRows>> arms;
+        for (const auto &arm : m_arms)
+            arms.push_back(arm->filtered(condition, values));
+        return std::make_shared<PagedRows>(std::move(arms), m_connection, statement, m_order);
+    }
+    if (m_grouped && paged()) {
+        // A condition on the grouping's terms holds for every row of a group: it goes before the
+        // grouping, so that the pages are found by the same index.
+        static const QRegularExpression name(QStringLiteral("\\[([^\\]]+)\\]"));
+        QString before;
+        bool terms = true;
+        qsizetype at = 0;
+        for (QRegularExpressionMatchIterator it = name.globalMatch(condition); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString term = m_parts.shown.value(match.captured(1).toLower());
+            terms = terms && !term.isEmpty();
+            before += condition.mid(at, match.capturedStart() - at) + QLatin1Char('(') + term + QLatin1Char(')');
+            at = match.capturedEnd();
+        }
+        before += condition.mid(at);
+        if (terms) {
+            Grouped parts = m_parts;
+            parts.condition = parts.condition.trimmed().isEmpty() ? before
+                                                                  : QStringLiteral("(%1) AND (%2)").arg(parts.condition, before);
+            return std::make_shared<PagedRows>(m_connection, parts, m_order, m_given, statement, m_pageRows, m_keptPages, all);
+        }
+    }
+    // A grouping filtered by a column it does not group by is read whole, in its own order.
+    if (!paged() || m_grouped)
         return std::make_shared<PagedRows>(m_connection, statement, m_grouped ? m_given : m_order, all);
     return std::make_shared<PagedRows>(m_connection, statement, m_order, m_unique, m_pageRows, m_keptPages, all);
 }
@@ -268,10 +301,10 @@ void PagedRows::countMore()
     }
     const double ms = took.nsecsElapsed() / 1e6;
     const qint64 version = dataVersion();
-    if (version == m_dataVersion) {
-        if (marks->fetchedCount() > 0)
-            m_rowsPerMs = std::max(m_rowsPerMs, chunk / std::max(ms, 0.01));
-    } else if (m_dataVersion >= 0) {
+    // The speed between others' commits; a count begun under them takes its own first chunks'.
+    if (got == chunk && (version == m_dataVersion || m_rowsPerMs <= 0))
+        m_rowsPerMs = std::max(m_rowsPerMs, chunk / std::max(ms, 0.01));
+    if (version != m_dataVersion) {
         const int most = m_rowsPerMs > 0 ? static_cast<int>(std::min<double>(kMaxCountRows, m_rowsPerMs * kCountMs)) : kCountRows;
         m_countRows = std::max(kCountRows, std::min(most, m_countRows * 2));
     }

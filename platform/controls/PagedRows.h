@@ -34,6 +34,9 @@ public:
         QString tables;      // "FROM ..." without WHERE
         QString condition;   // the WHERE condition, or ""
         QString groupBy;     // "GROUP BY ..."
+        // A result column's name (lower case) and the grouping term it shows, so that the filter
+        // row's condition on it goes into the rows' own condition.
+        QHash<QString, QString> shown;
     };
 
     // statement: the grid's statement without its ORDER BY; order: its terms. The unique
@@ -45,7 +48,7 @@ public:
     // grid's order (order: columns of its result) first; statement is the same statement
     // without its order, for its count and its filtered forms.
     PagedRows(const AdoConnection &connection, const Grouped &grouped, const QVector<Term> &keys, const QVector<Term> &order,
-              const QString &statement, int pageRows = 128, int keptPages = 32);
+              const QString &statement, int pageRows = 128, int keptPages = 32, const QList<KvValue> &values = {});
     // The arms of a compound statement one after the other, each read by page: the
     // statement's order begins with a column that tells the arms apart. statement and order:
     // the compound whole, for its filtered forms.

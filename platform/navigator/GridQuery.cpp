@@ -253,6 +253,13 @@ bool GridQuery::groupedPaging(const Parts &parts, const QVector<PagedRows::Term>
             return false;
         terms << term.trimmed();
     }
+    grouped->shown.clear();
+    for (auto it = expressions.cbegin(); it != expressions.cend(); ++it) {
+        const QString name = columnName(it.value());
+        for (const QString &term : std::as_const(terms))
+            if (!name.isEmpty() && columnName(term).compare(name, Qt::CaseInsensitive) == 0)
+                grouped->shown.insert(it.key(), term);
+    }
     keys->clear();
     for (const PagedRows::Term &wanted : order) {
         const QString name = columnName(expressions.value(wanted.column.toLower()));
