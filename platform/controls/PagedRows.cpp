@@ -74,6 +74,94 @@ PagedRows::PagedRows(std::vector<std::shared_ptr<PagedRows>> arms, const AdoConn
         countMore();
 }
 
+PagedRows::PagedRows(Merge, std::vector<std::shared_ptr<PagedRows>> arms, const AdoConnection &connection, const QString &statement,
+                     const QVector<Term> &order)
+    : m_connection(connection), m_statement(statement), m_order(order), m_given(order), m_arms(std::move(arms)), m_merged(true)
+{
+    m_names = m_arms.front()->columnNames();
+    m_pageRows = std::max(1, m_arms.front()->m_pageRows);
+    m_keptPages = m_arms.front()->m_keptPages;
+    Page first;
+    QList<KvValue> values;
+    first.rows = run(mergedSql({}, m_pageRows, &values), values);
+    first.used = ++m_use;
+    const int got = first.rows->fetchedCount();
+    m_boundaries.insert(0, {});
+    m_boundaries.insert(1, mergedAfter({}, *first.rows, got));
+    m_pages.insert(0, first);
+    m_counted = got < m_pageRows;
+    m_known = got;
+    if (!m_counted)
+        countMore();
+}
+
+int PagedRows::mergedWidth() const
+{
+    int width = 0;
+    for (const auto &arm : m_arms)
+        width = std::max(width, static_cast<int>(arm->m_order.size()));
+    return width;
+}
+
+QString PagedRows::mergedSql(const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const
+{
+    const int width = mergedWidth();
+    QStringList selects;
+    int at = 0;
+    for (int a = 0; a < static_cast<int>(m_arms.size()); ++a) {
+        const PagedRows &arm = *m_arms.at(a);
+        const int arity = static_cast<int>(arm.m_order.size());
+        QVector<KvValue> own;
+        if (at < boundary.size() && boundary.at(at).toInt() == 1)
+            own = boundary.mid(at + 1, arity);
+        at += 1 + arity;
+        QList<KvValue> seek;
+        const QString page = arm.pageSql(own, limit, &seek);
+        values->append(arm.m_values);
+        values->append(seek);
+        QStringList columns;
+        for (const QString &name : m_names)
+            columns << quoted(name);
+        columns << QStringLiteral("%1 AS [kv_arm]").arg(a);
+        for (int k = 0; k < width; ++k)
+            columns << (k < arity ? arm.keyName(k) : QStringLiteral("NULL")) + QStringLiteral(" AS [kv_k%1]").arg(k);
+        columns << QStringLiteral("row_number() OVER (ORDER BY %1) AS [kv_seq]").arg(arm.orderClause(true));
+        selects << QStringLiteral("SELECT %1 FROM (%2)").arg(columns.join(QLatin1Char(',')), page);
+    }
+    QStringList order;
+    for (const Term &term : m_given)
+        order << quoted(term.column) + (term.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    const bool descending = !m_given.isEmpty() && m_given.first().descending;
+    order << (descending ? QStringLiteral("[kv_arm] DESC") : QStringLiteral("[kv_arm] ASC")) << QStringLiteral("[kv_seq] ASC");
+    return QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT %3")
+        .arg(selects.join(QStringLiteral(" UNION ALL ")), order.join(QStringLiteral(", ")))
+        .arg(limit);
+}
+
+QVector<KvValue> PagedRows::mergedAfter(QVector<KvValue> boundary, Recordset &rows, int count) const
+{
+    if (boundary.isEmpty())
+        for (const auto &arm : m_arms) {
+            boundary << KvValue(0);
+            boundary << QVector<KvValue>(arm->m_order.size());
+        }
+    for (int row = 0; row < count; ++row)
+        mergedStep(boundary, rows, row);
+    return boundary;
+}
+
+void PagedRows::mergedStep(QVector<KvValue> &boundary, Recordset &rows, int row) const
+{
+    const int columns = static_cast<int>(m_names.size());
+    const int a = rows.valueAt(row, columns).toInt();
+    int at = 0;
+    for (int before = 0; before < a; ++before)
+        at += 1 + static_cast<int>(m_arms.at(before)->m_order.size());
+    boundary[at] = KvValue(1);
+    for (int k = 0; k < m_arms.at(a)->m_order.size(); ++k)
+        boundary[at + 1 + k] = rows.valueAt(row, columns + 1 + k);
+}
+
 int PagedRows::keptPages() const
 {
     int pages = static_cast<int>(m_pages.size());
@@ -169,6 +257,12 @@ std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const Q
         std::vector<std::shared_ptr<PagedRows>> arms;
         for (const auto &arm : m_arms)
             arms.push_back(arm->filtered(condition, values));
+        const bool allPaged = std::all_of(arms.cbegin(), arms.cend(), [](const auto &arm) { return arm->paged(); });
+        if (m_merged && allPaged)
+            return std::make_shared<PagedRows>(Merge(), std::move(arms), m_connection, statement, m_order);
+        if (m_merged)
+            // An arm whose filter no index serves: the merged whole is read at once.
+            return std::make_shared<PagedRows>(m_connection, statement, m_order, all);
         return std::make_shared<PagedRows>(std::move(arms), m_connection, statement, m_order);
     }
     if (m_grouped && paged()) {
@@ -248,6 +342,23 @@ void PagedRows::countMore()
 {
     if (m_counted)
         return;
+    if (m_merged) {
+        // The whole is as long as its arms together.
+        m_known = 0;
+        m_counted = true;
+        bool stepped = false;
+        for (const auto &arm : m_arms) {
+            if (!arm->counted() && !stepped) {
+                arm->countMore();
+                stepped = true;
+            }
+            m_known += arm->headRows();
+            m_counted = m_counted && arm->counted();
+        }
+        if (m_counted)
+            m_tail.reset();
+        return;
+    }
     if (!m_arms.empty()) {
         // An arm's rows follow the rows of the arms before it, all counted.
         m_known = 0;
@@ -367,6 +478,12 @@ std::shared_ptr<PagedRows> PagedRows::reversed() const
 {
     if (!m_arms.empty()) {
         std::vector<std::shared_ptr<PagedRows>> arms;
+        if (m_merged) {
+            // The arms keep their places: the ties between them run the other way with the order.
+            for (const auto &arm : m_arms)
+                arms.push_back(arm->reversed());
+            return std::make_shared<PagedRows>(Merge(), std::move(arms), m_connection, m_statement, turned(m_order));
+        }
         for (auto arm = m_arms.crbegin(); arm != m_arms.crend(); ++arm)
             arms.push_back((*arm)->reversed());
         return std::make_shared<PagedRows>(std::move(arms), m_connection, m_statement, turned(m_order));
@@ -408,12 +525,12 @@ KvValue PagedRows::value(int row, int column)
 
 KvValue PagedRows::ahead(int row, int column)
 {
-    for (const auto &arm : m_arms) {
+    for (const auto &arm : m_merged ? decltype(m_arms)() : m_arms) {
         if (row < arm->knownRows() || !arm->counted())
             return arm->ahead(row, column);
         row -= arm->knownRows();
     }
-    if (!m_arms.empty())
+    if (!m_arms.empty() && !m_merged)
         return KvValue();
     if (!paged()) {
         Recordset &rows = *m_pages[0].rows;
@@ -433,14 +550,15 @@ Recordset &PagedRows::page(int number)
     }
     Page read;
     QList<KvValue> values;
-    if (findBoundary(number))
-        read.rows = run(pageSql(m_boundaries.value(number), m_pageRows, &values), values);
-    else
-        // The list is shorter than it was counted (rows deleted meanwhile): an empty page.
-        read.rows = run(pageSql({}, 0, &values), values);
+    const bool known = findBoundary(number);
+    const QVector<KvValue> boundary = known ? m_boundaries.value(number) : QVector<KvValue>();
+    // A list shorter than it was counted (rows deleted meanwhile) gives an empty page.
+    const int limit = known ? m_pageRows : 0;
+    read.rows = run(m_merged ? mergedSql(boundary, limit, &values) : pageSql(boundary, limit, &values), values);
     read.used = ++m_use;
     if (read.rows->fetchedCount() > 0)
-        m_boundaries.insert(number + 1, keyValues(*read.rows, read.rows->fetchedCount() - 1));
+        m_boundaries.insert(number + 1, m_merged ? mergedAfter(boundary, *read.rows, read.rows->fetchedCount())
+                                                 : keyValues(*read.rows, read.rows->fetchedCount() - 1));
     if (m_pages.size() >= m_keptPages) {
         auto oldest = std::min_element(m_pages.begin(), m_pages.end(),
                                        [](const Page &a, const Page &b) { return a.used < b.used; });
@@ -461,7 +579,27 @@ bool PagedRows::findBoundary(int number)
     int rowsLeft = (number - from) * m_pageRows;
     int pageOf = from;
     int inPage = 0;
-    while (rowsLeft > 0) {
+    while (m_merged && rowsLeft > 0) {
+        QList<KvValue> values;
+        const int chunk = std::min(rowsLeft, kWalkRows);
+        const std::shared_ptr<Recordset> rows = run(mergedSql(boundary, chunk, &values), values);
+        const int got = rows->fetchedCount();
+        if (got == 0)
+            return false;
+        if (boundary.isEmpty())
+            boundary = mergedAfter(boundary, *rows, 0);
+        for (int row = 0; row < got; ++row) {
+            mergedStep(boundary, *rows, row);
+            if (++inPage == m_pageRows) {
+                inPage = 0;
+                m_boundaries.insert(++pageOf, boundary);
+            }
+        }
+        rowsLeft -= got;
+        if (got < chunk)
+            break;
+    }
+    while (!m_merged && rowsLeft > 0) {
         QList<KvValue> values;
         const int chunk = std::min(rowsLeft, kWalkRows);
         const std::shared_ptr<Recordset> keys = run(columnsSql({}, boundary, chunk, &values), values);
@@ -619,6 +757,26 @@ std::shared_ptr<Recordset> PagedRows::runPlain(const QString &sql, const QList<K
 
 void PagedRows::walk(const QStringList &columns, const std::function<bool(const QVector<KvValue> &)> &visit)
 {
+    if (m_merged) {
+        QVector<int> wanted;
+        for (const QString &column : columns)
+            wanted << columnIndex(column);
+        QVector<KvValue> values(columns.size()), boundary;
+        for (;;) {
+            QList<KvValue> bound;
+            const std::shared_ptr<Recordset> chunk = run(mergedSql(boundary, kWalkRows, &bound), bound);
+            const int got = chunk->fetchedCount();
+            for (int row = 0; row < got; ++row) {
+                for (int c = 0; c < wanted.size(); ++c)
+                    values[c] = wanted.at(c) >= 0 ? chunk->valueAt(row, wanted.at(c)) : KvValue();
+                if (!visit(values))
+                    return;
+            }
+            if (got < kWalkRows)
+                return;
+            boundary = mergedAfter(boundary, *chunk, got);
+        }
+    }
     if (!m_arms.empty()) {
         bool more = true;
         for (const auto &arm : m_arms)

@@ -54,6 +54,14 @@ public:
     // the compound whole, for its filtered forms.
     PagedRows(std::vector<std::shared_ptr<PagedRows>> arms, const AdoConnection &connection, const QString &statement,
               const QVector<Term> &order);
+    // The arms of a compound statement merged in an order that does not tell them apart: each
+    // arm read by page in that order (order: columns of the result), a page of the whole taken
+    // from the pages of the arms, ties in the arms' order.
+    struct Merge
+    {
+    };
+    PagedRows(Merge, std::vector<std::shared_ptr<PagedRows>> arms, const AdoConnection &connection, const QString &statement,
+              const QVector<Term> &order);
     // The whole statement read at once in that order, as a grid without a key reads it.
     PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order = {},
               const QList<KvValue> &values = {});
@@ -123,6 +131,14 @@ private:
     QString keyOf(int term) const;
     QString keyName(int term) const;
     QString orderClause(bool byName) const;
+    // A merged page: the rows of each arm after its own keys in the boundary (for each arm a
+    // mark of whether it has begun, then its keys), the result's columns, then the arm, its keys
+    // and the row's place in the arm's page.
+    QString mergedSql(const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const;
+    // The boundary after a merged page's first rows.
+    QVector<KvValue> mergedAfter(QVector<KvValue> boundary, Recordset &rows, int count) const;
+    void mergedStep(QVector<KvValue> &boundary, Recordset &rows, int row) const;
+    int mergedWidth() const;
     std::shared_ptr<Recordset> run(const QString &sql, const QList<KvValue> &values);
     // Without the statement's own values.
     std::shared_ptr<Recordset> runPlain(const QString &sql, const QList<KvValue> &values) const;
@@ -154,6 +170,7 @@ private:
     QHash<int, QVector<KvValue>> m_boundaries;   // page number -> key values of the row before it
     quint64 m_use = 0;
     std::vector<std::shared_ptr<PagedRows>> m_arms;
+    bool m_merged = false;
     std::shared_ptr<PagedRows> m_tail;   // the last rows, read from the end before the count is done
     int m_estimate = 0;                  // the rows guessed while the count goes on
 };

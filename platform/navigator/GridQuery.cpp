@@ -351,6 +351,17 @@ bool GridQuery::constantColumn(const QString &select, int position, qint64 *valu
     return number;
 }
 
+bool GridQuery::literalColumn(const QString &select, const QString &name)
+{
+    static const QRegularExpression literal(QStringLiteral("^(?:'(?:[^']|'')*'|[-+]?\\d+(?:\\.\\d+)?)$"));
+    const int position = selectPosition(select, name);
+    if (position < 0)
+        return false;
+    const QString item = selectItems(select).at(position).trimmed();
+    const QRegularExpressionMatch match = aliasedItem().match(item);
+    return literal.match((match.hasMatch() ? match.captured(1) : item).trimmed()).hasMatch();
+}
+
 int GridQuery::selectPosition(const QString &select, const QString &name)
 {
     const QStringList items = selectItems(select);

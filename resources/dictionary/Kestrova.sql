@@ -262,6 +262,11 @@ CREATE INDEX idx_Prestazioni_Frazione ON Prestazioni (Frazione);
 CREATE INDEX idx_Prestazioni_NumeroRegistrazione ON Prestazioni (NumeroRegistrazione);
 -- The services list's order: by date and number, a page read from this index.
 CREATE INDEX idx_Prestazioni_DataRegistrazione ON Prestazioni (DataRegistrazione, NumeroRegistrazione);
+-- The services list's other orders, each with the service's id last.
+CREATE INDEX idx_Prestazioni_Data ON Prestazioni (DataRegistrazione, IDPrestazione);
+CREATE INDEX idx_Prestazioni_DataFinePrestazione ON Prestazioni (DataFinePrestazione);
+CREATE INDEX idx_Prestazioni_ImportoEuro ON Prestazioni (ImportoEuro);
+CREATE INDEX idx_Prestazioni_Descrizione ON Prestazioni (Descrizione);
 
 -- Persons of a service.
 CREATE TABLE DettaglioPrestazioni (

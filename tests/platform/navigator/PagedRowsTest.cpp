@@ -142,6 +142,15 @@ TEST_F(PagedRowsTest, AGroupingStatementIsReadByPageByItsGroupingTerms)
     EXPECT_EQ(rows.columnNames(), (QStringList{"id", "Numero", "Data", "Stato"}));
     EXPECT_EQ(read(rows), ids(QStringLiteral("SELECT max(id) FROM R GROUP BY Num, Data, Stato ORDER BY Num, Data, Stato")));
 
+    // The filter row on a grouping term pages as the grouping does; on another column it is read whole.
+    const std::shared_ptr<PagedRows> filtered = rows.filtered(QStringLiteral("[Numero] LIKE ? AND [Data] IS NOT NULL"), {KvValue(QStringLiteral("0001%"))});
+    EXPECT_TRUE(filtered->paged());
+    EXPECT_EQ(read(*filtered), ids(QStringLiteral("SELECT max(id) FROM R WHERE Num LIKE '0001%' AND Data IS NOT NULL GROUP BY Num, Data, Stato "
+                                                  "ORDER BY Num, Data, Stato")));
+    const std::shared_ptr<PagedRows> byMax = rows.filtered(QStringLiteral("[id] > ?"), {KvValue(100)});
+    EXPECT_FALSE(byMax->paged());
+    EXPECT_EQ(byMax->knownRows(), ids(QStringLiteral("SELECT max(id) FROM R GROUP BY Num, Data, Stato HAVING max(id) > 100")).size());
+
     // An order that is not the grouping's is read whole, in that order.
     ASSERT_TRUE(GridQuery::orderTerms(QStringLiteral("ORDER BY Stato DESC"), &order));
     ASSERT_TRUE(GridQuery::groupedPaging(parts, order, &grouped, &keys));
@@ -216,10 +225,55 @@ TEST_F(PagedRowsTest, TheEndIsReadAtOnceBeforeTheCount)
         for (int i = 1; i <= 40; ++i)
             EXPECT_EQ(rows->value(guessed - i, 0).toLongLong(), wanted.at(wanted.size() - i)) << i;
         // The rows between: read by key after those counted (a compound's, once counted).
-        if (!arms)
+        if (!arms) {
             EXPECT_EQ(rows->value(counted + 5, 0).toLongLong(), wanted.at(counted + 5));
+        }
         rows->count();
         EXPECT_EQ(rows->tailRows(), 0);
         EXPECT_EQ(shown(*rows), wanted);
+    }
+}
+
+// A compound sorted by a column that does not tell its arms apart: each arm read by page in
+// that order and merged, every row once in the whole order, from the first or from the end.
+TEST_F(PagedRowsTest, ACompoundSortedAcrossItsArmsIsMergedPageByPage)
+{
+    const QString plain = QStringLiteral("SELECT id, Nome AS Testo, 0 AS Arm FROM T WHERE id % 4 <> 0");
+    const QString grouped = QStringLiteral("SELECT max(R.id) AS id, R.Num AS Testo, 1 AS Arm FROM R GROUP BY R.Num, R.Data, R.Stato");
+    for (const bool descending : {false, true}) {
+        const QVector<PagedRows::Term> order{{QStringLiteral("Testo"), descending}};
+        const auto merged = [&] {
+            GridQuery::Parts parts = GridQuery::split(grouped);
+            PagedRows::Grouped split;
+            QVector<PagedRows::Term> keys;
+            EXPECT_TRUE(GridQuery::groupedPaging(parts, order, &split, &keys));
+            std::vector<std::shared_ptr<PagedRows>> arms{
+                std::make_shared<PagedRows>(connection, QStringLiteral("SELECT id, Nome AS Testo, 0 AS Arm FROM T WHERE id % 4 <> 0"),
+                                            order, QStringLiteral("id"), 50, 3),
+                std::make_shared<PagedRows>(connection, split, keys, order, grouped, 50, 3)};
+            EXPECT_TRUE(arms.front()->paged() && arms.back()->paged());
+            return std::make_shared<PagedRows>(PagedRows::Merge(), std::move(arms), connection, plain + QStringLiteral(" UNION ALL ") + grouped,
+                                               order);
+        };
+        const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+        const QList<qint64> expected =
+            ids(QStringLiteral("SELECT id FROM (SELECT id, Nome AS Testo, 0 AS Arm, Nome AS k1, NULL AS k2, NULL AS k3, id AS k4 FROM T "
+                               "WHERE id % 4 <> 0 UNION ALL SELECT max(id), Num, 1, Num, Data, Stato, NULL FROM R GROUP BY Num, Data, Stato) "
+                               "ORDER BY Testo COLLATE NOCASE%1, Arm%1, k1 COLLATE NOCASE%1, k2%1, k3%1, k4%1")
+                    .arg(direction));
+        const std::shared_ptr<PagedRows> rows = merged();
+        EXPECT_TRUE(rows->paged());
+        EXPECT_EQ(read(*rows), expected) << descending;
+        EXPECT_LE(rows->keptPages(), 3 + 2 * 1) << descending;
+        QList<qint64> walked;
+        rows->walk({QStringLiteral("id")}, [&](const QVector<KvValue> &row) {
+            walked << row.at(0).toLongLong();
+            return true;
+        });
+        EXPECT_EQ(walked, expected) << descending;
+        // Its end before its count.
+        const std::shared_ptr<PagedRows> fresh = merged();
+        fresh->seekEnd();
+        EXPECT_EQ(fresh->value(fresh->knownRows() - 1, 0).toLongLong(), expected.last()) << descending;
     }
 }
