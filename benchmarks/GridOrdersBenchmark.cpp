@@ -133,6 +133,7 @@ struct List
     const char *writer;
     const char *filterColumn;   // an indexed text column of the list, and a prefix of its values
     const char *prefix;
+    const char *otherColumn;    // a column the list is not sorted by then
 };
 
 const char *verdict(double figure, double target)
@@ -220,21 +221,28 @@ void measure(NavigatorDesk &desk, const List &list, const QString &folder)
                         verdict(commit, 50));
         }
     }
-    base->Reset();
-    grid->repaint();
-
-    // The filter row: a prefix of an indexed column, then a text that finds nothing.
+    // The filter row: sorted by an indexed column, a prefix of it and a text that finds nothing;
+    // then a text that finds nothing in a column the list is not sorted by.
     int filterColumn = -1;
     for (int column = 0; column < grid->columnCount(); ++column)
         if (grid->column(column).dataField().compare(QLatin1String(list.filterColumn), Qt::CaseInsensitive) == 0)
             filterColumn = column;
-    for (const char *text : {list.prefix, "ZQZQ"}) {
+    int otherColumn = -1;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        if (grid->column(column).dataField().compare(QLatin1String(list.otherColumn), Qt::CaseInsensitive) == 0)
+            otherColumn = column;
+    base->sortByColumn(filterColumn, false);
+    grid->repaint();
+    for (int step = 0; step < 3; ++step) {
+        const char *text = step == 0 ? list.prefix : "ZQZQ";
+        const char *name = step == 2 ? list.otherColumn : list.filterColumn;
+        const int column = step == 2 ? otherColumn : filterColumn;
         Writer writer(folder, list.writer);
         resetPeak();
         const double before = statusMb("VmRSS:");
         QElapsedTimer timer;
         timer.start();
-        grid->column(filterColumn).setFilterText(QString::fromLatin1(text));
+        grid->column(column).setFilterText(QString::fromLatin1(text));
         grid->repaint();
         const double ms = timer.nsecsElapsed() / 1e6;
         const double memory = std::max(0.0, statusMb("VmHWM:") - before);
@@ -243,7 +251,7 @@ void measure(NavigatorDesk &desk, const List &list, const QString &folder)
         double bare = 0;
         if (nothing) {
             sqlite3 *db = openBare(folder);
-            const QByteArray sql = "SELECT count(*) FROM (" + base->statement().toUtf8() + ") WHERE [" + list.filterColumn
+            const QByteArray sql = "SELECT count(*) FROM (" + base->statement().toUtf8() + ") WHERE [" + name
                                    + "] LIKE 'ZQZQ%' ESCAPE '\\'";
             QElapsedTimer scan;
             scan.start();
@@ -256,13 +264,15 @@ void measure(NavigatorDesk &desk, const List &list, const QString &folder)
             sqlite3_close(db);
         }
         if (nothing)
-            std::printf("    filter \"%s\" on %s (finds nothing) %.2f ms, bare SQLite scanning %.2f ms: ratio %.2f (target 1.5) %s, ",
-                        text, list.filterColumn, ms, bare, ms / std::max(0.01, bare), verdict(ms / std::max(0.01, bare), 1.5));
+            std::printf("    filter \"%s\" on %s, sorted %s (finds nothing) %.2f ms, bare SQLite scanning %.2f ms: ratio %.2f (target 1.5) %s, ",
+                        text, name, step == 2 ? "not by it" : "by it", ms,
+                        bare, ms / std::max(0.01, bare), verdict(ms / std::max(0.01, bare), 1.5));
         else
-            std::printf("    filter \"%s\" on %s: first page %.2f ms (target 20) %s, ", text, list.filterColumn, ms, verdict(ms, 20));
+            std::printf("    filter \"%s\" on %s, sorted by it (%s): first page %.2f ms (target 20) %s, ", text, name,
+                        grid->rows() && grid->rows()->paged() ? "by page" : "whole", ms, verdict(ms, 20));
         std::printf("memory %.1f MB (target 32) %s, longest commit %.1f ms (target 50) %s, %d rows shown\n", memory, verdict(memory, 32),
                     commit, verdict(commit, 50), grid->model()->rowCount());
-        grid->column(filterColumn).setFilterText(QString());
+        grid->column(column).setFilterText(QString());
     }
     desk.navigator.closeAll();
 }
@@ -280,15 +290,15 @@ int main(int argc, char **argv)
     const int size = argc > 1 ? std::max(1000, QByteArray(argv[1]).toInt()) : benchSize(1000000, 3000);
     const std::vector<List> lists{
         {"client list", "soggetti_c", [] { return new Soggetti_C; }, [] { return new SoggettiGrid_F; },
-         "INSERT INTO Soggetto (TipoSoggetto, StatoSoggetto, Denominazione) VALUES (1, 0, 'SCRITTORE')", "Denominazione", "VERDI LUCA 12"},
+         "INSERT INTO Soggetto (TipoSoggetto, StatoSoggetto, Denominazione) VALUES (1, 0, 'SCRITTORE')", "Denominazione", "VERDI LUCA 12", "Residenza"},
         {"archive grid", "regarch_c", [] { return new Regarch_C; }, [] { return new Regarch_F; },
          "INSERT INTO regarch.regarchPrestazioni (idProgressivo, Data, Descrizione, idStato, Multipla) VALUES "
          "(printf('W%06d', ?), '20240101', 'SCRITTORE', 0, 0)",
-         "Numero", "00012"},
+         "Numero", "00012", "Descrizione"},
         {"services list", "prestazione_c", [] { return new Prestazione_C; }, [] { return new PrestazioneGrid_F; },
          "INSERT INTO regarch.regarchPrestazioni (idProgressivo, Data, Descrizione, idStato, Multipla) VALUES "
          "(printf('W%06d', ?), '20240101', 'SCRITTORE', 5, 0)",
-         "Descrizione", "DICHIARAZIONE 12"},
+         "Descrizione", "DICHIARAZIONE 12", "DataFinePrestazione"},
     };
     QTemporaryDir folder;
     DatabaseCreator creator;
