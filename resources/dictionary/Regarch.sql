@@ -160,9 +160,13 @@ CREATE INDEX idx_regarchPrestazioni_griglia_Fine ON regarchPrestazioni (DataFine
 CREATE INDEX idx_regarchPrestazioni_griglia_Descrizione ON regarchPrestazioni (Descrizione, idProgressivo, Data, DataFinePrestazione, Importo, DataRettifica, Multipla, idStato, idRettificato);
 CREATE INDEX idx_regarchPrestazioni_griglia_Importo ON regarchPrestazioni (Importo, idProgressivo, Data, DataFinePrestazione, Descrizione, DataRettifica, Multipla, idStato, idRettificato);
 CREATE INDEX idx_regarchPrestazioni_griglia_Rettifica ON regarchPrestazioni (DataRettifica, idProgressivo, Data, DataFinePrestazione, Descrizione, Importo, Multipla, idStato, idRettificato);
+CREATE INDEX idx_regarchPrestazioni_idProgressivo ON regarchPrestazioni (idProgressivo);
 CREATE INDEX idx_regarchPrestazioni_Multipla ON regarchPrestazioni (Multipla);
 CREATE INDEX idx_regarchPrestazioni_idCliente ON regarchPrestazioni (idCliente);
 CREATE INDEX idx_regarchPrestazioni_idSoggetto ON regarchPrestazioni (idSoggetto);
+-- The last date and the last rectification, with the row's id last.
+CREATE INDEX idx_regarchPrestazioni_Data ON regarchPrestazioni (Data);
+CREATE INDEX idx_regarchPrestazioni_DataRettifica ON regarchPrestazioni (DataRettifica);
 -- The same person may not appear twice with the same link in one version of a service.
 CREATE UNIQUE INDEX uq_regarchPrestazioni_riga ON regarchPrestazioni (idProgressivo, Multipla, idRettificato, idStato, idCliente, idSoggetto, CodiceLegame);
 
