@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kRows = 200000;
+constexpr int kRows = 400000;
 
 // The other workstation: commits a row every 5 ms until its session ends, then tells the
 // longest time a commit waited for the files.
@@ -133,5 +133,5 @@ TEST(GridUnderCommitsTest, ASortTheFilterRowAndCtrlEndLeaveNoCommitOfAnotherProg
     const QStringList told = other.line(QStringLiteral("longest:")).split(QLatin1Char(' '));
     const double longest = told.value(1).toDouble();
     EXPECT_GT(told.value(2).toInt(), 10);
-    EXPECT_LT(longest, wholeMs / 2) << "whole read " << wholeMs << " ms";
+    EXPECT_LT(longest, wholeMs / 2) << "longest commit " << longest << " ms, whole read " << wholeMs << " ms";
 }
