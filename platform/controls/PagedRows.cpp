@@ -627,7 +627,25 @@ bool PagedRows::findBoundary(int number)
 
 QString PagedRows::pageSql(const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const
 {
-    const QString seek = boundary.isEmpty() ? QString() : after(boundary, values);
+    if (!boundary.isEmpty() && m_order.first().descending && boundary.first().hasValue()) {
+        // Descending, NULLs come last: the rows up to the first value, found by an index from
+        // there, then those without a first value, so that a page deep in the list is sought.
+        QList<KvValue> seek{boundary.first()};
+        const QString upTo = keyOf(0) + QStringLiteral(" <= ? AND ") + after(boundary, &seek);
+        values->append(seek);
+        values->append(m_values);
+        return QStringLiteral("SELECT * FROM (%1) UNION ALL SELECT * FROM (%2) ORDER BY %3 LIMIT %4")
+            .arg(rowsWhere(upTo, limit), rowsWhere(keyOf(0) + QStringLiteral(" IS NULL"), limit), orderClause(true))
+            .arg(limit);
+    }
+    QString seek;
+    if (!boundary.isEmpty())
+        seek = after(boundary, values);
+    return rowsWhere(seek, limit);
+}
+
+QString PagedRows::rowsWhere(const QString &seek, int limit) const
+{
     if (!m_grouped) {
         return QStringLiteral("SELECT * FROM (%1)%2 ORDER BY %3 LIMIT %4")
             .arg(m_statement, seek.isEmpty() ? QString() : QStringLiteral(" WHERE ") + seek, orderClause(false))

@@ -124,6 +124,8 @@ private:
     // The rows after these order values (none: from the first), in key order, at most limit,
     // every column of the statement followed by the keys.
     QString pageSql(const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const;
+    // The statement's rows under a condition (none: all), in key order, at most limit.
+    QString rowsWhere(const QString &seek, int limit) const;
     // Named columns of pageSql's rows.
     QString columnsSql(const QStringList &columns, const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const;
     // The condition "after these order values" and its values.
