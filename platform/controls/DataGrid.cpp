@@ -80,6 +80,13 @@ QString filterCondition(const QVector<GridColumn> &columns, const QStringList &t
             shown = QStringLiteral("CAST(round(%1) AS INTEGER)").arg(name);
         const QString typedText = shown + QStringLiteral(" LIKE ? ESCAPE '\\'");
         if (column.valueItems.isEmpty() || !column.translate) {
+            // A text that begins so lies between the typed text and the same followed by the
+            // greatest character, as the columns' collation compares: an index of the column finds it.
+            if (column.type == GridColumn::Text && typed.toCaseFolded().size() == typed.size()) {
+                all << QStringLiteral("%1 COLLATE NOCASE >= ? AND %1 COLLATE NOCASE < ?").arg(name);
+                values->append(KvValue(typed));
+                values->append(KvValue(typed + QString(QChar::highSurrogate(0x10FFFF)) + QString(QChar::lowSurrogate(0x10FFFF))));
+            }
             all << typedText;
             values->append(KvValue(likePrefix(typed)));
             continue;
@@ -162,6 +169,7 @@ DataGrid::DataGrid(QWidget *parent)
             m_model->storeColumn(section, column);
         }
     });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::scrolledTo);
     m_fetchTimer.setInterval(0);
     connect(&m_fetchTimer, &QTimer::timeout, this, &DataGrid::fetchInBackground);
 }
@@ -371,10 +379,29 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
 
 QModelIndex DataGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    // Ctrl+End goes to the last row of the whole list, not of the rows read so far.
-    if (cursorAction == MoveEnd && (modifiers & Qt::ControlModifier))
-        m_model->fetchAll();
+    // Ctrl+End and Ctrl+Home go to the last and the first row of the whole list, not of the rows
+    // counted so far, and stay in the current column, so that the names stay in view.
+    const bool control = modifiers & Qt::ControlModifier;
+    if (control && (cursorAction == MoveEnd || cursorAction == MoveHome) && model()->rowCount() > 0) {
+        if (cursorAction == MoveEnd && model() == m_model)
+            m_model->seekEnd();
+        else if (cursorAction == MoveEnd)
+            m_model->fetchAll();
+        const int column = currentIndex().isValid() ? currentIndex().column() : firstVisibleColumn();
+        return model()->index(cursorAction == MoveEnd ? model()->rowCount() - 1 : 0, column);
+    }
     return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void DataGrid::scrolledTo(int value)
+{
+    // The scroll bar dragged to its end shows the list's last rows, counted or not.
+    QScrollBar *bar = verticalScrollBar();
+    if (value <= 0 || value != bar->maximum() || model() != m_model || !m_model->rows() || m_model->rows()->counted()
+        || m_model->rows()->tailRows() > 0)
+        return;
+    m_model->seekEnd();
+    scrollToBottom();
 }
 
 void DataGrid::scrollContentsBy(int dx, int dy)
@@ -487,7 +514,15 @@ void DataGrid::fetchInBackground()
         m_fetchTimer.stop();
         return;
     }
+    const QModelIndex current = currentIndex();
+    const bool atEnd = current.isValid() && m_model->rows() && m_model->rows()->tailRows() > 0
+                       && current.row() >= m_model->rowCount() - m_model->rows()->tailRows();
     m_model->fetchRows(kBackgroundRows);
+    // Rows counted go before the last rows: a grid shown at its end stays there.
+    if (atEnd) {
+        updateGeometries();
+        scrollTo(currentIndex());
+    }
 }
 
 bool DataGrid::readUpTo(int bookmark) const

@@ -110,6 +110,7 @@ private:
     void applyColumnLayout();
     void applyFilter();
     void fetchInBackground();
+    void scrolledTo(int value);
     // Reads rows up to a bookmark; false when the recordset has no such row.
     bool readUpTo(int bookmark) const;
     // The shown row of a bookmark; invalid when not shown.

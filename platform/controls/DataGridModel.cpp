@@ -22,6 +22,17 @@ Qt::Alignment alignmentOf(int code)
 
 } // namespace
 
+DataGridModel::DataGridModel(QObject *parent) : RecordsetModel(parent)
+{
+    // Rows that come before rows shown (the count's, before the last rows read from the end)
+    // move those rows: what was kept for them by their place is asked anew.
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int, int last) {
+        if (last + 1 < rowCount())
+            clearCaches();
+    });
+    connect(this, &QAbstractItemModel::rowsRemoved, this, [this] { clearCaches(); });
+}
+
 void DataGridModel::setColumns(const QVector<GridColumn> &columns)
 {
     beginResetModel();

@@ -18,7 +18,7 @@ public:
     using UnboundFetch = std::function<void(int bookmark, int column, KvValue &value)>;
     using RowStyleFetch = std::function<void(int bookmark, RowStyle &style)>;
 
-    explicit DataGridModel(QObject *parent = nullptr) : RecordsetModel(parent) {}
+    explicit DataGridModel(QObject *parent = nullptr);
 
     // Without columns of its own the grid shows every query column.
     void setColumns(const QVector<GridColumn> &columns);

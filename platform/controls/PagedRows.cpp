@@ -4,6 +4,7 @@
 #include "platform/errors/KvError.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -14,8 +15,13 @@ constexpr int kWalkRows = 16384;
 // A walk of every row sizes its chunks so that each statement holds the files for about
 // this long, whatever a row costs to read.
 constexpr double kWalkNanoseconds = 15e6;
-// Rows counted by one statement: a few milliseconds of reading.
+// Rows counted by one statement: a few milliseconds of reading. Once another workstation's
+// commit is seen (each one drops the file's cache, and each statement may wait for the next),
+// the chunks grow, up to what the count alone reads in kCountMs, so that fewer statements pay
+// that price and a commit still waits at most about that long.
 constexpr int kCountRows = 1024;
+constexpr int kMaxCountRows = 1 << 20;
+constexpr double kCountMs = 10;
 
 QString quoted(const QString &column)
 {
@@ -40,8 +46,8 @@ PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, 
 }
 
 PagedRows::PagedRows(const AdoConnection &connection, const Grouped &grouped, const QVector<Term> &keys, const QVector<Term> &order,
-                     const QString &statement, int pageRows, int keptPages)
-    : m_connection(connection), m_statement(statement), m_grouped(true), m_parts(grouped), m_order(keys), m_given(order),
+                     const QString &statement, int pageRows, int keptPages, const QList<KvValue> &values)
+    : m_connection(connection), m_statement(statement), m_values(values), m_grouped(true), m_parts(grouped), m_order(keys), m_given(order),
       m_pageRows(std::max(1, pageRows)), m_keptPages(std::max(2, keptPages))
 {
     choosePaging();
@@ -71,6 +77,94 @@ PagedRows::PagedRows(std::vector<std::shared_ptr<PagedRows>> arms, const AdoConn
         countMore();
 }
 
+PagedRows::PagedRows(Merge, std::vector<std::shared_ptr<PagedRows>> arms, const AdoConnection &connection, const QString &statement,
+                     const QVector<Term> &order)
+    : m_connection(connection), m_statement(statement), m_order(order), m_given(order), m_arms(std::move(arms)), m_merged(true)
+{
+    m_names = m_arms.front()->columnNames();
+    m_pageRows = std::max(1, m_arms.front()->m_pageRows);
+    m_keptPages = m_arms.front()->m_keptPages;
+    Page first;
+    QList<KvValue> values;
+    first.rows = run(mergedSql({}, m_pageRows, &values), values);
+    first.used = ++m_use;
+    const int got = first.rows->fetchedCount();
+    m_boundaries.insert(0, {});
+    m_boundaries.insert(1, mergedAfter({}, *first.rows, got));
+    m_pages.insert(0, first);
+    m_counted = got < m_pageRows;
+    m_known = got;
+    if (!m_counted)
+        countMore();
+}
+
+int PagedRows::mergedWidth() const
+{
+    int width = 0;
+    for (const auto &arm : m_arms)
+        width = std::max(width, static_cast<int>(arm->m_order.size()));
+    return width;
+}
+
+QString PagedRows::mergedSql(const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const
+{
+    const int width = mergedWidth();
+    QStringList selects;
+    int at = 0;
+    for (int a = 0; a < static_cast<int>(m_arms.size()); ++a) {
+        const PagedRows &arm = *m_arms.at(a);
+        const int arity = static_cast<int>(arm.m_order.size());
+        QVector<KvValue> own;
+        if (at < boundary.size() && boundary.at(at).toInt() == 1)
+            own = boundary.mid(at + 1, arity);
+        at += 1 + arity;
+        QList<KvValue> seek;
+        const QString page = arm.pageSql(own, limit, &seek);
+        values->append(arm.m_values);
+        values->append(seek);
+        QStringList columns;
+        for (const QString &name : m_names)
+            columns << quoted(name);
+        columns << QStringLiteral("%1 AS [kv_arm]").arg(a);
+        for (int k = 0; k < width; ++k)
+            columns << (k < arity ? arm.keyName(k) : QStringLiteral("NULL")) + QStringLiteral(" AS [kv_k%1]").arg(k);
+        columns << QStringLiteral("row_number() OVER (ORDER BY %1) AS [kv_seq]").arg(arm.orderClause(true));
+        selects << QStringLiteral("SELECT %1 FROM (%2)").arg(columns.join(QLatin1Char(',')), page);
+    }
+    QStringList order;
+    for (const Term &term : m_given)
+        order << quoted(term.column) + (term.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    const bool descending = !m_given.isEmpty() && m_given.first().descending;
+    order << (descending ? QStringLiteral("[kv_arm] DESC") : QStringLiteral("[kv_arm] ASC")) << QStringLiteral("[kv_seq] ASC");
+    return QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT %3")
+        .arg(selects.join(QStringLiteral(" UNION ALL ")), order.join(QStringLiteral(", ")))
+        .arg(limit);
+}
+
+QVector<KvValue> PagedRows::mergedAfter(QVector<KvValue> boundary, Recordset &rows, int count) const
+{
+    if (boundary.isEmpty())
+        for (const auto &arm : m_arms) {
+            boundary << KvValue(0);
+            boundary << QVector<KvValue>(arm->m_order.size());
+        }
+    for (int row = 0; row < count; ++row)
+        mergedStep(boundary, rows, row);
+    return boundary;
+}
+
+void PagedRows::mergedStep(QVector<KvValue> &boundary, Recordset &rows, int row) const
+{
+    const int columns = static_cast<int>(m_names.size());
+    const int a = rows.valueAt(row, columns).toInt();
+    int at = 0;
+    for (int before = 0; before < a; ++before)
+        at += 1 + static_cast<int>(m_arms.at(before)->m_order.size());
+    boundary[at] = KvValue(1);
+    for (int k = 0; k < m_arms.at(a)->m_order.size(); ++k)
+        boundary[at + 1 + k] = rows.valueAt(row, columns + 1 + k);
+}
+
 int PagedRows::keptPages() const
 {
     int pages = static_cast<int>(m_pages.size());
@@ -79,20 +173,78 @@ int PagedRows::keptPages() const
     return pages;
 }
 
-void PagedRows::choosePaging()
+bool PagedRows::sortsEveryRow()
 {
-    // A page of an order no index serves sorts or groups every row of the statement: it is read whole once.
     QList<KvValue> none;
     const std::shared_ptr<Recordset> plan = run(QStringLiteral("EXPLAIN QUERY PLAN ") + pageSql({}, 1, &none), none);
     for (int row = 0; row < plan->fetchedCount(); ++row) {
         const QString step = plan->valueAt(row, plan->columnCount() - 1).toString();
         // Sorted in blocks, a page sorts only the rows sharing the index's terms with its own.
         if (step.contains(QLatin1String("TEMP B-TREE"), Qt::CaseInsensitive)
-            && !(m_inBlocks && step.contains(QLatin1String("RIGHT PART OF ORDER BY"), Qt::CaseInsensitive))) {
-            m_pageRows = 0;
-            break;
-        }
+            && !(m_inBlocks && step.contains(QLatin1String("RIGHT PART OF ORDER BY"), Qt::CaseInsensitive)))
+            return true;
     }
+    return false;
+}
+
+bool PagedRows::followIndex()
+{
+    static const QRegularExpression single(
+        QStringLiteral("^FROM\\s+(?:\\[?(\\w+)\\]?\\.)?\\[?(\\w+)\\]?(?:\\s+(?:AS\\s+)?\\w+)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch table = single.match(m_parts.tables.trimmed());
+    if (!table.hasMatch())
+        return false;
+    const QString schema = table.captured(1).isEmpty() ? QStringLiteral("main") : table.captured(1);
+    const auto nameOf = [](QString term) {
+        term = term.mid(term.lastIndexOf(QLatin1Char('.')) + 1);
+        term.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        return term.trimmed();
+    };
+    const int fixed = static_cast<int>(m_given.size());
+    const std::shared_ptr<Recordset> indexes =
+        runPlain(QStringLiteral("PRAGMA %1.index_list([%2])").arg(schema, table.captured(2)), {});
+    for (int i = 0; i < indexes->fetchedCount(); ++i) {
+        const std::shared_ptr<Recordset> info =
+            runPlain(QStringLiteral("PRAGMA %1.index_info([%2])").arg(schema, indexes->valueAt(i, 1).toString()), {});
+        if (info->fetchedCount() < m_order.size())
+            continue;
+        bool fits = true;
+        QVector<Term> keys = m_order.mid(0, fixed), others = m_order.mid(fixed);
+        for (int c = 0; c < fixed && fits; ++c)
+            fits = nameOf(m_order.at(c).column).compare(info->valueAt(c, 2).toString(), Qt::CaseInsensitive) == 0;
+        for (int c = fixed; fits && c < info->fetchedCount() && !others.isEmpty(); ++c) {
+            const QString column = info->valueAt(c, 2).toString();
+            const auto found = std::find_if(others.begin(), others.end(), [&](const Term &term) {
+                return nameOf(term.column).compare(column, Qt::CaseInsensitive) == 0;
+            });
+            if (found == others.end())
+                break;
+            keys << *found;
+            others.erase(found);
+        }
+        if (!fits || !others.isEmpty())
+            continue;
+        m_order = keys;
+        QStringList terms;
+        for (const Term &term : std::as_const(m_order))
+            terms << term.column;
+        m_parts.groupBy = QStringLiteral("GROUP BY ") + terms.join(QStringLiteral(", "));
+        // Named, or the planner may group by another of the table's indexes and sort every row.
+        m_parts.tables += QStringLiteral(" INDEXED BY [%1]").arg(indexes->valueAt(i, 1).toString());
+        return true;
+    }
+    return false;
+}
+
+void PagedRows::choosePaging()
+{
+    // A page of an order no index serves sorts or groups every row of the statement: it is read
+    // whole once. A grouping's terms after the order's may follow any index that begins with them.
+    if (m_grouped)
+        followIndex();
+    if (sortsEveryRow())
+        m_pageRows = 0;
     if (m_pageRows > 0) {
         readFirst();
         return;
@@ -107,8 +259,43 @@ std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const Q
 {
     const QString statement = QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(m_statement, condition);
     const QList<KvValue> all = m_values + values;
-    // A grouping or compound statement filtered by its result is read whole, in its own order.
-    if (!paged() || m_grouped || !m_arms.empty())
+    if (!m_arms.empty()) {
+        // Each arm filtered, read by page as it is.
+        std::vector<std::shared_ptr<PagedRows>> arms;
+        for (const auto &arm : m_arms)
+            arms.push_back(arm->filtered(condition, values));
+        const bool allPaged = std::all_of(arms.cbegin(), arms.cend(), [](const auto &arm) { return arm->paged(); });
+        if (m_merged && allPaged)
+            return std::make_shared<PagedRows>(Merge(), std::move(arms), m_connection, statement, m_order);
+        if (m_merged)
+            // An arm whose filter no index serves: the merged whole is read at once.
+            return std::make_shared<PagedRows>(m_connection, statement, m_order, all);
+        return std::make_shared<PagedRows>(std::move(arms), m_connection, statement, m_order);
+    }
+    if (m_grouped && paged()) {
+        // A condition on the grouping's terms holds for every row of a group: it goes before the
+        // grouping, so that the pages are found by the same index.
+        static const QRegularExpression name(QStringLiteral("\\[([^\\]]+)\\]"));
+        QString before;
+        bool terms = true;
+        qsizetype at = 0;
+        for (QRegularExpressionMatchIterator it = name.globalMatch(condition); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString term = m_parts.shown.value(match.captured(1).toLower());
+            terms = terms && !term.isEmpty();
+            before += condition.mid(at, match.capturedStart() - at) + QLatin1Char('(') + term + QLatin1Char(')');
+            at = match.capturedEnd();
+        }
+        before += condition.mid(at);
+        if (terms) {
+            Grouped parts = m_parts;
+            parts.condition = parts.condition.trimmed().isEmpty() ? before
+                                                                  : QStringLiteral("(%1) AND (%2)").arg(parts.condition, before);
+            return std::make_shared<PagedRows>(m_connection, parts, m_order, m_given, statement, m_pageRows, m_keptPages, all);
+        }
+    }
+    // A grouping filtered by a column it does not group by is read whole, in its own order.
+    if (!paged() || m_grouped)
         return std::make_shared<PagedRows>(m_connection, statement, m_grouped ? m_given : m_order, all);
     return std::make_shared<PagedRows>(m_connection, statement, m_order, m_unique, m_pageRows, m_keptPages, all, m_inBlocks);
 }
@@ -162,6 +349,23 @@ void PagedRows::countMore()
 {
     if (m_counted)
         return;
+    if (m_merged) {
+        // The whole is as long as its arms together.
+        m_known = 0;
+        m_counted = true;
+        bool stepped = false;
+        for (const auto &arm : m_arms) {
+            if (!arm->counted() && !stepped) {
+                arm->countMore();
+                stepped = true;
+            }
+            m_known += arm->headRows();
+            m_counted = m_counted && arm->counted();
+        }
+        if (m_counted)
+            m_tail.reset();
+        return;
+    }
     if (!m_arms.empty()) {
         // An arm's rows follow the rows of the arms before it, all counted.
         m_known = 0;
@@ -178,6 +382,8 @@ void PagedRows::countMore()
                 break;
             }
         }
+        if (m_counted)
+            m_tail.reset();
         return;
     }
     // By key, a chunk a statement, so that another workstation's commit waits at most for one
@@ -187,10 +393,15 @@ void PagedRows::countMore()
     for (int term = 0; term < m_order.size(); ++term)
         names << keyName(term);
     const QString keys = names.join(QLatin1Char(','));
+    if (m_dataVersion < 0)
+        m_dataVersion = dataVersion();
+    const int chunk = m_countRows;
+    QElapsedTimer took;
+    took.start();
     const std::shared_ptr<Recordset> marks = run(
         QStringLiteral("SELECT * FROM (SELECT %1, row_number() OVER (ORDER BY %2) AS [kv_row], count(*) OVER () AS [kv_rows] "
                        "FROM (%3)) WHERE [kv_row] % %4 = 0 OR [kv_row] = [kv_rows] ORDER BY [kv_row]")
-            .arg(keys, orderClause(true), pageSql(m_countBoundary, kCountRows, &values))
+            .arg(keys, orderClause(true), pageSql(m_countBoundary, chunk, &values))
             .arg(m_pageRows),
         values);
     const int width = m_order.size();
@@ -206,12 +417,37 @@ void PagedRows::countMore()
         if (number == got)
             m_countBoundary = here;
     }
+    const double ms = took.nsecsElapsed() / 1e6;
+    const qint64 version = dataVersion();
+    // The speed between others' commits; a count begun under them takes its own first chunks'.
+    if (got == chunk && (version == m_dataVersion || m_rowsPerMs <= 0))
+        m_rowsPerMs = std::max(m_rowsPerMs, chunk / std::max(ms, 0.01));
+    if (version != m_dataVersion) {
+        const int most = m_rowsPerMs > 0 ? static_cast<int>(std::min<double>(kMaxCountRows, m_rowsPerMs * kCountMs)) : kCountRows;
+        m_countRows = std::max(kCountRows, std::min(most, m_countRows * 2));
+    }
+    m_dataVersion = version;
     m_countedRows += got;
     m_known = std::max(m_known, m_countedRows);
-    if (got < kCountRows) {
+    if (got < chunk) {
         m_known = m_countedRows;
         m_counted = true;
+        m_tail.reset();
     }
+}
+
+qint64 PagedRows::dataVersion()
+{
+    // Changes when another connection commits to any of the files.
+    if (m_schemas.isEmpty()) {
+        const std::shared_ptr<Recordset> list = runPlain(QStringLiteral("PRAGMA database_list"), {});
+        for (int row = 0; row < list->fetchedCount(); ++row)
+            m_schemas << list->valueAt(row, 1).toString();
+    }
+    qint64 sum = 0;
+    for (const QString &schema : std::as_const(m_schemas))
+        sum += runPlain(QStringLiteral("PRAGMA [%1].data_version").arg(schema), {})->valueAt(0, 0).toLongLong();
+    return sum;
 }
 
 int PagedRows::columnIndex(const QString &name) const
@@ -222,16 +458,86 @@ int PagedRows::columnIndex(const QString &name) const
     return -1;
 }
 
+int PagedRows::knownRows() const
+{
+    if (!m_tail || m_counted)
+        return m_known;
+    return std::max(m_estimate, m_known + m_tail->knownRows());
+}
+
+int PagedRows::tailRows() const
+{
+    return m_tail && !m_counted ? m_tail->knownRows() : 0;
+}
+
+namespace {
+
+QVector<PagedRows::Term> turned(QVector<PagedRows::Term> order)
+{
+    for (PagedRows::Term &term : order)
+        term.descending = !term.descending;
+    return order;
+}
+
+} // namespace
+
+std::shared_ptr<PagedRows> PagedRows::reversed() const
+{
+    if (!m_arms.empty()) {
+        std::vector<std::shared_ptr<PagedRows>> arms;
+        if (m_merged) {
+            // The arms keep their places: the ties between them run the other way with the order.
+            for (const auto &arm : m_arms)
+                arms.push_back(arm->reversed());
+            return std::make_shared<PagedRows>(Merge(), std::move(arms), m_connection, m_statement, turned(m_order));
+        }
+        for (auto arm = m_arms.crbegin(); arm != m_arms.crend(); ++arm)
+            arms.push_back((*arm)->reversed());
+        return std::make_shared<PagedRows>(std::move(arms), m_connection, m_statement, turned(m_order));
+    }
+    if (m_grouped)
+        return std::make_shared<PagedRows>(m_connection, m_parts, turned(m_order), turned(m_given), m_statement, m_pageRows,
+                                           m_keptPages);
+    return std::make_shared<PagedRows>(m_connection, m_statement, turned(m_order), m_unique, m_pageRows, m_keptPages, m_values);
+}
+
+void PagedRows::seekEnd()
+{
+    if (m_counted || !paged() || m_tail)
+        return;
+    m_tail = reversed();
+    // The rows not yet counted are guessed as many as those counted: the scroll bar stands near
+    // the end, and the rows that the count finds meanwhile come before the last page.
+    m_estimate = 2 * m_known + m_tail->knownRows();
+    if (m_tail->counted()) {
+        // The list is short: the end is the whole of it.
+        count();
+    }
+}
+
 KvValue PagedRows::value(int row, int column)
 {
-    if (row < 0 || row >= m_known || column < 0 || column >= m_names.size())
+    if (row < 0 || column < 0 || column >= m_names.size())
         return KvValue();
-    for (const auto &arm : m_arms) {
-        if (row < arm->knownRows())
-            return arm->value(row, column);
+    if (m_tail && !m_counted && row >= m_known) {
+        const int fromEnd = knownRows() - 1 - row;
+        if (fromEnd >= 0 && fromEnd < m_tail->knownRows())
+            return m_tail->value(fromEnd, column);
+        return row < knownRows() ? ahead(row, column) : KvValue();
+    }
+    if (row >= m_known)
+        return KvValue();
+    return ahead(row, column);
+}
+
+KvValue PagedRows::ahead(int row, int column)
+{
+    for (const auto &arm : m_merged ? decltype(m_arms)() : m_arms) {
+        if (row < arm->knownRows() || !arm->counted())
+            return arm->ahead(row, column);
         row -= arm->knownRows();
     }
-    if (!m_arms.empty())
+    if (!m_arms.empty() && !m_merged)
         return KvValue();
     if (!paged()) {
         Recordset &rows = *m_pages[0].rows;
@@ -251,14 +557,15 @@ Recordset &PagedRows::page(int number)
     }
     Page read;
     QList<KvValue> values;
-    if (findBoundary(number))
-        read.rows = run(pageSql(m_boundaries.value(number), m_pageRows, &values), values);
-    else
-        // The list is shorter than it was counted (rows deleted meanwhile): an empty page.
-        read.rows = run(pageSql({}, 0, &values), values);
+    const bool known = findBoundary(number);
+    const QVector<KvValue> boundary = known ? m_boundaries.value(number) : QVector<KvValue>();
+    // A list shorter than it was counted (rows deleted meanwhile) gives an empty page.
+    const int limit = known ? m_pageRows : 0;
+    read.rows = run(m_merged ? mergedSql(boundary, limit, &values) : pageSql(boundary, limit, &values), values);
     read.used = ++m_use;
     if (read.rows->fetchedCount() > 0)
-        m_boundaries.insert(number + 1, keyValues(*read.rows, read.rows->fetchedCount() - 1));
+        m_boundaries.insert(number + 1, m_merged ? mergedAfter(boundary, *read.rows, read.rows->fetchedCount())
+                                                 : keyValues(*read.rows, read.rows->fetchedCount() - 1));
     if (m_pages.size() >= m_keptPages) {
         auto oldest = std::min_element(m_pages.begin(), m_pages.end(),
                                        [](const Page &a, const Page &b) { return a.used < b.used; });
@@ -279,7 +586,27 @@ bool PagedRows::findBoundary(int number)
     int rowsLeft = (number - from) * m_pageRows;
     int pageOf = from;
     int inPage = 0;
-    while (rowsLeft > 0) {
+    while (m_merged && rowsLeft > 0) {
+        QList<KvValue> values;
+        const int chunk = std::min(rowsLeft, kWalkRows);
+        const std::shared_ptr<Recordset> rows = run(mergedSql(boundary, chunk, &values), values);
+        const int got = rows->fetchedCount();
+        if (got == 0)
+            return false;
+        if (boundary.isEmpty())
+            boundary = mergedAfter(boundary, *rows, 0);
+        for (int row = 0; row < got; ++row) {
+            mergedStep(boundary, *rows, row);
+            if (++inPage == m_pageRows) {
+                inPage = 0;
+                m_boundaries.insert(++pageOf, boundary);
+            }
+        }
+        rowsLeft -= got;
+        if (got < chunk)
+            break;
+    }
+    while (!m_merged && rowsLeft > 0) {
         QList<KvValue> values;
         const int chunk = std::min(rowsLeft, kWalkRows);
         const std::shared_ptr<Recordset> keys = run(columnsSql({}, boundary, chunk, &values), values);
@@ -307,7 +634,25 @@ bool PagedRows::findBoundary(int number)
 
 QString PagedRows::pageSql(const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const
 {
-    const QString seek = boundary.isEmpty() ? QString() : after(boundary, values);
+    if (!boundary.isEmpty() && m_order.first().descending && boundary.first().hasValue()) {
+        // Descending, NULLs come last: the rows up to the first value, found by an index from
+        // there, then those without a first value, so that a page deep in the list is sought.
+        QList<KvValue> seek{boundary.first()};
+        const QString upTo = keyOf(0) + QStringLiteral(" <= ? AND ") + after(boundary, &seek);
+        values->append(seek);
+        values->append(m_values);
+        return QStringLiteral("SELECT * FROM (%1) UNION ALL SELECT * FROM (%2) ORDER BY %3 LIMIT %4")
+            .arg(rowsWhere(upTo, limit), rowsWhere(keyOf(0) + QStringLiteral(" IS NULL"), limit), orderClause(true))
+            .arg(limit);
+    }
+    QString seek;
+    if (!boundary.isEmpty())
+        seek = after(boundary, values);
+    return rowsWhere(seek, limit);
+}
+
+QString PagedRows::rowsWhere(const QString &seek, int limit) const
+{
     if (!m_grouped) {
         return QStringLiteral("SELECT * FROM (%1)%2 ORDER BY %3 LIMIT %4")
             .arg(m_statement, seek.isEmpty() ? QString() : QStringLiteral(" WHERE ") + seek, orderClause(false))
@@ -358,9 +703,11 @@ QString PagedRows::after(const QVector<KvValue> &boundary, QList<KvValue> *value
         marks << QStringLiteral("?");
     }
     if (ascending && noNull) {
-        // A row value an index can seek; NULLs sort first, so none comes after these values.
+        // A row value an index can seek; NULLs sort first, so none comes after these values. The
+        // first term alone as well: an index of a computed column is sought by it only.
+        values->append(boundary.first());
         values->append(QList<KvValue>(boundary.cbegin(), boundary.cend()));
-        return QStringLiteral("(%1) > (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        return QStringLiteral("%1 >= ? AND (%2) > (%3)").arg(columns.first(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     }
     // Term by term, NULLs sorting first in ascending and last in descending order; an
     // ascending first term gives the index where to begin.
@@ -419,17 +766,42 @@ QVector<KvValue> PagedRows::keyValues(Recordset &rows, int row) const
 
 std::shared_ptr<Recordset> PagedRows::run(const QString &sql, const QList<KvValue> &values)
 {
+    // The statement's own values come first: it stands before any condition on its rows.
+    return runPlain(sql, m_values + values);
+}
+
+std::shared_ptr<Recordset> PagedRows::runPlain(const QString &sql, const QList<KvValue> &values) const
+{
     Command command;
     command.setActiveConnection(m_connection);
     command.setCommandText(sql);
-    // The statement's own values come first: it stands before any condition on its rows.
-    for (const KvValue &value : m_values + values)
+    for (const KvValue &value : values)
         command.parameters().Append(Command::CreateParameter(QString(), 0, value));
     return command.Execute();
 }
 
 void PagedRows::walk(const QStringList &columns, const std::function<bool(const QVector<KvValue> &)> &visit)
 {
+    if (m_merged) {
+        QVector<int> wanted;
+        for (const QString &column : columns)
+            wanted << columnIndex(column);
+        QVector<KvValue> values(columns.size()), boundary;
+        for (;;) {
+            QList<KvValue> bound;
+            const std::shared_ptr<Recordset> chunk = run(mergedSql(boundary, kWalkRows, &bound), bound);
+            const int got = chunk->fetchedCount();
+            for (int row = 0; row < got; ++row) {
+                for (int c = 0; c < wanted.size(); ++c)
+                    values[c] = wanted.at(c) >= 0 ? chunk->valueAt(row, wanted.at(c)) : KvValue();
+                if (!visit(values))
+                    return;
+            }
+            if (got < kWalkRows)
+                return;
+            boundary = mergedAfter(boundary, *chunk, got);
+        }
+    }
     if (!m_arms.empty()) {
         bool more = true;
         for (const auto &arm : m_arms)

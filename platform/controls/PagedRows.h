@@ -34,6 +34,9 @@ public:
         QString tables;      // "FROM ..." without WHERE
         QString condition;   // the WHERE condition, or ""
         QString groupBy;     // "GROUP BY ..."
+        // A result column's name (lower case) and the grouping term it shows, so that the filter
+        // row's condition on it goes into the rows' own condition.
+        QHash<QString, QString> shown;
     };
 
     // statement: the grid's statement without its ORDER BY; order: its terms. The unique
@@ -47,11 +50,19 @@ public:
     // grid's order (order: columns of its result) first; statement is the same statement
     // without its order, for its count and its filtered forms.
     PagedRows(const AdoConnection &connection, const Grouped &grouped, const QVector<Term> &keys, const QVector<Term> &order,
-              const QString &statement, int pageRows = 128, int keptPages = 32);
+              const QString &statement, int pageRows = 128, int keptPages = 32, const QList<KvValue> &values = {});
     // The arms of a compound statement one after the other, each read by page: the
     // statement's order begins with a column that tells the arms apart. statement and order:
     // the compound whole, for its filtered forms.
     PagedRows(std::vector<std::shared_ptr<PagedRows>> arms, const AdoConnection &connection, const QString &statement,
+              const QVector<Term> &order);
+    // The arms of a compound statement merged in an order that does not tell them apart: each
+    // arm read by page in that order (order: columns of the result), a page of the whole taken
+    // from the pages of the arms, ties in the arms' order.
+    struct Merge
+    {
+    };
+    PagedRows(Merge, std::vector<std::shared_ptr<PagedRows>> arms, const AdoConnection &connection, const QString &statement,
               const QVector<Term> &order);
     // The whole statement read at once in that order, as a grid without a key reads it.
     PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order = {},
@@ -61,9 +72,17 @@ public:
     std::shared_ptr<PagedRows> filtered(const QString &condition, const QList<KvValue> &values) const;
 
     bool paged() const { return m_pageRows > 0 || !m_arms.empty(); }
-    // The rows known: the first page's until counted.
-    int knownRows() const { return m_known; }
+    // The rows known: the first page's until counted; with the end read before the count, the
+    // rows counted so far, an estimate of those not yet counted and the last page.
+    int knownRows() const;
+    // The rows known from the first on.
+    int headRows() const { return m_known; }
     bool counted() const { return m_counted; }
+    // Reads the last page at once (the order turned round), whatever the count has reached:
+    // the rows after those counted are then taken from the end until the count is done.
+    void seekEnd();
+    // The rows read from the end, shown last; 0 once counted.
+    int tailRows() const;
     // Reads the number of rows of the statement.
     void count();
     // Counts a further chunk of rows; knownRows grows.
@@ -89,7 +108,16 @@ private:
         quint64 used = 0;
     };
 
+    // The same rows in the opposite order.
+    std::shared_ptr<PagedRows> reversed() const;
+    // A value of a row counted or not, read by key from the rows counted.
+    KvValue ahead(int row, int column);
     void choosePaging();
+    // Whether a page's statement sorts or groups every row (no index serves its order).
+    bool sortsEveryRow();
+    // Puts the grouping's terms after the grid's order in the order of an index of its table
+    // that begins with the order's terms; false when none does.
+    bool followIndex();
     void openWhole();
     void readFirst();
     Recordset &page(int number);
@@ -98,6 +126,8 @@ private:
     // The rows after these order values (none: from the first), in key order, at most limit,
     // every column of the statement followed by the keys.
     QString pageSql(const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const;
+    // The statement's rows under a condition (none: all), in key order, at most limit.
+    QString rowsWhere(const QString &seek, int limit) const;
     // Named columns of pageSql's rows.
     QString columnsSql(const QStringList &columns, const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const;
     // The condition "after these order values" and its values.
@@ -105,7 +135,19 @@ private:
     QString keyOf(int term) const;
     QString keyName(int term) const;
     QString orderClause(bool byName) const;
+    // A merged page: the rows of each arm after its own keys in the boundary (for each arm a
+    // mark of whether it has begun, then its keys), the result's columns, then the arm, its keys
+    // and the row's place in the arm's page.
+    QString mergedSql(const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const;
+    // The boundary after a merged page's first rows.
+    QVector<KvValue> mergedAfter(QVector<KvValue> boundary, Recordset &rows, int count) const;
+    void mergedStep(QVector<KvValue> &boundary, Recordset &rows, int row) const;
+    int mergedWidth() const;
     std::shared_ptr<Recordset> run(const QString &sql, const QList<KvValue> &values);
+    // Without the statement's own values.
+    std::shared_ptr<Recordset> runPlain(const QString &sql, const QList<KvValue> &values) const;
+    // A number that changes whenever another connection commits to one of the files.
+    qint64 dataVersion();
     QVector<KvValue> keyValues(Recordset &rows, int row) const;
 
     AdoConnection m_connection;
@@ -126,7 +168,14 @@ private:
     QHash<int, Page> m_pages;
     QVector<KvValue> m_countBoundary;   // the keys of the last row counted
     int m_countedRows = 0;
+    int m_countRows = 1024;   // rows counted by the next statement
+    double m_rowsPerMs = 0;   // the count's speed between others' commits
+    qint64 m_dataVersion = -1;
+    QStringList m_schemas;
     QHash<int, QVector<KvValue>> m_boundaries;   // page number -> key values of the row before it
     quint64 m_use = 0;
     std::vector<std::shared_ptr<PagedRows>> m_arms;
+    bool m_merged = false;
+    std::shared_ptr<PagedRows> m_tail;   // the last rows, read from the end before the count is done
+    int m_estimate = 0;                  // the rows guessed while the count goes on
 };

@@ -1,6 +1,7 @@
 #include "platform/controls/RecordsetModel.h"
 #include "platform/errors/ErrorReporter.h"
 
+#include <algorithm>
 #include <limits>
 
 void RecordsetModel::setRecordset(std::shared_ptr<Recordset> recordset)
@@ -20,6 +21,7 @@ void RecordsetModel::setRows(std::shared_ptr<PagedRows> rows)
     m_recordset.reset();
     m_paged = std::move(rows);
     m_rows = m_paged ? m_paged->knownRows() : 0;
+    m_tailShown = m_paged ? m_paged->tailRows() : 0;
     m_failed = false;
     recordsetReset();
     endResetModel();
@@ -108,14 +110,14 @@ void RecordsetModel::fetchRows(int rows)
     if (m_paged && rows > 0) {
         // The count comes after the first page is shown, a chunk at a time, so that the scroll
         // bar soon covers every row.
-        const qint64 wanted = qint64(m_rows) + rows;
+        const qint64 wanted = qint64(m_paged->tailRows() > 0 ? m_paged->headRows() : m_rows) + rows;
         try {
-            while (!m_paged->counted() && !m_failed && m_paged->knownRows() < wanted)
+            while (!m_paged->counted() && !m_failed && m_paged->headRows() < wanted)
                 m_paged->countMore();
         } catch (const KvError &error) {
             readFailed(error);
         }
-        showRows(m_paged->knownRows());
+        syncRows();
         return;
     }
     if (!m_recordset || rows <= 0)
@@ -134,6 +136,45 @@ void RecordsetModel::fetchRows(int rows)
 void RecordsetModel::fetchAll()
 {
     fetchRows(std::numeric_limits<int>::max());
+}
+
+void RecordsetModel::seekEnd()
+{
+    if (!m_paged) {
+        fetchAll();
+        return;
+    }
+    try {
+        m_paged->seekEnd();
+    } catch (const KvError &error) {
+        readFailed(error);
+    }
+    syncRows();
+}
+
+void RecordsetModel::syncRows()
+{
+    const int total = m_paged->knownRows();
+    // Rows the count finds, or the rows it finds fewer than guessed, go before those read from
+    // the end, so that the rows shown there and the current row stay as they are.
+    const int before = m_rows - m_tailShown;
+    if (total > m_rows) {
+        beginInsertRows(QModelIndex(), before, before + total - m_rows - 1);
+        m_rows = total;
+        endInsertRows();
+    } else if (total < m_rows && m_tailShown > 0) {
+        const int first = std::max(0, before - (m_rows - total));
+        beginRemoveRows(QModelIndex(), first, first + m_rows - total - 1);
+        m_rows = total;
+        endRemoveRows();
+    }
+    const int tail = m_paged->tailRows();
+    if (tail != m_tailShown && m_rows > 0) {
+        // The rows from the end now stand where they belong: every row is read again.
+        if (tail == 0)
+            emit dataChanged(index(0, 0), index(m_rows - 1, std::max(0, columnCount() - 1)));
+        m_tailShown = tail;
+    }
 }
 
 void RecordsetModel::showRows(int last)

@@ -45,6 +45,9 @@ public:
     void fetchRows(int rows);
     // Reads every row (before scrolling to the end, counting or sorting).
     void fetchAll();
+    // Makes the last rows known at once: a statement's last page is read from the end
+    // whatever its count has reached; a recordset's rows are read to the end.
+    void seekEnd();
 
 protected:
     // Called inside the model reset of setRecordset, once the new recordset is in place.
@@ -52,6 +55,8 @@ protected:
 
 private:
     void showRows(int last);
+    // Shows the rows the statement's rows know now.
+    void syncRows();
     // A read that failed is reported and ends the fetching, so that the views stop asking.
     void readFailed(const KvError &error);
 
@@ -60,6 +65,7 @@ private:
     QStringList m_headers;
     DisplayText m_displayText;
     int m_rows = 0;
+    int m_tailShown = 0;   // rows shown last that were read from the end
     int m_batchSize = 256;
     bool m_failed = false;
 };

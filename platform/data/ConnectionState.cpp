@@ -110,9 +110,9 @@ int ConnectionState::onBusy(void *context, int count)
             state->m_lockWaitFile = state->lockedFile();
         lockWaitObserver()({state->m_lockWaitFile, waited, limit, false});
     }
-    // Short sleeps first: most locks are a commit of a few milliseconds, which a reader of a
-    // list read chunk by chunk meets again and again.
-    sqlite3_sleep(std::clamp(std::min(limit - waited, 1 << std::min(count, 6)), 1, 50));
+    // Another workstation's commit takes a few milliseconds: the first steps are short, so that
+    // neither side loses more than it waits; a long wait goes on in steps of 50 ms.
+    sqlite3_sleep(std::clamp(limit - waited, 1, std::min(50, 1 + count / 4)));
     return 1;
 }
 

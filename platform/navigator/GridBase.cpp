@@ -157,7 +157,7 @@ std::shared_ptr<PagedRows> GridBase::readRows(const AdoConnection &connection, c
         for (const QString &arm : arms) {
             qint64 number = 0;
             if (!GridQuery::constantColumn(GridQuery::split(arm).select, position, &number))
-                return std::make_shared<PagedRows>(connection, statement);
+                return mergedArms(connection, statement, unordered, arms, order, key);
             numbered.emplace_back(number, arm);
         }
         std::stable_sort(numbered.begin(), numbered.end(), [&](const auto &a, const auto &b) {
@@ -180,6 +180,29 @@ std::shared_ptr<PagedRows> GridBase::readRows(const AdoConnection &connection, c
         } catch (const KvError &) {
             // An arm that does not name the order's columns: the statement is read whole.
         }
+    }
+    return std::make_shared<PagedRows>(connection, statement);
+}
+
+std::shared_ptr<PagedRows> GridBase::mergedArms(const AdoConnection &connection, const QString &statement, const QString &unordered,
+                                                const QStringList &arms, const QVector<PagedRows::Term> &order, const QString &key) const
+{
+    // An order that does not tell the arms apart: each arm read by page in it, merged.
+    try {
+        std::vector<std::shared_ptr<PagedRows>> read;
+        for (const QString &arm : arms) {
+            // A column an arm fills with one literal orders nothing within it.
+            QVector<PagedRows::Term> own;
+            for (const PagedRows::Term &term : order)
+                if (!GridQuery::literalColumn(GridQuery::split(arm).select, term.column))
+                    own << term;
+            read.push_back(readArm(connection, arm, own, key));
+            if (!read.back()->paged())
+                return std::make_shared<PagedRows>(connection, statement);
+        }
+        return std::make_shared<PagedRows>(PagedRows::Merge(), std::move(read), connection, unordered, order);
+    } catch (const KvError &) {
+        // An arm that does not name the order's columns: the statement is read whole.
     }
     return std::make_shared<PagedRows>(connection, statement);
 }

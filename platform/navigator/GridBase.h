@@ -87,6 +87,8 @@ private:
     bool sortInBlocks() const;
     // The rows of a statement: by page where its order and its key allow, else whole.
     std::shared_ptr<PagedRows> readRows(const AdoConnection &connection, const QString &statement) const;
+    std::shared_ptr<PagedRows> mergedArms(const AdoConnection &connection, const QString &statement, const QString &unordered,
+                                          const QStringList &arms, const QVector<PagedRows::Term> &order, const QString &key) const;
     std::shared_ptr<PagedRows> readArm(const AdoConnection &connection, const QString &statement,
                                        const QVector<PagedRows::Term> &order, const QString &key) const;
 

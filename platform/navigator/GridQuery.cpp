@@ -253,6 +253,13 @@ bool GridQuery::groupedPaging(const Parts &parts, const QVector<PagedRows::Term>
             return false;
         terms << term.trimmed();
     }
+    grouped->shown.clear();
+    for (auto it = expressions.cbegin(); it != expressions.cend(); ++it) {
+        const QString name = columnName(it.value());
+        for (const QString &term : std::as_const(terms))
+            if (!name.isEmpty() && columnName(term).compare(name, Qt::CaseInsensitive) == 0)
+                grouped->shown.insert(it.key(), term);
+    }
     keys->clear();
     for (const PagedRows::Term &wanted : order) {
         const QString name = columnName(expressions.value(wanted.column.toLower()));
@@ -342,6 +349,17 @@ bool GridQuery::constantColumn(const QString &select, int position, qint64 *valu
     bool number = false;
     *value = (match.hasMatch() ? match.captured(1) : items.at(position)).trimmed().toLongLong(&number);
     return number;
+}
+
+bool GridQuery::literalColumn(const QString &select, const QString &name)
+{
+    static const QRegularExpression literal(QStringLiteral("^(?:'(?:[^']|'')*'|[-+]?\\d+(?:\\.\\d+)?)$"));
+    const int position = selectPosition(select, name);
+    if (position < 0)
+        return false;
+    const QString item = selectItems(select).at(position).trimmed();
+    const QRegularExpressionMatch match = aliasedItem().match(item);
+    return literal.match((match.hasMatch() ? match.captured(1) : item).trimmed()).hasMatch();
 }
 
 int GridQuery::selectPosition(const QString &select, const QString &name)

@@ -34,6 +34,8 @@ public:
     // The whole number a result column of the select list shows in every row ("1 AS c"),
     // the column found by its position.
     static bool constantColumn(const QString &select, int position, qint64 *value);
+    // Whether a result column named so shows the same literal (a number or a text) in every row.
+    static bool literalColumn(const QString &select, const QString &name);
     // The position of a result column named so in the select list; -1 when none.
     static int selectPosition(const QString &select, const QString &name);
 

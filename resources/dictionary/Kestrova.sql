@@ -212,8 +212,15 @@ CREATE INDEX idx_Soggetto_TipoSoggetto ON Soggetto (TipoSoggetto);
 CREATE INDEX idx_Soggetto_codiceomnigest ON Soggetto (codiceomnigest);
 CREATE INDEX idx_Soggetto_IDRappresentanteLegale ON Soggetto (IDRappresentanteLegale);
 CREATE INDEX idx_Soggetto_PartitaIva ON Soggetto (PartitaIva);
--- Names, of one kind too: the same-company check and the look-ups of persons or companies by name.
-CREATE INDEX idx_Soggetto_Denominazione ON Soggetto (Denominazione, TipoSoggetto);
+-- Names: the same-company check, the look-ups of persons or companies by name and the client
+-- list sorted by name, a page read by name and code.
+CREATE INDEX idx_Soggetto_Nome ON Soggetto (Denominazione);
+-- The client list's other orders, each with its code last; the computed columns as the list shows them.
+CREATE INDEX idx_Soggetto_DataIdentificazione ON Soggetto (DataIdentificazione);
+CREATE INDEX idx_Soggetto_PoliticamenteEsposta ON Soggetto (PoliticamenteEsposta);
+CREATE INDEX idx_Soggetto_idFiscale ON Soggetto ((CASE WHEN trim(coalesce(CodiceFiscale, '')) = '' THEN PartitaIva ELSE CodiceFiscale END));
+CREATE INDEX idx_Soggetto_Residenza ON Soggetto ((CASE WHEN TipoSoggetto = 2 THEN IndirizzoDomicilioSedeLegale || ' - ' || ComuneSedeLegale ELSE IndirizzoResidenza || ' - ' || ComuneResidenza END));
+CREATE INDEX idx_Soggetto_Regarch ON Soggetto ((CASE WHEN coalesce(idSoggettoRegarch, 0) > 0 THEN 1 ELSE 0 END));
 
 -- Receipts of consolidations committed and not yet appended to the integrated software's
 -- consolidati.csv: each line as the file takes it.
@@ -257,6 +264,11 @@ CREATE INDEX idx_Prestazioni_NumeroRegistrazione ON Prestazioni (NumeroRegistraz
 CREATE INDEX idx_Prestazioni_DataRegistrazione ON Prestazioni (DataRegistrazione, NumeroRegistrazione);
 -- The consolidation grid's order: a page read from this index.
 CREATE INDEX idx_Prestazioni_consolida ON Prestazioni (Frazione, Descrizione, DataRegistrazione);
+-- The services list's other orders, each with the service's id last.
+CREATE INDEX idx_Prestazioni_Data ON Prestazioni (DataRegistrazione, IDPrestazione);
+CREATE INDEX idx_Prestazioni_DataFinePrestazione ON Prestazioni (DataFinePrestazione);
+CREATE INDEX idx_Prestazioni_ImportoEuro ON Prestazioni (ImportoEuro);
+CREATE INDEX idx_Prestazioni_Descrizione ON Prestazioni (Descrizione);
 
 -- Persons of a service.
 CREATE TABLE DettaglioPrestazioni (

@@ -152,16 +152,22 @@ CREATE TABLE regarchPrestazioni (
     Multipla INTEGER,                                  -- IDPrestazione of the working service
     AnnoProgressivo INTEGER                            -- the year the registration's number was drawn in
 );
+-- The archive grid and the services list group a registration's rows by these columns; each
+-- index begins with the column a list is sorted by and follows with the others, so that a page
+-- of either list, in any of its orders, is read from one index alone.
+CREATE INDEX idx_regarchPrestazioni_griglia_Numero ON regarchPrestazioni (idProgressivo, Data, DataFinePrestazione, Descrizione, Importo, DataRettifica, Multipla, idStato, idRettificato);
+CREATE INDEX idx_regarchPrestazioni_griglia_Data ON regarchPrestazioni (Data, idProgressivo, DataFinePrestazione, Descrizione, Importo, DataRettifica, Multipla, idStato, idRettificato);
+CREATE INDEX idx_regarchPrestazioni_griglia_Fine ON regarchPrestazioni (DataFinePrestazione, idProgressivo, Data, Descrizione, Importo, DataRettifica, Multipla, idStato, idRettificato);
+CREATE INDEX idx_regarchPrestazioni_griglia_Descrizione ON regarchPrestazioni (Descrizione, idProgressivo, Data, DataFinePrestazione, Importo, DataRettifica, Multipla, idStato, idRettificato);
+CREATE INDEX idx_regarchPrestazioni_griglia_Importo ON regarchPrestazioni (Importo, idProgressivo, Data, DataFinePrestazione, Descrizione, DataRettifica, Multipla, idStato, idRettificato);
+CREATE INDEX idx_regarchPrestazioni_griglia_Rettifica ON regarchPrestazioni (DataRettifica, idProgressivo, Data, DataFinePrestazione, Descrizione, Importo, Multipla, idStato, idRettificato);
 CREATE INDEX idx_regarchPrestazioni_idProgressivo ON regarchPrestazioni (idProgressivo);
 -- One registration: its number in its year, its rows in force.
 CREATE INDEX idx_regarchPrestazioni_progressivo_anno ON regarchPrestazioni (idProgressivo, AnnoProgressivo, idStato);
--- The archive grid: one registration a row, by number and date, a page read from this index alone.
-CREATE INDEX idx_regarchPrestazioni_registrazione ON regarchPrestazioni (idProgressivo, Data, DataFinePrestazione, Descrizione, Importo, DataRettifica, idStato, Multipla, idRettificato);
--- The services list: one registration a row, by date and number, a page read from this index alone.
-CREATE INDEX idx_regarchPrestazioni_data_registrazione ON regarchPrestazioni (Data, idProgressivo, DataFinePrestazione, DataRettifica, Importo, Descrizione, Multipla, idStato);
 CREATE INDEX idx_regarchPrestazioni_Multipla ON regarchPrestazioni (Multipla);
 CREATE INDEX idx_regarchPrestazioni_idCliente ON regarchPrestazioni (idCliente);
 CREATE INDEX idx_regarchPrestazioni_idSoggetto ON regarchPrestazioni (idSoggetto);
+-- The last date and the last rectification, with the row's id last.
 CREATE INDEX idx_regarchPrestazioni_Data ON regarchPrestazioni (Data);
 CREATE INDEX idx_regarchPrestazioni_DataRettifica ON regarchPrestazioni (DataRettifica);
 -- The same person may not appear twice with the same link in one version of a service.

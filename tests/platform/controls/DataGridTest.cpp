@@ -73,6 +73,44 @@ TEST_F(DataGridTest, LongListOpensAtOnceAndReachesItsEnd)
               (QList<int>{9999, 99990, 99991, 99992, 99993, 99994, 99995, 99996, 99997, 99998, 99999}));
 }
 
+// Ctrl+End on a list read by page shows its last row before the count is done, in the column
+// the operator was in; the row stays current and in view while the count goes on to the end.
+TEST_F(DataGridTest, CtrlEndShowsTheLastRowOfAListReadByPageBeforeItsCount)
+{
+    grid.resize(700, 400);
+    grid.show();
+    grid.setRows(std::make_shared<PagedRows>(connection, QStringLiteral("SELECT id, Nome FROM Righe"),
+                                             QVector<PagedRows::Term>{}, QStringLiteral("id")));
+    ASSERT_FALSE(grid.rows()->counted());
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_FALSE(grid.rows()->counted());
+    EXPECT_EQ(grid.currentIndex().column(), 1);
+    EXPECT_EQ(grid.row(), grid.model()->rowCount() - 1);
+    EXPECT_EQ(grid.column(1).value().toString(), QStringLiteral("Cliente 100000"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.rows()->counted(); }, 60000));
+    QApplication::processEvents();
+    EXPECT_EQ(grid.bookmark().toInt(), kLongRows);
+    EXPECT_EQ(grid.column(1).value().toString(), QStringLiteral("Cliente 100000"));
+    EXPECT_TRUE(grid.viewport()->rect().intersects(grid.visualRect(grid.currentIndex())));
+
+    // Ctrl+Home goes back to the first row, in the same column.
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid.bookmark().toInt(), 1);
+    EXPECT_EQ(grid.currentIndex().column(), 1);
+
+    // The scroll bar dragged to its end before the count shows the last rows too.
+    DataGrid dragged;
+    dragged.resize(700, 400);
+    dragged.show();
+    dragged.setRows(std::make_shared<PagedRows>(connection, QStringLiteral("SELECT id, Nome FROM Righe"),
+                                                QVector<PagedRows::Term>{}, QStringLiteral("id")));
+    dragged.verticalScrollBar()->setValue(dragged.verticalScrollBar()->maximum());
+    EXPECT_FALSE(dragged.rows()->counted());
+    const QModelIndex bottom = dragged.indexAt(QPoint(5, dragged.viewport()->height() - 2));
+    EXPECT_EQ(dragged.model()->data(dragged.model()->index(bottom.row(), 1)).toString(), QStringLiteral("Cliente 100000"));
+}
+
 TEST_F(DataGridTest, ColumnsShowTheirTexts)
 {
     GridColumn id = gridColumn(QStringLiteral("Codice"), QStringLiteral("ID"), -1);

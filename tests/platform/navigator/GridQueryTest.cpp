@@ -121,6 +121,12 @@ TEST(GridQuery, TheArmsOfACompoundAndTheNumberEachShows)
     EXPECT_TRUE(GridQuery::constantColumn(QStringLiteral("Select 1 as Consolidato, max(id)"), 0, &number));
     EXPECT_EQ(number, 1);
     EXPECT_FALSE(GridQuery::constantColumn(QStringLiteral("Select max(id) as Consolidato"), 0, &number));
+    // A text or a number shown in every row orders nothing; a column or an expression does.
+    const QString select = QStringLiteral("Select 0 as Consolidato, ' ' as DataR, 'it''s' AS t, -2.5 n, Data As datap, ' ' || x AS e");
+    for (const char *name : {"Consolidato", "DataR", "t", "n"})
+        EXPECT_TRUE(GridQuery::literalColumn(select, QString::fromLatin1(name))) << name;
+    for (const char *name : {"datap", "e", "missing"})
+        EXPECT_FALSE(GridQuery::literalColumn(select, QString::fromLatin1(name))) << name;
 }
 
 } // namespace

@@ -142,6 +142,15 @@ TEST_F(PagedRowsTest, AGroupingStatementIsReadByPageByItsGroupingTerms)
     EXPECT_EQ(rows.columnNames(), (QStringList{"id", "Numero", "Data", "Stato"}));
     EXPECT_EQ(read(rows), ids(QStringLiteral("SELECT max(id) FROM R GROUP BY Num, Data, Stato ORDER BY Num, Data, Stato")));
 
+    // The filter row on a grouping term pages as the grouping does; on another column it is read whole.
+    const std::shared_ptr<PagedRows> filtered = rows.filtered(QStringLiteral("[Numero] LIKE ? AND [Data] IS NOT NULL"), {KvValue(QStringLiteral("0001%"))});
+    EXPECT_TRUE(filtered->paged());
+    EXPECT_EQ(read(*filtered), ids(QStringLiteral("SELECT max(id) FROM R WHERE Num LIKE '0001%' AND Data IS NOT NULL GROUP BY Num, Data, Stato "
+                                                  "ORDER BY Num, Data, Stato")));
+    const std::shared_ptr<PagedRows> byMax = rows.filtered(QStringLiteral("[id] > ?"), {KvValue(100)});
+    EXPECT_FALSE(byMax->paged());
+    EXPECT_EQ(byMax->knownRows(), ids(QStringLiteral("SELECT max(id) FROM R GROUP BY Num, Data, Stato HAVING max(id) > 100")).size());
+
     // An order that is not the grouping's is read whole, in that order.
     ASSERT_TRUE(GridQuery::orderTerms(QStringLiteral("ORDER BY Stato DESC"), &order));
     ASSERT_TRUE(GridQuery::groupedPaging(parts, order, &grouped, &keys));
@@ -149,6 +158,15 @@ TEST_F(PagedRowsTest, AGroupingStatementIsReadByPageByItsGroupingTerms)
     EXPECT_FALSE(whole.paged());
     EXPECT_EQ(whole.knownRows(), ids(QStringLiteral("SELECT max(id) FROM R GROUP BY Num, Data, Stato")).size());
     EXPECT_EQ(whole.value(0, 3).toInt(), 1);
+
+    // An order by another grouping term pages when an index begins with it, whatever order
+    // the index gives the other terms: the page's grouping follows the index.
+    connection.Execute(QStringLiteral("CREATE INDEX R_Data ON R (Data, Stato, Num)"));
+    ASSERT_TRUE(GridQuery::orderTerms(QStringLiteral("ORDER BY Data ASC"), &order));
+    ASSERT_TRUE(GridQuery::groupedPaging(parts, order, &grouped, &keys));
+    PagedRows byDate(connection, grouped, keys, order, GridQuery::join(parts), 9, 3);
+    EXPECT_TRUE(byDate.paged());
+    EXPECT_EQ(read(byDate), ids(QStringLiteral("SELECT max(id) FROM R GROUP BY Num, Data, Stato ORDER BY Data, Stato, Num")));
 
     // HAVING, or a grouping by an expression, is not read by page.
     EXPECT_FALSE(GridQuery::groupedPaging(GridQuery::split(QStringLiteral("SELECT Num FROM R GROUP BY Num HAVING count(*) > 1")),
@@ -158,3 +176,104 @@ TEST_F(PagedRowsTest, AGroupingStatementIsReadByPageByItsGroupingTerms)
 }
 
 } // namespace
+
+namespace {
+
+// The first column of the rows known now, as shown.
+QList<qint64> shown(PagedRows &rows)
+{
+    QList<qint64> found;
+    for (int row = 0; row < rows.knownRows(); ++row)
+        found << rows.value(row, 0).toLongLong();
+    return found;
+}
+
+} // namespace
+
+// The end read before the count: the last page comes from the end at once, the rows after
+// those counted are guessed, and once counted every row stands where the whole order puts it.
+TEST_F(PagedRowsTest, TheEndIsReadAtOnceBeforeTheCount)
+{
+    const QList<qint64> expected = ids(QStringLiteral("SELECT id FROM T WHERE id <> 13 ORDER BY Nome DESC, id DESC"));
+    const QList<qint64> armByArm = ids(QStringLiteral("SELECT id FROM T WHERE id <> 13 ORDER BY id >= 30, Nome DESC, id DESC"));
+    const auto plain = [&] {
+        return std::make_shared<PagedRows>(connection, QStringLiteral("SELECT id, Nome FROM T WHERE id <> 13"),
+                                           QVector<PagedRows::Term>{{QStringLiteral("Nome"), true}}, QStringLiteral("id"), 40, 3);
+    };
+    const auto compound = [&] {
+        // The same rows in two arms, the first of fewer rows than a page.
+        std::vector<std::shared_ptr<PagedRows>> arms;
+        for (const char *arm : {"SELECT id, Nome FROM T WHERE id <> 13 AND id + 0 < 30", "SELECT id, Nome FROM T WHERE id <> 13 AND id + 0 >= 30"})
+            arms.push_back(std::make_shared<PagedRows>(connection, QString::fromLatin1(arm),
+                                                       QVector<PagedRows::Term>{{QStringLiteral("Nome"), true}}, QStringLiteral("id"), 40, 3));
+        return std::make_shared<PagedRows>(std::move(arms), connection, QStringLiteral("compound"),
+                                           QVector<PagedRows::Term>{{QStringLiteral("Nome"), true}});
+    };
+    for (const bool arms : {false, true}) {
+        const std::shared_ptr<PagedRows> rows = arms ? compound() : plain();
+        const QList<qint64> &wanted = arms ? armByArm : expected;
+        rows->countMore();
+        const int counted = rows->headRows();
+        ASSERT_FALSE(rows->counted());
+        rows->seekEnd();
+        EXPECT_FALSE(rows->counted());
+        EXPECT_EQ(rows->tailRows(), 40);
+        EXPECT_EQ(rows->headRows(), counted);
+        const int guessed = rows->knownRows();
+        ASSERT_GT(guessed, counted + 40);
+        // The last rows, in the list's order, end the rows shown.
+        for (int i = 1; i <= 40; ++i)
+            EXPECT_EQ(rows->value(guessed - i, 0).toLongLong(), wanted.at(wanted.size() - i)) << i;
+        // The rows between: read by key after those counted (a compound's, once counted).
+        if (!arms) {
+            EXPECT_EQ(rows->value(counted + 5, 0).toLongLong(), wanted.at(counted + 5));
+        }
+        rows->count();
+        EXPECT_EQ(rows->tailRows(), 0);
+        EXPECT_EQ(shown(*rows), wanted);
+    }
+}
+
+// A compound sorted by a column that does not tell its arms apart: each arm read by page in
+// that order and merged, every row once in the whole order, from the first or from the end.
+TEST_F(PagedRowsTest, ACompoundSortedAcrossItsArmsIsMergedPageByPage)
+{
+    const QString plain = QStringLiteral("SELECT id, Nome AS Testo, 0 AS Arm FROM T WHERE id % 4 <> 0");
+    const QString grouped = QStringLiteral("SELECT max(R.id) AS id, R.Num AS Testo, 1 AS Arm FROM R GROUP BY R.Num, R.Data, R.Stato");
+    for (const bool descending : {false, true}) {
+        const QVector<PagedRows::Term> order{{QStringLiteral("Testo"), descending}};
+        const auto merged = [&] {
+            GridQuery::Parts parts = GridQuery::split(grouped);
+            PagedRows::Grouped split;
+            QVector<PagedRows::Term> keys;
+            EXPECT_TRUE(GridQuery::groupedPaging(parts, order, &split, &keys));
+            std::vector<std::shared_ptr<PagedRows>> arms{
+                std::make_shared<PagedRows>(connection, QStringLiteral("SELECT id, Nome AS Testo, 0 AS Arm FROM T WHERE id % 4 <> 0"),
+                                            order, QStringLiteral("id"), 50, 3),
+                std::make_shared<PagedRows>(connection, split, keys, order, grouped, 50, 3)};
+            EXPECT_TRUE(arms.front()->paged() && arms.back()->paged());
+            return std::make_shared<PagedRows>(PagedRows::Merge(), std::move(arms), connection, plain + QStringLiteral(" UNION ALL ") + grouped,
+                                               order);
+        };
+        const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+        const QList<qint64> expected =
+            ids(QStringLiteral("SELECT id FROM (SELECT id, Nome AS Testo, 0 AS Arm, Nome AS k1, NULL AS k2, NULL AS k3, id AS k4 FROM T "
+                               "WHERE id % 4 <> 0 UNION ALL SELECT max(id), Num, 1, Num, Data, Stato, NULL FROM R GROUP BY Num, Data, Stato) "
+                               "ORDER BY Testo COLLATE NOCASE%1, Arm%1, k1 COLLATE NOCASE%1, k2%1, k3%1, k4%1")
+                    .arg(direction));
+        const std::shared_ptr<PagedRows> rows = merged();
+        EXPECT_TRUE(rows->paged());
+        EXPECT_EQ(read(*rows), expected) << descending;
+        EXPECT_LE(rows->keptPages(), 3 + 2 * 1) << descending;
+        QList<qint64> walked;
+        rows->walk({QStringLiteral("id")}, [&](const QVector<KvValue> &row) {
+            walked << row.at(0).toLongLong();
+            return true;
+        });
+        EXPECT_EQ(walked, expected) << descending;
+        // Its end before its count.
+        const std::shared_ptr<PagedRows> fresh = merged();
+        fresh->seekEnd();
+        EXPECT_EQ(fresh->value(fresh->knownRows() - 1, 0).toLongLong(), expected.last()) << descending;
+    }
+}
