@@ -33,10 +33,11 @@ QString stato()
                                  QStringLiteral("P.ModificatoUtente * sgn(P.Frazione) "));
 }
 
-// A small service with at least one person (a person of an unknown link is none).
+// A small service with at least one person (a person of an unknown link is none). The amount
+// is no way into the rows ("+"): an index on it would leave the list's order to be sorted whole.
 QString piccola()
 {
-    return QStringLiteral("P.ImportoEuro > 0 AND P.ImportoEuro < %1").arg(ModuloMain::SogliaFrazionate);
+    return QStringLiteral("+P.ImportoEuro > 0 AND +P.ImportoEuro < %1").arg(ModuloMain::SogliaFrazionate);
 }
 
 QString conPersona()

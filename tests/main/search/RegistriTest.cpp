@@ -282,8 +282,9 @@ TEST_F(Registri, EveryRegistrationsFractionsAreToldWithinItsYear)
                                     " WHERE Descrizione = 'GRUPPO B' ORDER BY idFrazione)")),
               QStringLiteral("3,4,5"))
         << "the run's second group continues the fraction count";
-    ASSERT_EQ(scalar(QStringLiteral("SELECT group_concat(DISTINCT idProgressivo || '/' || AnnoProgressivo) FROM regarchPrestazioni"
-                                    " WHERE Descrizione IN ('GRUPPO B', 'GRUPPO D', 'RATEO', 'SINGOLO G')")),
+    ASSERT_EQ(scalar(QStringLiteral("SELECT group_concat(numero) FROM (SELECT DISTINCT idProgressivo || '/' || AnnoProgressivo AS numero"
+                                    " FROM regarchPrestazioni WHERE Descrizione IN ('GRUPPO B', 'GRUPPO D', 'RATEO', 'SINGOLO G')"
+                                    " ORDER BY AnnoProgressivo, idProgressivo)")),
               QStringLiteral("000005/2024,000002/2025,000005/2025,000002/2026"));
 
     // What each description prints after it: its fraction line, or nothing.
