@@ -14,6 +14,7 @@
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sqlite3.h>
 
 inline DatabaseManager &databases()
@@ -34,6 +35,27 @@ inline bool openFirm(const QString &folder)
     databases().setDictionaryPath(dictionaryFile());
     return databases().OpenMain({QStringLiteral("Kestrova"), 1, QString(), QDir(folder).filePath(QStringLiteral("001.mdb"))})
            && databases().OpenRegarch({QStringLiteral("Regarch"), 1, QString(), QDir(folder).filePath(QStringLiteral("Regarch001.mdb"))});
+}
+
+// A firm made as the firm's creation makes it (tables, then the views of the database named,
+// "Kestrova" or "Regarch"), filled by the benchmark and opened with its temporary database.
+inline bool openFilledFirm(const QString &folder, const QString &viewsOf, const std::function<void()> &fill)
+{
+    DatabaseCreator creator;
+    creator.setDictionaryPath(dictionaryFile());
+    const QString file = viewsOf == QLatin1String("Regarch") ? QStringLiteral("Regarch001") : QStringLiteral("001");
+    int tables = 0, columns = 0, views = 0;
+    if (!createFirm(folder)
+        || !creator.AlignDatabase({file, 1, QString(), QDir(folder).filePath(file + QStringLiteral(".mdb"))}, viewsOf, tables, columns, views)) {
+        std::fprintf(stderr, "the firm's databases could not be made\n");
+        return false;
+    }
+    fill();
+    if (!openFirm(folder) || !databases().OpenTemp()) {
+        std::fprintf(stderr, "the firm's databases could not be opened\n");
+        return false;
+    }
+    return true;
 }
 
 inline void exec(sqlite3 *db, const char *sql)

@@ -179,21 +179,8 @@ int main(int argc, char **argv)
     };
     for (const int size : sizes) {
         QTemporaryDir folder;
-        // Made as the firm's creation makes it: tables, then the views.
-        DatabaseCreator creator;
-        creator.setDictionaryPath(dictionaryFile());
-        int tables = 0, columns = 0, views = 0;
-        if (!createFirm(folder.path())
-            || !creator.AlignDatabase({QStringLiteral("001"), 1, QString(), QDir(folder.path()).filePath(QStringLiteral("001.mdb"))},
-                                      QStringLiteral("Kestrova"), tables, columns, views)) {
-            std::fprintf(stderr, "the firm's databases could not be made\n");
+        if (!openFilledFirm(folder.path(), QStringLiteral("Kestrova"), [&] { fill(folder.path(), size); }))
             return 1;
-        }
-        fill(folder.path(), size);
-        if (!openFirm(folder.path()) || !databases().OpenTemp()) {
-            std::fprintf(stderr, "the firm's databases could not be opened\n");
-            return 1;
-        }
         NavigatorDesk desk;
         desk.window.resize(1400, 900);
         for (const List &list : lists) {

@@ -220,21 +220,8 @@ int main(int argc, char **argv)
          "Prestazione = 'SCRITTORE'"},
     };
     QTemporaryDir folder;
-    // Made as the firm's creation makes them: tables, then the views.
-    DatabaseCreator creator;
-    creator.setDictionaryPath(dictionaryFile());
-    int tables = 0, columns = 0, views = 0;
-    if (!createFirm(folder.path())
-        || !creator.AlignDatabase({QStringLiteral("Regarch001"), 1, QString(), QDir(folder.path()).filePath(QStringLiteral("Regarch001.mdb"))},
-                                  QStringLiteral("Regarch"), tables, columns, views)) {
-        std::fprintf(stderr, "the firm's databases could not be made\n");
+    if (!openFilledFirm(folder.path(), QStringLiteral("Regarch"), [&] { fill(folder.path(), size); }))
         return 1;
-    }
-    fill(folder.path(), size);
-    if (!openFirm(folder.path()) || !databases().OpenTemp()) {
-        std::fprintf(stderr, "the firm's databases could not be opened\n");
-        return 1;
-    }
     NavigatorDesk desk;
     desk.window.resize(1400, 900);
     for (const Grid &grid : grids) {
