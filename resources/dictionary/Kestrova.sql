@@ -212,9 +212,10 @@ CREATE INDEX idx_Soggetto_TipoSoggetto ON Soggetto (TipoSoggetto);
 CREATE INDEX idx_Soggetto_codiceomnigest ON Soggetto (codiceomnigest);
 CREATE INDEX idx_Soggetto_IDRappresentanteLegale ON Soggetto (IDRappresentanteLegale);
 CREATE INDEX idx_Soggetto_PartitaIva ON Soggetto (PartitaIva);
--- Names: the same-company check, the look-ups of persons or companies by name and the client
--- list sorted by name, a page read by name and code.
+-- Names: the client list sorted by name, a page read by name and code.
 CREATE INDEX idx_Soggetto_Nome ON Soggetto (Denominazione);
+-- The same-company check and the look-ups of persons or companies by name and kind.
+CREATE INDEX idx_Soggetto_Denominazione ON Soggetto (Denominazione, TipoSoggetto);
 -- The client list's other orders, each with its code last; the computed columns as the list shows them.
 CREATE INDEX idx_Soggetto_DataIdentificazione ON Soggetto (DataIdentificazione);
 CREATE INDEX idx_Soggetto_PoliticamenteEsposta ON Soggetto (PoliticamenteEsposta);
