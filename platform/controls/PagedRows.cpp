@@ -704,10 +704,11 @@ QString PagedRows::after(const QVector<KvValue> &boundary, QList<KvValue> *value
     }
     if (ascending && noNull) {
         // A row value an index can seek; NULLs sort first, so none comes after these values. The
-        // first term alone as well: an index of a computed column is sought by it only.
-        values->append(boundary.first());
+        // first term alone as well: an index of a computed column is sought by it only. The row
+        // value comes first, or the planner seeks by the first term alone where it could seek by all.
         values->append(QList<KvValue>(boundary.cbegin(), boundary.cend()));
-        return QStringLiteral("%1 >= ? AND (%2) > (%3)").arg(columns.first(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        values->append(boundary.first());
+        return QStringLiteral("(%2) > (%3) AND %1 >= ?").arg(columns.first(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     }
     // Term by term, NULLs sorting first in ascending and last in descending order; an
     // ascending first term gives the index where to begin.
