@@ -5,6 +5,7 @@
 // rows. Prints every figure against its target.
 
 #include "benchmarks/BareFirm.h"
+#include "benchmarks/OtherWorkstation.h"
 #include "benchmarks/BenchmarkSize.h"
 #include "main/archive/Regarch_C.h"
 #include "main/archive/Regarch_F.h"
@@ -41,27 +42,6 @@ struct List
     double firstPageTarget;      // ms at the largest size; 0: none stated
 };
 
-// Resident memory of the process, and its peak since the last reset, in MB.
-double statusMb(const char *field)
-{
-    const QList<QByteArray> lines = [] {
-        QFile status(QStringLiteral("/proc/self/status"));
-        status.open(QIODevice::ReadOnly);
-        return status.readAll().split('\n');
-    }();
-    for (const QByteArray &line : lines)
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 void fill(const QString &folder, int rows)
 {
     sqlite3 *db = openBare(folder);
@@ -95,32 +75,11 @@ Figures measure(NavigatorDesk &desk, const List &list, const QString &folder, in
     Figures figures;
     const double before = statusMb("VmRSS:");
     // Another workstation writes and commits again and again while the grid opens and counts.
-    std::atomic<bool> opening{true};
-    std::atomic<double> longest{0};
-    std::thread writer([&] {
-        sqlite3 *db = openBare(folder);
-        sqlite3_busy_timeout(db, 30000);
-        // What is timed is the wait for the files, not the disk's.
-        exec(db, "PRAGMA main.synchronous=OFF");
-        exec(db, "PRAGMA regarch.synchronous=OFF");
-        for (int number = 1; opening; ++number) {
-            QElapsedTimer timer;
-            timer.start();
-            exec(db, "BEGIN IMMEDIATE");
-            exec(db, QByteArray(list.writer).replace("?", QByteArray::number(number)).constData());
-            exec(db, "COMMIT");
-            longest = std::max(longest.load(), timer.nsecsElapsed() / 1e6);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        exec(db, QByteArray("DELETE FROM ") + (QByteArray(list.writer).contains("regarch.") ? "regarch.regarchPrestazioni" : "Soggetto")
-                     + " WHERE " + (QByteArray(list.writer).contains("regarch.") ? "Descrizione" : "Denominazione") + " = 'SCRITTORE'");
-        sqlite3_close(db);
-    });
+    Writer writer(folder, list.writer);
     desk.navigator.openGrid(QString::fromLatin1(list.key));
     auto *form = dynamic_cast<IFormGridable *>(desk.navigator.activeForm());
     if (!form) {
-        opening = false;
-        writer.join();
+        writer.stop();
         std::fprintf(stderr, "%s did not open\n", list.title);
         std::exit(1);
     }
@@ -131,9 +90,7 @@ Figures measure(NavigatorDesk &desk, const List &list, const QString &folder, in
     while (grid->model()->canFetchMore(QModelIndex()) && settle.elapsed() < 120000)
         QApplication::processEvents();
     QApplication::processEvents();
-    opening = false;
-    writer.join();
-    figures.commitMs = longest;
+    figures.commitMs = writer.stop();
     figures.rows = form->baseGrid()->recordCount();
     figures.openMb = std::max(0.0, statusMb("VmRSS:") - before);
 

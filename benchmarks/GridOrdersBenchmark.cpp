@@ -6,6 +6,7 @@
 // Prints every figure against its target.
 
 #include "benchmarks/BareFirm.h"
+#include "benchmarks/OtherWorkstation.h"
 #include "benchmarks/BenchmarkSize.h"
 #include "main/archive/Regarch_C.h"
 #include "main/archive/Regarch_F.h"
@@ -36,23 +37,6 @@
 
 namespace {
 
-double statusMb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // Ten years of registrations, numbered from 1 in each; clients of many names; a few working services.
 void fill(const QString &folder, int rows)
 {
@@ -82,48 +66,6 @@ void fill(const QString &folder, int rows)
     exec(db, "COMMIT");
     sqlite3_close(db);
 }
-
-// Another workstation committing one row every 5 ms while it runs; the longest commit it waited.
-class Writer
-{
-public:
-    Writer(const QString &folder, const char *row) : m_thread([this, folder, row] {
-        sqlite3 *db = openBare(folder);
-        sqlite3_busy_timeout(db, 30000);
-        exec(db, "PRAGMA main.synchronous=OFF");
-        exec(db, "PRAGMA regarch.synchronous=OFF");
-        for (int number = 1; m_running; ++number) {
-            QElapsedTimer timer;
-            timer.start();
-            exec(db, "BEGIN IMMEDIATE");
-            exec(db, QByteArray(row).replace("?", QByteArray::number(number)).constData());
-            exec(db, "COMMIT");
-            m_longest = std::max(m_longest.load(), timer.nsecsElapsed() / 1e6);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        exec(db, "DELETE FROM regarch.regarchPrestazioni WHERE Descrizione = 'SCRITTORE'");
-        exec(db, "DELETE FROM Soggetto WHERE Denominazione = 'SCRITTORE'");
-        sqlite3_close(db);
-    })
-    {
-        // The writer is under way before what is measured begins.
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        m_longest = 0;
-    }
-    ~Writer() { stop(); }
-    double stop()
-    {
-        m_running = false;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_longest;
-    }
-
-private:
-    std::atomic<bool> m_running{true};
-    std::atomic<double> m_longest{0};
-    std::thread m_thread;
-};
 
 struct List
 {

@@ -6,6 +6,7 @@
 // Prints every figure against its target.
 
 #include "benchmarks/BareFirm.h"
+#include "benchmarks/OtherWorkstation.h"
 #include "benchmarks/BenchmarkSize.h"
 #include "main/archive/ConsolidaGrid_F.h"
 #include "main/archive/Consolida_c.h"
@@ -57,16 +58,6 @@ struct Grid
     const char *mark;     // the condition that finds its rows
 };
 
-double statusMb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 // Registrations of one person each, numbered again every year, two fifths cancelled or
 // superseded; working services half due for the archive and half small, every tenth in a
 // split group and every tenth of two persons, for 50,000 clients; reports and
@@ -114,31 +105,11 @@ Figures measure(NavigatorDesk &desk, const Grid &list, const QString &folder, in
 {
     Figures figures;
     const double before = statusMb("VmRSS:");
-    std::atomic<bool> working{true};
-    std::atomic<double> longest{0};
-    std::thread writer([&] {
-        sqlite3 *db = openBare(folder);
-        sqlite3_busy_timeout(db, 60000);
-        // What is timed is the wait for the files, not the disk's.
-        exec(db, "PRAGMA main.synchronous=OFF");
-        exec(db, "PRAGMA regarch.synchronous=OFF");
-        for (int number = 1; working; ++number) {
-            QElapsedTimer timer;
-            timer.start();
-            exec(db, "BEGIN IMMEDIATE");
-            exec(db, QByteArray(list.insert).replace("?", QByteArray::number(number)).constData());
-            exec(db, "COMMIT");
-            longest = std::max(longest.load(), timer.nsecsElapsed() / 1e6);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        exec(db, (QByteArray("DELETE FROM ") + list.table + " WHERE " + list.mark).constData());
-        sqlite3_close(db);
-    });
+    Writer writer(folder, list.insert, QByteArray("DELETE FROM ") + list.table + " WHERE " + list.mark);
     desk.navigator.openGrid(QString::fromLatin1(list.key));
     auto *form = dynamic_cast<IFormGridable *>(desk.navigator.activeForm());
     if (!form) {
-        working = false;
-        writer.join();
+        writer.stop();
         std::fprintf(stderr, "%s did not open\n", list.title);
         std::exit(1);
     }
@@ -157,9 +128,7 @@ Figures measure(NavigatorDesk &desk, const Grid &list, const QString &folder, in
         figures.selectMs = timer.nsecsElapsed() / 1e6;
         ticks->DeselezionaTutto();
     }
-    working = false;
-    writer.join();
-    figures.commitMs = longest;
+    figures.commitMs = writer.stop();
     figures.rows = form->baseGrid()->recordCount();
     figures.paged = grid->rows() && grid->rows()->paged();
     figures.statement = form->baseGrid()->statement();
