@@ -31,9 +31,9 @@ QString quoted(const QString &column)
 } // namespace
 
 PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order, const QString &unique,
-                     int pageRows, int keptPages, const QList<KvValue> &values, bool inBlocks)
+                     int pageRows, int keptPages, const QList<KvValue> &values, bool inBlocks, const Filter &filter)
     : m_connection(connection), m_statement(statement), m_values(values), m_order(std::move(order)), m_unique(unique),
-      m_pageRows(std::max(1, pageRows)), m_inBlocks(inBlocks), m_keptPages(std::max(2, keptPages))
+      m_pageRows(std::max(1, pageRows)), m_inBlocks(inBlocks), m_keptPages(std::max(2, keptPages)), m_filter(filter)
 {
     m_given = m_order;
     const bool listed = std::any_of(m_order.cbegin(), m_order.cend(), [&](const Term &term) {
@@ -46,9 +46,9 @@ PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, 
 }
 
 PagedRows::PagedRows(const AdoConnection &connection, const Grouped &grouped, const QVector<Term> &keys, const QVector<Term> &order,
-                     const QString &statement, int pageRows, int keptPages, const QList<KvValue> &values)
+                     const QString &statement, int pageRows, int keptPages, const QList<KvValue> &values, const Filter &filter)
     : m_connection(connection), m_statement(statement), m_values(values), m_grouped(true), m_parts(grouped), m_order(keys), m_given(order),
-      m_pageRows(std::max(1, pageRows)), m_keptPages(std::max(2, keptPages))
+      m_pageRows(std::max(1, pageRows)), m_keptPages(std::max(2, keptPages)), m_filter(filter)
 {
     choosePaging();
 }
@@ -257,13 +257,47 @@ void PagedRows::choosePaging()
 
 std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const QList<KvValue> &values) const
 {
+    return filtered(condition, values, true);
+}
+
+QString PagedRows::firstStep(const QString &sql, const QList<KvValue> &values) const
+{
+    const std::shared_ptr<Recordset> plan = runPlain(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values);
+    QString first;
+    bool sorts = false;
+    for (int row = 0; row < plan->fetchedCount(); ++row) {
+        const QString step = plan->valueAt(row, plan->columnCount() - 1).toString();
+        sorts = sorts || (step.contains(QLatin1String("TEMP B-TREE")) && !step.contains(QLatin1String("RIGHT PART OF ORDER BY")));
+        if (first.isEmpty() && (step.startsWith(QLatin1String("SCAN ")) || step.startsWith(QLatin1String("SEARCH "))))
+            first = step;
+    }
+    return sorts ? QStringLiteral("SORT ") + first : first;
+}
+
+std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const QList<KvValue> &values, bool inWindows) const
+{
     const QString statement = QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(m_statement, condition);
     const QList<KvValue> all = m_values + values;
+    if (sieving()) {
+        // Both conditions on the same whole list.
+        const Filter both{QStringLiteral("(%1) AND (%2)").arg(m_filter.condition, condition), m_filter.values + values};
+        if (m_grouped)
+            return std::make_shared<PagedRows>(m_connection, m_parts, m_order, m_given, m_statement, m_pageRows, m_keptPages, m_values, both);
+        return std::make_shared<PagedRows>(m_connection, m_statement, m_order, m_unique, m_pageRows, m_keptPages, m_values, m_inBlocks, both);
+    }
+    // A condition that leaves the list's own way into its rows as it is (no index seeks the
+    // rows it keeps) would read every row in the statement of a page that finds few: it is
+    // tested a window of the whole list at a time instead.
+    const bool windows = inWindows && m_pageRows > 0 && m_arms.empty();
+    QList<KvValue> none;
+    const QString whole = windows ? firstStep(pageSql({}, 1, &none), m_values) : QString();
+    // The filtered page goes into the rows as the whole list does, or reads and sorts them all.
+    const auto unsought = [&](const QString &step) { return step == whole || step.startsWith(QLatin1String("SORT SCAN ")); };
     if (!m_arms.empty()) {
-        // Each arm filtered, read by page as it is.
+        // Each arm filtered, read by page as it is; the arms of a merged page by one statement each.
         std::vector<std::shared_ptr<PagedRows>> arms;
         for (const auto &arm : m_arms)
-            arms.push_back(arm->filtered(condition, values));
+            arms.push_back(arm->filtered(condition, values, inWindows && !m_merged));
         const bool allPaged = std::all_of(arms.cbegin(), arms.cend(), [](const auto &arm) { return arm->paged(); });
         if (m_merged && allPaged)
             return std::make_shared<PagedRows>(Merge(), std::move(arms), m_connection, statement, m_order);
@@ -291,12 +325,23 @@ std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const Q
             Grouped parts = m_parts;
             parts.condition = parts.condition.trimmed().isEmpty() ? before
                                                                   : QStringLiteral("(%1) AND (%2)").arg(parts.condition, before);
-            return std::make_shared<PagedRows>(m_connection, parts, m_order, m_given, statement, m_pageRows, m_keptPages, all);
+            if (!windows || !unsought(firstStep(groupedRows(parts, {}, 1), all)))
+                return std::make_shared<PagedRows>(m_connection, parts, m_order, m_given, statement, m_pageRows, m_keptPages, all);
         }
+        // A condition on what the grouping gives is tested on the grouped rows of each window.
+        if (windows)
+            return std::make_shared<PagedRows>(m_connection, m_parts, m_order, m_given, m_statement, m_pageRows, m_keptPages, m_values,
+                                               Filter{condition, values});
     }
-    // A grouping filtered by a column it does not group by is read whole, in its own order.
+    // A grouping filtered by a column it does not group by, outside a window, is read whole in its own order.
     if (!paged() || m_grouped)
         return std::make_shared<PagedRows>(m_connection, statement, m_grouped ? m_given : m_order, all);
+    if (windows) {
+        const QString page = QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT 1").arg(statement, orderClause(false));
+        if (unsought(firstStep(page, all)))
+            return std::make_shared<PagedRows>(m_connection, m_statement, m_order, m_unique, m_pageRows, m_keptPages, m_values, m_inBlocks,
+                                               Filter{condition, values});
+    }
     return std::make_shared<PagedRows>(m_connection, statement, m_order, m_unique, m_pageRows, m_keptPages, all, m_inBlocks);
 }
 
@@ -305,7 +350,10 @@ void PagedRows::openWhole()
     m_pageRows = 0;
     const QString order = m_order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderClause(false);
     Page whole;
-    whole.rows = run(m_statement + order, {});
+    if (sieving())
+        whole.rows = run(QStringLiteral("SELECT * FROM (%1) WHERE %2%3").arg(m_statement, m_filter.condition, order), m_filter.values);
+    else
+        whole.rows = run(m_statement + order, {});
     m_pages.insert(0, whole);
     m_names.clear();
     for (int i = 0; i < whole.rows->columnCount(); ++i)
@@ -317,12 +365,18 @@ void PagedRows::openWhole()
 void PagedRows::readFirst()
 {
     Page first;
-    QList<KvValue> values;
-    first.rows = run(pageSql({}, m_pageRows, &values), values);
+    std::shared_ptr<Recordset> read;
+    if (sieving()) {
+        first = sieved({}, m_pageRows, &read);
+    } else {
+        QList<KvValue> values;
+        first.rows = read = run(pageSql({}, m_pageRows, &values), values);
+    }
     first.used = ++m_use;
-    const int columns = first.rows->columnCount() - (m_grouped ? m_order.size() : 0);
+    // A window's rows end with whether they meet the filter and their place in the window.
+    const int columns = read->columnCount() - (m_grouped ? m_order.size() : 0) - (sieving() ? 2 : 0);
     for (int i = 0; i < columns; ++i)
-        m_names << first.rows->fields().item(i).name();
+        m_names << read->fields().item(i).name();
     for (int term = 0; term < m_order.size(); ++term) {
         const int column = m_grouped ? columns + term : columnIndex(m_order.at(term).column);
         if (column < 0)
@@ -332,11 +386,11 @@ void PagedRows::readFirst()
     }
     m_pages.insert(0, first);
     m_boundaries.insert(0, {});
-    m_known = first.rows->fetchedCount();
+    m_known = first.size();
     // A first page not full is the whole list.
     m_counted = m_known < m_pageRows;
     if (m_known > 0)
-        m_boundaries.insert(1, keyValues(*first.rows, m_known - 1));
+        m_boundaries.insert(1, keyValues(first, m_known - 1));
 }
 
 void PagedRows::count()
@@ -384,6 +438,24 @@ void PagedRows::countMore()
         }
         if (m_counted)
             m_tail.reset();
+        return;
+    }
+    if (sieving()) {
+        // A window a statement: the keys of the rows kept, each page's first found among them.
+        const bool more = sieveWindow(m_countBoundary, true, -1, m_windowRows, [&](Recordset &rows, int row) {
+            if (++m_countedRows % m_pageRows != 0)
+                return;
+            QVector<KvValue> here(m_order.size());
+            for (int c = 0; c < here.size(); ++c)
+                here[c] = rows.valueAt(row, c);
+            m_boundaries.insert(m_countedRows / m_pageRows, here);
+        });
+        m_known = std::max(m_known, m_countedRows);
+        if (!more) {
+            m_known = m_countedRows;
+            m_counted = true;
+            m_tail.reset();
+        }
         return;
     }
     // By key, a chunk a statement, so that another workstation's commit waits at most for one
@@ -497,8 +569,9 @@ std::shared_ptr<PagedRows> PagedRows::reversed() const
     }
     if (m_grouped)
         return std::make_shared<PagedRows>(m_connection, m_parts, turned(m_order), turned(m_given), m_statement, m_pageRows,
-                                           m_keptPages);
-    return std::make_shared<PagedRows>(m_connection, m_statement, turned(m_order), m_unique, m_pageRows, m_keptPages, m_values);
+                                           m_keptPages, m_values, m_filter);
+    return std::make_shared<PagedRows>(m_connection, m_statement, turned(m_order), m_unique, m_pageRows, m_keptPages, m_values, m_inBlocks,
+                                       m_filter);
 }
 
 void PagedRows::seekEnd()
@@ -543,17 +616,17 @@ KvValue PagedRows::ahead(int row, int column)
         Recordset &rows = *m_pages[0].rows;
         return row < rows.fetchedCount() ? rows.valueAt(row, column) : KvValue();
     }
-    Recordset &rows = page(row / m_pageRows);
+    const Page &rows = page(row / m_pageRows);
     const int inPage = row % m_pageRows;
-    return inPage < rows.fetchedCount() ? rows.valueAt(inPage, column) : KvValue();
+    return inPage < rows.size() ? rows.at(inPage, column) : KvValue();
 }
 
-Recordset &PagedRows::page(int number)
+PagedRows::Page &PagedRows::page(int number)
 {
     auto found = m_pages.find(number);
     if (found != m_pages.end()) {
         found->used = ++m_use;
-        return *found->rows;
+        return *found;
     }
     Page read;
     QList<KvValue> values;
@@ -561,17 +634,19 @@ Recordset &PagedRows::page(int number)
     const QVector<KvValue> boundary = known ? m_boundaries.value(number) : QVector<KvValue>();
     // A list shorter than it was counted (rows deleted meanwhile) gives an empty page.
     const int limit = known ? m_pageRows : 0;
-    read.rows = run(m_merged ? mergedSql(boundary, limit, &values) : pageSql(boundary, limit, &values), values);
+    if (sieving())
+        read = sieved(boundary, limit);
+    else
+        read.rows = run(m_merged ? mergedSql(boundary, limit, &values) : pageSql(boundary, limit, &values), values);
     read.used = ++m_use;
-    if (read.rows->fetchedCount() > 0)
-        m_boundaries.insert(number + 1, m_merged ? mergedAfter(boundary, *read.rows, read.rows->fetchedCount())
-                                                 : keyValues(*read.rows, read.rows->fetchedCount() - 1));
+    if (read.size() > 0)
+        m_boundaries.insert(number + 1, m_merged ? mergedAfter(boundary, *read.rows, read.size()) : keyValues(read, read.size() - 1));
     if (m_pages.size() >= m_keptPages) {
         auto oldest = std::min_element(m_pages.begin(), m_pages.end(),
                                        [](const Page &a, const Page &b) { return a.used < b.used; });
         m_pages.erase(oldest);
     }
-    return *m_pages.insert(number, read)->rows;
+    return *m_pages.insert(number, read);
 }
 
 bool PagedRows::findBoundary(int number)
@@ -606,11 +681,32 @@ bool PagedRows::findBoundary(int number)
         if (got < chunk)
             break;
     }
+    while (sieving() && rowsLeft > 0) {
+        // The rows kept of each window counted, until the page wanted begins.
+        bool reached = false;
+        const bool more = sieveWindow(boundary, true, -1, m_windowRows, [&](Recordset &rows, int row) {
+            if (reached || ++inPage < m_pageRows)
+                return;
+            inPage = 0;
+            QVector<KvValue> here(m_order.size());
+            for (int c = 0; c < here.size(); ++c)
+                here[c] = rows.valueAt(row, c);
+            m_boundaries.insert(++pageOf, here);
+            reached = pageOf == number;
+        });
+        if (reached || !more)
+            return m_boundaries.contains(number);
+    }
     while (!m_merged && rowsLeft > 0) {
         QList<KvValue> values;
-        const int chunk = std::min(rowsLeft, kWalkRows);
+        // As many keys a statement as it reads in the time a statement may hold the files.
+        const int chunk = std::min(rowsLeft, m_windowRows);
+        QElapsedTimer took;
+        took.start();
         const std::shared_ptr<Recordset> keys = run(columnsSql({}, boundary, chunk, &values), values);
         const int got = keys->fetchedCount();
+        if (got == chunk)
+            m_windowRows = static_cast<int>(std::clamp(kWalkNanoseconds * chunk / std::max<double>(took.nsecsElapsed(), 1), 256.0, 65536.0));
         if (got == 0)
             return false;
         for (int row = 0; row < got; ++row) {
@@ -658,19 +754,103 @@ QString PagedRows::rowsWhere(const QString &seek, int limit) const
             .arg(m_statement, seek.isEmpty() ? QString() : QStringLiteral(" WHERE ") + seek, orderClause(false))
             .arg(limit);
     }
+    return groupedRows(m_parts, seek, limit);
+}
+
+QString PagedRows::groupedRows(const Grouped &parts, const QString &seek, int limit) const
+{
     QStringList keys;
     for (int term = 0; term < m_order.size(); ++term)
         keys << keyOf(term) + QStringLiteral(" AS ") + keyName(term);
     QStringList conditions;
-    if (!m_parts.condition.trimmed().isEmpty())
-        conditions << QLatin1Char('(') + m_parts.condition + QLatin1Char(')');
+    if (!parts.condition.trimmed().isEmpty())
+        conditions << QLatin1Char('(') + parts.condition + QLatin1Char(')');
     if (!seek.isEmpty())
         conditions << seek;
     return QStringLiteral("%1, %2 %3%4 %5 ORDER BY %6 LIMIT %7")
-        .arg(m_parts.select, keys.join(QStringLiteral(", ")), m_parts.tables,
+        .arg(parts.select, keys.join(QStringLiteral(", ")), parts.tables,
              conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
-             m_parts.groupBy, orderClause(false))
+             parts.groupBy, orderClause(false))
         .arg(limit);
+}
+
+bool PagedRows::sieveWindow(QVector<KvValue> &boundary, bool keysOnly, int limit, int window,
+                            const std::function<void(Recordset &, int)> &visit, std::shared_ptr<Recordset> *rows)
+{
+    QList<KvValue> seek;
+    const QString whole = pageSql(boundary, window, &seek);
+    QStringList keys;
+    for (int term = 0; term < m_order.size(); ++term)
+        keys << keyName(term);
+    // The filter's values come first, as its condition does in the statement's text.
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM (SELECT *, CASE WHEN %2 THEN 1 ELSE 0 END AS [kv_hit], row_number() OVER (ORDER BY %3) AS [kv_n] "
+                       "FROM (%4)) WHERE [kv_hit] = 1 OR [kv_n] = %5 ORDER BY [kv_n]%6")
+            .arg(keysOnly ? keys.join(QLatin1Char(',')) + QStringLiteral(",[kv_hit],[kv_n]") : QStringLiteral("*"), m_filter.condition,
+                 orderClause(true), whole)
+            .arg(window)
+            .arg(limit >= 0 ? QStringLiteral(" LIMIT %1").arg(limit + 1) : QString());
+    QElapsedTimer took;
+    took.start();
+    const std::shared_ptr<Recordset> found = runPlain(sql, m_filter.values + m_values + seek);
+    const double nanoseconds = static_cast<double>(took.nsecsElapsed());
+    if (rows)
+        *rows = found;
+    const int hit = found->columnCount() - 2;
+    QVector<int> keyColumns;
+    for (int term = 0; term < m_order.size(); ++term) {
+        int column = term;
+        if (!keysOnly)
+            for (int c = 0; c < hit; ++c)
+                if (found->fields().item(c).name().compare(QString(keyName(term)).remove(QLatin1Char('[')).remove(QLatin1Char(']')),
+                                                           Qt::CaseInsensitive) == 0)
+                    column = c;
+        keyColumns << column;
+    }
+    bool full = false;
+    int taken = 0;
+    for (int row = 0; row < found->fetchedCount(); ++row) {
+        if (found->valueAt(row, hit).toInt() == 1 && (limit < 0 || taken < limit)) {
+            visit(*found, row);
+            ++taken;
+        }
+        if (found->valueAt(row, hit + 1).toInt() == window) {
+            full = true;
+            boundary.resize(m_order.size());
+            for (int c = 0; c < m_order.size(); ++c)
+                boundary[c] = found->valueAt(row, keyColumns.at(c));
+        }
+    }
+    // The next windows as long as a statement may hold the files, by what a row cost in this one.
+    if (full)
+        m_windowRows = static_cast<int>(std::clamp(kWalkNanoseconds * window / std::max(nanoseconds, 1.0), 256.0, 65536.0));
+    return full;
+}
+
+PagedRows::Page PagedRows::sieved(const QVector<KvValue> &from, int limit, std::shared_ptr<Recordset> *rows)
+{
+    Page page;
+    QVector<KvValue> boundary = from;
+    std::shared_ptr<Recordset> first;
+    bool more = true;
+    // A few times the rows wanted at first, so that a filter that keeps most rows reads little
+    // more than its page; the windows grow while they find fewer.
+    int window = std::clamp(4 * limit, 256, m_windowRows);
+    while (more && (page.sieved.size() < limit || !first)) {
+        more = sieveWindow(
+            boundary, false, limit - static_cast<int>(page.sieved.size()), window,
+            [&](Recordset &found, int row) {
+                QVector<KvValue> values(found.columnCount() - 2);
+                for (int c = 0; c < values.size(); ++c)
+                    values[c] = found.valueAt(row, c);
+                page.sieved << values;
+            },
+            first ? nullptr : &first);
+        window = std::min(window * 2, std::max(m_windowRows, window));
+    }
+    if (rows)
+        *rows = first;
+    return page;
 }
 
 QString PagedRows::columnsSql(const QStringList &columns, const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const
@@ -757,11 +937,11 @@ QString PagedRows::orderClause(bool byName) const
     return terms.join(QStringLiteral(", "));
 }
 
-QVector<KvValue> PagedRows::keyValues(Recordset &rows, int row) const
+QVector<KvValue> PagedRows::keyValues(const Page &rows, int row) const
 {
     QVector<KvValue> values;
     for (int column : m_keyColumns)
-        values << rows.valueAt(row, column);
+        values << rows.at(row, column);
     return values;
 }
 
@@ -825,6 +1005,21 @@ void PagedRows::walk(const QStringList &columns, const std::function<bool(const 
         return;
     }
     QVector<KvValue> boundary;
+    if (sieving()) {
+        QVector<int> wanted;
+        for (const QString &column : columns)
+            wanted << columnIndex(column);
+        bool more = true, going = true;
+        while (more && going)
+            more = sieveWindow(boundary, false, -1, m_windowRows, [&](Recordset &rows, int row) {
+                if (!going)
+                    return;
+                for (int c = 0; c < wanted.size(); ++c)
+                    values[c] = wanted.at(c) >= 0 ? rows.valueAt(row, wanted.at(c)) : KvValue();
+                going = visit(values);
+            });
+        return;
+    }
     int chunkRows = 1024;
     // What a row costs, rising by half a chunk at most: a chunk that waited for another
     // workstation's commit before it began barely counts, a list that grows dearer does.

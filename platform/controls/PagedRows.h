@@ -38,6 +38,14 @@ public:
         // row's condition on it goes into the rows' own condition.
         QHash<QString, QString> shown;
     };
+    // The filter row's condition on the result's columns, tested on a window of the whole list
+    // at a time: a filter no index seeks finds its rows in statements that each read a bounded
+    // number of the list's rows, however few of them it keeps.
+    struct Filter
+    {
+        QString condition;   // "" when none
+        QList<KvValue> values;
+    };
 
     // statement: the grid's statement without its ORDER BY; order: its terms. The unique
     // column goes last unless it is there already. values: those of the statement's own
@@ -45,12 +53,14 @@ public:
     // inBlocks: the rows that share the leading terms an index gives are few (a client's
     // services, say), so that a page may sort them among themselves.
     PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order, const QString &unique,
-              int pageRows = 128, int keptPages = 32, const QList<KvValue> &values = {}, bool inBlocks = false);
+              int pageRows = 128, int keptPages = 32, const QList<KvValue> &values = {}, bool inBlocks = false,
+              const Filter &filter = {});
     // A grouping statement read by its grouping terms (keys: expressions of its tables), the
     // grid's order (order: columns of its result) first; statement is the same statement
     // without its order, for its count and its filtered forms.
     PagedRows(const AdoConnection &connection, const Grouped &grouped, const QVector<Term> &keys, const QVector<Term> &order,
-              const QString &statement, int pageRows = 128, int keptPages = 32, const QList<KvValue> &values = {});
+              const QString &statement, int pageRows = 128, int keptPages = 32, const QList<KvValue> &values = {},
+              const Filter &filter = {});
     // The arms of a compound statement one after the other, each read by page: the
     // statement's order begins with a column that tells the arms apart. statement and order:
     // the compound whole, for its filtered forms.
@@ -104,9 +114,24 @@ public:
 private:
     struct Page
     {
-        std::shared_ptr<Recordset> rows;
+        std::shared_ptr<Recordset> rows;    // read by one statement
+        QVector<QVector<KvValue>> sieved;   // or gathered from the windows of a filtered list
         quint64 used = 0;
+        int size() const { return rows ? rows->fetchedCount() : static_cast<int>(sieved.size()); }
+        KvValue at(int row, int column) const { return rows ? rows->valueAt(row, column) : sieved.at(row).value(column); }
     };
+
+    // Of one window of the whole list after the boundary, the rows that meet the filter, at
+    // most limit (negative: every one) of its window rows, each to visit: whole rows or their keys alone. The
+    // boundary moves to the window's last row; false when the window reached the list's end.
+    bool sieveWindow(QVector<KvValue> &boundary, bool keysOnly, int limit, int window, const std::function<void(Recordset &, int)> &visit,
+                     std::shared_ptr<Recordset> *rows = nullptr);
+    // The rows of a filtered list after the boundary, a window at a time, at most limit.
+    Page sieved(const QVector<KvValue> &boundary, int limit, std::shared_ptr<Recordset> *rows = nullptr);
+    std::shared_ptr<PagedRows> filtered(const QString &condition, const QList<KvValue> &values, bool inWindows) const;
+    // The first step of a statement's plan that scans or searches a table.
+    QString firstStep(const QString &sql, const QList<KvValue> &values) const;
+    bool sieving() const { return !m_filter.condition.isEmpty(); }
 
     // The same rows in the opposite order.
     std::shared_ptr<PagedRows> reversed() const;
@@ -120,7 +145,7 @@ private:
     bool followIndex();
     void openWhole();
     void readFirst();
-    Recordset &page(int number);
+    Page &page(int number);
     // The order values just before a page, found by walking the keys from the nearest page known.
     bool findBoundary(int number);
     // The rows after these order values (none: from the first), in key order, at most limit,
@@ -128,6 +153,7 @@ private:
     QString pageSql(const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const;
     // The statement's rows under a condition (none: all), in key order, at most limit.
     QString rowsWhere(const QString &seek, int limit) const;
+    QString groupedRows(const Grouped &parts, const QString &seek, int limit) const;
     // Named columns of pageSql's rows.
     QString columnsSql(const QStringList &columns, const QVector<KvValue> &boundary, int limit, QList<KvValue> *values) const;
     // The condition "after these order values" and its values.
@@ -148,7 +174,7 @@ private:
     std::shared_ptr<Recordset> runPlain(const QString &sql, const QList<KvValue> &values) const;
     // A number that changes whenever another connection commits to one of the files.
     qint64 dataVersion();
-    QVector<KvValue> keyValues(Recordset &rows, int row) const;
+    QVector<KvValue> keyValues(const Page &rows, int row) const;
 
     AdoConnection m_connection;
     QString m_statement;
@@ -176,6 +202,8 @@ private:
     quint64 m_use = 0;
     std::vector<std::shared_ptr<PagedRows>> m_arms;
     bool m_merged = false;
+    Filter m_filter;         // tested a window at a time; none: the statement holds any filter
+    int m_windowRows = 1024;  // rows of the whole list a window or a walk of keys reads, sized by what they cost
     std::shared_ptr<PagedRows> m_tail;   // the last rows, read from the end before the count is done
     int m_estimate = 0;                  // the rows guessed while the count goes on
 };

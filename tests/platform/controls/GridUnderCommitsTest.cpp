@@ -79,7 +79,7 @@ std::shared_ptr<PagedRows> grouped(const AdoConnection &connection, const QVecto
 } // namespace
 
 // Another program commits every 5 ms while a grid sorts a compound list across its arms,
-// filters a grouping, and goes to its end before its count: each is read by page in short
+// filters a grouping by a column it is sorted by and by one it is not, and goes to its end before its count: each is read by page in short
 // statements, so that no commit of the other waits as long as reading the rows whole takes.
 TEST(GridUnderCommitsTest, ASortTheFilterRowAndCtrlEndLeaveNoCommitOfAnotherProgramWaiting)
 {
@@ -120,6 +120,12 @@ TEST(GridUnderCommitsTest, ASortTheFilterRowAndCtrlEndLeaveNoCommitOfAnotherProg
     EXPECT_TRUE(grid.rows()->paged());
     EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1)).toString(), QStringLiteral("000120"));
     grid.column(1).setFilterText(QString());
+    // On a column the grouping is not sorted by, keeping no row: every row is tested, a window at a time.
+    grid.column(2).setFilterText(QStringLiteral("SERVIZIO X"));
+    grid.repaint();
+    EXPECT_TRUE(grid.rows()->paged());
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    grid.column(2).setFilterText(QString());
 
     // Ctrl+End before the count, then the count to its end.
     grid.setCurrentIndex(grid.model()->index(0, 1));

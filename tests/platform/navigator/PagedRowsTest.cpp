@@ -109,6 +109,47 @@ TEST_F(PagedRowsTest, AFilteredListAndACountAfterTheFirstPage)
 
 // A compound read arm after arm shows its first rows at once even when its first arm is
 // empty or shorter than a page: the page goes on into the arms after it.
+// A filter that no index seeks keeps its rows in the list's order, pages, end and count
+// alike, whether it keeps most rows, a few far apart or none.
+TEST_F(PagedRowsTest, AFilterNoIndexSeeksIsTestedAWindowOfTheListAtATime)
+{
+    struct Case { const char *order; const char *condition; KvValue value; const char *reference; };
+    const Case cases[] = {
+        {"Nome ASC", "[Gruppo] = ?", KvValue(1), "Gruppo = 1"},
+        {"Nome DESC", "[id] % 1500 = ?", KvValue(7), "id % 1500 = 7"},
+        {"id DESC", "[id] % 1500 = ?", KvValue(7), "id % 1500 = 7"},
+        {"Nome ASC", "[Gruppo] > ?", KvValue(5), "Gruppo > 5"},
+        {"Nome ASC", "[Nome] LIKE ?", KvValue(QStringLiteral("%e 3")), "Nome LIKE '%e 3'"},
+    };
+    for (const Case &c : cases) {
+        QVector<PagedRows::Term> order;
+        ASSERT_TRUE(GridQuery::orderTerms(QStringLiteral("ORDER BY ") + QString::fromLatin1(c.order), &order)) << c.order;
+        PagedRows rows(connection, QStringLiteral("SELECT id, Nome, Gruppo FROM T WHERE id <> ?"), order, QStringLiteral("id"), 40, 3,
+                       {KvValue(13)});
+        const QString tie = QString::fromLatin1(c.order).contains(QLatin1String("DESC")) ? QStringLiteral(", id DESC") : QStringLiteral(", id");
+        const QList<qint64> expected = ids(QStringLiteral("SELECT id FROM T WHERE id <> 13 AND %1 ORDER BY %2%3")
+                                               .arg(QString::fromLatin1(c.reference), QString::fromLatin1(c.order), tie));
+        const std::shared_ptr<PagedRows> filtered = rows.filtered(QString::fromLatin1(c.condition), {c.value});
+        EXPECT_TRUE(filtered->paged()) << c.order << c.condition;
+
+        // The end first, before the count.
+        const std::shared_ptr<PagedRows> end = rows.filtered(QString::fromLatin1(c.condition), {c.value});
+        end->seekEnd();
+        if (!expected.isEmpty()) {
+            EXPECT_EQ(end->value(end->knownRows() - 1, 0).toLongLong(), expected.last()) << c.order << c.condition;
+        }
+        EXPECT_EQ(read(*filtered), expected) << c.order << c.condition;
+        EXPECT_EQ(read(*end), expected) << c.order << c.condition;
+        QList<qint64> walked;
+        filtered->walk({QStringLiteral("id")}, [&](const QVector<KvValue> &row) {
+            walked << row.at(0).toLongLong();
+            return true;
+        });
+        EXPECT_EQ(walked, expected) << c.order << c.condition;
+        EXPECT_LE(filtered->keptPages(), 3) << c.order << c.condition;
+    }
+}
+
 TEST_F(PagedRowsTest, ACompoundWhoseFirstArmIsEmptyShowsTheNextArmsRowsAtOnce)
 {
     for (const char *first : {"SELECT id, Nome FROM T WHERE id < 0", "SELECT id, Nome FROM T WHERE id < 4"}) {
@@ -147,9 +188,10 @@ TEST_F(PagedRowsTest, AGroupingStatementIsReadByPageByItsGroupingTerms)
     EXPECT_TRUE(filtered->paged());
     EXPECT_EQ(read(*filtered), ids(QStringLiteral("SELECT max(id) FROM R WHERE Num LIKE '0001%' AND Data IS NOT NULL GROUP BY Num, Data, Stato "
                                                   "ORDER BY Num, Data, Stato")));
+    // On what the grouping gives, it is tested on the grouped rows a window at a time.
     const std::shared_ptr<PagedRows> byMax = rows.filtered(QStringLiteral("[id] > ?"), {KvValue(100)});
-    EXPECT_FALSE(byMax->paged());
-    EXPECT_EQ(byMax->knownRows(), ids(QStringLiteral("SELECT max(id) FROM R GROUP BY Num, Data, Stato HAVING max(id) > 100")).size());
+    EXPECT_TRUE(byMax->paged());
+    EXPECT_EQ(read(*byMax), ids(QStringLiteral("SELECT max(id) FROM R GROUP BY Num, Data, Stato HAVING max(id) > 100 ORDER BY Num, Data, Stato")));
 
     // An order that is not the grouping's is read whole, in that order.
     ASSERT_TRUE(GridQuery::orderTerms(QStringLiteral("ORDER BY Stato DESC"), &order));
