@@ -291,8 +291,11 @@ std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const Q
     const bool windows = inWindows && m_pageRows > 0 && m_arms.empty();
     QList<KvValue> none;
     const QString whole = windows ? firstStep(pageSql({}, 1, &none), m_values) : QString();
-    // The filtered page goes into the rows as the whole list does, or reads and sorts them all.
-    const auto unsought = [&](const QString &step) { return step == whole || step.startsWith(QLatin1String("SORT SCAN ")); };
+    // The filtered page goes into the rows as the whole list does, or reads and sorts them all;
+    // one that reads an index alone tests each row in far less than a window costs, and keeps one statement.
+    const auto unsought = [&](const QString &step) {
+        return (step == whole || step.startsWith(QLatin1String("SORT SCAN "))) && !step.contains(QLatin1String("COVERING INDEX"));
+    };
     if (!m_arms.empty()) {
         // Each arm filtered, read by page as it is; the arms of a merged page by one statement each.
         std::vector<std::shared_ptr<PagedRows>> arms;
@@ -782,32 +785,33 @@ bool PagedRows::sieveWindow(QVector<KvValue> &boundary, bool keysOnly, int limit
     QStringList keys;
     for (int term = 0; term < m_order.size(); ++term)
         keys << keyName(term);
-    // The filter's values come first, as its condition does in the statement's text.
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM (SELECT *, CASE WHEN %2 THEN 1 ELSE 0 END AS [kv_hit], row_number() OVER (ORDER BY %3) AS [kv_n] "
-                       "FROM (%4)) WHERE [kv_hit] = 1 OR [kv_n] = %5 ORDER BY [kv_n]%6")
-            .arg(keysOnly ? keys.join(QLatin1Char(',')) + QStringLiteral(",[kv_hit],[kv_n]") : QStringLiteral("*"), m_filter.condition,
-                 orderClause(true), whole)
-            .arg(window)
-            .arg(limit >= 0 ? QStringLiteral(" LIMIT %1").arg(limit + 1) : QString());
+    const QString columns = keysOnly ? keys.join(QLatin1Char(',')) + QStringLiteral(",[kv_hit],[kv_n]") : QStringLiteral("*");
     QElapsedTimer took;
     took.start();
-    const std::shared_ptr<Recordset> found = runPlain(sql, m_filter.values + m_values + seek);
-    const double nanoseconds = static_cast<double>(took.nsecsElapsed());
+    // The window's rows numbered as they come, in its order; of them those that meet the filter
+    // and the last, where the next window begins (none when the rows end within it). The
+    // filter's values come first, as its condition does in the statement's text.
+    const std::shared_ptr<Recordset> found = runPlain(
+        QStringLiteral("SELECT %1 FROM (SELECT *, CASE WHEN %2 THEN 1 ELSE 0 END AS [kv_hit], row_number() OVER () AS [kv_n] "
+                       "FROM (%3)) WHERE [kv_hit] = 1 OR [kv_n] = %4 ORDER BY [kv_n]%5")
+            .arg(columns, m_filter.condition, whole)
+            .arg(window)
+            .arg(limit >= 0 ? QStringLiteral(" LIMIT %1").arg(limit + 1) : QString()),
+        m_filter.values + m_values + seek);
     if (rows)
         *rows = found;
+    // Each row ends with whether it meets the filter and its place in the window.
     const int hit = found->columnCount() - 2;
     QVector<int> keyColumns;
     for (int term = 0; term < m_order.size(); ++term) {
         int column = term;
-        if (!keysOnly)
-            for (int c = 0; c < hit; ++c)
-                if (found->fields().item(c).name().compare(QString(keyName(term)).remove(QLatin1Char('[')).remove(QLatin1Char(']')),
-                                                           Qt::CaseInsensitive) == 0)
-                    column = c;
+        const QString name = QString(keyName(term)).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        for (int c = 0; c < hit && !keysOnly; ++c)
+            if (found->fields().item(c).name().compare(name, Qt::CaseInsensitive) == 0)
+                column = c;
         keyColumns << column;
     }
-    bool full = false;
+    bool more = false;
     int taken = 0;
     for (int row = 0; row < found->fetchedCount(); ++row) {
         if (found->valueAt(row, hit).toInt() == 1 && (limit < 0 || taken < limit)) {
@@ -815,16 +819,16 @@ bool PagedRows::sieveWindow(QVector<KvValue> &boundary, bool keysOnly, int limit
             ++taken;
         }
         if (found->valueAt(row, hit + 1).toInt() == window) {
-            full = true;
+            more = true;
             boundary.resize(m_order.size());
             for (int c = 0; c < m_order.size(); ++c)
                 boundary[c] = found->valueAt(row, keyColumns.at(c));
         }
     }
     // The next windows as long as a statement may hold the files, by what a row cost in this one.
-    if (full)
-        m_windowRows = static_cast<int>(std::clamp(kWalkNanoseconds * window / std::max(nanoseconds, 1.0), 256.0, 65536.0));
-    return full;
+    if (more)
+        m_windowRows = static_cast<int>(std::clamp(kWalkNanoseconds * window / std::max<double>(took.nsecsElapsed(), 1), 256.0, 65536.0));
+    return more || (limit >= 0 && taken >= limit);
 }
 
 PagedRows::Page PagedRows::sieved(const QVector<KvValue> &from, int limit, std::shared_ptr<Recordset> *rows)

@@ -121,9 +121,10 @@ private:
         KvValue at(int row, int column) const { return rows ? rows->valueAt(row, column) : sieved.at(row).value(column); }
     };
 
-    // Of one window of the whole list after the boundary, the rows that meet the filter, at
-    // most limit (negative: every one) of its window rows, each to visit: whole rows or their keys alone. The
-    // boundary moves to the window's last row; false when the window reached the list's end.
+    // Of one window of the whole list after the boundary (window rows), the rows that meet the
+    // filter, at most limit (negative: every one), each to visit: whole rows or their keys alone.
+    // Short of the limit, the boundary moves to the window's last row; false when the window
+    // reached the list's end.
     bool sieveWindow(QVector<KvValue> &boundary, bool keysOnly, int limit, int window, const std::function<void(Recordset &, int)> &visit,
                      std::shared_ptr<Recordset> *rows = nullptr);
     // The rows of a filtered list after the boundary, a window at a time, at most limit.

@@ -26,6 +26,9 @@ void writeUntilTold(const QString &folder, const WorkstationProcess::Hold &hold)
 {
     AdoConnection connection;
     connection.Open(ConnectionText::forFile(QDir(folder).filePath(QStringLiteral("archivio.mdb"))));
+    // What a commit waits for is the reader's hold on the file, not the disk: on a machine busy
+    // with other work a flush to the disk alone may take longer than the whole read.
+    connection.Execute(QStringLiteral("PRAGMA synchronous=OFF"));
     std::atomic<bool> writing{true};
     double longest = 0;
     int commits = 0;
