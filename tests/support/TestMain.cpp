@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -26,10 +27,15 @@ class ResetEnvironment : public ::testing::EmptyTestEventListener
 
 int main(int argc, char **argv)
 {
-    // The machine's registry of a test run is its own, for the programs it starts too.
-    QTemporaryDir registry;
-    if (qEnvironmentVariableIsEmpty(RegistryStore::MachineStoreVariable))
-        qputenv(RegistryStore::MachineStoreVariable, QDir(registry.path()).filePath(QStringLiteral("registro.json")).toLocal8Bit());
+    // The machine's registry of a test run is its own, for the programs it starts too; their
+    // temporary folders lie within the run's, so that a program killed by its test leaves none
+    // behind once the run ends.
+    std::unique_ptr<QTemporaryDir> run;
+    if (qEnvironmentVariableIsEmpty(RegistryStore::MachineStoreVariable)) {
+        run = std::make_unique<QTemporaryDir>();
+        qputenv(RegistryStore::MachineStoreVariable, QDir(run->path()).filePath(QStringLiteral("registro.json")).toLocal8Bit());
+        qputenv("TMPDIR", run->path().toLocal8Bit());
+    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     // The web engine renders on the offscreen platform as it is (software, no GPU).
     WebBrowser::prepareProcess();
