@@ -25,10 +25,14 @@
 
 #include <libxml/HTMLtree.h>
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 #include <libxslt/transform.h>
+#include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
+#include <malloc.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,44 +55,174 @@ int fail(const QString &message)
     return 1;
 }
 
-// The page of an XML document through the stylesheet that it names (a file beside it),
-// as the HTML document the stylesheet makes; null after a failure, told in error.
-xmlDocPtr transform(const QString &file, QString &error)
+// Blocks a part holds at most (below).
+constexpr int kBlocks = 1000;
+
+xmlNodePtr childElement(xmlNodePtr parent, const char *name);
+QList<QByteArray> parts(xmlDocPtr page);
+
+// A section of the report holds a block for each of its items: the page's blocks are the
+// elements of its body, and those of an anchor of the body. The literal body of a stylesheet
+// gives the blocks of the page it makes, in their order.
+bool isXsl(xmlNodePtr node)
 {
-    xmlDocPtr document = xmlReadFile(QFile::encodeName(file).constData(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
-    if (!document) {
-        error = QStringLiteral("documento XML non leggibile: ") + file;
-        return nullptr;
+    return node->ns && xmlStrEqual(node->ns->href, XSLT_NAMESPACE);
+}
+
+xmlNodePtr literalBody(xmlNodePtr node)
+{
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        if (!isXsl(node) && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar *>("body")) == 0)
+            return node;
+        if (xmlNodePtr inner = literalBody(node->children))
+            return inner;
     }
+    return nullptr;
+}
+
+// The mark that stands for a block set aside.
+const xmlChar *const kMark = reinterpret_cast<const xmlChar *>("kv-blocco");
+
+bool isMark(xmlNodePtr node)
+{
+    return node->type == XML_COMMENT_NODE && xmlStrEqual(node->content, kMark);
+}
+
+// The blocks of the sheet in their order, or the marks that stand for them.
+std::vector<xmlNodePtr> sheetBlocks(xmlDocPtr sheet, bool marks = false)
+{
+    std::vector<xmlNodePtr> blocks;
+    xmlNodePtr body = literalBody(xmlDocGetRootElement(sheet));
+    for (xmlNodePtr node = body ? body->children : nullptr; node; node = node->next) {
+        if (marks && isMark(node))
+            blocks.push_back(node);
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        if (isXsl(node) || xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar *>("a")) != 0) {
+            if (!marks)
+                blocks.push_back(node);
+            continue;
+        }
+        for (xmlNodePtr inner = node->children; inner; inner = inner->next)
+            if (marks ? isMark(inner)
+                      : inner->type == XML_ELEMENT_NODE
+                            && !(isXsl(inner) && xmlStrEqual(inner->name, reinterpret_cast<const xmlChar *>("attribute"))))
+                blocks.push_back(inner);
+    }
+    return blocks;
+}
+
+// The pages of an XML document through the stylesheet that it names (a file beside it): the
+// HTML documents the stylesheet makes, each in parts (below); none after a failure, told in
+// error. A stylesheet of more blocks than a part holds is applied a part of its blocks at a
+// time, so that libxslt never holds a large report's whole stylesheet compiled nor the whole
+// page it makes (a report of 20,000 operations took
+// gigabytes there before the browser had a page).
+QList<QByteArray> pagesOf(const QString &file, QString &error)
+{
+    // The stylesheet named before the document's first element, read without the document.
     QString href = QStringLiteral("fincatura.xsl");
-    for (xmlNodePtr node = document->children; node; node = node->next) {
-        if (node->type == XML_PI_NODE && xmlStrEqual(node->name, reinterpret_cast<const xmlChar *>("xml-stylesheet")) && node->content) {
-            const QString content = QString::fromUtf8(reinterpret_cast<const char *>(node->content));
-            const qsizetype at = content.indexOf(QStringLiteral("href="));
-            if (at >= 0 && at + 6 < content.size()) {
-                const QChar quote = content.at(at + 5);
-                href = content.mid(at + 6).section(quote, 0, 0);
-            }
+    xmlTextReaderPtr reader = xmlReaderForFile(QFile::encodeName(file).constData(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+    if (!reader) {
+        error = QStringLiteral("documento XML non leggibile: ") + file;
+        return {};
+    }
+    while (xmlTextReaderRead(reader) == 1 && xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT) {
+        if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_PROCESSING_INSTRUCTION
+            || !xmlStrEqual(xmlTextReaderConstName(reader), reinterpret_cast<const xmlChar *>("xml-stylesheet")))
+            continue;
+        const QString content = QString::fromUtf8(reinterpret_cast<const char *>(xmlTextReaderConstValue(reader)));
+        const qsizetype at = content.indexOf(QStringLiteral("href="));
+        if (at >= 0 && at + 6 < content.size()) {
+            const QChar quote = content.at(at + 5);
+            href = content.mid(at + 6).section(quote, 0, 0);
         }
     }
+    xmlFreeTextReader(reader);
     // Only a stylesheet in the document's own folder is applied.
     const QString sheetPath = QFileInfo(file).dir().filePath(QFileInfo(href).fileName());
-    xsltStylesheetPtr sheet = xsltParseStylesheetFile(reinterpret_cast<const xmlChar *>(QFile::encodeName(sheetPath).constData()));
-    if (!sheet) {
-        xmlFreeDoc(document);
+    xmlDocPtr sheetDocument =
+        xmlReadFile(QFile::encodeName(sheetPath).constData(), nullptr, XSLT_PARSE_OPTIONS | XML_PARSE_NONET | XML_PARSE_HUGE);
+    if (!sheetDocument) {
         error = QStringLiteral("foglio di stile non leggibile: ") + sheetPath;
-        return nullptr;
+        return {};
     }
-    xmlDocPtr result = xsltApplyStylesheet(sheet, document, nullptr);
-    xsltFreeStylesheet(sheet);
+    // A large sheet's blocks are set aside as text before the document is read (below), so
+    // that the two trees are never held at once.
+    const std::vector<xmlNodePtr> blocks = sheetBlocks(sheetDocument);
+    QList<QByteArray> texts;
+    if (blocks.size() > static_cast<size_t>(kBlocks)) {
+        for (xmlNodePtr block : blocks) {
+            xmlBufferPtr buffer = xmlBufferCreate();
+            xmlNodeDump(buffer, sheetDocument, block, 0, 0);
+            texts << QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+            xmlBufferFree(buffer);
+            xmlReplaceNode(block, xmlNewComment(kMark));
+            xmlFreeNode(block);
+        }
+        malloc_trim(0);
+    }
+    xmlDocPtr document = xmlReadFile(QFile::encodeName(file).constData(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+    if (!document) {
+        xmlFreeDoc(sheetDocument);
+        error = QStringLiteral("documento XML non leggibile: ") + file;
+        return {};
+    }
+    QList<QByteArray> pages;
+    // Takes the stylesheet's document.
+    const auto apply = [&](xmlDocPtr sheetCopy) {
+        xsltStylesheetPtr sheet = sheetCopy ? xsltParseStylesheetDoc(sheetCopy) : nullptr;
+        if (!sheet) {
+            if (sheetCopy)
+                xmlFreeDoc(sheetCopy);
+            error = QStringLiteral("foglio di stile non leggibile: ") + sheetPath;
+            return false;
+        }
+        xmlDocPtr result = xsltApplyStylesheet(sheet, document, nullptr);
+        xsltFreeStylesheet(sheet);
+        if (!result || !xmlDocGetRootElement(result)) {
+            if (result)
+                xmlFreeDoc(result);
+            error = QStringLiteral("trasformazione non riuscita: ") + file;
+            return false;
+        }
+        pages << parts(result);
+        xmlFreeDoc(result);
+        return true;
+    };
+    bool done = true;
+    if (texts.isEmpty()) {
+        done = apply(sheetDocument);
+    } else {
+        // Each part's copy of the sheet takes its own blocks back at their marks.
+        for (qsizetype first = 0; done && first < texts.size(); first += kBlocks) {
+            xmlDocPtr part = xmlCopyDoc(sheetDocument, 1);
+            const std::vector<xmlNodePtr> marks = sheetBlocks(part, true);
+            done = marks.size() == static_cast<size_t>(texts.size());
+            for (qsizetype i = first; done && i < std::min(texts.size(), first + kBlocks); ++i) {
+                xmlNodePtr nodes = nullptr;
+                const QByteArray &text = texts.at(i);
+                done = xmlParseInNodeContext(marks.at(i)->parent, text.constData(), static_cast<int>(text.size()),
+                                             XSLT_PARSE_OPTIONS | XML_PARSE_NONET | XML_PARSE_HUGE, &nodes) == XML_ERR_OK;
+                while (xmlNodePtr node = nodes) {
+                    nodes = node->next;
+                    xmlUnlinkNode(node);
+                    xmlAddPrevSibling(marks.at(i), node);
+                }
+            }
+            if (!done) {
+                xmlFreeDoc(part);
+                error = QStringLiteral("foglio di stile non leggibile: ") + sheetPath;
+                break;
+            }
+            done = apply(part);
+        }
+        xmlFreeDoc(sheetDocument);
+    }
     xmlFreeDoc(document);
-    if (!result || !xmlDocGetRootElement(result)) {
-        if (result)
-            xmlFreeDoc(result);
-        error = QStringLiteral("trasformazione non riuscita: ") + file;
-        return nullptr;
-    }
-    return result;
+    return done ? pages : QList<QByteArray>();
 }
 
 xmlNodePtr childElement(xmlNodePtr parent, const char *name)
@@ -113,7 +247,6 @@ QByteArray dump(xmlDocPtr document, xmlNodePtr node)
 // gigabytes), of many small pages with it. A block is an element of the body, or of an
 // anchor of the body (a section of the report holds a block for each of its items); each
 // part is a whole page, head and all, an anchor it cuts opened again in the next part.
-constexpr int kBlocks = 1000;
 
 QList<QByteArray> parts(xmlDocPtr page)
 {
@@ -191,11 +324,9 @@ int printWeb(int argc, char *argv[], const QString &file, const QString &output)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication application(argc, argv);
     QString error;
-    xmlDocPtr page = transform(file, error);
-    if (!page)
+    const QList<QByteArray> pages = pagesOf(file, error);
+    if (pages.isEmpty())
         return fail(error);
-    const QList<QByteArray> pages = parts(page);
-    xmlFreeDoc(page);
     // The parts beside the document: a page given as content is limited to 2 MB, and its
     // links and pictures are relative to the document.
     QTemporaryDir work(QFileInfo(file).absoluteDir().filePath(QStringLiteral("pagine_XXXXXX")));
