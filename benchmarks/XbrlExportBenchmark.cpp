@@ -26,6 +26,7 @@
 #include <QFile>
 #include <cstdio>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -167,6 +168,12 @@ int main(int argc, char **argv)
     }
     std::printf("%d / %d operations, time per operation: loading %.2f, generation %.2f (target at most 1.5)\n", sizes[2], sizes[1],
                 perOperation[2].load / perOperation[1].load, perOperation[2].generation / perOperation[1].generation);
+    // The printed form is made by helper processes (the converter and its browser engine's
+    // own); the kernel keeps the peak of the largest of them, that of the largest report.
+    rusage helpers{};
+    getrusage(RUSAGE_CHILDREN, &helpers);
+    std::printf("the printed form's largest helper process, %d operations: peak memory %.0f MB (target at most 1024)\n", sizes[2],
+                helpers.ru_maxrss / 1024.0);
     databases().Close();
     return 0;
 }

@@ -30,6 +30,7 @@
 #include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
+#include <functional>
 #include <malloc.h>
 #include <unistd.h>
 #include <vector>
@@ -115,19 +116,19 @@ std::vector<xmlNodePtr> sheetBlocks(xmlDocPtr sheet, bool marks = false)
 }
 
 // The pages of an XML document through the stylesheet that it names (a file beside it): the
-// HTML documents the stylesheet makes, each in parts (below); none after a failure, told in
-// error. A stylesheet of more blocks than a part holds is applied a part of its blocks at a
+// HTML documents the stylesheet makes, each in parts (below), each given to write as it is
+// made; their number, or -1 after a failure, told in error. A stylesheet of more blocks than a part holds is applied a part of its blocks at a
 // time, so that libxslt never holds a large report's whole stylesheet compiled nor the whole
 // page it makes (a report of 20,000 operations took
 // gigabytes there before the browser had a page).
-QList<QByteArray> pagesOf(const QString &file, QString &error)
+int pagesOf(const QString &file, QString &error, const std::function<bool(const QByteArray &)> &write)
 {
     // The stylesheet named before the document's first element, read without the document.
     QString href = QStringLiteral("fincatura.xsl");
     xmlTextReaderPtr reader = xmlReaderForFile(QFile::encodeName(file).constData(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
     if (!reader) {
         error = QStringLiteral("documento XML non leggibile: ") + file;
-        return {};
+        return -1;
     }
     while (xmlTextReaderRead(reader) == 1 && xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT) {
         if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_PROCESSING_INSTRUCTION
@@ -147,7 +148,7 @@ QList<QByteArray> pagesOf(const QString &file, QString &error)
         xmlReadFile(QFile::encodeName(sheetPath).constData(), nullptr, XSLT_PARSE_OPTIONS | XML_PARSE_NONET | XML_PARSE_HUGE);
     if (!sheetDocument) {
         error = QStringLiteral("foglio di stile non leggibile: ") + sheetPath;
-        return {};
+        return -1;
     }
     // A large sheet's blocks are set aside as text before the document is read (below), so
     // that the two trees are never held at once.
@@ -168,9 +169,9 @@ QList<QByteArray> pagesOf(const QString &file, QString &error)
     if (!document) {
         xmlFreeDoc(sheetDocument);
         error = QStringLiteral("documento XML non leggibile: ") + file;
-        return {};
+        return -1;
     }
-    QList<QByteArray> pages;
+    int pages = 0;
     // Takes the stylesheet's document.
     const auto apply = [&](xmlDocPtr sheetCopy) {
         xsltStylesheetPtr sheet = sheetCopy ? xsltParseStylesheetDoc(sheetCopy) : nullptr;
@@ -188,7 +189,14 @@ QList<QByteArray> pagesOf(const QString &file, QString &error)
             error = QStringLiteral("trasformazione non riuscita: ") + file;
             return false;
         }
-        pages << parts(result);
+        for (const QByteArray &page : parts(result)) {
+            if (!write(page)) {
+                xmlFreeDoc(result);
+                error = QStringLiteral("impossibile scrivere la pagina %1").arg(pages + 1);
+                return false;
+            }
+            ++pages;
+        }
         xmlFreeDoc(result);
         return true;
     };
@@ -222,7 +230,7 @@ QList<QByteArray> pagesOf(const QString &file, QString &error)
         xmlFreeDoc(sheetDocument);
     }
     xmlFreeDoc(document);
-    return done ? pages : QList<QByteArray>();
+    return done ? pages : -1;
 }
 
 xmlNodePtr childElement(xmlNodePtr parent, const char *name)
@@ -324,21 +332,22 @@ int printWeb(int argc, char *argv[], const QString &file, const QString &output)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication application(argc, argv);
     QString error;
-    const QList<QByteArray> pages = pagesOf(file, error);
-    if (pages.isEmpty())
-        return fail(error);
-    // The parts beside the document: a page given as content is limited to 2 MB, and its
-    // links and pictures are relative to the document.
+    // The parts beside the document, each written as it is made: a page given as content is
+    // limited to 2 MB, and its links and pictures are relative to the document.
     QTemporaryDir work(QFileInfo(file).absoluteDir().filePath(QStringLiteral("pagine_XXXXXX")));
     if (!work.isValid())
         return fail(QStringLiteral("cartella temporanea non disponibile accanto a ") + file);
     QStringList pdfs;
-    for (int i = 0; i < pages.size(); ++i) {
-        QFile part(work.filePath(QStringLiteral("pagina%1.htm").arg(i + 1, 5, 10, QLatin1Char('0'))));
-        if (!part.open(QIODevice::WriteOnly) || part.write(pages[i]) != pages[i].size() || !part.flush())
-            return fail(QStringLiteral("impossibile scrivere la pagina: ") + part.fileName());
-        pdfs << (pages.size() == 1 ? output : work.filePath(QStringLiteral("pagina%1.pdf").arg(i + 1, 5, 10, QLatin1Char('0'))));
-    }
+    const int pages = pagesOf(file, error, [&](const QByteArray &page) {
+        const int number = static_cast<int>(pdfs.size()) + 1;
+        QFile part(work.filePath(QStringLiteral("pagina%1.htm").arg(number, 5, 10, QLatin1Char('0'))));
+        pdfs << work.filePath(QStringLiteral("pagina%1.pdf").arg(number, 5, 10, QLatin1Char('0')));
+        return part.open(QIODevice::WriteOnly) && part.write(page) == page.size() && part.flush();
+    });
+    if (pages <= 0)
+        return fail(error.isEmpty() ? QStringLiteral("nessuna pagina: ") + file : error);
+    if (pages == 1)
+        pdfs[0] = output;
     QFile::remove(output);
 
     QWebEnginePage view;
