@@ -145,7 +145,7 @@ int pagesOf(const QString &file, QString &error, const std::function<bool(const 
     // Only a stylesheet in the document's own folder is applied.
     const QString sheetPath = QFileInfo(file).dir().filePath(QFileInfo(href).fileName());
     xmlDocPtr sheetDocument =
-        xmlReadFile(QFile::encodeName(sheetPath).constData(), nullptr, XSLT_PARSE_OPTIONS | XML_PARSE_NONET | XML_PARSE_HUGE);
+        xmlReadFile(QFile::encodeName(sheetPath).constData(), nullptr, XSLT_PARSE_OPTIONS | XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_COMPACT);
     if (!sheetDocument) {
         error = QStringLiteral("foglio di stile non leggibile: ") + sheetPath;
         return -1;
@@ -165,7 +165,7 @@ int pagesOf(const QString &file, QString &error, const std::function<bool(const 
         }
         malloc_trim(0);
     }
-    xmlDocPtr document = xmlReadFile(QFile::encodeName(file).constData(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+    xmlDocPtr document = xmlReadFile(QFile::encodeName(file).constData(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_COMPACT);
     if (!document) {
         xmlFreeDoc(sheetDocument);
         error = QStringLiteral("documento XML non leggibile: ") + file;
