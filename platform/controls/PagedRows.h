@@ -17,7 +17,9 @@
 // found by key (the statement's order with a unique column last), read in one statement
 // stepped to its end and reset at once, so that no read keeps the files locked across the
 // event loop; only a bounded number of pages is kept. A statement whose order no index
-// serves (each page would sort or group every row) is read whole once instead.
+// serves (each page would sort or group every row) is read whole once instead. A filter
+// that no index seeks is tested a window of the list at a time, a page then taking as many
+// short statements as its rows need (Filter).
 class PagedRows
 {
 public:
