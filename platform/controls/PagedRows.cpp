@@ -28,6 +28,21 @@ QString quoted(const QString &column)
     return QLatin1Char('[') + column + QLatin1Char(']');
 }
 
+// The rows a statement reads in about kWalkNanoseconds, after one that read these in that long.
+int rowsInTime(int rows, qint64 nanoseconds)
+{
+    return static_cast<int>(std::clamp(kWalkNanoseconds * rows / std::max<double>(nanoseconds, 1), 256.0, 65536.0));
+}
+
+// The first values of a row.
+QVector<KvValue> leading(const Recordset &rows, int row, int count)
+{
+    QVector<KvValue> values(count);
+    for (int c = 0; c < count; ++c)
+        values[c] = rows.valueAt(row, c);
+    return values;
+}
+
 } // namespace
 
 PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order, const QString &unique,
@@ -289,12 +304,12 @@ std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const Q
     // rows it keeps) would read every row in the statement of a page that finds few: it is
     // tested a window of the whole list at a time instead.
     const bool windows = inWindows && m_pageRows > 0 && m_arms.empty();
-    QList<KvValue> none;
-    const QString whole = windows ? firstStep(pageSql({}, 1, &none), m_values) : QString();
     // The filtered page goes into the rows as the whole list does, or reads and sorts them all;
     // one that reads an index alone tests each row in far less than a window costs, and keeps one statement.
     const auto unsought = [&](const QString &step) {
-        return (step == whole || step.startsWith(QLatin1String("SORT SCAN "))) && !step.contains(QLatin1String("COVERING INDEX"));
+        QList<KvValue> none;
+        return (step == firstStep(pageSql({}, 1, &none), m_values) || step.startsWith(QLatin1String("SORT SCAN ")))
+               && !step.contains(QLatin1String("COVERING INDEX"));
     };
     if (!m_arms.empty()) {
         // Each arm filtered, read by page as it is; the arms of a merged page by one statement each.
@@ -446,12 +461,8 @@ void PagedRows::countMore()
     if (sieving()) {
         // A window a statement: the keys of the rows kept, each page's first found among them.
         const bool more = sieveWindow(m_countBoundary, true, -1, m_windowRows, [&](Recordset &rows, int row) {
-            if (++m_countedRows % m_pageRows != 0)
-                return;
-            QVector<KvValue> here(m_order.size());
-            for (int c = 0; c < here.size(); ++c)
-                here[c] = rows.valueAt(row, c);
-            m_boundaries.insert(m_countedRows / m_pageRows, here);
+            if (++m_countedRows % m_pageRows == 0)
+                m_boundaries.insert(m_countedRows / m_pageRows, leading(rows, row, m_order.size()));
         });
         m_known = std::max(m_known, m_countedRows);
         if (!more) {
@@ -691,10 +702,7 @@ bool PagedRows::findBoundary(int number)
             if (reached || ++inPage < m_pageRows)
                 return;
             inPage = 0;
-            QVector<KvValue> here(m_order.size());
-            for (int c = 0; c < here.size(); ++c)
-                here[c] = rows.valueAt(row, c);
-            m_boundaries.insert(++pageOf, here);
+            m_boundaries.insert(++pageOf, leading(rows, row, m_order.size()));
             reached = pageOf == number;
         });
         if (reached || !more)
@@ -709,7 +717,7 @@ bool PagedRows::findBoundary(int number)
         const std::shared_ptr<Recordset> keys = run(columnsSql({}, boundary, chunk, &values), values);
         const int got = keys->fetchedCount();
         if (got == chunk)
-            m_windowRows = static_cast<int>(std::clamp(kWalkNanoseconds * chunk / std::max<double>(took.nsecsElapsed(), 1), 256.0, 65536.0));
+            m_windowRows = rowsInTime(chunk, took.nsecsElapsed());
         if (got == 0)
             return false;
         for (int row = 0; row < got; ++row) {
@@ -827,7 +835,7 @@ bool PagedRows::sieveWindow(QVector<KvValue> &boundary, bool keysOnly, int limit
     }
     // The next windows as long as a statement may hold the files, by what a row cost in this one.
     if (more)
-        m_windowRows = static_cast<int>(std::clamp(kWalkNanoseconds * window / std::max<double>(took.nsecsElapsed(), 1), 256.0, 65536.0));
+        m_windowRows = rowsInTime(window, took.nsecsElapsed());
     return more || (limit >= 0 && taken >= limit);
 }
 
@@ -843,12 +851,7 @@ PagedRows::Page PagedRows::sieved(const QVector<KvValue> &from, int limit, std::
     while (more && (page.sieved.size() < limit || !first)) {
         more = sieveWindow(
             boundary, false, limit - static_cast<int>(page.sieved.size()), window,
-            [&](Recordset &found, int row) {
-                QVector<KvValue> values(found.columnCount() - 2);
-                for (int c = 0; c < values.size(); ++c)
-                    values[c] = found.valueAt(row, c);
-                page.sieved << values;
-            },
+            [&](Recordset &found, int row) { page.sieved << leading(found, row, found.columnCount() - 2); },
             first ? nullptr : &first);
         window = std::min(window * 2, std::max(m_windowRows, window));
     }

@@ -30,6 +30,7 @@
 #include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
+#include <algorithm>
 #include <functional>
 #include <malloc.h>
 #include <unistd.h>
@@ -59,15 +60,35 @@ int fail(const QString &message)
 // Blocks a part holds at most (below).
 constexpr int kBlocks = 1000;
 
-xmlNodePtr childElement(xmlNodePtr parent, const char *name);
 QList<QByteArray> parts(xmlDocPtr page);
 
-// A section of the report holds a block for each of its items: the page's blocks are the
-// elements of its body, and those of an anchor of the body. The literal body of a stylesheet
-// gives the blocks of the page it makes, in their order.
 bool isXsl(xmlNodePtr node)
 {
     return node->ns && xmlStrEqual(node->ns->href, XSLT_NAMESPACE);
+}
+
+// A section of the report holds a block for each of its items: the page's blocks are the
+// elements of its body, and those of an anchor of the body. Every node of those, in order,
+// with the anchor that holds it; the literal body of a stylesheet gives the blocks of the
+// page it makes alike.
+struct Block
+{
+    xmlNodePtr node;
+    xmlNodePtr anchor;   // the body's anchor that holds it, or null
+};
+
+std::vector<Block> bodyBlocks(xmlNodePtr body)
+{
+    std::vector<Block> blocks;
+    for (xmlNodePtr node = body ? body->children : nullptr; node; node = node->next) {
+        if (node->type == XML_ELEMENT_NODE && !isXsl(node) && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar *>("a")) == 0) {
+            for (xmlNodePtr inner = node->children; inner; inner = inner->next)
+                blocks.push_back({inner, node});
+        } else {
+            blocks.push_back({node, nullptr});
+        }
+    }
+    return blocks;
 }
 
 xmlNodePtr literalBody(xmlNodePtr node)
@@ -95,32 +116,22 @@ bool isMark(xmlNodePtr node)
 std::vector<xmlNodePtr> sheetBlocks(xmlDocPtr sheet, bool marks = false)
 {
     std::vector<xmlNodePtr> blocks;
-    xmlNodePtr body = literalBody(xmlDocGetRootElement(sheet));
-    for (xmlNodePtr node = body ? body->children : nullptr; node; node = node->next) {
-        if (marks && isMark(node))
+    for (const Block &block : bodyBlocks(literalBody(xmlDocGetRootElement(sheet)))) {
+        const xmlNodePtr node = block.node;
+        // An anchor's name is no block of its own.
+        if (marks ? isMark(node)
+                  : node->type == XML_ELEMENT_NODE && !(isXsl(node) && xmlStrEqual(node->name, reinterpret_cast<const xmlChar *>("attribute"))))
             blocks.push_back(node);
-        if (node->type != XML_ELEMENT_NODE)
-            continue;
-        if (isXsl(node) || xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar *>("a")) != 0) {
-            if (!marks)
-                blocks.push_back(node);
-            continue;
-        }
-        for (xmlNodePtr inner = node->children; inner; inner = inner->next)
-            if (marks ? isMark(inner)
-                      : inner->type == XML_ELEMENT_NODE
-                            && !(isXsl(inner) && xmlStrEqual(inner->name, reinterpret_cast<const xmlChar *>("attribute"))))
-                blocks.push_back(inner);
     }
     return blocks;
 }
 
 // The pages of an XML document through the stylesheet that it names (a file beside it): the
 // HTML documents the stylesheet makes, each in parts (below), each given to write as it is
-// made; their number, or -1 after a failure, told in error. A stylesheet of more blocks than a part holds is applied a part of its blocks at a
-// time, so that libxslt never holds a large report's whole stylesheet compiled nor the whole
-// page it makes (a report of 20,000 operations took
-// gigabytes there before the browser had a page).
+// made; their number, or -1 after a failure, told in error. A stylesheet of more blocks than
+// a part holds is applied a part of its blocks at a time, so that libxslt never holds a large
+// report's whole stylesheet compiled nor the whole page it makes (a report of 20,000
+// operations took gigabytes there before the browser had a page).
 int pagesOf(const QString &file, QString &error, const std::function<bool(const QByteArray &)> &write)
 {
     // The stylesheet named before the document's first element, read without the document.
@@ -258,28 +269,13 @@ QByteArray dump(xmlDocPtr document, xmlNodePtr node)
 
 QList<QByteArray> parts(xmlDocPtr page)
 {
-    struct Block
-    {
-        xmlNodePtr node;
-        xmlNodePtr anchor;   // the body's anchor that holds it, or null
-    };
     xmlNodePtr html = xmlDocGetRootElement(page);
     xmlNodePtr body = childElement(html, "body");
-    std::vector<Block> blocks;
+    const std::vector<Block> blocks = bodyBlocks(body);
     std::vector<xmlNodePtr> children;
-    int count = 0;
-    for (xmlNodePtr node = body ? body->children : nullptr; node; node = node->next) {
+    for (xmlNodePtr node = body ? body->children : nullptr; node; node = node->next)
         children.push_back(node);
-        if (node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar *>("a")) == 0) {
-            for (xmlNodePtr inner = node->children; inner; inner = inner->next) {
-                blocks.push_back({inner, node});
-                count += inner->type == XML_ELEMENT_NODE;
-            }
-        } else {
-            blocks.push_back({node, nullptr});
-            count += node->type == XML_ELEMENT_NODE;
-        }
-    }
+    const auto count = std::count_if(blocks.cbegin(), blocks.cend(), [](const Block &block) { return block.node->type == XML_ELEMENT_NODE; });
     if (!body || count <= kBlocks)
         return {dump(page, html)};
 
