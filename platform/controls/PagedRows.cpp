@@ -22,6 +22,10 @@ constexpr double kWalkNanoseconds = 15e6;
 constexpr int kCountRows = 1024;
 constexpr int kMaxCountRows = 1 << 20;
 constexpr double kCountMs = 10;
+// A filter no index seeks that keeps at most these rows has them found by id in the table's
+// own order, then read as a list of its own; one that keeps more is tested a window of the
+// list at a time, where its pages come soon.
+constexpr int kFewRows = 4096;
 
 QString quoted(const QString &column)
 {
@@ -64,6 +68,14 @@ PagedRows::PagedRows(const AdoConnection &connection, const Grouped &grouped, co
                      const QString &statement, int pageRows, int keptPages, const QList<KvValue> &values, const Filter &filter)
     : m_connection(connection), m_statement(statement), m_values(values), m_grouped(true), m_parts(grouped), m_order(keys), m_given(order),
       m_pageRows(std::max(1, pageRows)), m_keptPages(std::max(2, keptPages)), m_filter(filter)
+{
+    choosePaging();
+}
+
+PagedRows::PagedRows(const PagedRows &list, const QString &statement, const QList<KvValue> &values, const Grouped *parts)
+    : m_connection(list.m_connection), m_statement(statement), m_values(values), m_grouped(parts != nullptr),
+      m_parts(parts ? *parts : Grouped()), m_order(list.m_order), m_given(list.m_given), m_unique(list.m_unique),
+      m_pageRows(std::max(1, list.m_pageRows)), m_inBlocks(list.m_inBlocks), m_few(true), m_keptPages(list.m_keptPages)
 {
     choosePaging();
 }
@@ -190,6 +202,8 @@ int PagedRows::keptPages() const
 
 bool PagedRows::sortsEveryRow()
 {
+    if (m_few)
+        return false;
     QList<KvValue> none;
     const std::shared_ptr<Recordset> plan = run(QStringLiteral("EXPLAIN QUERY PLAN ") + pageSql({}, 1, &none), none);
     for (int row = 0; row < plan->fetchedCount(); ++row) {
@@ -256,7 +270,7 @@ void PagedRows::choosePaging()
 {
     // A page of an order no index serves sorts or groups every row of the statement: it is read
     // whole once. A grouping's terms after the order's may follow any index that begins with them.
-    if (m_grouped)
+    if (m_grouped && !m_few)
         followIndex();
     if (sortsEveryRow())
         m_pageRows = 0;
@@ -343,7 +357,13 @@ std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const Q
             Grouped parts = m_parts;
             parts.condition = parts.condition.trimmed().isEmpty() ? before
                                                                   : QStringLiteral("(%1) AND (%2)").arg(parts.condition, before);
-            if (!windows || !unsought(firstStep(groupedRows(parts, {}, 1), all)))
+            const QString step = firstStep(groupedRows(parts, {}, 1), all);
+            // Rows the filter's terms do not seek: those of few groups are found by id; even an index
+            // read alone costs a statement as long as the list.
+            if (step == firstStep(groupedRows(m_parts, {}, 1), m_values))
+                if (const std::shared_ptr<PagedRows> few = fewFound(before, values, &parts))
+                    return few;
+            if (!windows || !unsought(step))
                 return std::make_shared<PagedRows>(m_connection, parts, m_order, m_given, statement, m_pageRows, m_keptPages, all);
         }
         // A condition on what the grouping gives is tested on the grouped rows of each window.
@@ -354,13 +374,83 @@ std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const Q
     // A grouping filtered by a column it does not group by, outside a window, is read whole in its own order.
     if (!paged() || m_grouped)
         return std::make_shared<PagedRows>(m_connection, statement, m_grouped ? m_given : m_order, all);
-    if (windows) {
-        const QString page = QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT 1").arg(statement, orderClause(false));
-        if (unsought(firstStep(page, all)))
+    const QString page = QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT 1").arg(statement, orderClause(false));
+    if (unsought(firstStep(page, all))) {
+        // Few rows are found at the cost of one scan of the table and then read by id; many are
+        // found soon enough in the list's order.
+        if (const std::shared_ptr<PagedRows> few = fewFound(condition, values, nullptr))
+            return few;
+        if (windows)
             return std::make_shared<PagedRows>(m_connection, m_statement, m_order, m_unique, m_pageRows, m_keptPages, m_values, m_inBlocks,
                                                Filter{condition, values});
     }
     return std::make_shared<PagedRows>(m_connection, statement, m_order, m_unique, m_pageRows, m_keptPages, all, m_inBlocks);
+}
+
+std::shared_ptr<PagedRows> PagedRows::fewFound(const QString &condition, const QList<KvValue> &values, const Grouped *parts) const
+{
+    // The ids' mark comes last in the statement as in the rows' condition, so that both take the same values.
+    const QString ids = QStringLiteral(" IN (SELECT value FROM json_each(?))");
+    if (!parts) {
+        const QString found = foundIds(QStringLiteral("(%1)").arg(m_statement), QString(), quoted(m_unique), condition, values);
+        if (found.isEmpty())
+            return {};
+        return std::shared_ptr<PagedRows>(new PagedRows(
+            *this, QStringLiteral("SELECT * FROM (%1) WHERE (%2) AND %3%4").arg(m_statement, condition, quoted(m_unique), ids),
+            m_values + values + QList<KvValue>{KvValue(found)}));
+    }
+    // A grouping of one table, its rows named by the table's own key, read by it and not by the
+    // index the list's order is told to follow.
+    static const QRegularExpression joined(QStringLiteral("\\bJOIN\\b|,"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression indexed(QStringLiteral("\\s+INDEXED BY\\s+\\[[^\\]]*\\]"), QRegularExpression::CaseInsensitiveOption);
+    if (parts->tables.contains(joined))
+        return {};
+    Grouped few = *parts;
+    few.tables.remove(indexed);
+    const QString found = foundIds(few.tables.mid(few.tables.indexOf(QLatin1String("FROM"), 0, Qt::CaseInsensitive) + 4), m_parts.condition,
+                                   QStringLiteral("rowid"), condition, values);
+    if (found.isEmpty())
+        return {};
+    few.condition = QStringLiteral("(%1) AND rowid%2").arg(parts->condition, ids);
+    return std::shared_ptr<PagedRows>(
+        new PagedRows(*this, QStringLiteral("SELECT * FROM (%1) WHERE (%2) AND ? IS NOT NULL").arg(m_statement, condition),
+                      m_values + values + QList<KvValue>{KvValue(found)}, &few));
+}
+
+QString PagedRows::foundIds(const QString &tables, const QString &where, const QString &key, const QString &condition,
+                            const QList<KvValue> &values) const
+{
+    const QString listed = QStringLiteral("SELECT %1 FROM %2%3").arg(key, tables, where.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(where));
+    const QString range = listed + (where.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("%1 > ? AND %1 <= ?").arg(key);
+    // Only a key the table is stored by is read by ranges at the cost of a scan.
+    if (!firstStep(range, m_values + QList<KvValue>{KvValue(0), KvValue(1)}).contains(QLatin1String("INTEGER PRIMARY KEY")))
+        return {};
+    const auto end = [&](const QString &way) {
+        const std::shared_ptr<Recordset> rows = runPlain(listed + QStringLiteral(" ORDER BY %1 %2 LIMIT 1").arg(key, way), m_values);
+        return rows->fetchedCount() > 0 ? rows->valueAt(0, 0) : KvValue();
+    };
+    const KvValue first = end(QStringLiteral("ASC"));
+    const KvValue last = first.hasValue() ? end(QStringLiteral("DESC")) : KvValue();
+    QStringList ids;
+    qint64 from = first.toLongLong() - 1;
+    qint64 span = 4096;
+    while (last.hasValue() && from < last.toLongLong()) {
+        const qint64 to = std::min(last.toLongLong(), from + span);
+        QElapsedTimer took;
+        took.start();
+        const std::shared_ptr<Recordset> rows = runPlain(range + QStringLiteral(" AND (%1)").arg(condition),
+                                                         m_values + QList<KvValue>{KvValue(from), KvValue(to)} + values);
+        for (int row = 0; row < rows->fetchedCount(); ++row)
+            ids << QString::number(rows->valueAt(row, 0).toLongLong());
+        if (ids.size() > kFewRows)
+            return {};
+        // As many ids the next statement as this one read in the time a statement may hold the
+        // files; a range that held few rows grows fourfold at most, however quick it was.
+        const double timed = kWalkNanoseconds * static_cast<double>(to - from) / std::max<qint64>(took.nsecsElapsed(), 1);
+        span = static_cast<qint64>(std::clamp(timed, 256.0, 4.0 * static_cast<double>(span)));
+        from = to;
+    }
+    return QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
 void PagedRows::openWhole()

@@ -132,6 +132,17 @@ private:
     // The rows of a filtered list after the boundary, a window at a time, at most limit.
     Page sieved(const QVector<KvValue> &boundary, int limit, std::shared_ptr<Recordset> *rows = nullptr);
     std::shared_ptr<PagedRows> filtered(const QString &condition, const QList<KvValue> &values, bool inWindows) const;
+    // The same list over the rows a filter keeps, found by id: few, so that a page may sort them
+    // all. parts: a grouping's, the rows' condition naming the ids.
+    PagedRows(const PagedRows &list, const QString &statement, const QList<KvValue> &values, const Grouped *parts = nullptr);
+    // Of the rows "SELECT key FROM tables WHERE where" (where: "" for all) the ids of those that meet
+    // a condition no index seeks, found in the table's own order (by its integer key, far cheaper
+    // than in the list's order) a range of ids a statement, as a JSON array; "" when more than
+    // kFewRows meet it, or the key is not the table's own.
+    QString foundIds(const QString &tables, const QString &where, const QString &key, const QString &condition,
+                     const QList<KvValue> &values) const;
+    // The filter's rows as a list of their own when they are few (above); none otherwise.
+    std::shared_ptr<PagedRows> fewFound(const QString &condition, const QList<KvValue> &values, const Grouped *parts) const;
     // The first step of a statement's plan that scans or searches a table.
     QString firstStep(const QString &sql, const QList<KvValue> &values) const;
     bool sieving() const { return !m_filter.condition.isEmpty(); }
@@ -189,6 +200,7 @@ private:
     QString m_unique;
     int m_pageRows = 0;   // 0: read whole
     bool m_inBlocks = false;
+    bool m_few = false;   // rows found by id: a page sorts them all
     int m_keptPages = 0;
     QStringList m_names;
     QVector<int> m_keyColumns;   // the page's column of each key

@@ -111,10 +111,14 @@ TEST_F(PagedRowsTest, AFilteredListAndACountAfterTheFirstPage)
 // empty or shorter than a page: the page goes on into the arms after it.
 // A filter that no index seeks keeps its rows in the list's order, pages, end and count
 // alike, whether it keeps most rows, a few far apart or none.
-TEST_F(PagedRowsTest, AFilterNoIndexSeeksIsTestedAWindowOfTheListAtATime)
+// A filter no index seeks: the few rows it keeps (up to 4,096) found by id in the table's order,
+// more tested a window of the list at a time.
+TEST_F(PagedRowsTest, AFilterNoIndexSeeksFindsFewRowsByIdAndManyAWindowOfTheListAtATime)
 {
     struct Case { const char *order; const char *condition; KvValue value; const char *reference; };
     const Case cases[] = {
+        {"Nome ASC", "[Gruppo] <> ?", KvValue(1), "Gruppo <> 1"},
+        {"id DESC", "[Gruppo] <> ?", KvValue(2), "Gruppo <> 2"},
         {"Nome ASC", "[Gruppo] = ?", KvValue(1), "Gruppo = 1"},
         {"Nome DESC", "[id] % 1500 = ?", KvValue(7), "id % 1500 = 7"},
         {"id DESC", "[id] % 1500 = ?", KvValue(7), "id % 1500 = 7"},
@@ -280,7 +284,8 @@ TEST_F(PagedRowsTest, TheEndIsReadAtOnceBeforeTheCount)
 // that order and merged, every row once in the whole order, from the first or from the end.
 TEST_F(PagedRowsTest, ACompoundSortedAcrossItsArmsIsMergedPageByPage)
 {
-    const QString plain = QStringLiteral("SELECT id, Nome AS Testo, 0 AS Arm FROM T WHERE id % 4 <> 0");
+    // Gruppo keeps the index of Nome from covering the plain arm.
+    const QString plain = QStringLiteral("SELECT id, Nome AS Testo, 0 AS Arm FROM T WHERE id % 4 <> 0 AND Gruppo >= 0");
     const QString grouped = QStringLiteral("SELECT max(R.id) AS id, R.Num AS Testo, 1 AS Arm FROM R GROUP BY R.Num, R.Data, R.Stato");
     for (const bool descending : {false, true}) {
         const QVector<PagedRows::Term> order{{QStringLiteral("Testo"), descending}};
@@ -290,7 +295,7 @@ TEST_F(PagedRowsTest, ACompoundSortedAcrossItsArmsIsMergedPageByPage)
             QVector<PagedRows::Term> keys;
             EXPECT_TRUE(GridQuery::groupedPaging(parts, order, &split, &keys));
             std::vector<std::shared_ptr<PagedRows>> arms{
-                std::make_shared<PagedRows>(connection, QStringLiteral("SELECT id, Nome AS Testo, 0 AS Arm FROM T WHERE id % 4 <> 0"),
+                std::make_shared<PagedRows>(connection, plain,
                                             order, QStringLiteral("id"), 50, 3),
                 std::make_shared<PagedRows>(connection, split, keys, order, grouped, 50, 3)};
             EXPECT_TRUE(arms.front()->paged() && arms.back()->paged());
@@ -298,11 +303,13 @@ TEST_F(PagedRowsTest, ACompoundSortedAcrossItsArmsIsMergedPageByPage)
                                                order);
         };
         const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-        const QList<qint64> expected =
-            ids(QStringLiteral("SELECT id FROM (SELECT id, Nome AS Testo, 0 AS Arm, Nome AS k1, NULL AS k2, NULL AS k3, id AS k4 FROM T "
-                               "WHERE id % 4 <> 0 UNION ALL SELECT max(id), Num, 1, Num, Data, Stato, NULL FROM R GROUP BY Num, Data, Stato) "
-                               "ORDER BY Testo COLLATE NOCASE%1, Arm%1, k1 COLLATE NOCASE%1, k2%1, k3%1, k4%1")
-                    .arg(direction));
+        const auto reference = [&](const QString &where) {
+            return ids(QStringLiteral("SELECT id FROM (SELECT id, Nome AS Testo, 0 AS Arm, Nome AS k1, NULL AS k2, NULL AS k3, id AS k4 FROM T "
+                                      "WHERE id % 4 <> 0 UNION ALL SELECT max(id), Num, 1, Num, Data, Stato, NULL FROM R GROUP BY Num, Data, Stato) "
+                                      "%2 ORDER BY Testo COLLATE NOCASE%1, Arm%1, k1 COLLATE NOCASE%1, k2%1, k3%1, k4%1")
+                           .arg(direction, where));
+        };
+        const QList<qint64> expected = reference(QString());
         const std::shared_ptr<PagedRows> rows = merged();
         EXPECT_TRUE(rows->paged());
         EXPECT_EQ(read(*rows), expected) << descending;
@@ -317,5 +324,9 @@ TEST_F(PagedRowsTest, ACompoundSortedAcrossItsArmsIsMergedPageByPage)
         const std::shared_ptr<PagedRows> fresh = merged();
         fresh->seekEnd();
         EXPECT_EQ(fresh->value(fresh->knownRows() - 1, 0).toLongLong(), expected.last()) << descending;
+        // Filtered by a text no index seeks in the plain arm: its few rows found by id, still merged page by page.
+        const std::shared_ptr<PagedRows> filtered = merged()->filtered(QStringLiteral("[Testo] LIKE ?"), {KvValue(QStringLiteral("%3"))});
+        EXPECT_TRUE(filtered->paged()) << descending;
+        EXPECT_EQ(read(*filtered), reference(QStringLiteral("WHERE Testo LIKE '%3'"))) << descending;
     }
 }
