@@ -1,8 +1,8 @@
 // The archive search and its registers on archives of 1,000 and 100,000 registrations:
 // the first page of the filtered registrations grid (services, client, client-and-subject
 // criteria) against the same statement in bare SQLite, and a year's chronological register
-// written to PDF, as time per page and against drawing the same lines of words with a bare
-// PDF writer. One run; prints the figures and the ratios.
+// written to PDF, as time per page and against reading its rows with bare SQLite and drawing
+// its words with a bare PDF writer. One run; prints the figures and the ratios.
 
 #include "benchmarks/BenchmarkSize.h"
 #include "main/controls/QXTextBox.h"
@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
@@ -75,7 +76,7 @@ void fill(int registrations)
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
         "INSERT INTO regarchPrestazioni (idProgressivo, Data, DataFinePrestazione, DataRettifica, Descrizione, Divisa, idCliente, "
         "idSoggetto, idFrazione, idProfessionista, idRettificato, idStato, idStudio, Importo, TipoRegistrazione, CodiceLegame, Multipla, AnnoProgressivo) "
-        "SELECT printf('%06d', i), (2015 + i % 10) || printf('%02d%02d', 1 + i % 12, 1 + i % 28), '20251231', '        ', "
+        "SELECT printf('%06d', i), CAST((2015 + i % 10) * 10000 + (1 + i % 12) * 100 + 1 + i % 28 AS TEXT), '20251231', '        ', "
         "CASE i % 3 WHEN 0 THEN 'CONSULENZA FISCALE' WHEN 1 THEN 'TENUTA CONTABILITA' ELSE 'REVISIONE' END, 'EUR', "
         "CAST(1 + i % %2 AS TEXT), CASE WHEN i % 10 = 0 THEN CAST(1 + (i / 10) % %2 AS TEXT) ELSE ' ' END, 0, '    ', 0, 0, "
         "'           ', 100 + i % 5000, 0, CASE WHEN i % 10 = 0 THEN '1' ELSE '' END, i, 2015 + i % 10 FROM n")
@@ -126,44 +127,105 @@ double firstPageBare(const QString &mainFile, const QString &archiveFile, const 
     return ms;
 }
 
-// The words of a PDF's pages drawn again, line by line at their places, by a bare PDF writer
-// in the register's font: milliseconds, the reading of the words not counted.
-double barePdf(const QString &pdf, const QString &copy)
+// What the bare side does for the register: the register's rows read with bare SQLite and its
+// words drawn again by a bare PDF writer, in milliseconds.
+struct Bare
 {
-    struct Line
+    double rowsMs = 0;
+    double drawMs = 0;
+};
+
+// Every column of every row of a statement, read as its type is stored: the fastest of five
+// runs, so that the report's warm connection is matched.
+double readRows(const QString &file, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    SqlFunctions::registerAll(db);
+    const QByteArray text = sql.toUtf8();
+    const double ms = best([&] {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, text.constData(), -1, &statement, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                switch (sqlite3_column_type(statement, column)) {
+                case SQLITE_INTEGER: (void)sqlite3_column_int64(statement, column); break;
+                case SQLITE_FLOAT: (void)sqlite3_column_double(statement, column); break;
+                case SQLITE_NULL: break;
+                default: (void)sqlite3_column_text(statement, column); (void)sqlite3_column_bytes(statement, column);
+                }
+            }
+        }
+        sqlite3_finalize(statement);
+    });
+    sqlite3_close(db);
+    return ms;
+}
+
+// The words of a PDF's pages drawn again at their places by a bare PDF writer, on the same
+// paper, in the register's family at each word's weight, slant and size; the words one text of
+// the register drew (one after another on a line, a blank or two apart, in one font) are drawn
+// as one text. The reading of the words is not counted.
+double drawWords(const QString &pdf, const QString &copy, const QPageLayout &paper)
+{
+    struct Run
     {
         QPointF at;
+        double end = 0;
+        QString font;
+        double size = 0;
         QString text;
+        QFont drawn;
     };
-    std::vector<std::vector<Line>> pages;
+    // One font for each that the file uses, made before the drawing as a program makes its fonts once.
+    QHash<QString, QFont> fonts;
+    std::vector<std::vector<Run>> pages;
     for (int page = 0;; ++page) {
         const std::vector<PdfText::Word> words = PdfText::words(pdf, page);
         if (words.empty())
             break;
-        std::vector<Line> lines;
+        std::vector<Run> runs;
         for (const PdfText::Word &word : words) {
-            if (!lines.empty() && std::abs(lines.back().at.y() - word.y) < 0.5)
-                lines.back().text += QLatin1Char(' ') + word.text;
-            else
-                lines.push_back({QPointF(word.x, word.y), word.text});
+            Run *last = runs.empty() ? nullptr : &runs.back();
+            if (last && std::abs(last->at.y() - word.y) < 0.5 && last->font == word.font && last->size == word.size
+                && word.x - last->end < 0.7 * word.size) {
+                last->text += QLatin1Char(' ') + word.text;
+                last->end = word.x + word.width;
+            } else {
+                runs.push_back({QPointF(word.x, word.y), word.x + word.width, word.font, word.size, word.text, QFont()});
+            }
         }
-        pages.push_back(std::move(lines));
+        for (Run &run : runs) {
+            const QString key = run.font + QLatin1Char('/') + QString::number(run.size);
+            if (!fonts.contains(key)) {
+                QFont font(QStringLiteral("DejaVu Sans"));
+                font.setBold(run.font.contains(QLatin1String("Bold")));
+                font.setItalic(run.font.contains(QLatin1String("Oblique")) || run.font.contains(QLatin1String("Italic")));
+                font.setPointSizeF(run.size);
+                // As the register sets its fonts: no hinting, no ligatures.
+                font.setHintingPreference(QFont::PreferNoHinting);
+                font.setStyleStrategy(QFont::PreferNoShaping);
+                fonts.insert(key, font);
+            }
+            run.drawn = fonts.value(key);
+        }
+        pages.push_back(std::move(runs));
     }
     QElapsedTimer timer;
     timer.start();
     {
         QPdfWriter writer(copy);
-        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageLayout(paper);
         writer.setResolution(72);
         QPainter painter(&writer);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSizeF(8);
-        painter.setFont(font);
         for (size_t page = 0; page < pages.size(); ++page) {
             if (page > 0)
                 writer.newPage();
-            for (const Line &line : pages[page])
-                painter.drawText(QRectF(line.at, QSizeF(1000, 20)), Qt::AlignLeft | Qt::AlignTop, line.text);
+            for (const Run &run : pages[page]) {
+                painter.setFont(run.drawn);
+                painter.drawText(QRectF(run.at, QSizeF(1000, 20)), Qt::AlignLeft | Qt::AlignTop, run.text);
+            }
         }
     }
     return timer.nsecsElapsed() / 1e6;
@@ -171,10 +233,11 @@ double barePdf(const QString &pdf, const QString &copy)
 
 struct Figures
 {
-    double program[3], bare[3];
+    double program[3], grid[3];
     int rows[3];
     double pdfMs = 0;
-    double bareMs = 0;
+    double layoutMs = 0;
+    Bare bare;
     int pages = 0;
 };
 
@@ -208,7 +271,7 @@ Figures measure(int registrations, const QString &layouts)
         form.Applyfilter();
         const QString sql = GridQuery::build(selectList(), base.filterText(), QStringLiteral("Numero ASC, Data ASC"));
         figures.program[i] = firstPageProgram(sql);
-        figures.bare[i] = firstPageBare(firm.mainFile(), archiveFile, sql);
+        figures.grid[i] = firstPageBare(firm.mainFile(), archiveFile, sql);
         figures.rows[i] = BoundStatement::open(databases().regarchConnection(), QStringLiteral("SELECT count(*) FROM (") + sql + QLatin1Char(')'), {})
                               ->field(0).value().toInt();
     }
@@ -223,11 +286,18 @@ Figures measure(int registrations, const QString &layouts)
         std::fprintf(stderr, "the register did not open\n");
         return figures;
     }
+    // The layout first, then the drawing: together the first export, as ExportPdf alone would do them.
     QElapsedTimer timer;
     timer.start();
+    register_.vsr->PageCount();
+    figures.layoutMs = timer.nsecsElapsed() / 1e6;
     register_.vsr->ExportPdf(folder.file(QStringLiteral("registro.pdf")));
     figures.pdfMs = timer.nsecsElapsed() / 1e6;
-    figures.bareMs = barePdf(folder.file(QStringLiteral("registro.pdf")), folder.file(QStringLiteral("nudo.pdf")));
+    const QString rows = QStringLiteral("SELECT * FROM (\n%1\n) WHERE (%2)")
+                             .arg(register_.vsr->dataSource().recordSource(), register_.vsr->dataSource().filter());
+    figures.bare.rowsMs = readRows(archiveFile, rows);
+    figures.bare.drawMs = drawWords(folder.file(QStringLiteral("registro.pdf")), folder.file(QStringLiteral("nudo.pdf")),
+                                    register_.vsr->pageLayout());
     return figures;
 }
 
@@ -251,14 +321,17 @@ int main(int argc, char **argv)
     for (const auto &[size, f] : {std::pair{smallSize, small}, std::pair{largeSize, large}})
         for (int i = 0; i < 3; ++i)
             std::printf("%7d  %-19s program %9.2f  bare %9.2f  ratio %5.2f (target at most 2)  rows %d\n", size, names[i],
-                        f.program[i], f.bare[i], f.program[i] / f.bare[i], f.rows[i]);
+                        f.program[i], f.grid[i], f.program[i] / f.grid[i], f.rows[i]);
     const double smallPage = small.pdfMs / std::max(1, small.pages);
     const double largePage = large.pdfMs / std::max(1, large.pages);
     std::printf("chronological register of 2020 to PDF: %d: %d pages %.1f ms (%.2f ms a page); %d: %d pages %.1f ms "
                 "(%.2f ms a page); ratio %.2f (target at most 1.5)\n",
                 smallSize, small.pages, small.pdfMs, smallPage, largeSize, large.pages, large.pdfMs, largePage, largePage / smallPage);
-    for (const auto &[size, f] : {std::pair{smallSize, small}, std::pair{largeSize, large}})
-        std::printf("%7d  the register's first export %.1f ms, the same lines by a bare PDF writer %.1f ms: ratio %.2f (target at most 1.5)\n",
-                    size, f.pdfMs, f.bareMs, f.pdfMs / f.bareMs);
+    for (const auto &[size, f] : {std::pair{smallSize, small}, std::pair{largeSize, large}}) {
+        const double bare = f.bare.rowsMs + f.bare.drawMs;
+        std::printf("%7d  the register's first export %.1f ms (laid out %.1f, drawn %.1f), its rows read by bare SQLite and "
+                    "its words drawn by a bare PDF writer %.1f ms (%.1f + %.1f): ratio %.2f (target at most 1.5)\n",
+                    size, f.pdfMs, f.layoutMs, f.pdfMs - f.layoutMs, bare, f.bare.rowsMs, f.bare.drawMs, f.pdfMs / bare);
+    }
     return 0;
 }

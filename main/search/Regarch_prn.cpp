@@ -262,6 +262,7 @@ bool Regarch_prn::OpenReport()
         if (!Caselle::dateStampabili(this, Utility::ProgramName() + QStringLiteral(".Regarch_prn.IFormPrintable_OpenReport")))
             return false;
         const QString filtro = strfiltro();
+        m_studio = dati_studio();
         vsr->Load(CommonApplication::instance().environment().layoutFolder() + m_layout,
                   QStringLiteral("Stampa Registro Unico Informatico"));
         vsr->dataSource().setConnectionString(
@@ -317,7 +318,7 @@ void Regarch_prn::vsr_OnFormat(int section)
     const auto is = [&name](const char *other) { return name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0; };
     if (is("IntestazioneReport")) {
         vsr->section(section).field(QStringLiteral("lblselezione")).setText(m_selezione);
-        vsr->section(section).field(QStringLiteral("lblstudio")).setText(dati_studio());
+        vsr->section(section).field(QStringLiteral("lblstudio")).setText(m_studio);
     } else if (is("Group 3 Header")) {
         if (mode("StampaCronologiche"))
             perConto(name);

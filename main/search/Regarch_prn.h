@@ -84,6 +84,8 @@ private:
     QLabel *LblHeaders;
     QString m_layout;
     QString m_selezione;
+    // The firm's heading, read once for each printout rather than on every page.
+    QString m_studio;
     bool m_loaded = false;
     std::shared_ptr<LookUp> m_daDenominazione, m_aDenominazione;
 };

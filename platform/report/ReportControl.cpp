@@ -200,7 +200,7 @@ QImage ReportControl::pageImage(int page, double dpi)
 
 void ReportControl::raiseSectionEvent(bool print, int section)
 {
-    const QString source = kSource + (print ? QStringLiteral(".OnPrint") : QStringLiteral(".OnFormat"));
+    const auto source = [print] { return kSource + (print ? QStringLiteral(".OnPrint") : QStringLiteral(".OnFormat")); };
     // A handler's failure must not end the printout, let alone the program.
     try {
         if (print)
@@ -208,11 +208,11 @@ void ReportControl::raiseSectionEvent(bool print, int section)
         else
             emit OnFormat(section);
     } catch (const KvError &error) {
-        ErrorReporter::instance().Report(error, source);
+        ErrorReporter::instance().Report(error, source());
     } catch (const std::exception &error) {
-        ErrorReporter::instance().Report(ErrorNumbers::GenericMessage, 0, QString::fromLocal8Bit(error.what()), source);
+        ErrorReporter::instance().Report(ErrorNumbers::GenericMessage, 0, QString::fromLocal8Bit(error.what()), source());
     } catch (...) {
         ErrorReporter::instance().Report(ErrorNumbers::GenericMessage, 0,
-                                         QStringLiteral("Errore imprevisto nel gestore di un evento del report."), source);
+                                         QStringLiteral("Errore imprevisto nel gestore di un evento del report."), source());
     }
 }

@@ -24,6 +24,10 @@ struct ReportExpression::Node
     // Total
     double sum = 0;
     qint64 count = 0;
+    // Format: the last text and picture it was given and what it answered, as the rows of a
+    // report often repeat a text (a date as the tables keep it) that is costly to read.
+    mutable QString formattedText, formattedPicture, formatted;
+    mutable bool hasFormatted = false;
 };
 
 namespace {
@@ -567,13 +571,27 @@ KvValue evaluateBinary(const Node &node, const ReportScope &scope)
     return run ? run->value() : value;
 }
 
+KvValue format(const Node &node, const KvValue &value, const QString &picture)
+{
+    if (!value.hasValue() || value.variant().typeId() != QMetaType::QString)
+        return KvValue(Format::apply(value.variant(), picture));
+    const QString text = value.toString();
+    if (!node.hasFormatted || node.formattedText != text || node.formattedPicture != picture) {
+        node.formatted = Format::apply(value.variant(), picture);
+        node.formattedText = text;
+        node.formattedPicture = picture;
+        node.hasFormatted = true;
+    }
+    return KvValue(node.formatted);
+}
+
 KvValue evaluateCall(const Node &node, const ReportScope &scope)
 {
     if (node.name == u"iif")
         return evaluateNode(*node.args[evaluateNode(*node.args[0], scope).toBool() ? 1 : 2], scope);
     const KvValue value = evaluateNode(*node.args[0], scope);
     if (node.name == u"format")
-        return KvValue(Format::apply(value.variant(), ReportExpression::textOf(evaluateNode(*node.args[1], scope))));
+        return format(node, value, ReportExpression::textOf(evaluateNode(*node.args[1], scope)));
     if (node.name == u"val")
         return numeric(leadingNumber(value));
     if (!value.hasValue())
@@ -621,6 +639,8 @@ KvValue evaluateNode(const Node &node, const ReportScope &scope)
 
 QString bindNode(Node &node, const std::function<int(const QString &)> &columnOf)
 {
+    // A new rendering reads its texts again, in the locale of the moment.
+    node.hasFormatted = false;
     if (node.kind == Node::Column) {
         node.column = columnOf ? columnOf(node.name) : -1;
         if (node.column < 0)

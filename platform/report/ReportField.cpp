@@ -78,8 +78,10 @@ QString ReportField::shownText() const
     if (m_kind != Label && m_kind != Value)
         return QString();
     QString text = ReportExpression::textOf(value());
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
+    if (text.contains(u'\r')) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(u'\r', u'\n');
+    }
     return text;
 }
 

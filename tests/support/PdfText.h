@@ -20,6 +20,9 @@ struct Word
     double x = 0;
     double y = 0;   // points from the top of the page
     double width = 0;
+    // The font's name as the file gives it ("DejaVuSans-Bold") and its size in points.
+    QString font;
+    double size = 0;
 };
 
 inline QString fromUstring(const poppler::ustring &text)
@@ -49,8 +52,9 @@ inline std::vector<Word> words(const QString &file, int page)
     if (!document || page >= document->pages())
         return found;
     std::unique_ptr<poppler::page> content(document->create_page(page));
-    for (const poppler::text_box &box : content->text_list())
-        found.push_back({fromUstring(box.text()), box.bbox().x(), box.bbox().y(), box.bbox().width()});
+    for (const poppler::text_box &box : content->text_list(poppler::page::text_list_include_font))
+        found.push_back({fromUstring(box.text()), box.bbox().x(), box.bbox().y(), box.bbox().width(),
+                         QString::fromStdString(box.get_font_name()), box.get_font_size()});
     return found;
 }
 

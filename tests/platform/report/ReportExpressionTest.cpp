@@ -3,6 +3,7 @@
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/KvError.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -173,3 +174,33 @@ TEST_F(ReportExpressionTest, TotalsAddTheRecordsUntilReset)
 }
 
 } // namespace
+
+// A Format of the rows in turn answers each row's own text and picture, however often the
+// same text comes back, and reads its texts again in a new locale once bound again.
+TEST_F(ReportExpressionTest, FormatFollowsEachRowsTextAndPicture)
+{
+    ReportExpression expression = ReportExpression::parse(QStringLiteral("Format(Nome, Stato)"));
+    ASSERT_EQ(expression.bind(scope.columnOf), QString());
+    struct Row
+    {
+        const char *text;
+        const char *picture;
+        const char *expected;
+    };
+    const Row rows[] = {
+        {"20080430", "dd/mm/yyyy", "30/04/2008"}, {"20080430", "dd/mm/yyyy", "30/04/2008"},
+        {"20080501", "dd/mm/yyyy", "01/05/2008"}, {"20080501", "dd/mm/yy", "01/05/08"},
+        {"20080430", "dd/mm/yyyy", "30/04/2008"}, {"12", "0000", "0012"},
+        {"1234.5", "#,##0.00", "1.234,50"},
+    };
+    for (const Row &row : rows) {
+        scope.row[0] = KvValue(QString::fromLatin1(row.text));
+        scope.row[2] = KvValue(QString::fromLatin1(row.picture));
+        EXPECT_EQ(expression.evaluate(scope), KvValue(QString::fromLatin1(row.expected))) << row.text << " " << row.picture;
+    }
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    expression.bind(scope.columnOf);
+    EXPECT_EQ(expression.evaluate(scope), KvValue(QStringLiteral("1,234.50")));
+    QLocale::setDefault(before);
+}
