@@ -20,6 +20,8 @@ constexpr double kWalkNanoseconds = 15e6;
 // the chunks grow, up to what the count alone reads in kCountMs, so that fewer statements pay
 // that price and a commit still waits at most about that long.
 constexpr int kCountRows = 1024;
+// Rows whose look-ups are dear once the cache is gone (a split group's) are counted fewer a chunk.
+constexpr int kFewestCountRows = 64;
 constexpr int kMaxCountRows = 1 << 20;
 constexpr double kCountMs = 10;
 // A filter no index seeks that keeps at most these rows has them found by id in the table's
@@ -478,7 +480,13 @@ void PagedRows::readFirst()
         first = sieved({}, m_pageRows, &read);
     } else {
         QList<KvValue> values;
+        QElapsedTimer took;
+        took.start();
         first.rows = read = run(pageSql({}, m_pageRows, &values), values);
+        // The count's first chunk by what the first page cost: fewer rows where each is dear.
+        const double rowsPerMs = read->fetchedCount() / std::max(took.nsecsElapsed() / 1e6, 0.01);
+        if (read->fetchedCount() == m_pageRows)
+            m_countRows = static_cast<int>(std::clamp(rowsPerMs * kCountMs, double(kFewestCountRows), double(kCountRows)));
     }
     first.used = ++m_use;
     // A window's rows end with whether they meet the filter and their place in the window.
@@ -499,6 +507,13 @@ void PagedRows::readFirst()
     m_counted = m_known < m_pageRows;
     if (m_known > 0)
         m_boundaries.insert(1, keyValues(first, m_known - 1));
+    // An index of a computed column is sought by the first term alone of a row value: with many
+    // rows sharing that term (a year's reports), each page would read from the first of them.
+    if (!m_counted && !m_grouped && m_order.size() >= 3 && std::none_of(m_order.cbegin(), m_order.cend(), [](const Term &term) { return term.descending; })) {
+        QList<KvValue> values;
+        const QString step = firstStep(pageSql(m_boundaries.value(1), 1, &values), m_values + values);
+        m_termWise = step.startsWith(QLatin1String("SEARCH ")) && step.count(QLatin1Char('?')) == 1;
+    }
 }
 
 void PagedRows::count()
@@ -598,10 +613,14 @@ void PagedRows::countMore()
     // The speed between others' commits; a count begun under them takes its own first chunks'.
     if (got == chunk && (version == m_dataVersion || m_rowsPerMs <= 0))
         m_rowsPerMs = std::max(m_rowsPerMs, chunk / std::max(ms, 0.01));
-    if (version != m_dataVersion) {
-        const int most = m_rowsPerMs > 0 ? static_cast<int>(std::min<double>(kMaxCountRows, m_rowsPerMs * kCountMs)) : kCountRows;
-        m_countRows = std::max(kCountRows, std::min(most, m_countRows * 2));
-    }
+    // And under them, where each chunk reads again what their commits took from the cache.
+    if (got == chunk && version != m_dataVersion)
+        m_busyRowsPerMs = chunk / std::max(ms, 0.01);
+    // Grown under others' commits, never past what a chunk reads in its time, alone or under them.
+    double most = m_rowsPerMs > 0 ? std::min<double>(kMaxCountRows, m_rowsPerMs * kCountMs) : kCountRows;
+    if (m_busyRowsPerMs > 0)
+        most = std::min(most, m_busyRowsPerMs * kCountMs);
+    m_countRows = std::max(kFewestCountRows, std::min(static_cast<int>(most), version != m_dataVersion ? m_countRows * 2 : m_countRows));
     m_dataVersion = version;
     m_countedRows += got;
     m_known = std::max(m_known, m_countedRows);
@@ -841,6 +860,24 @@ QString PagedRows::pageSql(const QVector<KvValue> &boundary, int limit, QList<Kv
         return QStringLiteral("SELECT * FROM (%1) UNION ALL SELECT * FROM (%2) ORDER BY %3 LIMIT %4")
             .arg(rowsWhere(upTo, limit), rowsWhere(keyOf(0) + QStringLiteral(" IS NULL"), limit), orderClause(true))
             .arg(limit);
+    }
+    const bool noNull = std::all_of(boundary.cbegin(), boundary.cend(), [](const KvValue &value) { return value.hasValue(); });
+    if (m_termWise && !boundary.isEmpty() && noNull) {
+        // Term by term, each part sought by the index on its equal terms and the next one's range.
+        QStringList parts;
+        for (int term = static_cast<int>(m_order.size()) - 1; term >= 0; --term) {
+            QStringList terms;
+            if (term < m_order.size() - 1)
+                values->append(m_values);
+            for (int before = 0; before < term; ++before) {
+                terms << keyOf(before) + QStringLiteral(" = ?");
+                values->append(boundary.at(before));
+            }
+            terms << keyOf(term) + QStringLiteral(" > ?");
+            values->append(boundary.at(term));
+            parts << QStringLiteral("SELECT * FROM (%1)").arg(rowsWhere(terms.join(QStringLiteral(" AND ")), limit));
+        }
+        return QStringLiteral("%1 ORDER BY %2 LIMIT %3").arg(parts.join(QStringLiteral(" UNION ALL ")), orderClause(true)).arg(limit);
     }
     QString seek;
     if (!boundary.isEmpty())
@@ -1117,7 +1154,8 @@ void PagedRows::walk(const QStringList &columns, const std::function<bool(const 
             });
         return;
     }
-    int chunkRows = 1024;
+    // The first chunk small: a row may cost a great deal to read (a split group's look-ups).
+    int chunkRows = 256;
     // What a row costs, rising by half a chunk at most: a chunk that waited for another
     // workstation's commit before it began barely counts, a list that grows dearer does.
     double rowNanoseconds = 0;

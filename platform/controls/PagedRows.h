@@ -200,7 +200,8 @@ private:
     QString m_unique;
     int m_pageRows = 0;   // 0: read whole
     bool m_inBlocks = false;
-    bool m_few = false;   // rows found by id: a page sorts them all
+    bool m_few = false;        // rows found by id: a page sorts them all
+    bool m_termWise = false;   // a page after a row sought term by term (pageSql)
     int m_keptPages = 0;
     QStringList m_names;
     QVector<int> m_keyColumns;   // the page's column of each key
@@ -210,7 +211,8 @@ private:
     QVector<KvValue> m_countBoundary;   // the keys of the last row counted
     int m_countedRows = 0;
     int m_countRows = 1024;   // rows counted by the next statement
-    double m_rowsPerMs = 0;   // the count's speed between others' commits
+    double m_rowsPerMs = 0;       // the count's speed between others' commits
+    double m_busyRowsPerMs = 0;   // and under them, its last chunk's
     qint64 m_dataVersion = -1;
     QStringList m_schemas;
     QHash<int, QVector<KvValue>> m_boundaries;   // page number -> key values of the row before it

@@ -154,6 +154,30 @@ TEST_F(PagedRowsTest, AFilterNoIndexSeeksFindsFewRowsByIdAndManyAWindowOfTheList
     }
 }
 
+// A year's numbers kept as texts and ordered as numbers through an index of the computed column:
+// its row value is sought by the year alone, so a page is found term by term.
+TEST_F(PagedRowsTest, AnOrderByAComputedColumnIsSoughtTermByTerm)
+{
+    connection.Execute(QStringLiteral("CREATE TABLE S (ID INTEGER PRIMARY KEY, Anno TEXT, Prog TEXT)"));
+    connection.Execute(QStringLiteral(
+        "INSERT INTO S (Anno, Prog) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "SELECT CASE WHEN i % 3 = 0 THEN '2025' ELSE '2024' END, CAST((i * 7) % 1100 AS TEXT) FROM n"));
+    connection.Execute(QStringLiteral("CREATE INDEX S_Numero ON S (Anno, CAST(Prog AS INTEGER))"));
+    QVector<PagedRows::Term> order;
+    ASSERT_TRUE(GridQuery::orderTerms(QStringLiteral("ORDER BY Anno, Numero"), &order));
+    PagedRows rows(connection, QStringLiteral("SELECT ID, Anno, CAST(Prog AS INTEGER) AS Numero FROM S WHERE ID <> ?"), order,
+                   QStringLiteral("ID"), 40, 3, {KvValue(17)});
+    EXPECT_TRUE(rows.paged());
+    const QList<qint64> expected = ids(QStringLiteral("SELECT ID FROM S WHERE ID <> 17 ORDER BY Anno, CAST(Prog AS INTEGER), ID"));
+    EXPECT_EQ(read(rows), expected);
+    QList<qint64> walked;
+    rows.walk({QStringLiteral("ID")}, [&](const QVector<KvValue> &row) {
+        walked << row.at(0).toLongLong();
+        return true;
+    });
+    EXPECT_EQ(walked, expected);
+}
+
 TEST_F(PagedRowsTest, ACompoundWhoseFirstArmIsEmptyShowsTheNextArmsRowsAtOnce)
 {
     for (const char *first : {"SELECT id, Nome FROM T WHERE id < 0", "SELECT id, Nome FROM T WHERE id < 4"}) {
