@@ -200,7 +200,7 @@ int main(int argc, char **argv)
     const Best small = measure(kSmall, 2);
     std::printf("Consolida / direct: %.2f (target at most 1.20)\n", small.grid.consolidate / small.direct);
     // Every service of a large register ticked by "Sel. tutti" and consolidated.
-    const Best large = measure(kLarge, 1);
+    const Best large = measure(kLarge, 2);
     const double grid = large.grid.selectAll + large.grid.consolidate;
     std::printf("Sel. tutti + Consolida / direct, %d services: %.0f / %.0f ms = %.2f (limit 1.5)\n", kLarge.services(), grid, large.direct,
                 grid / large.direct);
