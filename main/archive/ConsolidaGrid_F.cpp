@@ -85,7 +85,7 @@ QString riepilogo(qint64 dopo, const QSet<qint64> &inviate)
 {
     DatabaseManager &manager = CommonApplication::instance().databaseManager();
     QSet<qint64> prestazioni;
-    QMap<QString, QList<int>> numeriPerAnno;
+    QMap<QString, QSet<int>> numeriPerAnno;
     for (auto rows = BoundStatement::open(manager.regarchConnection(),
                                           QStringLiteral("SELECT DISTINCT idProgressivo, AnnoProgressivo, Multipla FROM %1"
                                                          " WHERE idPrestazione > ? AND idStato = 0")
@@ -99,16 +99,14 @@ QString riepilogo(qint64 dopo, const QSet<qint64> &inviate)
         const QString numero = rows->value(QStringLiteral("idProgressivo")).toString();
         const int progressivo = numero.right(6).toInt();
         // A group crossing the 31st of December is numbered in the year its number was drawn in.
-        QList<int> &numeri = numeriPerAnno[rows->value(QStringLiteral("AnnoProgressivo")).toString()];
-        if (!numeri.contains(progressivo))
-            numeri << progressivo;
+        numeriPerAnno[rows->value(QStringLiteral("AnnoProgressivo")).toString()].insert(progressivo);
     }
     if (prestazioni.isEmpty())
         return QString();
     QStringList anni;
     qsizetype registrazioni = 0;
     for (auto it = numeriPerAnno.cbegin(); it != numeriPerAnno.cend(); ++it) {
-        anni << QStringLiteral("n. %1 del %2").arg(intervalli(it.value()), it.key());
+        anni << QStringLiteral("n. %1 del %2").arg(intervalli(it.value().values()), it.key());
         registrazioni += it.value().size();
     }
     const qsizetype quante = prestazioni.size();
