@@ -5,6 +5,7 @@
 // may grow faster than the report.
 
 #include "benchmarks/BenchmarkSize.h"
+#include "benchmarks/HelperPeaks.h"
 #include "main/reports/XBRLDocument.h"
 #include "main/startup/FrmLogon.h"
 #include "platform/common/CommonApplication.h"
@@ -26,7 +27,6 @@
 #include <QFile>
 #include <cstdio>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -156,6 +156,8 @@ int main(int argc, char **argv)
     }
     const int sizes[] = {benchSize(200, 2), benchSize(2000, 5), benchSize(20000, 20)};
     Timing perOperation[3];
+    // The printed form is made by helper processes: the converter and its browser engine's own.
+    HelperPeaks helpers(QStringLiteral("qxprintertopdf"));
     for (int i = 0; i < 3; ++i) {
         const std::optional<Timing> timing = generation(report(i + 1, sizes[i]));
         if (!timing) {
@@ -165,15 +167,13 @@ int main(int argc, char **argv)
         perOperation[i] = {timing->load / sizes[i], timing->generation / sizes[i]};
         std::printf("%5d operations: loading %9.1f ms (%6.2f ms per operation), generation %9.1f ms (%6.2f ms per operation)\n",
                     sizes[i], timing->load, perOperation[i].load, timing->generation, perOperation[i].generation);
+        const QHash<QString, double> peaks = helpers.take();
+        std::printf("%5d operations: the printed form's peak memory: converter %.0f MB, largest browser engine process %.0f MB "
+                    "(target at most 1024 each)\n",
+                    sizes[i], peaks.value(QStringLiteral("qxprintertopdf")), peaks.value(QStringLiteral("QtWebEngineProcess")));
     }
     std::printf("%d / %d operations, time per operation: loading %.2f, generation %.2f (target at most 1.5)\n", sizes[2], sizes[1],
                 perOperation[2].load / perOperation[1].load, perOperation[2].generation / perOperation[1].generation);
-    // The printed form is made by helper processes (the converter and its browser engine's
-    // own); the kernel keeps the peak of the largest of them, that of the largest report.
-    rusage helpers{};
-    getrusage(RUSAGE_CHILDREN, &helpers);
-    std::printf("the printed form's largest helper process, %d operations: peak memory %.0f MB (target at most 1024)\n", sizes[2],
-                helpers.ru_maxrss / 1024.0);
     databases().Close();
     return 0;
 }

@@ -20,10 +20,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QUrl>
 
 #include <libxml/HTMLtree.h>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 #include <libxslt/transform.h>
@@ -32,7 +34,7 @@
 #include <libxslt/xsltutils.h>
 #include <algorithm>
 #include <functional>
-#include <malloc.h>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -67,6 +69,11 @@ bool isXsl(xmlNodePtr node)
     return node->ns && xmlStrEqual(node->ns->href, XSLT_NAMESPACE);
 }
 
+bool isAnchor(xmlNodePtr node)
+{
+    return node->type == XML_ELEMENT_NODE && !isXsl(node) && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar *>("a")) == 0;
+}
+
 // A section of the report holds a block for each of its items: the page's blocks are the
 // elements of its body, and those of an anchor of the body. Every node of those, in order,
 // with the anchor that holds it; the literal body of a stylesheet gives the blocks of the
@@ -81,7 +88,7 @@ std::vector<Block> bodyBlocks(xmlNodePtr body)
 {
     std::vector<Block> blocks;
     for (xmlNodePtr node = body ? body->children : nullptr; node; node = node->next) {
-        if (node->type == XML_ELEMENT_NODE && !isXsl(node) && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar *>("a")) == 0) {
+        if (isAnchor(node)) {
             for (xmlNodePtr inner = node->children; inner; inner = inner->next)
                 blocks.push_back({inner, node});
         } else {
@@ -91,17 +98,32 @@ std::vector<Block> bodyBlocks(xmlNodePtr body)
     return blocks;
 }
 
+bool isBody(xmlNodePtr node)
+{
+    return node->type == XML_ELEMENT_NODE && !isXsl(node) && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar *>("body")) == 0;
+}
+
+// The first body element in document order that is no instruction: a stylesheet's literal
+// body.
 xmlNodePtr literalBody(xmlNodePtr node)
 {
     for (; node; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE)
-            continue;
-        if (!isXsl(node) && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar *>("body")) == 0)
+        if (isBody(node))
             return node;
-        if (xmlNodePtr inner = literalBody(node->children))
+        if (xmlNodePtr inner = node->type == XML_ELEMENT_NODE ? literalBody(node->children) : nullptr)
             return inner;
     }
     return nullptr;
+}
+
+// Whether a node of the stylesheet is one of the blocks of its literal body; an anchor's
+// name is no block of its own.
+bool isSheetBlock(xmlNodePtr node, xmlNodePtr body)
+{
+    xmlNodePtr parent = node->parent;
+    if (!body || !parent || node->type != XML_ELEMENT_NODE || (isXsl(node) && xmlStrEqual(node->name, reinterpret_cast<const xmlChar *>("attribute"))))
+        return false;
+    return parent == body ? !isAnchor(node) : parent->parent == body && isAnchor(parent);
 }
 
 // The mark that stands for a block set aside.
@@ -112,27 +134,104 @@ bool isMark(xmlNodePtr node)
     return node->type == XML_COMMENT_NODE && xmlStrEqual(node->content, kMark);
 }
 
-// The blocks of the sheet in their order, or the marks that stand for them.
-std::vector<xmlNodePtr> sheetBlocks(xmlDocPtr sheet, bool marks = false)
+// The stylesheet read a block at a time: its tree holds a mark in the place of each block of
+// its literal body, and the blocks' text goes to a file, one after another, as each block
+// ends. Neither the whole sheet's tree nor its text is held: a report of 20,000 operations
+// has a sheet of 170 MB, a tree of a gigabyte.
+struct SheetSplit
 {
-    std::vector<xmlNodePtr> blocks;
-    for (const Block &block : bodyBlocks(literalBody(xmlDocGetRootElement(sheet)))) {
-        const xmlNodePtr node = block.node;
-        // An anchor's name is no block of its own.
-        if (marks ? isMark(node)
-                  : node->type == XML_ELEMENT_NODE && !(isXsl(node) && xmlStrEqual(node->name, reinterpret_cast<const xmlChar *>("attribute"))))
-            blocks.push_back(node);
+    QFile *texts = nullptr;
+    std::vector<qint64> ends;   // where each block's text ends in the file
+    xmlNodePtr body = nullptr;
+    xmlNodePtr block = nullptr; // the block being read
+    bool written = true;
+};
+
+void splitStart(void *context, const xmlChar *name, const xmlChar *prefix, const xmlChar *uri, int namespaces,
+                const xmlChar **declarations, int attributes, int defaulted, const xmlChar **values)
+{
+    const auto parser = static_cast<xmlParserCtxtPtr>(context);
+    auto &split = *static_cast<SheetSplit *>(parser->_private);
+    xmlSAX2StartElementNs(context, name, prefix, uri, namespaces, declarations, attributes, defaulted, values);
+    xmlNodePtr node = parser->node;
+    if (split.block || !node || node->type != XML_ELEMENT_NODE)
+        return;
+    if (!split.body && isBody(node))
+        split.body = node;
+    else if (isSheetBlock(node, split.body))
+        split.block = node;
+}
+
+void splitEnd(void *context, const xmlChar *name, const xmlChar *prefix, const xmlChar *uri)
+{
+    const auto parser = static_cast<xmlParserCtxtPtr>(context);
+    auto &split = *static_cast<SheetSplit *>(parser->_private);
+    xmlNodePtr node = parser->node;
+    xmlSAX2EndElementNs(context, name, prefix, uri);
+    if (!node || node != split.block)
+        return;
+    split.block = nullptr;
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlNodeDump(buffer, node->doc, node, 0, 0);
+    const qint64 size = xmlBufferLength(buffer);
+    split.written = split.written && split.texts->write(reinterpret_cast<const char *>(xmlBufferContent(buffer)), size) == size;
+    xmlBufferFree(buffer);
+    split.ends.push_back(split.texts->pos());
+    xmlReplaceNode(node, xmlNewComment(kMark));
+    xmlFreeNode(node);
+}
+
+// A document built by the parser's own tree builder, with the given handlers of an element's
+// start and end in front of it (none: the builder's own); null when it cannot be read.
+xmlDocPtr readDocument(const QString &path, int options, startElementNsSAX2Func start, endElementNsSAX2Func end, void *data)
+{
+    xmlParserCtxtPtr parser = xmlNewParserCtxt();
+    if (!parser)
+        return nullptr;
+    if (start)
+        parser->sax->startElementNs = start;
+    if (end)
+        parser->sax->endElementNs = end;
+    parser->_private = data;
+    xmlDocPtr document = xmlCtxtReadFile(parser, QFile::encodeName(path).constData(), nullptr, options);
+    xmlFreeParserCtxt(parser);
+    return document;
+}
+
+// An element of the report without the namespace declarations that repeat one in force: an
+// instance declares its facts' namespace again on every fact (880,000 of them in a report of
+// 20,000 operations), and those declarations were a fifth of its tree. The element's names
+// and every path of the stylesheet resolve alike.
+void reportStart(void *context, const xmlChar *name, const xmlChar *prefix, const xmlChar *uri, int namespaces,
+                 const xmlChar **declarations, int attributes, int defaulted, const xmlChar **values)
+{
+    const auto parser = static_cast<xmlParserCtxtPtr>(context);
+    std::vector<const xmlChar *> kept;
+    for (int i = 0; i < namespaces; ++i) {
+        const xmlNsPtr inForce = parser->node ? xmlSearchNs(parser->myDoc, parser->node, declarations[2 * i]) : nullptr;
+        if (!inForce || !xmlStrEqual(inForce->href, declarations[2 * i + 1]))
+            kept.insert(kept.end(), {declarations[2 * i], declarations[2 * i + 1]});
     }
-    return blocks;
+    xmlSAX2StartElementNs(context, name, prefix, uri, static_cast<int>(kept.size() / 2), kept.data(), attributes, defaulted, values);
+}
+
+// The marks of the sheet's blocks, in their order.
+std::vector<xmlNodePtr> sheetMarks(xmlDocPtr sheet)
+{
+    std::vector<xmlNodePtr> marks;
+    for (const Block &block : bodyBlocks(literalBody(xmlDocGetRootElement(sheet))))
+        if (isMark(block.node))
+            marks.push_back(block.node);
+    return marks;
 }
 
 // The pages of an XML document through the stylesheet that it names (a file beside it): the
 // HTML documents the stylesheet makes, each in parts (below), each given to write as it is
-// made; their number, or -1 after a failure, told in error. A stylesheet of more blocks than
-// a part holds is applied a part of its blocks at a time, so that libxslt never holds a large
-// report's whole stylesheet compiled nor the whole page it makes (a report of 20,000
-// operations took gigabytes there before the browser had a page).
-int pagesOf(const QString &file, QString &error, const std::function<bool(const QByteArray &)> &write)
+// made; their number, or -1 after a failure, told in error. The stylesheet is applied a part
+// of its blocks at a time, so that libxslt never holds a large report's whole stylesheet
+// compiled nor the whole page it makes (a report of 20,000 operations took gigabytes there
+// before the browser had a page). The blocks wait in a file of the folder.
+int pagesOf(const QString &file, const QString &folder, QString &error, const std::function<bool(const QByteArray &)> &write)
 {
     // The stylesheet named before the document's first element, read without the document.
     QString href = QStringLiteral("fincatura.xsl");
@@ -155,28 +254,23 @@ int pagesOf(const QString &file, QString &error, const std::function<bool(const 
     xmlFreeTextReader(reader);
     // Only a stylesheet in the document's own folder is applied.
     const QString sheetPath = QFileInfo(file).dir().filePath(QFileInfo(href).fileName());
-    xmlDocPtr sheetDocument =
-        xmlReadFile(QFile::encodeName(sheetPath).constData(), nullptr, XSLT_PARSE_OPTIONS | XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_COMPACT);
-    if (!sheetDocument) {
-        error = QStringLiteral("foglio di stile non leggibile: ") + sheetPath;
+    QTemporaryFile texts(QDir(folder).filePath(QStringLiteral("blocchi_XXXXXX")));
+    if (!texts.open()) {
+        error = QStringLiteral("impossibile scrivere nella cartella ") + folder;
         return -1;
     }
-    // A large sheet's blocks are set aside as text before the document is read (below), so
-    // that the two trees are never held at once.
-    const std::vector<xmlNodePtr> blocks = sheetBlocks(sheetDocument);
-    QList<QByteArray> texts;
-    if (blocks.size() > static_cast<size_t>(kBlocks)) {
-        for (xmlNodePtr block : blocks) {
-            xmlBufferPtr buffer = xmlBufferCreate();
-            xmlNodeDump(buffer, sheetDocument, block, 0, 0);
-            texts << QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-            xmlBufferFree(buffer);
-            xmlReplaceNode(block, xmlNewComment(kMark));
-            xmlFreeNode(block);
-        }
-        malloc_trim(0);
+    SheetSplit split;
+    split.texts = &texts;
+    xmlDocPtr sheetDocument =
+        readDocument(sheetPath, XSLT_PARSE_OPTIONS | XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_COMPACT, splitStart, splitEnd, &split);
+    if (!sheetDocument || !split.written || !texts.flush()) {
+        error = sheetDocument ? QStringLiteral("impossibile scrivere nella cartella ") + folder
+                              : QStringLiteral("foglio di stile non leggibile: ") + sheetPath;
+        if (sheetDocument)
+            xmlFreeDoc(sheetDocument);
+        return -1;
     }
-    xmlDocPtr document = xmlReadFile(QFile::encodeName(file).constData(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_COMPACT);
+    xmlDocPtr document = readDocument(file, XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_COMPACT, reportStart, nullptr, nullptr);
     if (!document) {
         xmlFreeDoc(sheetDocument);
         error = QStringLiteral("documento XML non leggibile: ") + file;
@@ -185,10 +279,9 @@ int pagesOf(const QString &file, QString &error, const std::function<bool(const 
     int pages = 0;
     // Takes the stylesheet's document.
     const auto apply = [&](xmlDocPtr sheetCopy) {
-        xsltStylesheetPtr sheet = sheetCopy ? xsltParseStylesheetDoc(sheetCopy) : nullptr;
+        xsltStylesheetPtr sheet = xsltParseStylesheetDoc(sheetCopy);
         if (!sheet) {
-            if (sheetCopy)
-                xmlFreeDoc(sheetCopy);
+            xmlFreeDoc(sheetCopy);
             error = QStringLiteral("foglio di stile non leggibile: ") + sheetPath;
             return false;
         }
@@ -211,35 +304,37 @@ int pagesOf(const QString &file, QString &error, const std::function<bool(const 
         xmlFreeDoc(result);
         return true;
     };
+    // Each part's copy of the sheet takes its own blocks back at their marks.
+    const std::vector<qint64> &ends = split.ends;
+    const size_t count = ends.size();
+    const auto begin = [&ends](size_t block) { return block == 0 ? qint64(0) : ends[block - 1]; };
     bool done = true;
-    if (texts.isEmpty()) {
-        done = apply(sheetDocument);
-    } else {
-        // Each part's copy of the sheet takes its own blocks back at their marks.
-        for (qsizetype first = 0; done && first < texts.size(); first += kBlocks) {
-            xmlDocPtr part = xmlCopyDoc(sheetDocument, 1);
-            const std::vector<xmlNodePtr> marks = sheetBlocks(part, true);
-            done = marks.size() == static_cast<size_t>(texts.size());
-            for (qsizetype i = first; done && i < std::min(texts.size(), first + kBlocks); ++i) {
-                xmlNodePtr nodes = nullptr;
-                const QByteArray &text = texts.at(i);
-                done = xmlParseInNodeContext(marks.at(i)->parent, text.constData(), static_cast<int>(text.size()),
-                                             XSLT_PARSE_OPTIONS | XML_PARSE_NONET | XML_PARSE_HUGE, &nodes) == XML_ERR_OK;
-                while (xmlNodePtr node = nodes) {
-                    nodes = node->next;
-                    xmlUnlinkNode(node);
-                    xmlAddPrevSibling(marks.at(i), node);
-                }
+    for (size_t first = 0; done && (first == 0 || first < count); first += kBlocks) {
+        const size_t last = std::min(count, first + kBlocks);
+        const qint64 start = begin(first);
+        xmlDocPtr part = xmlCopyDoc(sheetDocument, 1);
+        const std::vector<xmlNodePtr> marks = sheetMarks(part);
+        QByteArray text;
+        done = part && marks.size() == count && texts.seek(start) && (text = texts.read(begin(last) - start)).size() == begin(last) - start;
+        for (size_t i = first; done && i < last; ++i) {
+            xmlNodePtr nodes = nullptr;
+            done = xmlParseInNodeContext(marks[i]->parent, text.constData() + (begin(i) - start), static_cast<int>(ends[i] - begin(i)),
+                                         XSLT_PARSE_OPTIONS | XML_PARSE_NONET | XML_PARSE_HUGE, &nodes) == XML_ERR_OK;
+            while (xmlNodePtr node = nodes) {
+                nodes = node->next;
+                xmlUnlinkNode(node);
+                xmlAddPrevSibling(marks[i], node);
             }
-            if (!done) {
-                xmlFreeDoc(part);
-                error = QStringLiteral("foglio di stile non leggibile: ") + sheetPath;
-                break;
-            }
-            done = apply(part);
         }
-        xmlFreeDoc(sheetDocument);
+        if (!done) {
+            if (part)
+                xmlFreeDoc(part);
+            error = QStringLiteral("foglio di stile non leggibile: ") + sheetPath;
+            break;
+        }
+        done = apply(part);
     }
+    xmlFreeDoc(sheetDocument);
     xmlFreeDoc(document);
     return done ? pages : -1;
 }
@@ -334,7 +429,7 @@ int printWeb(int argc, char *argv[], const QString &file, const QString &output)
     if (!work.isValid())
         return fail(QStringLiteral("cartella temporanea non disponibile accanto a ") + file);
     QStringList pdfs;
-    const int pages = pagesOf(file, error, [&](const QByteArray &page) {
+    const int pages = pagesOf(file, work.path(), error, [&](const QByteArray &page) {
         const int number = static_cast<int>(pdfs.size()) + 1;
         QFile part(work.filePath(QStringLiteral("pagina%1.htm").arg(number, 5, 10, QLatin1Char('0'))));
         pdfs << work.filePath(QStringLiteral("pagina%1.pdf").arg(number, 5, 10, QLatin1Char('0')));
@@ -346,31 +441,37 @@ int printWeb(int argc, char *argv[], const QString &file, const QString &output)
         pdfs[0] = output;
     QFile::remove(output);
 
-    QWebEnginePage view;
+    // A page of its own for each part: the browser's process that drew a part goes with it,
+    // instead of one process gathering what every part left behind.
+    std::unique_ptr<QWebEnginePage> view;
     int next = 0;
     int code = 0;
-    const auto load = [&] { view.load(QUrl::fromLocalFile(work.filePath(QStringLiteral("pagina%1.htm").arg(next + 1, 5, 10, QLatin1Char('0'))))); };
-    QObject::connect(&view, &QWebEnginePage::loadFinished, [&](bool ok) {
-        if (!ok) {
-            code = fail(QStringLiteral("pagina non caricata: ") + file);
-            application.exit(code);
-            return;
-        }
-        view.printToPdf(pdfs[next], QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15)));
-    });
-    QObject::connect(&view, &QWebEnginePage::pdfPrintingFinished, [&](const QString &, bool ok) {
-        if (!ok || !QFileInfo(pdfs[next]).isFile()) {
-            code = fail(QStringLiteral("impossibile scrivere: ") + pdfs[next]);
-            application.exit(code);
-            return;
-        }
-        if (++next < pdfs.size())
-            load();
-        else
-            application.exit(0);
-    });
+    const auto stop = [&](const QString &message) {
+        code = fail(message);
+        application.exit(code);
+    };
+    std::function<void()> load = [&] {
+        view = std::make_unique<QWebEnginePage>();
+        QWebEnginePage *page = view.get();
+        QObject::connect(page, &QWebEnginePage::loadFinished, [&, page](bool ok) {
+            if (!ok)
+                return stop(QStringLiteral("pagina non caricata: ") + file);
+            page->printToPdf(pdfs[next], QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15)));
+        });
+        QObject::connect(page, &QWebEnginePage::pdfPrintingFinished, [&](const QString &, bool ok) {
+            if (!ok || !QFileInfo(pdfs[next]).isFile())
+                return stop(QStringLiteral("impossibile scrivere: ") + pdfs[next]);
+            // The next page once this one's signal is over.
+            if (++next < pdfs.size())
+                QTimer::singleShot(0, &application, load);
+            else
+                application.exit(0);
+        });
+        page->load(QUrl::fromLocalFile(work.filePath(QStringLiteral("pagina%1.htm").arg(next + 1, 5, 10, QLatin1Char('0')))));
+    };
     load();
     application.exec();
+    view.reset();
     if (code != 0 || pdfs.size() == 1)
         return code;
     PdfMerge merge;

@@ -352,6 +352,44 @@ TEST_F(Genera, TheConverterPrintsAPageOfMoreThanTwoMegabytes)
     EXPECT_EQ(PdfText::pages(pdf), QStringList{QStringLiteral("Pagina grande")});
 }
 
+// The converter reads a stylesheet a block at a time and applies it a thousand blocks at a
+// time: what the blocks hold (entities, character data, a namespace of the block's own or of
+// the sheet, an anchor's name) and what lies between them is printed as the sheet says, every
+// block once and in order, with fewer blocks than a part and with more.
+TEST_F(Genera, TheConverterPrintsEveryBlockOfASheetReadBlockByBlock)
+{
+    for (const int count : {3, 1001}) {
+        TempFolder work;
+        write(work.file(QStringLiteral("blocchi.xml")),
+              "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"fincatura.xsl\"?><r><v>valore</v></r>");
+        QByteArray blocks;
+        for (int block = 1; block <= count; ++block)
+            blocks += "<div xmlns:k=\"urn:k\" k:n=\"" + QByteArray::number(block) + "\">Blocco " + QByteArray::number(block)
+                      + " &amp; <![CDATA[<c>]]> <xsl:value-of select=\"r/v\"/></div>\n";
+        write(work.file(QStringLiteral("fincatura.xsl")),
+              "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output method=\"html\"/>"
+              "<xsl:template match=\"/\"><html><body><!-- inizio --><p>Inizio</p>\n<a><xsl:attribute name=\"name\">s</xsl:attribute>"
+              + blocks + "</a><xsl:if test=\"r/v\"><p>Fine</p></xsl:if></body></html></xsl:template></xsl:stylesheet>");
+        const QString pdf = work.file(QStringLiteral("blocchi.pdf"));
+        ASSERT_EQ(QProcess::execute(QStringLiteral(KV_BIN_DIR "/qxprintertopdf"),
+                                    {QStringLiteral("/type:web"), QStringLiteral("/file:") + work.file(QStringLiteral("blocchi.xml")),
+                                     QStringLiteral("/output:") + pdf}),
+                  0)
+            << count;
+        const QString all = PdfText::pages(pdf).join(QLatin1Char(' ')).simplified() + QLatin1Char(' ');
+        EXPECT_TRUE(all.startsWith(QStringLiteral("Inizio Blocco 1 & <c> valore "))) << count << all.left(200).toStdString();
+        EXPECT_TRUE(all.endsWith(QStringLiteral("Blocco %1 & <c> valore Fine ").arg(count))) << count << all.right(200).toStdString();
+        qsizetype previous = -1;
+        for (int block = 1; block <= count; ++block) {
+            const QString text = QStringLiteral("Blocco %1 & <c> valore ").arg(block);
+            const qsizetype at = all.indexOf(text);
+            ASSERT_GT(at, previous) << count << " " << block;
+            ASSERT_EQ(all.indexOf(text, at + 1), -1) << count << " " << block;
+            previous = at;
+        }
+    }
+}
+
 TEST_F(Genera, FailuresStopWithTheirMessageAndLeaveOtherFilesAlone)
 {
     struct Case
