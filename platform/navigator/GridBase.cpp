@@ -23,6 +23,15 @@ namespace {
 
 const QString kSource = QStringLiteral("Navigator.GridBase");
 
+// A statement read whole in that order (columns of its result).
+std::shared_ptr<PagedRows> inOrder(const AdoConnection &connection, const QString &statement, const QVector<PagedRows::Term> &order)
+{
+    QStringList terms;
+    for (const PagedRows::Term &term : order)
+        terms << QLatin1Char('[') + term.column + (term.descending ? QStringLiteral("] DESC") : QStringLiteral("] ASC"));
+    return std::make_shared<PagedRows>(connection, terms.isEmpty() ? statement : statement + QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", ")));
+}
+
 int gridAlignment(int fieldAlignment)
 {
     // The field list says 0 left, 1 centre, 2 right; the grid 0 left, 1 right, 2 centre.
@@ -136,18 +145,14 @@ std::shared_ptr<PagedRows> GridBase::readRows(const AdoConnection &connection, c
     const QStringList arms = GridQuery::unionAllArms(unordered);
     if (arms.size() == 1) {
         // A grouping that its order cannot page is read whole as it stands.
-        GridQuery::Parts one = GridQuery::split(arms.first());
-        QVector<PagedRows::Term> keys;
-        PagedRows::Grouped grouped;
-        if (!one.groupBy.isEmpty() && !GridQuery::groupedPaging(one, order, &grouped, &keys))
-            return std::make_shared<PagedRows>(connection, statement);
+        std::shared_ptr<PagedRows> paged;
         try {
-            return readArm(connection, arms.first(), order, key);
+            paged = readArm(connection, arms.first(), order, key);
         } catch (const KvError &) {
             // An order or a key that the result does not show (ORDER BY a column not selected):
             // the statement is read whole as it stands, and a fault of its own is told there.
         }
-        return std::make_shared<PagedRows>(connection, statement);
+        return paged ? paged : std::make_shared<PagedRows>(connection, statement);
     }
     // A compound whose order begins with a column each arm fills with its own number: the
     // arms one after the other, each read by page in the rest of the order.
@@ -174,7 +179,8 @@ std::shared_ptr<PagedRows> GridBase::readRows(const AdoConnection &connection, c
                     if (!GridQuery::constantColumn(select, GridQuery::selectPosition(select, term.column), &value))
                         terms << term;
                 }
-                read.push_back(readArm(connection, arm, terms, key));
+                const std::shared_ptr<PagedRows> paged = readArm(connection, arm, terms, key);
+                read.push_back(paged ? paged : inOrder(connection, arm, terms));
             }
             return std::make_shared<PagedRows>(std::move(read), connection, unordered, order);
         } catch (const KvError &) {
@@ -197,7 +203,7 @@ std::shared_ptr<PagedRows> GridBase::mergedArms(const AdoConnection &connection,
                 if (!GridQuery::literalColumn(GridQuery::split(arm).select, term.column))
                     own << term;
             read.push_back(readArm(connection, arm, own, key));
-            if (!read.back()->paged())
+            if (!read.back() || !read.back()->paged())
                 return std::make_shared<PagedRows>(connection, statement);
         }
         return std::make_shared<PagedRows>(PagedRows::Merge(), std::move(read), connection, unordered, order);
@@ -217,10 +223,7 @@ std::shared_ptr<PagedRows> GridBase::readArm(const AdoConnection &connection, co
         return std::make_shared<PagedRows>(connection, grouped, keys, order, statement);
     if (parts.groupBy.isEmpty())
         return std::make_shared<PagedRows>(connection, statement, order, key, 128, 32, QList<KvValue>(), sortInBlocks());
-    QStringList terms;
-    for (const PagedRows::Term &term : order)
-        terms << QLatin1Char('[') + term.column + (term.descending ? QStringLiteral("] DESC") : QStringLiteral("] ASC"));
-    return std::make_shared<PagedRows>(connection, terms.isEmpty() ? statement : statement + QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", ")));
+    return nullptr;
 }
 
 void GridBase::query(const QString &statement)

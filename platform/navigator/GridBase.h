@@ -89,6 +89,7 @@ private:
     std::shared_ptr<PagedRows> readRows(const AdoConnection &connection, const QString &statement) const;
     std::shared_ptr<PagedRows> mergedArms(const AdoConnection &connection, const QString &statement, const QString &unordered,
                                           const QStringList &arms, const QVector<PagedRows::Term> &order, const QString &key) const;
+    // An arm's rows by page; null for a grouping that its order cannot page.
     std::shared_ptr<PagedRows> readArm(const AdoConnection &connection, const QString &statement,
                                        const QVector<PagedRows::Term> &order, const QString &key) const;
 
