@@ -5,6 +5,7 @@
 #include "platform/controls/FilterHeader.h"
 #include "platform/controls/GridFilterModel.h"
 #include "platform/controls/PagedRows.h"
+#include "platform/controls/RowSelectors.h"
 #include "platform/controls/Twips.h"
 #include "platform/errors/ErrorNumbers.h"
 #include "platform/errors/ErrorReporter.h"
@@ -138,6 +139,7 @@ DataGrid::DataGrid(QWidget *parent)
       m_header(new FilterHeader(this))
 {
     setHorizontalHeader(m_header);
+    setVerticalHeader(new RowSelectors(this));
     setModel(m_rows);
     setItemDelegate(new CheckBoxDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -146,8 +148,6 @@ DataGrid::DataGrid(QWidget *parent)
     setWordWrap(false);
     m_header->setHighlightSections(false);
     m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Fixed row heights keep a long list cheap to lay out.
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fitRowsToFont();
     verticalHeader()->setFixedWidth(14);
 

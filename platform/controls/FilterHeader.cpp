@@ -55,7 +55,22 @@ int FilterHeader::editorHeight() const
 
 QSize FilterHeader::sizeHint() const
 {
-    QSize size = QHeaderView::sizeHint();
+    // A model reset (each requery of the grid) drops the header's own measure, which reads
+    // every caption through the style: it is measured again only when what it measures changed.
+    QStringList captions;
+    QVector<bool> hidden;
+    for (int i = 0; i < count(); ++i) {
+        hidden << isSectionHidden(i);
+        captions << (model() ? model()->headerData(i, orientation()).toString() : QString());
+    }
+    if (!m_measured.isValid() || captions != m_captions || hidden != m_hidden || font() != m_font || style() != m_style) {
+        m_measured = QHeaderView::sizeHint();
+        m_captions = captions;
+        m_hidden = hidden;
+        m_font = font();
+        m_style = style();
+    }
+    QSize size = m_measured;
     if (m_visible)
         size.setHeight(size.height() + editorHeight());
     return size;

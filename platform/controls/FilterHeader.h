@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStringList>
@@ -36,4 +37,10 @@ private:
 
     QVector<QLineEdit *> m_editors;
     bool m_visible = false;
+    // The headers' own size and what it was measured from.
+    mutable QSize m_measured;
+    mutable QStringList m_captions;
+    mutable QVector<bool> m_hidden;
+    mutable QFont m_font;
+    mutable const QStyle *m_style = nullptr;
 };

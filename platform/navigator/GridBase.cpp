@@ -124,103 +124,127 @@ void GridBase::forEachRow(const QStringList &columns, const std::function<bool(c
         shown->walk(columns, visit);
 }
 
-std::shared_ptr<PagedRows> GridBase::readRows(const AdoConnection &connection, const QString &statement) const
+GridBase::Reading GridBase::reading(const QString &statement, const QString &key)
 {
+    Reading reading;
+    reading.statement = statement;
+    reading.key = key;
     GridQuery::Parts parts = GridQuery::split(statement);
-    QVector<PagedRows::Term> order;
-    const QString key = keyField();
-    if (key.isEmpty() || !parts.rest.isEmpty() || !GridQuery::orderTerms(parts.orderBy, &order))
-        return std::make_shared<PagedRows>(connection, statement);
+    if (key.isEmpty() || !parts.rest.isEmpty() || !GridQuery::orderTerms(parts.orderBy, &reading.order))
+        return reading;
     parts.orderBy.clear();
-    const QString unordered = GridQuery::join(parts);
-    const QStringList arms = GridQuery::unionAllArms(unordered);
+    reading.unordered = GridQuery::join(parts);
+    const QStringList arms = GridQuery::unionAllArms(reading.unordered);
     if (arms.size() == 1) {
-        // A grouping that its order cannot page is read whole as it stands.
-        GridQuery::Parts one = GridQuery::split(arms.first());
-        QVector<PagedRows::Term> keys;
-        PagedRows::Grouped grouped;
-        if (!one.groupBy.isEmpty() && !GridQuery::groupedPaging(one, order, &grouped, &keys))
-            return std::make_shared<PagedRows>(connection, statement);
-        try {
-            return readArm(connection, arms.first(), order, key);
-        } catch (const KvError &) {
-            // An order or a key that the result does not show (ORDER BY a column not selected):
-            // the statement is read whole as it stands, and a fault of its own is told there.
-        }
-        return std::make_shared<PagedRows>(connection, statement);
+        reading.kind = Reading::Single;
+        reading.arms.push_back(arm(arms.first(), reading.order));
+        return reading;
     }
+    if (arms.size() < 2 || reading.order.isEmpty())
+        return reading;
     // A compound whose order begins with a column each arm fills with its own number: the
     // arms one after the other, each read by page in the rest of the order.
-    if (arms.size() > 1 && !order.isEmpty()) {
-        const int position = GridQuery::selectPosition(GridQuery::split(arms.first()).select, order.first().column);
-        std::vector<std::pair<qint64, QString>> numbered;
-        for (const QString &arm : arms) {
-            qint64 number = 0;
-            if (!GridQuery::constantColumn(GridQuery::split(arm).select, position, &number))
-                return mergedArms(connection, statement, unordered, arms, order, key);
-            numbered.emplace_back(number, arm);
-        }
-        std::stable_sort(numbered.begin(), numbered.end(), [&](const auto &a, const auto &b) {
-            return order.first().descending ? a.first > b.first : a.first < b.first;
-        });
-        try {
-            std::vector<std::shared_ptr<PagedRows>> read;
-            for (const auto &[number, arm] : numbered) {
-                // A column that shows one number in every row of an arm orders nothing in it.
-                const QString select = GridQuery::split(arm).select;
-                QVector<PagedRows::Term> terms;
-                for (const PagedRows::Term &term : order.mid(1)) {
-                    qint64 value = 0;
-                    if (!GridQuery::constantColumn(select, GridQuery::selectPosition(select, term.column), &value))
-                        terms << term;
-                }
-                read.push_back(readArm(connection, arm, terms, key));
-            }
-            return std::make_shared<PagedRows>(std::move(read), connection, unordered, order);
-        } catch (const KvError &) {
-            // An arm that does not name the order's columns: the statement is read whole.
-        }
+    const int position = GridQuery::selectPosition(GridQuery::split(arms.first()).select, reading.order.first().column);
+    std::vector<std::pair<qint64, QString>> numbered;
+    for (const QString &each : arms) {
+        qint64 number = 0;
+        if (!GridQuery::constantColumn(GridQuery::split(each).select, position, &number))
+            return mergedReading(reading, arms);
+        numbered.emplace_back(number, each);
     }
-    return std::make_shared<PagedRows>(connection, statement);
+    std::stable_sort(numbered.begin(), numbered.end(), [&](const auto &a, const auto &b) {
+        return reading.order.first().descending ? a.first > b.first : a.first < b.first;
+    });
+    reading.kind = Reading::Numbered;
+    for (const auto &[number, each] : numbered) {
+        // A column that shows one number in every row of an arm orders nothing in it.
+        const QString select = GridQuery::split(each).select;
+        QVector<PagedRows::Term> terms;
+        for (const PagedRows::Term &term : reading.order.mid(1)) {
+            qint64 value = 0;
+            if (!GridQuery::constantColumn(select, GridQuery::selectPosition(select, term.column), &value))
+                terms << term;
+        }
+        reading.arms.push_back(arm(each, terms));
+    }
+    return reading;
 }
 
-std::shared_ptr<PagedRows> GridBase::mergedArms(const AdoConnection &connection, const QString &statement, const QString &unordered,
-                                                const QStringList &arms, const QVector<PagedRows::Term> &order, const QString &key) const
+GridBase::Reading GridBase::mergedReading(Reading reading, const QStringList &arms)
 {
     // An order that does not tell the arms apart: each arm read by page in it, merged.
-    try {
-        std::vector<std::shared_ptr<PagedRows>> read;
-        for (const QString &arm : arms) {
-            // A column an arm fills with one literal orders nothing within it.
-            QVector<PagedRows::Term> own;
-            for (const PagedRows::Term &term : order)
-                if (!GridQuery::literalColumn(GridQuery::split(arm).select, term.column))
-                    own << term;
-            read.push_back(readArm(connection, arm, own, key));
-            if (!read.back()->paged())
-                return std::make_shared<PagedRows>(connection, statement);
-        }
-        return std::make_shared<PagedRows>(PagedRows::Merge(), std::move(read), connection, unordered, order);
-    } catch (const KvError &) {
-        // An arm that does not name the order's columns: the statement is read whole.
+    reading.kind = Reading::Merged;
+    for (const QString &each : arms) {
+        // A column an arm fills with one literal orders nothing within it.
+        QVector<PagedRows::Term> own;
+        for (const PagedRows::Term &term : std::as_const(reading.order))
+            if (!GridQuery::literalColumn(GridQuery::split(each).select, term.column))
+                own << term;
+        reading.arms.push_back(arm(each, own));
     }
-    return std::make_shared<PagedRows>(connection, statement);
+    return reading;
 }
 
-std::shared_ptr<PagedRows> GridBase::readArm(const AdoConnection &connection, const QString &statement,
-                                             const QVector<PagedRows::Term> &order, const QString &key) const
+GridBase::Arm GridBase::arm(const QString &statement, const QVector<PagedRows::Term> &order)
 {
-    GridQuery::Parts parts = GridQuery::split(statement);
-    QVector<PagedRows::Term> keys;
-    PagedRows::Grouped grouped;
-    if (GridQuery::groupedPaging(parts, order, &grouped, &keys))
-        return std::make_shared<PagedRows>(connection, grouped, keys, order, statement);
-    if (parts.groupBy.isEmpty())
-        return std::make_shared<PagedRows>(connection, statement, order, key, 128, 32, QList<KvValue>(), sortInBlocks());
-    QStringList terms;
-    for (const PagedRows::Term &term : order)
-        terms << QLatin1Char('[') + term.column + (term.descending ? QStringLiteral("] DESC") : QStringLiteral("] ASC"));
-    return std::make_shared<PagedRows>(connection, terms.isEmpty() ? statement : statement + QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", ")));
+    Arm arm;
+    arm.statement = statement;
+    arm.order = order;
+    const GridQuery::Parts parts = GridQuery::split(statement);
+    arm.grouped = GridQuery::groupedPaging(parts, order, &arm.parts, &arm.keys);
+    arm.paged = arm.grouped || parts.groupBy.isEmpty();
+    return arm;
+}
+
+std::shared_ptr<PagedRows> GridBase::readRows(const AdoConnection &connection, const QString &statement)
+{
+    const QString key = keyField();
+    if (m_reading.statement != statement || m_reading.key != key)
+        m_reading = reading(statement, key);
+    const Reading &reading = m_reading;
+    const auto whole = [&] { return std::make_shared<PagedRows>(connection, statement); };
+    if (reading.kind == Reading::Whole)
+        return whole();
+    std::vector<std::shared_ptr<PagedRows>> read;
+    try {
+        for (const Arm &each : reading.arms) {
+            std::shared_ptr<PagedRows> rows = readArm(connection, each, key);
+            // A grouping that its order cannot page, alone or among merged arms, reads the
+            // statement whole as it stands; among numbered arms, that arm whole in its order.
+            if (reading.kind == Reading::Numbered && !rows) {
+                QStringList terms;
+                for (const PagedRows::Term &term : each.order)
+                    terms << QLatin1Char('[') + term.column + (term.descending ? QStringLiteral("] DESC") : QStringLiteral("] ASC"));
+                const QString order = terms.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+                rows = std::make_shared<PagedRows>(connection, each.statement + order);
+            }
+            if (!rows || (reading.kind == Reading::Merged && !rows->paged()))
+                break;
+            read.push_back(rows);
+        }
+    } catch (const KvError &) {
+        // An order or a key that the result does not show (ORDER BY a column not selected, an
+        // arm that does not name the order's columns): the statement is read whole as it
+        // stands, and a fault of its own is told there.
+    }
+    if (read.size() != reading.arms.size()) {
+        read.clear();
+        return whole();
+    }
+    if (reading.kind == Reading::Single)
+        return read.front();
+    if (reading.kind == Reading::Numbered)
+        return std::make_shared<PagedRows>(std::move(read), connection, reading.unordered, reading.order);
+    return std::make_shared<PagedRows>(PagedRows::Merge(), std::move(read), connection, reading.unordered, reading.order);
+}
+
+std::shared_ptr<PagedRows> GridBase::readArm(const AdoConnection &connection, const Arm &arm, const QString &key) const
+{
+    if (arm.grouped)
+        return std::make_shared<PagedRows>(connection, arm.parts, arm.keys, arm.order, arm.statement);
+    if (arm.paged)
+        return std::make_shared<PagedRows>(connection, arm.statement, arm.order, key, 128, 32, QList<KvValue>(), sortInBlocks());
+    return nullptr;
 }
 
 void GridBase::query(const QString &statement)

@@ -85,12 +85,34 @@ private:
     // Whether the class's rows sharing the leading terms of its order's index are few, so
     // that a page may sort them ("SortInBlocks").
     bool sortInBlocks() const;
+    // How a statement's rows are read, found from its text alone: kept while the grid runs
+    // the same statement again (a requery), so that it is not taken apart again.
+    struct Arm
+    {
+        QString statement;
+        QVector<PagedRows::Term> order;   // columns of its result
+        bool grouped = false;             // read by the grouping's own terms
+        PagedRows::Grouped parts;
+        QVector<PagedRows::Term> keys;
+        bool paged = true;                // false: a grouping that its order cannot page
+    };
+    struct Reading
+    {
+        enum Kind { Whole, Single, Numbered, Merged };
+        Kind kind = Whole;
+        QString statement;   // as run
+        QString key;         // the class's unique column
+        QString unordered;   // a compound without its order, for its filtered forms
+        QVector<PagedRows::Term> order;
+        std::vector<Arm> arms;   // in the order they are read
+    };
+    static Reading reading(const QString &statement, const QString &key);
+    static Reading mergedReading(Reading reading, const QStringList &arms);
+    static Arm arm(const QString &statement, const QVector<PagedRows::Term> &order);
     // The rows of a statement: by page where its order and its key allow, else whole.
-    std::shared_ptr<PagedRows> readRows(const AdoConnection &connection, const QString &statement) const;
-    std::shared_ptr<PagedRows> mergedArms(const AdoConnection &connection, const QString &statement, const QString &unordered,
-                                          const QStringList &arms, const QVector<PagedRows::Term> &order, const QString &key) const;
-    std::shared_ptr<PagedRows> readArm(const AdoConnection &connection, const QString &statement,
-                                       const QVector<PagedRows::Term> &order, const QString &key) const;
+    std::shared_ptr<PagedRows> readRows(const AdoConnection &connection, const QString &statement);
+    // An arm's rows by page; null for a grouping that its order cannot page.
+    std::shared_ptr<PagedRows> readArm(const AdoConnection &connection, const Arm &arm, const QString &key) const;
 
     Navigator *m_navigator;
     IGridClass *m_class;
@@ -99,6 +121,7 @@ private:
     QPointer<QWidget> m_form;
     std::shared_ptr<PagedRows> m_rows;   // the statement's rows, before the filter row
     QString m_statement;      // what the grid ran last
+    Reading m_reading;        // how the statement last run is read
     QString m_classCommand;   // the class's own statement
     QString m_command;        // the statement a Requery with text set
     QString m_filterText;

@@ -38,8 +38,8 @@ bool pairAt(const QString &sql, int i, const QLatin1String &first)
     return j > i + first.size() && keywordAt(sql, j, QLatin1String("by"));
 }
 
-// Calls at for each position at the statement's top level, outside literals, brackets and
-// parentheses; at answers the position to go on after (i itself to go on at once), or -1 to stop.
+// Calls at for each word that begins at the statement's top level, outside literals, brackets
+// and parentheses; at answers the position to go on after (i itself to go on at once), or -1 to stop.
 void topLevel(const QString &sql, const std::function<int(int)> &at)
 {
     int depth = 0;
@@ -66,7 +66,7 @@ void topLevel(const QString &sql, const std::function<int(int)> &at)
             --depth;
             continue;
         }
-        if (depth != 0)
+        if (depth != 0 || !c.isLetter() || (i > 0 && isWordChar(sql.at(i - 1))))
             continue;
         i = at(i);
         if (i < 0)
@@ -247,33 +247,36 @@ bool GridQuery::groupedPaging(const Parts &parts, const QVector<PagedRows::Term>
     }
     QString groupText = parts.groupBy;
     groupText.remove(groupWords);
-    QStringList terms;
+    // Each grouping term and the column it names.
+    QList<std::pair<QString, QString>> terms;
     for (const QString &term : topLevelParts(groupText)) {
-        if (columnName(term).isEmpty())
+        const QString name = columnName(term);
+        if (name.isEmpty())
             return false;
-        terms << term.trimmed();
+        terms.append({term.trimmed(), name});
     }
     grouped->shown.clear();
     for (auto it = expressions.cbegin(); it != expressions.cend(); ++it) {
         const QString name = columnName(it.value());
-        for (const QString &term : std::as_const(terms))
-            if (!name.isEmpty() && columnName(term).compare(name, Qt::CaseInsensitive) == 0)
-                grouped->shown.insert(it.key(), term);
+        for (const auto &term : std::as_const(terms))
+            if (!name.isEmpty() && term.second.compare(name, Qt::CaseInsensitive) == 0)
+                grouped->shown.insert(it.key(), term.first);
     }
     keys->clear();
     for (const PagedRows::Term &wanted : order) {
         const QString name = columnName(expressions.value(wanted.column.toLower()));
-        const auto found = std::find_if(terms.begin(), terms.end(),
-                                        [&](const QString &term) { return !name.isEmpty() && columnName(term).compare(name, Qt::CaseInsensitive) == 0; });
+        const auto found = std::find_if(terms.begin(), terms.end(), [&](const std::pair<QString, QString> &term) {
+            return !name.isEmpty() && term.second.compare(name, Qt::CaseInsensitive) == 0;
+        });
         if (found == terms.end())
             return false;
-        keys->append({*found, wanted.descending});
+        keys->append({found->first, wanted.descending});
         terms.erase(found);
     }
     // The other terms run the way the order does, so that one index serves them all.
     const bool descending = !order.isEmpty() && order.first().descending;
-    for (const QString &term : std::as_const(terms))
-        keys->append({term, descending});
+    for (const auto &term : std::as_const(terms))
+        keys->append({term.first, descending});
     const Marks marks = scan(parts.from);
     grouped->select = parts.select;
     // Grouped in the order of the pages, so that the grouping's own order is the page's.

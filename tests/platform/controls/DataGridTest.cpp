@@ -328,6 +328,36 @@ TEST_F(DataGridTest, TheFilterRowOfAGridReadByPageShowsWhatTheGridShows)
     }
 }
 
+TEST_F(DataGridTest, TheHeadersFollowTheirCaptionsAndFontAcrossNewRows)
+{
+    grid.setColumns({gridColumn(QStringLiteral("Nome"), QStringLiteral("Nome"), 2000)});
+    grid.show();
+    grid.setRows(std::make_shared<PagedRows>(connection, QStringLiteral("SELECT id, Nome FROM Righe"), QVector<PagedRows::Term>{},
+                                             QStringLiteral("id")));
+    QHeaderView &header = *grid.horizontalHeader();
+    const int oneLine = header.sizeHint().height();
+    grid.setRows(std::make_shared<PagedRows>(connection, QStringLiteral("SELECT id, Nome FROM Righe WHERE id > 10"),
+                                             QVector<PagedRows::Term>{}, QStringLiteral("id")));
+    EXPECT_EQ(header.sizeHint().height(), oneLine);
+
+    // A caption of two lines, then a larger font, make the headers taller.
+    grid.setColumns({gridColumn(QStringLiteral("Nome\ndel cliente"), QStringLiteral("Nome"), 2000)});
+    const int twoLines = header.sizeHint().height();
+    EXPECT_GT(twoLines, oneLine);
+    QFont larger = grid.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    grid.setFont(larger);
+    EXPECT_GT(header.sizeHint().height(), twoLines);
+
+    // A click on a row's selector selects the row, and the selectors keep their width.
+    const int width = grid.verticalHeader()->width();
+    QHeaderView &selectors = *grid.verticalHeader();
+    QTest::mouseClick(selectors.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(selectors.width() / 2, selectors.sectionViewportPosition(2) + selectors.sectionSize(2) / 2));
+    EXPECT_EQ(grid.selBookmarks(), (QList<int>{3}));
+    EXPECT_EQ(selectors.width(), width);
+}
+
 TEST_F(DataGridTest, RowStylesAreAskedOncePerRowUntilRefresh)
 {
     QHash<int, int> asked;

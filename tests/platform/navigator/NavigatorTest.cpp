@@ -742,6 +742,46 @@ TEST_F(NavigatorTest, AGridWithAKeyReadsByPageOrElseWhole)
     }
 }
 
+TEST_F(NavigatorTest, ACompoundIsReadByPageArmByArmOrMergedAndSoAgainOnRequery)
+{
+    TestGridForm *form = openOrders();
+    GridBase *grid = form->baseGrid();
+    grid->gridClass()->extendedProperties()->Add(QStringLiteral("KeyField")).setValue(QStringLiteral("Numero"));
+    struct Case
+    {
+        const char *statement;
+        bool paged;
+        QList<int> numbers;
+    };
+    const Case cases[] = {
+        // The arms one after the other, by the number each shows.
+        {"SELECT 2 AS Parte, Numero, Cliente FROM Ordini WHERE Numero > 1 UNION ALL "
+         "SELECT 1 AS Parte, Numero, Cliente FROM Ordini ORDER BY Parte, Numero DESC",
+         true, {3, 2, 1, 3, 2}},
+        // Merged by an order that does not tell the arms apart.
+        {"SELECT Numero, Cliente FROM Ordini WHERE Numero > 1 UNION ALL SELECT Numero, Cliente FROM Ordini ORDER BY Numero DESC",
+         true, {3, 3, 2, 2, 1}},
+        // An arm whose grouping its order cannot page: the whole as it stands.
+        {"SELECT Numero, Cliente FROM Ordini UNION ALL SELECT max(Numero) AS Numero, Cliente FROM Ordini "
+         "GROUP BY Cliente HAVING count(*) > 0 ORDER BY Numero",
+         false, {1, 1, 2, 2, 3, 3}},
+    };
+    for (const Case &c : cases) {
+        // Run, then run again as a requery does.
+        for (const QString &text : {QString::fromLatin1(c.statement), QString()}) {
+            grid->Requery(text);
+            ASSERT_NE(grid->rows(), nullptr) << c.statement;
+            EXPECT_EQ(grid->rows()->paged(), c.paged) << c.statement;
+            QList<int> numbers;
+            grid->forEachRow({QStringLiteral("Numero")}, [&](const QVector<KvValue> &row) {
+                numbers << row.at(0).toInt();
+                return true;
+            });
+            EXPECT_EQ(numbers, c.numbers) << c.statement;
+        }
+    }
+}
+
 } // namespace
 
 namespace {
