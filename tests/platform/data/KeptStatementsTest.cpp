@@ -127,3 +127,38 @@ TEST(KeptStatements, ARepeatedTextStaysPreparedAmongTextsRunOnce)
 }
 
 } // namespace
+
+namespace {
+
+// A statement taken from its text's entry comes back whole while another statement of the
+// text filled the entry and many texts crowded the kept ones out meanwhile.
+TEST(KeptStatements, AStatementLentWhileItsTextIsCrowdedOutComesBackWhole)
+{
+    TempFolder folder;
+    const QString file = folder.file(QStringLiteral("studio.mdb"));
+    makeDatabase(file, {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT)"),
+                        QStringLiteral("INSERT INTO t VALUES (1, 'uno')")});
+    AdoConnection connection;
+    connection.Open(QStringLiteral("Data Source=") + file);
+    ConnectionState &state = *connection.state();
+    const QString repeated = QStringLiteral("SELECT a FROM t WHERE id = ?");
+    for (int run = 0; run < 2; ++run)
+        state.release(state.acquire(repeated));
+    sqlite3_stmt *taken = state.acquire(repeated);
+    sqlite3_stmt *another = state.acquire(repeated);
+    ASSERT_NE(taken, another);
+    state.release(another);
+    for (int text = 0; text < 200; ++text)
+        for (int run = 0; run < 2; ++run)
+            connection.Execute(QStringLiteral("SELECT a FROM t WHERE id = %1").arg(text));
+    state.release(taken);
+
+    Command command;
+    command.setActiveConnection(connection);
+    command.setCommandText(repeated);
+    command.parameters().Append(Command::CreateParameter(QStringLiteral("id"), 0, KvValue(1)));
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(command.Execute()->field(0).value().toString(), QStringLiteral("uno"));
+}
+
+} // namespace
