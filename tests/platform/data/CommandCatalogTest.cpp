@@ -22,6 +22,14 @@ protected:
                                            "Nome TEXT(30) COLLATE NOCASE UNIQUE, Livello INTEGER)")});
         connection.Open(QStringLiteral("Data Source=") + file);
     }
+    // The insert of one user, with its name and level as parameters.
+    void prepareInsert(Command &command, const QString &name, int level)
+    {
+        command.setActiveConnection(connection);
+        command.setCommandText(QStringLiteral("INSERT INTO Utenti (Nome, Livello) VALUES (?, ?)"));
+        command.parameters().Append(Command::CreateParameter(QStringLiteral("Nome"), 200, KvValue(name)));
+        command.parameters().Append(Command::CreateParameter(QStringLiteral("Livello"), 3, KvValue(level)));
+    }
 
     TempFolder folder;
     QString file;
@@ -60,10 +68,7 @@ TEST_F(CommandCatalogTest, ParametersAreBoundNeverSpliced)
 TEST_F(CommandCatalogTest, CommandRunsAgainWithNewValues)
 {
     Command command;
-    command.setActiveConnection(connection);
-    command.setCommandText(QStringLiteral("INSERT INTO Utenti (Nome, Livello) VALUES (?, ?)"));
-    command.parameters().Append(Command::CreateParameter(QStringLiteral("Nome"), 200, KvValue(QStringLiteral("Admin"))));
-    command.parameters().Append(Command::CreateParameter(QStringLiteral("Livello"), 3, KvValue(9)));
+    prepareInsert(command, QStringLiteral("Admin"), 9);
     command.Execute();
     EXPECT_EQ(scalar(connection, QStringLiteral("select @@identity")).toInt(), 1);
 
@@ -115,10 +120,7 @@ TEST_F(CommandCatalogTest, ACommandKeptBetweenRunsHoldsNoLock)
     };
 
     Command insert;
-    insert.setActiveConnection(connection);
-    insert.setCommandText(QStringLiteral("INSERT INTO Utenti (Nome, Livello) VALUES (?, ?)"));
-    insert.parameters().Append(Command::CreateParameter(QStringLiteral("Nome"), 200, KvValue(QStringLiteral("Anna"))));
-    insert.parameters().Append(Command::CreateParameter(QStringLiteral("Livello"), 3, KvValue(1)));
+    prepareInsert(insert, QStringLiteral("Anna"), 1);
     insert.Execute();
     EXPECT_NO_THROW(write(2)) << "after a run";
     EXPECT_EQ(thrown([&] { insert.Execute(); }).number(), ErrorNumbers::DatabaseFailure);
