@@ -155,18 +155,18 @@ private:
         std::shared_ptr<const ResultColumns> columns;
         bool seen = false;   // its text had run before
     };
-
-    sqlite3 *m_db = nullptr;
-    // Kept statements by their text; an entry stays in place while its statement is lent.
     struct TextHash
     {
         // Qt's seeded hash: the unseeded one that std::hash gives is several times slower.
         size_t operator()(const QString &text) const { return qHash(text, QHashSeed::globalSeed()); }
     };
+
+    sqlite3 *m_db = nullptr;
+    // Kept statements by their text; an entry stays in place while its statement is lent.
     std::unordered_map<QString, Kept, TextHash> m_kept;
     quint64 m_keptCount = 0;
-    QSet<QString> m_seen;                       // texts run once, not yet kept
-    std::vector<Lent> m_lent;                   // statements acquire gave and not yet released
+    QSet<QString> m_seen;                    // texts run once, not yet kept
+    std::vector<Lent> m_lent;                // statements acquire gave and not yet released
     quint64 m_schema = 0;                    // changes with the files and tables statements see
     QString m_mainFile;
     QMap<QString, QString> m_attached;   // lower-case schema -> file
