@@ -17,7 +17,8 @@ class Parameter
 {
 public:
     Parameter() = default;
-    Parameter(const QString &name, int type, KvValue value) : m_name(name), m_type(type), m_value(std::move(value)) {}
+    Parameter(const QString &name, int type, const KvValue &value) : m_name(name), m_type(type), m_value(value) {}
+    Parameter(const QString &name, int type, KvValue &&value) : m_name(name), m_type(type), m_value(std::move(value)) {}
     const QString &name() const { return m_name; }
     int type() const { return m_type; }
     const KvValue &value() const { return m_value; }
