@@ -15,8 +15,9 @@ std::shared_ptr<Recordset> run(DatabaseConnection &connection, const QString &sq
     Command command;
     command.setActiveConnection(connection.adoConnection());
     command.setCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.parameters().Append(Parameter(QString::number(i + 1), 0, values.at(i)));
+    // Bound by position: the parameters need no names.
+    for (const KvValue &value : values)
+        command.parameters().Append(Parameter(QString(), 0, value));
     return command.Execute(changed);
 }
 

@@ -40,6 +40,7 @@ void Command::finalize()
         else
             sqlite3_finalize(m_statement);
         m_statement = nullptr;
+        m_ran = false;
     }
 }
 
@@ -71,7 +72,11 @@ std::shared_ptr<Recordset> Command::Execute(int *recordsAffected)
     if (!m_statement)
         return nullptr;
 
-    // A kept statement comes reset, and this command resets its own after every run.
+    // A kept statement comes reset; this command's own is reset before it is bound again.
+    if (m_ran) {
+        sqlite3_reset(m_statement);
+        m_ran = false;
+    }
     if (sqlite3_bind_parameter_count(m_statement) > m_parameters.count())
         sqlite3_clear_bindings(m_statement);
     for (int i = 0; i < m_parameters.count(); ++i)
@@ -84,9 +89,14 @@ std::shared_ptr<Recordset> Command::Execute(int *recordsAffected)
     }
     const qint64 before = m_connection->totalChanges();
     const int rc = m_connection->step(m_statement);
-    sqlite3_reset(m_statement);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        // A failed run may still hold a lock: it is given up before the failure is told.
+        sqlite3_reset(m_statement);
         m_connection->failFromHandle(m_sql);
+    }
+    // Run to its end, the statement holds no lock: the reset waits for its next run, or for
+    // its return to the connection.
+    m_ran = true;
     const int changes = m_connection->changesSince(before);
     m_connection->setLastChanges(changes);
     if (recordsAffected)

@@ -4,8 +4,9 @@
 #include "platform/data/Recordset.h"
 
 #include <QString>
+#include <QVarLengthArray>
 #include <memory>
-#include <vector>
+#include <utility>
 
 class AdoConnection;
 class ConnectionState;
@@ -15,7 +16,9 @@ struct sqlite3_stmt;
 class Parameter
 {
 public:
+    Parameter() = default;
     Parameter(const QString &name, int type, const KvValue &value) : m_name(name), m_type(type), m_value(value) {}
+    Parameter(const QString &name, int type, KvValue &&value) : m_name(name), m_type(type), m_value(std::move(value)) {}
     const QString &name() const { return m_name; }
     int type() const { return m_type; }
     const KvValue &value() const { return m_value; }
@@ -23,20 +26,14 @@ public:
 
 private:
     QString m_name;
-    int m_type;
+    int m_type = 0;
     KvValue m_value;
 };
 
 class Parameters
 {
 public:
-    void Append(const Parameter &parameter)
-    {
-        // Commands take a few parameters: one allocation for them all.
-        if (m_items.empty())
-            m_items.reserve(8);
-        m_items.push_back(parameter);
-    }
+    void Append(Parameter parameter) { m_items.push_back(std::move(parameter)); }
     int count() const { return static_cast<int>(m_items.size()); }
     // 0-based position, or the name without regard to case.
     Parameter &item(int index);
@@ -44,7 +41,8 @@ public:
     void Clear() { m_items.clear(); }
 
 private:
-    std::vector<Parameter> m_items;
+    // Commands take a few parameters: they are held in place.
+    QVarLengthArray<Parameter, 8> m_items;
 };
 
 // A statement with bound parameters. It stays prepared between runs, so that
@@ -61,7 +59,7 @@ public:
     void setCommandText(const QString &sql);
     const QString &commandText() const { return m_sql; }
     Parameters &parameters() { return m_parameters; }
-    static Parameter CreateParameter(const QString &name, int type, const KvValue &value) { return Parameter(name, type, value); }
+    static Parameter CreateParameter(const QString &name, int type, KvValue value) { return Parameter(name, type, std::move(value)); }
     // Runs the statement; a statement that yields rows gives its recordset.
     std::shared_ptr<Recordset> Execute(int *recordsAffected = nullptr);
 
@@ -72,4 +70,5 @@ private:
     QString m_sql;
     Parameters m_parameters;
     sqlite3_stmt *m_statement = nullptr;
+    bool m_ran = false;   // m_statement ran and was not reset since
 };

@@ -328,10 +328,11 @@ sqlite3_stmt *ConnectionState::acquire(const QString &sql)
 {
     if (!m_db)
         fail(QStringLiteral("La connessione non è aperta."), sql);
-    if (const auto kept = m_kept.find(sql); kept != m_kept.end()) {
-        sqlite3_stmt *statement = kept->statement;
-        m_lent.insert(statement, {sql, m_schema, std::move(kept->columns), true});
-        m_kept.erase(kept);
+    if (const auto kept = m_kept.find(sql); kept != m_kept.end() && kept->second.statement) {
+        Kept &entry = kept->second;
+        sqlite3_stmt *statement = std::exchange(entry.statement, nullptr);
+        ++entry.lent;
+        m_lent.push_back({statement, &entry, QString(), m_schema, std::move(entry.columns), true});
         return statement;
     }
     sqlite3_stmt *stmt = prepare(sql);
@@ -339,68 +340,91 @@ sqlite3_stmt *ConnectionState::acquire(const QString &sql)
     if (stmt && changesSchema(stmt))
         dropKept();
     else if (stmt)
-        m_lent.insert(stmt, {sql, m_schema, nullptr});
+        m_lent.push_back({stmt, nullptr, sql, m_schema, nullptr});
     return stmt;
+}
+
+int ConnectionState::lentIndex(sqlite3_stmt *statement) const
+{
+    for (int i = static_cast<int>(m_lent.size()) - 1; i >= 0; --i)
+        if (m_lent[i].statement == statement)
+            return i;
+    return -1;
 }
 
 std::shared_ptr<const ResultColumns> ConnectionState::keptColumns(sqlite3_stmt *statement) const
 {
-    const auto lent = m_lent.constFind(statement);
-    return lent == m_lent.constEnd() ? nullptr : lent.value().columns;
+    const int lent = lentIndex(statement);
+    return lent < 0 ? nullptr : m_lent[lent].columns;
 }
 
 void ConnectionState::keepColumns(sqlite3_stmt *statement, std::shared_ptr<const ResultColumns> columns)
 {
-    if (const auto lent = m_lent.find(statement); lent != m_lent.end())
-        lent.value().columns = std::move(columns);
+    if (const int lent = lentIndex(statement); lent >= 0)
+        m_lent[lent].columns = std::move(columns);
 }
 
 void ConnectionState::release(sqlite3_stmt *statement)
 {
     if (!statement)
         return;
-    const auto lent = m_lent.find(statement);
-    if (lent == m_lent.end()) {
+    const int lent = lentIndex(statement);
+    if (lent < 0) {
         sqlite3_finalize(statement);
         return;
     }
-    Lent what = std::move(lent.value());
-    m_lent.erase(lent);
+    Lent what = std::move(m_lent[lent]);
+    m_lent.erase(m_lent.begin() + lent);
     // Prepared before the tables or the files changed, or on a connection closed since.
     if (!m_db || sqlite3_db_handle(statement) != m_db || what.schema != m_schema) {
         sqlite3_finalize(statement);
         return;
     }
-    if (!what.seen && !m_seen.contains(what.sql)) {
-        if (m_seen.size() >= SeenTexts)
-            m_seen.clear();
-        m_seen.insert(what.sql);
-        sqlite3_finalize(statement);
-        return;
+    Kept *entry = what.entry;
+    if (entry) {
+        --entry->lent;
+    } else {
+        if (!what.seen && !m_seen.contains(what.sql)) {
+            if (m_seen.size() >= SeenTexts)
+                m_seen.clear();
+            m_seen.insert(what.sql);
+            sqlite3_finalize(statement);
+            return;
+        }
+        if (m_kept.size() >= KeptStatements && !m_kept.contains(what.sql))
+            dropOldest();
+        entry = &m_kept[what.sql];
     }
-    if (m_kept.size() >= KeptStatements && !m_kept.contains(what.sql)) {
-        auto oldest = m_kept.begin();
-        for (auto kept = m_kept.begin(); kept != m_kept.end(); ++kept)
-            if (kept->since < oldest->since)
-                oldest = kept;
-        sqlite3_finalize(oldest->statement);
-        m_kept.erase(oldest);
-    }
-    Kept &kept = m_kept[what.sql];
-    if (kept.statement) {
+    if (entry->statement) {
         // Another statement of the same text is kept already.
         sqlite3_finalize(statement);
         return;
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    kept = {statement, std::move(what.columns), ++m_keptCount};
+    entry->statement = statement;
+    entry->columns = std::move(what.columns);
+    entry->since = ++m_keptCount;
+}
+
+void ConnectionState::dropOldest()
+{
+    // The entry of a statement that is lent stays for its return.
+    auto oldest = m_kept.end();
+    for (auto kept = m_kept.begin(); kept != m_kept.end(); ++kept)
+        if (kept->second.statement && kept->second.lent == 0
+            && (oldest == m_kept.end() || kept->second.since < oldest->second.since))
+            oldest = kept;
+    if (oldest != m_kept.end()) {
+        sqlite3_finalize(oldest->second.statement);
+        m_kept.erase(oldest);
+    }
 }
 
 void ConnectionState::dropKept()
 {
-    for (const Kept &kept : std::as_const(m_kept))
-        sqlite3_finalize(kept.statement);
+    for (const auto &kept : m_kept)
+        sqlite3_finalize(kept.second.statement);
     m_kept.clear();
     ++m_schema;
 }

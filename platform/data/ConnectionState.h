@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -123,31 +125,48 @@ private:
 
     // What the kept statements were prepared against changes: they are finalized.
     void dropKept();
+    // Makes room for a text to keep: the statement kept longest is finalized.
+    void dropOldest();
+    // The place of a statement in m_lent, -1 when acquire did not give it. Few statements are
+    // lent at a time, and the last one lent is most often the first one back.
+    int lentIndex(sqlite3_stmt *statement) const;
 
     // A few texts are kept prepared, the oldest finalized first: loops repeat a handful of
     // texts, while texts with their values or counters written in never come back. A text is
     // kept from its second run on, so that those never push out the ones a loop repeats.
     static constexpr int KeptStatements = 64;
     static constexpr int SeenTexts = 1024;
+    // A kept text's entry stays while statements taken from it are lent.
+    struct Kept
+    {
+        sqlite3_stmt *statement = nullptr;   // null while lent
+        std::shared_ptr<const ResultColumns> columns;
+        quint64 since = 0;   // when it was kept: the oldest goes first
+        int lent = 0;        // statements taken from it and not yet back
+    };
     struct Lent
     {
+        sqlite3_stmt *statement;
+        // The entry of the text it was taken from, there while m_schema is the statement's;
+        // null for a statement prepared anew, which has its text instead.
+        Kept *entry = nullptr;
         QString sql;
         quint64 schema;   // m_schema when it was lent
         std::shared_ptr<const ResultColumns> columns;
         bool seen = false;   // its text had run before
     };
-    struct Kept
+    struct TextHash
     {
-        sqlite3_stmt *statement = nullptr;
-        std::shared_ptr<const ResultColumns> columns;
-        quint64 since = 0;   // when it was kept: the oldest goes first
+        // Qt's seeded hash: the unseeded one that std::hash gives is several times slower.
+        size_t operator()(const QString &text) const { return qHash(text, QHashSeed::globalSeed()); }
     };
 
     sqlite3 *m_db = nullptr;
-    QHash<QString, Kept> m_kept;             // free statements by their text
+    // Kept statements by their text; an entry stays in place while its statement is lent.
+    std::unordered_map<QString, Kept, TextHash> m_kept;
     quint64 m_keptCount = 0;
     QSet<QString> m_seen;                    // texts run once, not yet kept
-    QHash<sqlite3_stmt *, Lent> m_lent;      // statements acquire gave and not yet released
+    std::vector<Lent> m_lent;                // statements acquire gave and not yet released
     quint64 m_schema = 0;                    // changes with the files and tables statements see
     QString m_mainFile;
     QMap<QString, QString> m_attached;   // lower-case schema -> file

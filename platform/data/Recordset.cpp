@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QMap>
 #include <QRegularExpression>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 namespace {
@@ -97,11 +99,21 @@ void bindValue(sqlite3_stmt *stmt, int position, const KvValue &value)
     case QMetaType::Bool:
         sqlite3_bind_int(stmt, position, v.toBool() ? 1 : 0);
         break;
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    // The commonest types are read in place, without QVariant's conversion.
+    case QMetaType::Int:
+        sqlite3_bind_int64(stmt, position, *static_cast<const int *>(v.constData()));
+        break;
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(stmt, position, *static_cast<const qlonglong *>(v.constData()));
+        break;
+    case QMetaType::UInt: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char: case QMetaType::UChar:
         sqlite3_bind_int64(stmt, position, v.toLongLong());
         break;
-    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Double:
+        sqlite3_bind_double(stmt, position, *static_cast<const double *>(v.constData()));
+        break;
+    case QMetaType::Float:
         sqlite3_bind_double(stmt, position, v.toDouble());
         break;
     case QMetaType::QByteArray: {
@@ -110,9 +122,13 @@ void bindValue(sqlite3_stmt *stmt, int position, const KvValue &value)
         break;
     }
     case QMetaType::QString: {
-        // The file holds UTF-8: Qt's conversion is quicker than SQLite's own.
-        const QByteArray text = static_cast<const QString *>(v.constData())->toUtf8();
-        sqlite3_bind_text(stmt, position, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        // The file holds UTF-8: Qt's conversion is quicker than SQLite's own. A short text is
+        // converted on the stack, as SQLite copies it anyway.
+        const QString &text = *static_cast<const QString *>(v.constData());
+        QStringEncoder toUtf8(QStringEncoder::Utf8);
+        QVarLengthArray<char, 512> utf8(toUtf8.requiredSpace(text.size()));
+        const char *end = toUtf8.appendToBuffer(utf8.data(), text);
+        sqlite3_bind_text(stmt, position, utf8.constData(), static_cast<int>(end - utf8.constData()), SQLITE_TRANSIENT);
         break;
     }
     default: {

@@ -6,6 +6,7 @@
 #include "platform/data/ConnectionState.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace datatest;
 
@@ -20,6 +21,14 @@ protected:
         makeDatabase(file, {QStringLiteral("CREATE TABLE Utenti (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                            "Nome TEXT(30) COLLATE NOCASE UNIQUE, Livello INTEGER)")});
         connection.Open(QStringLiteral("Data Source=") + file);
+    }
+    // The insert of one user, with its name and level as parameters.
+    void prepareInsert(Command &command, const QString &name, int level)
+    {
+        command.setActiveConnection(connection);
+        command.setCommandText(QStringLiteral("INSERT INTO Utenti (Nome, Livello) VALUES (?, ?)"));
+        command.parameters().Append(Command::CreateParameter(QStringLiteral("Nome"), 200, KvValue(name)));
+        command.parameters().Append(Command::CreateParameter(QStringLiteral("Livello"), 3, KvValue(level)));
     }
 
     TempFolder folder;
@@ -59,10 +68,7 @@ TEST_F(CommandCatalogTest, ParametersAreBoundNeverSpliced)
 TEST_F(CommandCatalogTest, CommandRunsAgainWithNewValues)
 {
     Command command;
-    command.setActiveConnection(connection);
-    command.setCommandText(QStringLiteral("INSERT INTO Utenti (Nome, Livello) VALUES (?, ?)"));
-    command.parameters().Append(Command::CreateParameter(QStringLiteral("Nome"), 200, KvValue(QStringLiteral("Admin"))));
-    command.parameters().Append(Command::CreateParameter(QStringLiteral("Livello"), 3, KvValue(9)));
+    prepareInsert(command, QStringLiteral("Admin"), 9);
     command.Execute();
     EXPECT_EQ(scalar(connection, QStringLiteral("select @@identity")).toInt(), 1);
 
@@ -96,6 +102,75 @@ TEST_F(CommandCatalogTest, CommandRunsAgainWithNewValues)
     EXPECT_EQ(names, (QStringList{QStringLiteral("integer"), QStringLiteral("real"), QStringLiteral("integer"),
                                   QStringLiteral("null"), QStringLiteral("text")}));
     EXPECT_EQ(types->field(5).value().toString(), QStringLiteral("Agliè"));
+}
+
+// A command kept between runs holds no lock on the file, after a run that ended well or one
+// that failed: another connection writes meanwhile.
+TEST_F(CommandCatalogTest, ACommandKeptBetweenRunsHoldsNoLock)
+{
+    const int saved = ConnectionState::busyTimeout();
+    ConnectionState::setBusyTimeout(200);
+    AdoConnection writer;
+    writer.Open(QStringLiteral("Data Source=") + file);
+    ConnectionState::setBusyTimeout(saved);
+    const auto write = [&](int level) {
+        writer.BeginTrans();
+        writer.Execute(QStringLiteral("UPDATE Utenti SET Livello = %1").arg(level));
+        writer.CommitTrans();
+    };
+
+    Command insert;
+    prepareInsert(insert, QStringLiteral("Anna"), 1);
+    insert.Execute();
+    EXPECT_NO_THROW(write(2)) << "after a run";
+    EXPECT_EQ(thrown([&] { insert.Execute(); }).number(), ErrorNumbers::DatabaseFailure);
+    EXPECT_NO_THROW(write(3)) << "after a failed run";
+
+    insert.parameters().item(0).setValue(KvValue(QStringLiteral("Bruno")));
+    int affected = 0;
+    insert.Execute(&affected);
+    EXPECT_EQ(affected, 1);
+    EXPECT_EQ(column(connection, QStringLiteral("SELECT Nome || ':' || Livello FROM Utenti ORDER BY Id")),
+              (QStringList{QStringLiteral("Anna:3"), QStringLiteral("Bruno:1")}));
+}
+
+// Every value reaches the statement whole and of its kind: texts of any length and of
+// any character, numbers of every type a value holds.
+TEST_F(CommandCatalogTest, ValuesAreBoundWholeAndOfTheirKind)
+{
+    const QString accented = QString(600, QChar(0x00E8));   // longer than 512 bytes in UTF-8
+    const QString wide = QString::fromUcs4(U"\U0001F600 \u20AC");
+    const struct
+    {
+        KvValue value;
+        const char *type;
+        QString text;
+        int length;
+    } cases[] = {
+        {KvValue(QString()), "text", QString(), 0},
+        {KvValue(QStringLiteral("")), "text", QString(), 0},
+        {KvValue(accented), "text", accented, 600},
+        {KvValue(QString(512, QLatin1Char('a'))), "text", QString(512, QLatin1Char('a')), 512},
+        {KvValue(wide), "text", wide, 3},
+        {KvValue(-5), "integer", QStringLiteral("-5"), 2},
+        {KvValue(std::numeric_limits<qint64>::max()), "integer", QStringLiteral("9223372036854775807"), 19},
+        {KvValue(QVariant(4000000000u)), "integer", QStringLiteral("4000000000"), 10},
+        {KvValue(0.1), "real", QStringLiteral("0.1"), 3},
+        {KvValue(QVariant(1.5f)), "real", QStringLiteral("1.5"), 3},
+        {KvValue::null(), "null", QString(), -1},
+    };
+    Command echo;
+    echo.setActiveConnection(connection);
+    echo.setCommandText(QStringLiteral("SELECT typeof(?1), ?1, coalesce(length(?1), -1)"));
+    echo.parameters().Append(Command::CreateParameter(QString(), 0, KvValue()));
+    for (const auto &test : cases) {
+        echo.parameters().item(0).setValue(test.value);
+        const std::shared_ptr<Recordset> row = echo.Execute();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->field(0).value().toString(), QString::fromLatin1(test.type)) << test.text.left(20).toStdString();
+        EXPECT_EQ(row->field(1).value().toString(), test.text);
+        EXPECT_EQ(row->field(2).value().toInt(), test.length) << test.text.left(20).toStdString();
+    }
 }
 
 TEST_F(CommandCatalogTest, CommandYieldingRowsGivesARecordsetAndCountsChanges)

@@ -106,24 +106,56 @@ TEST(KeptStatements, AnotherProgramsChangeOfATableIsReadAtTheFirstRun)
 
 namespace {
 
+// A connection on which a text with a parameter has run twice, so that its statement is kept.
+class RepeatedText : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString file = folder.file(QStringLiteral("studio.mdb"));
+        makeDatabase(file, {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT)"),
+                            QStringLiteral("INSERT INTO t VALUES (1, 'uno')")});
+        connection.Open(QStringLiteral("Data Source=") + file);
+        for (int run = 0; run < 2; ++run)
+            state().release(state().acquire(repeated));
+    }
+    ConnectionState &state() { return *connection.state(); }
+
+    TempFolder folder;
+    AdoConnection connection;
+    const QString repeated = QStringLiteral("SELECT a FROM t WHERE id = ?");
+};
+
 // A text a loop repeats stays prepared however many texts that never come back (values or
 // counters written in) run between its runs.
-TEST(KeptStatements, ARepeatedTextStaysPreparedAmongTextsRunOnce)
+TEST_F(RepeatedText, StaysPreparedAmongTextsRunOnce)
 {
-    TempFolder folder;
-    const QString file = folder.file(QStringLiteral("studio.mdb"));
-    makeDatabase(file, {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT)")});
-    AdoConnection connection;
-    connection.Open(QStringLiteral("Data Source=") + file);
-    ConnectionState &state = *connection.state();
-    const QString repeated = QStringLiteral("SELECT a FROM t WHERE id = ?");
-    for (int run = 0; run < 2; ++run)
-        state.release(state.acquire(repeated));
-    sqlite3_stmt *kept = state.acquire(repeated);
-    state.release(kept);
+    sqlite3_stmt *kept = state().acquire(repeated);
+    state().release(kept);
     for (int once = 0; once < 200; ++once)
         connection.Execute(QStringLiteral("SELECT a FROM t WHERE id = %1").arg(once));
-    EXPECT_EQ(state.acquire(repeated), kept);
+    EXPECT_EQ(state().acquire(repeated), kept);
+}
+
+// A statement taken from its text's entry comes back whole while another statement of the
+// text filled the entry and many texts crowded the kept ones out meanwhile.
+TEST_F(RepeatedText, AStatementLentWhileItsTextIsCrowdedOutComesBackWhole)
+{
+    sqlite3_stmt *taken = state().acquire(repeated);
+    sqlite3_stmt *another = state().acquire(repeated);
+    ASSERT_NE(taken, another);
+    state().release(another);
+    for (int text = 0; text < 200; ++text)
+        for (int run = 0; run < 2; ++run)
+            connection.Execute(QStringLiteral("SELECT a FROM t WHERE id = %1").arg(text));
+    state().release(taken);
+
+    Command command;
+    command.setActiveConnection(connection);
+    command.setCommandText(repeated);
+    command.parameters().Append(Command::CreateParameter(QStringLiteral("id"), 0, KvValue(1)));
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(command.Execute()->field(0).value().toString(), QStringLiteral("uno"));
 }
 
 } // namespace
