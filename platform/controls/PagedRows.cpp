@@ -52,7 +52,7 @@ QVector<KvValue> leading(const Recordset &rows, int row, int count)
 } // namespace
 
 PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order, const QString &unique,
-                     int pageRows, int keptPages, const QList<KvValue> &values, bool inBlocks, const Filter &filter)
+                     int pageRows, int keptPages, const QList<KvValue> &values, bool inBlocks, const Filter &filter, Choice *choice)
     : m_connection(connection), m_statement(statement), m_values(values), m_order(std::move(order)), m_unique(unique),
       m_pageRows(std::max(1, pageRows)), m_inBlocks(inBlocks), m_keptPages(std::max(2, keptPages)), m_filter(filter)
 {
@@ -63,15 +63,16 @@ PagedRows::PagedRows(const AdoConnection &connection, const QString &statement, 
     // The tie-breaker runs the way the order does, so that one index serves both.
     if (!listed)
         m_order.append({unique, !m_order.isEmpty() && m_order.first().descending});
-    choosePaging();
+    choosePaging(choice);
 }
 
 PagedRows::PagedRows(const AdoConnection &connection, const Grouped &grouped, const QVector<Term> &keys, const QVector<Term> &order,
-                     const QString &statement, int pageRows, int keptPages, const QList<KvValue> &values, const Filter &filter)
+                     const QString &statement, int pageRows, int keptPages, const QList<KvValue> &values, const Filter &filter,
+                     Choice *choice)
     : m_connection(connection), m_statement(statement), m_values(values), m_grouped(true), m_parts(grouped), m_order(keys), m_given(order),
       m_pageRows(std::max(1, pageRows)), m_keptPages(std::max(2, keptPages)), m_filter(filter)
 {
-    choosePaging();
+    choosePaging(choice);
 }
 
 PagedRows::PagedRows(const PagedRows &list, const QString &statement, const QList<KvValue> &values, const Grouped *parts)
@@ -268,16 +269,28 @@ bool PagedRows::followIndex()
     return false;
 }
 
-void PagedRows::choosePaging()
+void PagedRows::choosePaging(Choice *choice)
 {
-    // A page of an order no index serves sorts or groups every row of the statement: it is read
-    // whole once. A grouping's terms after the order's may follow any index that begins with them.
-    if (m_grouped && !m_few)
-        followIndex();
-    if (sortsEveryRow())
-        m_pageRows = 0;
+    if (choice && choice->made) {
+        if (m_grouped) {
+            m_order = choice->order;
+            m_parts.groupBy = choice->groupBy;
+            m_parts.tables = choice->tables;
+        }
+        if (choice->whole)
+            m_pageRows = 0;
+    } else {
+        // A page of an order no index serves sorts or groups every row of the statement: it is read
+        // whole once. A grouping's terms after the order's may follow any index that begins with them.
+        if (m_grouped && !m_few)
+            followIndex();
+        if (sortsEveryRow())
+            m_pageRows = 0;
+        if (choice)
+            *choice = Choice{true, m_pageRows == 0, m_order, m_parts.groupBy, m_parts.tables, -1};
+    }
     if (m_pageRows > 0) {
-        readFirst();
+        readFirst(choice);
         return;
     }
     // Read whole, the rows keep the statement's own order, ties as it leaves them.
@@ -472,7 +485,7 @@ void PagedRows::openWhole()
     m_counted = true;
 }
 
-void PagedRows::readFirst()
+void PagedRows::readFirst(Choice *choice)
 {
     Page first;
     std::shared_ptr<Recordset> read;
@@ -509,10 +522,15 @@ void PagedRows::readFirst()
         m_boundaries.insert(1, keyValues(first, m_known - 1));
     // An index of a computed column is sought by the first term alone of a row value: with many
     // rows sharing that term (a year's reports), each page would read from the first of them.
-    if (!m_counted && !m_grouped && m_order.size() >= 3 && std::none_of(m_order.cbegin(), m_order.cend(), [](const Term &term) { return term.descending; })) {
+    if (choice && choice->termWise >= 0) {
+        m_termWise = choice->termWise == 1;
+    } else if (!m_counted && !m_grouped && m_order.size() >= 3
+               && std::none_of(m_order.cbegin(), m_order.cend(), [](const Term &term) { return term.descending; })) {
         QList<KvValue> values;
         const QString step = firstStep(pageSql(m_boundaries.value(1), 1, &values), m_values + values);
         m_termWise = step.startsWith(QLatin1String("SEARCH ")) && step.count(QLatin1Char('?')) == 1;
+        if (choice)
+            choice->termWise = m_termWise ? 1 : 0;
     }
 }
 

@@ -49,6 +49,17 @@ public:
         QList<KvValue> values;
     };
 
+    // How a statement is read, found by asking the planner: kept by its caller, it is made once
+    // for a statement read again and again (a grid's requery) and followed after that.
+    struct Choice
+    {
+        bool made = false;
+        bool whole = false;        // no index serves the order: read whole
+        QVector<Term> order;       // a grouping's terms as the index it follows gives them
+        QString groupBy, tables;   // a grouping's, the index named
+        int termWise = -1;         // a page after a row sought term by term: -1 not yet known
+    };
+
     // statement: the grid's statement without its ORDER BY; order: its terms. The unique
     // column goes last unless it is there already. values: those of the statement's own
     // "?" marks. Reads the first page.
@@ -56,13 +67,13 @@ public:
     // services, say), so that a page may sort them among themselves.
     PagedRows(const AdoConnection &connection, const QString &statement, QVector<Term> order, const QString &unique,
               int pageRows = 128, int keptPages = 32, const QList<KvValue> &values = {}, bool inBlocks = false,
-              const Filter &filter = {});
+              const Filter &filter = {}, Choice *choice = nullptr);
     // A grouping statement read by its grouping terms (keys: expressions of its tables), the
     // grid's order (order: columns of its result) first; statement is the same statement
     // without its order, for its count and its filtered forms.
     PagedRows(const AdoConnection &connection, const Grouped &grouped, const QVector<Term> &keys, const QVector<Term> &order,
               const QString &statement, int pageRows = 128, int keptPages = 32, const QList<KvValue> &values = {},
-              const Filter &filter = {});
+              const Filter &filter = {}, Choice *choice = nullptr);
     // The arms of a compound statement one after the other, each read by page: the
     // statement's order begins with a column that tells the arms apart. statement and order:
     // the compound whole, for its filtered forms.
@@ -151,14 +162,15 @@ private:
     std::shared_ptr<PagedRows> reversed() const;
     // A value of a row counted or not, read by key from the rows counted.
     KvValue ahead(int row, int column);
-    void choosePaging();
+    // choice: followed when made, else made and kept there; none: made and not kept.
+    void choosePaging(Choice *choice = nullptr);
     // Whether a page's statement sorts or groups every row (no index serves its order).
     bool sortsEveryRow();
     // Puts the grouping's terms after the grid's order in the order of an index of its table
     // that begins with the order's terms; false when none does.
     bool followIndex();
     void openWhole();
-    void readFirst();
+    void readFirst(Choice *choice);
     Page &page(int number);
     // The order values just before a page, found by walking the keys from the nearest page known.
     bool findBoundary(int number);

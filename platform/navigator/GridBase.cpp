@@ -225,7 +225,9 @@ std::shared_ptr<PagedRows> GridBase::readRows(const AdoConnection &connection, c
     } catch (const KvError &) {
         // An order or a key that the result does not show (ORDER BY a column not selected, an
         // arm that does not name the order's columns): the statement is read whole as it
-        // stands, and a fault of its own is told there.
+        // stands, and a fault of its own is told there. The next read asks the planner again.
+        for (const Arm &each : reading.arms)
+            *each.choice = PagedRows::Choice();
     }
     if (read.size() != reading.arms.size()) {
         read.clear();
@@ -241,9 +243,11 @@ std::shared_ptr<PagedRows> GridBase::readRows(const AdoConnection &connection, c
 std::shared_ptr<PagedRows> GridBase::readArm(const AdoConnection &connection, const Arm &arm, const QString &key) const
 {
     if (arm.grouped)
-        return std::make_shared<PagedRows>(connection, arm.parts, arm.keys, arm.order, arm.statement);
+        return std::make_shared<PagedRows>(connection, arm.parts, arm.keys, arm.order, arm.statement, 128, 32, QList<KvValue>(),
+                                           PagedRows::Filter(), arm.choice.get());
     if (arm.paged)
-        return std::make_shared<PagedRows>(connection, arm.statement, arm.order, key, 128, 32, QList<KvValue>(), sortInBlocks());
+        return std::make_shared<PagedRows>(connection, arm.statement, arm.order, key, 128, 32, QList<KvValue>(), sortInBlocks(),
+                                           PagedRows::Filter(), arm.choice.get());
     return nullptr;
 }
 

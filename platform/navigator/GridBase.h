@@ -95,6 +95,8 @@ private:
         PagedRows::Grouped parts;
         QVector<PagedRows::Term> keys;
         bool paged = true;                // false: a grouping that its order cannot page
+        // How the planner serves it, found at its first read and followed at every requery.
+        std::shared_ptr<PagedRows::Choice> choice = std::make_shared<PagedRows::Choice>();
     };
     struct Reading
     {

@@ -67,10 +67,17 @@ TEST_F(PagedRowsTest, EveryOrderGivesTheRowsOfTheWholeStatementInItsOrder)
         // No index serves it: each page would sort every row, so it is read whole.
         {"Gruppo ASC, Nome DESC", false},
     };
-    for (const Case &c : cases) {
+    // Each read twice with one choice kept: made by the first, followed by the second (a requery).
+    PagedRows::Choice choice;
+    for (int pass = 0; pass < 2 * static_cast<int>(std::size(cases)); ++pass) {
+        const Case &c = cases[pass / 2];
+        if (pass % 2 == 0)
+            choice = PagedRows::Choice();
         QVector<PagedRows::Term> order;
         ASSERT_TRUE(GridQuery::orderTerms(QStringLiteral("ORDER BY ") + QString::fromLatin1(c.order), &order)) << c.order;
-        PagedRows rows(connection, QStringLiteral("SELECT id, Nome, Gruppo FROM T WHERE id <> 13"), order, QStringLiteral("id"), 40, 3);
+        PagedRows rows(connection, QStringLiteral("SELECT id, Nome, Gruppo FROM T WHERE id <> 13"), order, QStringLiteral("id"), 40, 3, {},
+                       false, {}, &choice);
+        EXPECT_TRUE(choice.made && choice.whole == !c.paged) << c.order;
         EXPECT_EQ(rows.paged(), c.paged) << c.order;
         QString reference = QStringLiteral("SELECT id FROM T WHERE id <> 13 ORDER BY ") + QString::fromLatin1(c.order);
         if (c.paged)
@@ -234,9 +241,15 @@ TEST_F(PagedRowsTest, AGroupingStatementIsReadByPageByItsGroupingTerms)
     connection.Execute(QStringLiteral("CREATE INDEX R_Data ON R (Data, Stato, Num)"));
     ASSERT_TRUE(GridQuery::orderTerms(QStringLiteral("ORDER BY Data ASC"), &order));
     ASSERT_TRUE(GridQuery::groupedPaging(parts, order, &grouped, &keys));
-    PagedRows byDate(connection, grouped, keys, order, GridQuery::join(parts), 9, 3);
-    EXPECT_TRUE(byDate.paged());
-    EXPECT_EQ(read(byDate), ids(QStringLiteral("SELECT max(id) FROM R GROUP BY Num, Data, Stato ORDER BY Data, Stato, Num")));
+    const QList<qint64> byIndex = ids(QStringLiteral("SELECT max(id) FROM R GROUP BY Num, Data, Stato ORDER BY Data, Stato, Num"));
+    PagedRows::Choice choice;
+    for (int pass = 0; pass < 2; ++pass) {
+        // The second follows the index the first found, as a requery does.
+        PagedRows byDate(connection, grouped, keys, order, GridQuery::join(parts), 9, 3, {}, {}, &choice);
+        EXPECT_TRUE(byDate.paged()) << pass;
+        EXPECT_TRUE(choice.tables.contains(QLatin1String("R_Data"))) << pass;
+        EXPECT_EQ(read(byDate), byIndex) << pass;
+    }
 
     // HAVING, or a grouping by an expression, is not read by page.
     EXPECT_FALSE(GridQuery::groupedPaging(GridQuery::split(QStringLiteral("SELECT Num FROM R GROUP BY Num HAVING count(*) > 1")),
