@@ -40,6 +40,13 @@ int rowsInTime(int rows, qint64 nanoseconds)
     return static_cast<int>(std::clamp(kWalkNanoseconds * rows / std::max<double>(nanoseconds, 1), 256.0, 65536.0));
 }
 
+QVector<PagedRows::Term> turned(QVector<PagedRows::Term> order)
+{
+    for (PagedRows::Term &term : order)
+        term.descending = !term.descending;
+    return order;
+}
+
 // The first values of a row.
 QVector<KvValue> leading(const Recordset &rows, int row, int count)
 {
@@ -75,9 +82,10 @@ PagedRows::PagedRows(const AdoConnection &connection, const Grouped &grouped, co
     choosePaging(choice);
 }
 
-PagedRows::PagedRows(const PagedRows &list, const QString &statement, const QList<KvValue> &values, const Grouped *parts)
+PagedRows::PagedRows(const PagedRows &list, const QString &statement, const QList<KvValue> &values, const Grouped *parts, bool reversed)
     : m_connection(list.m_connection), m_statement(statement), m_values(values), m_grouped(parts != nullptr),
-      m_parts(parts ? *parts : Grouped()), m_order(list.m_order), m_given(list.m_given), m_unique(list.m_unique),
+      m_parts(parts ? *parts : Grouped()), m_order(reversed ? turned(list.m_order) : list.m_order),
+      m_given(reversed ? turned(list.m_given) : list.m_given), m_unique(list.m_unique),
       m_pageRows(std::max(1, list.m_pageRows)), m_inBlocks(list.m_inBlocks), m_few(true), m_keptPages(list.m_keptPages)
 {
     choosePaging();
@@ -683,16 +691,6 @@ int PagedRows::tailRows() const
     return m_tail && !m_counted ? m_tail->knownRows() : 0;
 }
 
-namespace {
-
-QVector<PagedRows::Term> turned(QVector<PagedRows::Term> order)
-{
-    for (PagedRows::Term &term : order)
-        term.descending = !term.descending;
-    return order;
-}
-
-} // namespace
 
 std::shared_ptr<PagedRows> PagedRows::reversed() const
 {
@@ -708,6 +706,9 @@ std::shared_ptr<PagedRows> PagedRows::reversed() const
             arms.push_back((*arm)->reversed());
         return std::make_shared<PagedRows>(std::move(arms), m_connection, m_statement, turned(m_order));
     }
+    // Rows found by id stay read by id, not by the index the whole list follows.
+    if (m_few)
+        return std::shared_ptr<PagedRows>(new PagedRows(*this, m_statement, m_values, m_grouped ? &m_parts : nullptr, true));
     if (m_grouped)
         return std::make_shared<PagedRows>(m_connection, m_parts, turned(m_order), turned(m_given), m_statement, m_pageRows,
                                            m_keptPages, m_values, m_filter);

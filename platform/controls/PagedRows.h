@@ -144,8 +144,9 @@ private:
     Page sieved(const QVector<KvValue> &boundary, int limit, std::shared_ptr<Recordset> *rows = nullptr);
     std::shared_ptr<PagedRows> filtered(const QString &condition, const QList<KvValue> &values, bool inWindows) const;
     // The same list over the rows a filter keeps, found by id: few, so that a page may sort them
-    // all. parts: a grouping's, the rows' condition naming the ids.
-    PagedRows(const PagedRows &list, const QString &statement, const QList<KvValue> &values, const Grouped *parts = nullptr);
+    // all. parts: a grouping's, the rows' condition naming the ids; reversed: in the opposite order.
+    PagedRows(const PagedRows &list, const QString &statement, const QList<KvValue> &values, const Grouped *parts = nullptr,
+              bool reversed = false);
     // Of the rows "SELECT key FROM tables WHERE where" (where: "" for all) the ids of those that meet
     // a condition no index seeks, found in the table's own order (by its integer key, far cheaper
     // than in the list's order) a range of ids a statement, as a JSON array; "" when more than

@@ -221,8 +221,14 @@ TEST_F(PagedRowsTest, AGroupingStatementIsReadByPageByItsGroupingTerms)
     // The filter row on a grouping term pages as the grouping does; on another column it is read whole.
     const std::shared_ptr<PagedRows> filtered = rows.filtered(QStringLiteral("[Numero] LIKE ? AND [Data] IS NOT NULL"), {KvValue(QStringLiteral("0001%"))});
     EXPECT_TRUE(filtered->paged());
-    EXPECT_EQ(read(*filtered), ids(QStringLiteral("SELECT max(id) FROM R WHERE Num LIKE '0001%' AND Data IS NOT NULL GROUP BY Num, Data, Stato "
-                                                  "ORDER BY Num, Data, Stato")));
+    const QList<qint64> kept = ids(QStringLiteral("SELECT max(id) FROM R WHERE Num LIKE '0001%' AND Data IS NOT NULL GROUP BY Num, Data, Stato "
+                                                  "ORDER BY Num, Data, Stato"));
+    EXPECT_EQ(read(*filtered), kept);
+    // Its end before its count, read from the end.
+    const std::shared_ptr<PagedRows> end = rows.filtered(QStringLiteral("[Numero] LIKE ? AND [Data] IS NOT NULL"), {KvValue(QStringLiteral("0001%"))});
+    end->seekEnd();
+    EXPECT_EQ(end->value(end->knownRows() - 1, 0).toLongLong(), kept.last());
+    EXPECT_EQ(read(*end), kept);
     // On what the grouping gives, it is tested on the grouped rows a window at a time.
     const std::shared_ptr<PagedRows> byMax = rows.filtered(QStringLiteral("[id] > ?"), {KvValue(100)});
     EXPECT_TRUE(byMax->paged());
