@@ -1,9 +1,11 @@
 #include "tests/support/FirmList.h"
 #include "platform/os/ProfileFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 QStringList firmListFaults(const QString &database)
 {
@@ -30,4 +32,15 @@ QStringList firmListFaults(const QString &database)
             faults << QStringLiteral("%1 left").arg(name);
     }
     return faults;
+}
+
+void waitForEmptyLocks(const QString &database)
+{
+    for (const QFileInfo &entry : QDir(database).entryInfoList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden)) {
+        if (entry.size() != 0)
+            continue;
+        const qint64 age = entry.lastModified().msecsTo(QDateTime::currentDateTime());
+        if (age < 2100)
+            QThread::msleep(static_cast<unsigned long>(2100 - age));
+    }
 }

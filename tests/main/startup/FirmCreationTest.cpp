@@ -252,6 +252,7 @@ TEST_F(FirmCreation, KilledCreationsLeaveOnlyWholeFirmsAfterTheStart)
             create(QStringLiteral("Nuovo"));
         },
         [&](int round) {
+            waitForEmptyLocks(folder.path());
             const QStringList detti = MarcaCreazione::CompletaInterrotte(folder.path());
             for (const QString &detto : detti)
                 told += detto.contains(QStringLiteral("è stata eliminata e nessuno studio è stato aggiunto.")) ? 1 : 0;

@@ -156,6 +156,7 @@ TEST_F(FirmDuplication, KilledDuplicationsLeaveOnlyWholeCopiesAfterTheStart)
             duplicate(QStringLiteral("Studio Copia"), QStringLiteral("nuova"), QStringLiteral("nuova"));
         },
         [&](int round) {
+            waitForEmptyLocks(database);
             MarcaCreazione::CompletaInterrotte(database);
             EXPECT_EQ(firmListFaults(database), QStringList()) << "round " << round;
             for (const QString &code : sections())
