@@ -462,8 +462,9 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
             fail(QStringLiteral("Il campo Tipo registrazione è errato!"));
         verificaValori(ServiceEntry);
 
-        // The parties are matched on their working code alone, whatever their state.
-        const QString subjectQuery = QStringLiteral("SELECT * FROM :otpregarchSoggetti WHERE idCodice=?");
+        // The parties are matched on their working code alone, whatever their state: whether
+        // one version is there is all the check reads.
+        const QString subjectQuery = QStringLiteral("SELECT 1 FROM :otpregarchSoggetti WHERE idCodice=? LIMIT 1");
         const KvValue cliente = v("idCliente");
         if (query(subjectQuery, {cliente})->eof())
             add(ServiceEntry, QStringLiteral("Il cliente con codice ") + cliente.toString() + QStringLiteral(" non esiste!"),
