@@ -96,7 +96,7 @@ public:
     // A date as the archive stores it (yyyyMMdd, trimmed by the caller); invalid when it is none.
     static QDate dataArchivio(const QString &stored);
     // The leading number of a text, 0 when there is none.
-    static double Val(const QString &text);
+    __attribute__((visibility("default"))) static double Val(const QString &text);
     static bool hasCurrentRow();
 
     // Statements expanded from templates, on the archive or the main connection.
