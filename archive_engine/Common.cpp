@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 
 const QString Common::LibraryName = QStringLiteral("Regarch");
 int Common::operationKind = Common::NoOperation;
@@ -137,8 +138,66 @@ Pieces expandValues(const Pieces &pieces, bool evaluate)
     return result;
 }
 
+bool isAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Where the number written at from ends in ASCII text, -1 when none starts there: a sign, digits
+// with a point or a point with digits, an exponent after one of the letters given.
+qsizetype numberEnd(const QString &text, qsizetype from, QLatin1StringView exponents)
+{
+    qsizetype i = from;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        ++i;
+    const qsizetype whole = i;
+    while (i < text.size() && isAsciiDigit(text.at(i)))
+        ++i;
+    const bool wholeDigits = i > whole;
+    if (i < text.size() && text.at(i) == QLatin1Char('.'))
+        ++i;
+    const qsizetype fraction = i;
+    while (i < text.size() && isAsciiDigit(text.at(i)))
+        ++i;
+    if (!wholeDigits && (i == fraction || fraction == whole))
+        return -1;
+    if (i < text.size() && exponents.contains(text.at(i))) {
+        qsizetype e = i + 1;
+        if (e < text.size() && (text.at(e) == QLatin1Char('-') || text.at(e) == QLatin1Char('+')))
+            ++e;
+        const qsizetype digits = e;
+        while (e < text.size() && isAsciiDigit(text.at(e)))
+            ++e;
+        if (e > digits)
+            i = e;
+    }
+    return i;
+}
+
+bool isAsciiSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'));
+}
+
 bool isNumberText(const QString &text)
 {
+    // ASCII text, nearly all of it, is read by hand; the expression stays the rule for the rest.
+    if (isAscii(text)) {
+        qsizetype start = 0;
+        while (start < text.size() && isAsciiSpace(text.at(start)))
+            ++start;
+        qsizetype end = numberEnd(text, start, QLatin1StringView("eE"));
+        if (end < 0)
+            return false;
+        while (end < text.size() && isAsciiSpace(text.at(end)))
+            ++end;
+        return end == text.size();
+    }
     static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?\\s*$"));
     return number.match(text).hasMatch();
 }
@@ -313,39 +372,60 @@ Pieces expand(const QString &sqlTemplate, const Common::Placeholders &placeholde
     return expandValues(pieces, evaluate);
 }
 
-// What makes two calls give the same statement text: the template, and the names and kinds
-// of the placeholders (a token placeholder's text is template text).
-QString compiledKey(const QString &sqlTemplate, const Common::Placeholders &placeholders)
+// Whether a template made with one call's placeholders gives another call's statement text: the
+// same names and kinds (a token placeholder's text is template text).
+bool sameShape(const Common::Placeholders &made, const Common::Placeholders &placeholders)
 {
-    QString key = sqlTemplate;
-    for (const Common::Placeholder &placeholder : placeholders) {
-        key += QChar(0x1F) + placeholder.name + QChar(0x1E) + QString::number(placeholder.kind);
-        if (placeholder.kind == Common::Placeholder::Token)
-            key += QChar(0x1E) + placeholder.text;
+    if (made.size() != placeholders.size())
+        return false;
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        const Common::Placeholder &a = made.at(i);
+        const Common::Placeholder &b = placeholders.at(i);
+        if (a.name != b.name || a.kind != b.kind || (a.kind == Common::Placeholder::Token && a.text != b.text))
+            return false;
     }
-    return key;
+    return true;
 }
 
 // The templates made into statements so far, while the tables they name stand for the same ones.
 // A copy: reading a value may run a statement of its own (":pro") and change the list.
 Compiled compiledFor(const QString &sqlTemplate, const Common::Placeholders &placeholders)
 {
-    static QHash<QString, Compiled> compiled;
-    const QString key = compiledKey(sqlTemplate, placeholders);
-    if (const auto found = compiled.constFind(key); found != compiled.constEnd()) {
-        bool same = true;
-        for (const auto &[name, table] : found->tables)
-            same = same && tableName(name) == table;
-        if (same)
-            return *found;
+    struct Made
+    {
+        Common::Placeholders shape;
+        Compiled compiled;
+    };
+    static QHash<QString, QList<Made>> compiled;
+    QList<Made> *forms = nullptr;
+    if (const auto found = compiled.find(sqlTemplate); found != compiled.end()) {
+        forms = &*found;
+        for (qsizetype i = 0; i < forms->size(); ++i) {
+            const Made &made = forms->at(i);
+            if (!sameShape(made.shape, placeholders))
+                continue;
+            bool same = true;
+            for (const auto &[name, table] : made.compiled.tables)
+                same = same && tableName(name) == table;
+            if (same)
+                return made.compiled;
+            forms->removeAt(i);
+            break;
+        }
     }
-    // Templates with values written into their text by the caller never come back.
-    if (compiled.size() >= 512)
-        compiled.clear();
     QList<std::pair<QString, QString>> tables;
     Compiled made = assembleBound(expand(sqlTemplate, placeholders, false, &tables));
     made.tables = std::move(tables);
-    return *compiled.insert(key, std::move(made));
+    // Templates with values written into their text by the caller never come back.
+    if (!forms && compiled.size() >= 512)
+        compiled.clear();
+    // The shape keeps the names and kinds; a value's text is no part of it.
+    Common::Placeholders shape = placeholders;
+    for (Common::Placeholder &placeholder : shape)
+        if (placeholder.kind != Common::Placeholder::Token)
+            placeholder.text.clear();
+    compiled[sqlTemplate].append({std::move(shape), made});
+    return made;
 }
 
 } // namespace
@@ -353,6 +433,9 @@ Compiled compiledFor(const QString &sqlTemplate, const Common::Placeholders &pla
 QString Common::preProcessSql(const QString &sqlTemplate, const Placeholders &placeholders)
 {
     try {
+        // A template with no values to write gives the text it was made into.
+        if (const Compiled compiled = compiledFor(sqlTemplate, placeholders); compiled.reads.isEmpty())
+            return compiled.sql;
         QList<std::pair<QString, QString>> tables;
         return assemble(expand(sqlTemplate, placeholders, true, &tables));
     } catch (...) {
@@ -398,7 +481,8 @@ QString Common::value(QString &name)
             if (name == QLatin1String(kStates[state]))
                 return QString::number(state);
 
-        // Each token's column, found once for the columns of a kept statement and a row role.
+        // Each token's column, found once for the columns of a kept statement and each row
+        // role: a registration's rows take the roles in turn.
         struct Resolved
         {
             QString name;   // rewritten for the row role
@@ -406,14 +490,14 @@ QString Common::value(QString &name)
             bool isName;
         };
         static std::shared_ptr<const ResultColumns> resolvedFor;
-        static int resolvedRole = -1;
-        static QHash<QString, Resolved> resolved;
+        static QHash<QString, Resolved> byRole[3];
         Recordset *set = workingSet.get();
-        if (!set || !set->columns() || set->columns() != resolvedFor || rowRole != resolvedRole) {
-            resolved.clear();
+        if (!set || !set->columns() || set->columns() != resolvedFor) {
+            for (QHash<QString, Resolved> &role : byRole)
+                role.clear();
             resolvedFor = set ? set->columns() : nullptr;
-            resolvedRole = rowRole;
         }
+        QHash<QString, Resolved> &resolved = byRole[rowRole == ClientRow ? 1 : rowRole == LinkedRow ? 2 : 0];
         auto found = resolved.constFind(name);
         if (found == resolved.constEnd()) {
             QString rewritten = name;
@@ -522,7 +606,7 @@ KvValue Common::lookup(const QString &table, const QString &tokenName, const QSt
         key.replace(QLatin1String("lck"), QLatin1String("id"));
         const QString working = value(tokenName);
         const QString code = QString::number(Val(working), 'g', 15);
-        auto rows = openArchive(QStringLiteral("SELECT * FROM :otp%1 WHERE %2=:Codice").arg(table, key), {{QStringLiteral(":Codice"), code}});
+        auto rows = openArchive(QStringLiteral("SELECT %3 FROM :otp%1 WHERE %2=:Codice").arg(table, key, column), {{QStringLiteral(":Codice"), code}});
         if (rows->eof())
             throw KvError(ErrorNumbers::UserMessage, codiceSconosciuto(tokenName, working.trimmed()));
         return rows->value(column);
@@ -570,8 +654,14 @@ void Common::rollbackTrans()
 
 QString Common::TestoArchivio(QString text)
 {
-    static const QRegularExpression blanks(QStringLiteral(" {2,}"));
-    return text.toLower().replace(blanks, QStringLiteral(" "));
+    // Lowered, with each run of blanks made one.
+    text = text.toLower();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text.at(i) != QLatin1Char(' ') || i == 0 || text.at(i - 1) != QLatin1Char(' '))
+            text[kept++] = text.at(i);
+    text.truncate(kept);
+    return text;
 }
 
 QString Common::NomeArchivio(const QString &text)
@@ -602,13 +692,29 @@ double Common::Val(const QString &text)
 {
     QString compact = text;
     compact.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
-    static const QRegularExpression leading(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][-+]?\\d+)?"));
-    const QRegularExpressionMatch match = leading.match(compact);
-    if (!match.hasMatch())
-        return 0.0;
-    QString number = match.captured(0);
+    QString number;
+    if (isAscii(compact)) {
+        const qsizetype end = numberEnd(compact, 0, QLatin1StringView("eEdD"));
+        if (end < 0)
+            return 0.0;
+        number = compact.left(end);
+    } else {
+        static const QRegularExpression leading(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][-+]?\\d+)?"));
+        const QRegularExpressionMatch match = leading.match(compact);
+        if (!match.hasMatch())
+            return 0.0;
+        number = match.captured(0);
+    }
     number.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
     return number.toDouble();
+}
+
+QDate Common::dataArchivio(const QString &stored)
+{
+    // Eight ASCII digits are the stored form; anything else is left to the parser's rule.
+    if (stored.size() == 8 && std::all_of(stored.cbegin(), stored.cend(), isAsciiDigit))
+        return QDate(QStringView(stored).left(4).toInt(), QStringView(stored).mid(4, 2).toInt(), QStringView(stored).mid(6, 2).toInt());
+    return QDate::fromString(stored, QStringLiteral("yyyyMMdd"));
 }
 
 bool Common::hasCurrentRow()
@@ -663,7 +769,11 @@ int Common::executeMain(const QString &sqlTemplate, const Placeholders &placehol
 
 int Common::identity()
 {
-    auto rows = context().regarchConnection->OpenRecordset(QStringLiteral("select @@identity"), 2, 0, 100, 0, 0, 0);
+    DatabaseConnection &connection = *context().regarchConnection;
+    if (connection.isOpen())
+        return static_cast<int>(connection.adoConnection().lastInsertId());
+    // A closed connection fails as the statement would.
+    auto rows = connection.OpenRecordset(QStringLiteral("select @@identity"), 2, 0, 100, 0, 0, 0);
     return rows->field(0).value().toInt();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/data/KvValue.h"
 #include "platform/errors/KvError.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -92,8 +93,10 @@ public:
     // A name as the archive stores it: TestoArchivio, RegolaNomi, upper case.
     static QString NomeArchivio(const QString &text);
 
+    // A date as the archive stores it (yyyyMMdd, trimmed by the caller); invalid when it is none.
+    static QDate dataArchivio(const QString &stored);
     // The leading number of a text, 0 when there is none.
-    static double Val(const QString &text);
+    __attribute__((visibility("default"))) static double Val(const QString &text);
     static bool hasCurrentRow();
 
     // Statements expanded from templates, on the archive or the main connection.

@@ -22,10 +22,10 @@ QString Regarch::rifiutoDataFine(const QString &fine, const QString &data)
     if (stored.isEmpty())
         return QString();
     const CommonUtility &utility = CommonApplication::instance().utility();
-    const QDate fineDate = QDate::fromString(stored, QStringLiteral("yyyyMMdd"));
+    const QDate fineDate = Common::dataArchivio(stored);
     if (!fineDate.isValid())
         return QStringLiteral("La data di fine prestazione %1 non esiste!").arg(utility.DateToDisplay(stored));
-    const QDate inizio = QDate::fromString(data.trimmed(), QStringLiteral("yyyyMMdd"));
+    const QDate inizio = Common::dataArchivio(data.trimmed());
     if (inizio.isValid() && fineDate < inizio)
         return QStringLiteral("La data di fine prestazione %1 è precedente alla data della prestazione %2!")
             .arg(utility.DateToDisplay(stored), utility.DateToDisplay(data.trimmed()));

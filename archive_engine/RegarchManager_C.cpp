@@ -30,21 +30,24 @@ const char *const kSubjectColumns[] = {
     "IDRappresentanteLegale"};
 
 // The service with its persons, their titles, their clients (C) and the persons the
-// clients act for (L).
-QString registrationSet()
+// clients act for (L). Made once: the text is the same at every registration.
+const QString &registrationSet()
 {
-    QString sql = QStringLiteral(" SELECT P.IDPrestazione, P.Descrizione, P.idValute, P.ImportoEuro, P.DataRegistrazione,"
-                                 " P.DataFinePrestazione, P.NumeroRegistrazione");
-    for (const char *alias : {"C", "L"})
-        for (const char *column : kSubjectColumns)
-            sql += QStringLiteral(", %1.%2").arg(QLatin1String(alias), QString::fromUtf8(column));
-    sql += QStringLiteral(", D.idCliente, D.idSoggetto AS idRappresentato, T.Codice"
-                          " FROM ((((:otpPrestazioni P LEFT JOIN :otpDettaglioPrestazioni D ON P.IDPrestazione = D.IDPrestazione)"
-                          " LEFT JOIN :otpTitoloRappresentanza T ON T.IDTitoloRappresentanza = D.IDTitoloRappresentanza)"
-                          " LEFT JOIN :otpSoggetto C ON D.IDCliente = C.IDSoggetto)"
-                          " LEFT JOIN :otpSoggetto L ON D.IDSoggetto = L.IDSoggetto)"
-                          " WHERE P.IDPrestazione = :idPrestazioneAO order by IDDettaglioPrestazione");
-    return sql;
+    static const QString text = [] {
+        QString sql = QStringLiteral(" SELECT P.IDPrestazione, P.Descrizione, P.idValute, P.ImportoEuro, P.DataRegistrazione,"
+                                     " P.DataFinePrestazione, P.NumeroRegistrazione");
+        for (const char *alias : {"C", "L"})
+            for (const char *column : kSubjectColumns)
+                sql += QStringLiteral(", %1.%2").arg(QLatin1String(alias), QString::fromUtf8(column));
+        sql += QStringLiteral(", D.idCliente, D.idSoggetto AS idRappresentato, T.Codice"
+                              " FROM ((((:otpPrestazioni P LEFT JOIN :otpDettaglioPrestazioni D ON P.IDPrestazione = D.IDPrestazione)"
+                              " LEFT JOIN :otpTitoloRappresentanza T ON T.IDTitoloRappresentanza = D.IDTitoloRappresentanza)"
+                              " LEFT JOIN :otpSoggetto C ON D.IDCliente = C.IDSoggetto)"
+                              " LEFT JOIN :otpSoggetto L ON D.IDSoggetto = L.IDSoggetto)"
+                              " WHERE P.IDPrestazione = :idPrestazioneAO order by IDDettaglioPrestazione");
+        return sql;
+    }();
+    return text;
 }
 
 ErrorReporter &reporter()

@@ -140,7 +140,7 @@ QString dataImpossibile(const KvValue &value, const QString &nome, bool registro
     if (!filled(value))
         return QString();
     const QString stored = value.toString().trimmed();
-    const QDate date = QDate::fromString(stored, QStringLiteral("yyyyMMdd"));
+    const QDate date = Common::dataArchivio(stored);
     if (!date.isValid())
         return esistente ? QStringLiteral("La %1 %2 non esiste!").arg(nome, display(stored)) : QString();
     if (date > QDate::currentDate())
@@ -210,6 +210,30 @@ bool Verifica_C::leggiRiga(const QString &sqlTemplate, const KvValue &id)
 {
     m_riga = query(sqlTemplate, {id});
     return !m_riga->eof();
+}
+
+KvValue Verifica_C::campo(const char *column)
+{
+    // Each name is found once for the columns of each kept statement the checks read.
+    struct Indici
+    {
+        std::shared_ptr<const ResultColumns> columns;
+        QHash<QLatin1StringView, int> byName;
+    };
+    static QList<Indici> kept;
+    const QLatin1StringView name(column);
+    const std::shared_ptr<const ResultColumns> &columns = m_riga->columns();
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const Indici &indici) { return indici.columns == columns; });
+    if (!columns || found == kept.end()) {
+        if (!columns || kept.size() >= 8)
+            return m_riga->value(name);
+        kept.append({columns, {}});
+        found = kept.end() - 1;
+    }
+    auto index = found->byName.constFind(name);
+    if (index == found->byName.cend())
+        index = found->byName.insert(name, m_riga->fields().contains(name) ? m_riga->field(name).index() : -1);
+    return *index < 0 ? m_riga->value(name) : m_riga->field(*index).value();
 }
 
 void Verifica_C::verificaDataRettifica(int numero)
@@ -288,7 +312,7 @@ void Verifica_C::verificaSoggetto(int idSoggetto)
             return;
         const int first = reporter().count();
         verificaDataRettifica(SubjectEntry);
-        const auto v = [this](const char *column) { return m_riga->value(QLatin1String(column)); };
+        const auto v = [this](const char *column) { return campo(column); };
         const auto fail = [](const QString &message) { add(SubjectEntry, message); };
         const KvValue sesso = v("idSesso");
         const bool naturale = notOneBlank(sesso);
@@ -365,7 +389,7 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
             return;
         const int first = reporter().count();
         verificaDataRettifica(ServiceEntry);
-        const auto v = [this](const char *column) { return m_riga->value(QLatin1String(column)); };
+        const auto v = [this](const char *column) { return campo(column); };
         const auto fail = [](const QString &message) { add(ServiceEntry, message); };
 
         const double legame = number(v("CodiceLegame"));
@@ -438,8 +462,9 @@ void Verifica_C::verificaPrestazione(int idPrestazione)
             fail(QStringLiteral("Il campo Tipo registrazione è errato!"));
         verificaValori(ServiceEntry);
 
-        // The parties are matched on their working code alone, whatever their state.
-        const QString subjectQuery = QStringLiteral("SELECT * FROM :otpregarchSoggetti WHERE idCodice=?");
+        // The parties are matched on their working code alone, whatever their state: whether
+        // one version is there is all the check reads.
+        const QString subjectQuery = QStringLiteral("SELECT 1 FROM :otpregarchSoggetti WHERE idCodice=? LIMIT 1");
         const KvValue cliente = v("idCliente");
         if (query(subjectQuery, {cliente})->eof())
             add(ServiceEntry, QStringLiteral("Il cliente con codice ") + cliente.toString() + QStringLiteral(" non esiste!"),

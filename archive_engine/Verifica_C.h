@@ -45,6 +45,8 @@ private:
     std::shared_ptr<Recordset> query(const QString &sqlTemplate, const QList<KvValue> &values = {});
     // Reads the row to check; false when there is none.
     bool leggiRiga(const QString &sqlTemplate, const KvValue &id);
+    // A column of the row under check.
+    KvValue campo(const char *column);
 
     std::shared_ptr<Recordset> m_riga;
 };

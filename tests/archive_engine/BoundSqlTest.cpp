@@ -75,4 +75,21 @@ TEST_F(BoundSql, RunsOfATemplateWithDifferentValuesShareOneText)
     EXPECT_EQ(first.values, (QList<KvValue>{KvValue(QStringLiteral("RSSMRA80A01H501U")), KvValue(qint64(1))}));
 }
 
+// The leading number of a working text, as the engine reads a code or an amount: blanks and
+// tabs dropped, then a sign, digits with a point, and an exponent after e or d.
+TEST_F(BoundSql, TheLeadingNumberOfATextIsReadWhateverFollowsIt)
+{
+    const struct
+    {
+        const char *text;
+        double number;
+    } cases[] = {
+        {"12", 12},       {" 1 2 ", 12},  {"\t4", 4},     {"-3.5e2", -350}, {"+.5", 0.5}, {"5.", 5},
+        {"1e", 1},        {"2d3", 2000},  {"1.2.3", 1.2}, {"7kg", 7},       {".", 0},     {"-", 0},
+        {"e5", 0},        {"A12", 0},     {"", 0},        {"12\u20ac", 12}, {"\u0661\u0662", 0},
+    };
+    for (const auto &test : cases)
+        EXPECT_DOUBLE_EQ(Common::Val(QString::fromUtf8(test.text)), test.number) << test.text;
+}
+
 } // namespace
