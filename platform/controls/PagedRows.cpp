@@ -47,6 +47,12 @@ QVector<PagedRows::Term> turned(QVector<PagedRows::Term> order)
     return order;
 }
 
+// Whether every value of a row's keys is there (none NULL).
+bool allKnown(const QVector<KvValue> &keys)
+{
+    return std::all_of(keys.cbegin(), keys.cend(), [](const KvValue &value) { return value.hasValue(); });
+}
+
 // The first values of a row.
 QVector<KvValue> leading(const Recordset &rows, int row, int count)
 {
@@ -341,13 +347,18 @@ std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const Q
     // rows it keeps) would read every row in the statement of a page that finds few: it is
     // tested a window of the whole list at a time instead.
     const bool windows = inWindows && m_pageRows > 0 && m_arms.empty();
-    // The filtered page goes into the rows as the whole list does, or reads and sorts them all;
-    // one that reads an index alone tests each row in far less than a window costs, and keeps one statement.
-    const auto unsought = [&](const QString &step) {
-        QList<KvValue> none;
-        return (step == firstStep(pageSql({}, 1, &none), m_values) || step.startsWith(QLatin1String("SORT SCAN ")))
-               && !step.contains(QLatin1String("COVERING INDEX"));
+    // The filtered page goes into the rows as the whole list does (asked once), or reads and sorts
+    // them all. One that reads an index alone tests each row in far less than a window costs, and
+    // keeps one statement; its few rows are still found by id, sparing a statement as long as the list.
+    QString whole;
+    const auto sameWay = [&](const QString &step) {
+        if (whole.isNull()) {
+            QList<KvValue> none;
+            whole = firstStep(pageSql({}, 1, &none), m_values);
+        }
+        return step == whole || step.startsWith(QLatin1String("SORT SCAN "));
     };
+    const auto unsought = [&](const QString &step) { return sameWay(step) && !step.contains(QLatin1String("COVERING INDEX")); };
     if (!m_arms.empty()) {
         // Each arm filtered, read by page as it is; the arms of a merged page by one statement each.
         std::vector<std::shared_ptr<PagedRows>> arms;
@@ -381,9 +392,8 @@ std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const Q
             parts.condition = parts.condition.trimmed().isEmpty() ? before
                                                                   : QStringLiteral("(%1) AND (%2)").arg(parts.condition, before);
             const QString step = firstStep(groupedRows(parts, {}, 1), all);
-            // Rows the filter's terms do not seek: those of few groups are found by id; even an index
-            // read alone costs a statement as long as the list.
-            if (step == firstStep(groupedRows(m_parts, {}, 1), m_values))
+            // Rows the filter's terms do not seek: those of few groups are found by id.
+            if (sameWay(step))
                 if (const std::shared_ptr<PagedRows> few = fewFound(before, values, &parts))
                     return few;
             if (!windows || !unsought(step))
@@ -398,12 +408,13 @@ std::shared_ptr<PagedRows> PagedRows::filtered(const QString &condition, const Q
     if (!paged() || m_grouped)
         return std::make_shared<PagedRows>(m_connection, statement, m_grouped ? m_given : m_order, all);
     const QString page = QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT 1").arg(statement, orderClause(false));
-    if (unsought(firstStep(page, all))) {
+    const QString step = firstStep(page, all);
+    if (sameWay(step)) {
         // Few rows are found at the cost of one scan of the table and then read by id; many are
         // found soon enough in the list's order.
         if (const std::shared_ptr<PagedRows> few = fewFound(condition, values, nullptr))
             return few;
-        if (windows)
+        if (windows && unsought(step))
             return std::make_shared<PagedRows>(m_connection, m_statement, m_order, m_unique, m_pageRows, m_keptPages, m_values, m_inBlocks,
                                                Filter{condition, values});
     }
@@ -691,7 +702,6 @@ int PagedRows::tailRows() const
     return m_tail && !m_counted ? m_tail->knownRows() : 0;
 }
 
-
 std::shared_ptr<PagedRows> PagedRows::reversed() const
 {
     if (!m_arms.empty()) {
@@ -880,7 +890,7 @@ QString PagedRows::pageSql(const QVector<KvValue> &boundary, int limit, QList<Kv
             .arg(rowsWhere(upTo, limit), rowsWhere(keyOf(0) + QStringLiteral(" IS NULL"), limit), orderClause(true))
             .arg(limit);
     }
-    const bool noNull = std::all_of(boundary.cbegin(), boundary.cend(), [](const KvValue &value) { return value.hasValue(); });
+    const bool noNull = allKnown(boundary);
     if (m_termWise && !boundary.isEmpty() && noNull) {
         // Term by term, each part sought by the index on its equal terms and the next one's range.
         QStringList parts;
@@ -1029,7 +1039,7 @@ QString PagedRows::keyName(int term) const
 QString PagedRows::after(const QVector<KvValue> &boundary, QList<KvValue> *values) const
 {
     const bool ascending = std::none_of(m_order.cbegin(), m_order.cend(), [](const Term &term) { return term.descending; });
-    const bool noNull = std::all_of(boundary.cbegin(), boundary.cend(), [](const KvValue &value) { return value.hasValue(); });
+    const bool noNull = allKnown(boundary);
     QStringList columns, marks;
     for (int term = 0; term < m_order.size(); ++term) {
         columns << keyOf(term);
